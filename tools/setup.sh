@@ -1,0 +1,34 @@
+# Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages
+# that are missing, then configures a build folder.
+# Usage: . tools/setup.sh; kit_configure <build-dir> <cmake args...>
+
+KIT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libogg-dev libvorbis-dev libmpg123-dev liblua5.1-0-dev
+  libboost-dev libboost-serialization1.74-dev
+  libgl-dev libegl-dev libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+kit_install_missing() {
+  local missing=()
+  for p in "${KIT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kit_configure() {
+  local dir=$1; shift
+  cmake -S "$KIT_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+KIT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KIT_JOBS=${KIT_JOBS:-$(nproc)}
