@@ -1,0 +1,228 @@
+#include "app/core/XMLParser.h"
+
+#include "app/core/StringConversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Kit {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r'; }
+
+}  // namespace
+
+XMLParser::XMLParser() = default;
+
+XMLParser::~XMLParser() {
+  mReader.Close();
+  if (mFile != nullptr) p_fclose(mFile);
+}
+
+bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncoding) {
+  mReader.Close();
+  if (mFile != nullptr) {
+    p_fclose(mFile);
+    mFile = nullptr;
+  }
+  mFile = p_fopen(path.c_str(), "rb");
+  if (mFile == nullptr) {
+    mFailed = true;
+    return false;
+  }
+  mReader.Open(mFile, encoding);
+  if (forceEncoding) mReader.SetEncoding(encoding);
+  mReader.LoadWholeFile();
+  mReader.ConvertToUtf8();
+  mFileName = path;
+  mFailed = false;
+  mLastEmptyName = nullptr;
+  mState = READ_TAG;
+  return true;
+}
+
+bool XMLParser::Fail() {
+  mFailed = true;
+  return false;
+}
+
+int XMLParser::GetCurrentLineNum() const {
+  const char* buffer = mReader.GetBuffer();
+  if (buffer == nullptr) return 1;
+  return 1 + static_cast<int>(std::count(buffer, buffer + mReader.GetPosition(), '\n'));
+}
+
+bool XMLParser::NextElement(XMLElement& element) {
+  element.Clear();
+  if (mReader.GetBuffer() == nullptr) return false;
+  switch (mState) {
+    case EMPTY_TAG_END:
+      return ReadEndTag(element);
+    case READ_TEXT:
+      return ReadText(element);
+    default:
+      return ReadTag(element);
+  }
+}
+
+bool XMLParser::SkipToEnd(const char* name) {
+  XMLElement scratch(false);
+  while (NextElement(scratch)) {
+    if (scratch.mType == XMLElement::TYPE_END && std::strcmp(scratch.mName, name) == 0) return true;
+  }
+  return false;
+}
+
+bool XMLParser::ReadTag(XMLElement& element) {
+  for (;;) {
+    if (!mReader.SkipToByte('<')) return false;
+    char c;
+    bool error;
+    if (!mReader.ReadByte(c, error)) return false;
+    if (c == '?') {
+      if (!mReader.SkipToByte('>')) return false;
+    } else if (c == '!') {
+      if (!mReader.SkipPastBytes("-->")) return Fail();
+    } else if (c == '/') {
+      return ReadEndTag(element);
+    } else {
+      mReader.Seek(-1, SEEK_CUR);
+      return ReadStartTag(element);
+    }
+  }
+}
+
+bool XMLParser::ReadStartTag(XMLElement& element) {
+  element.mType = XMLElement::TYPE_START;
+  element.mName = At(mReader.GetPosition());
+  char end;
+  // A file that ends inside a tag is cut short.
+  if (!mReader.SkipToAnyOfBytes("/> \t\r\n", end)) return Fail();
+  CutBeforePosition();
+  if (end == '>') {
+    mState = READ_TEXT;
+    return true;
+  }
+  bool empty = end == '/';
+  while (!empty) {
+    char b;
+    if (mIgnoreAttributes) {
+      if (!mReader.SkipToAnyOfBytes("/>", b)) return Fail();
+      if (b == '/') {
+        char next;
+        bool error;
+        if (!mReader.ReadByte(next, error)) return Fail();
+        if (next != '>') continue;
+        mReader.Seek(-1, SEEK_CUR);
+        empty = true;
+        break;
+      }
+    } else {
+      if (!mReader.SkipAnyOfBytes(" \t\r\n", b)) return Fail();
+      if (b == '/') {
+        empty = true;
+        break;
+      }
+      if (b != '>') {
+        mReader.Seek(-1, SEEK_CUR);
+        if (!ReadAttribute(element)) return Fail();
+        continue;
+      }
+    }
+    mState = READ_TEXT;
+    return true;
+  }
+  mLastEmptyName = element.mName;
+  mState = EMPTY_TAG_END;
+  return true;
+}
+
+bool XMLParser::ReadAttribute(XMLElement& element) {
+  const char* name = At(mReader.GetPosition());
+  char b;
+  if (!mReader.SkipToAnyOfBytes("= \r\n", b)) return false;
+  CutBeforePosition();
+  if (b != '=' && (!mReader.SkipAnyOfBytes(" \r\n", b) || b != '=')) return false;
+  if (!mReader.SkipAnyOfBytes(" \r\n", b) || (b != '"' && b != '\'')) return false;
+  const char* value = At(mReader.GetPosition());
+  if (mReader.SkipToByte(b)) {
+    CutBeforePosition();
+  } else {
+    // An unclosed value runs to the end of the data; the copy keeps a zero
+    // byte after its end, so the value stays terminated.
+    mReader.PutByte(mReader.GetBufferSize() - 1, '\0');
+  }
+  element.AddAttributeIfNew(name, value);
+  return true;
+}
+
+bool XMLParser::ReadEndTag(XMLElement& element) {
+  const char* name = At(mReader.GetPosition());
+  if (!mReader.SkipToByte('>')) return Fail();
+  CutBeforePosition();
+  element.mType = XMLElement::TYPE_END;
+  element.mName = (*name == '\0' && mLastEmptyName != nullptr) ? mLastEmptyName : name;
+  mState = READ_TAG;
+  return true;
+}
+
+bool XMLParser::ReadText(XMLElement& element) {
+  wchar_t c = 0;
+  bool error = false;
+  for (;;) {
+    if (mReader.ReadCodeUnit(c, error)) {
+      if (!IsBlank(c)) break;
+    } else if (!error) {
+      mState = READ_TAG;
+      return false;
+    }
+  }
+  if (c == L'<') {
+    mReader.Seek(-1, SEEK_CUR);
+    mState = READ_TAG;
+    return ReadTag(element);
+  }
+  element.mType = XMLElement::TYPE_TEXT;
+  for (;;) {
+    if (c == L'<') {
+      mReader.Seek(-1, SEEK_CUR);
+      break;
+    }
+    if (c == L'&') {
+      const char* name = At(mReader.GetPosition());
+      if (!mReader.SkipToByte(';')) break;
+      CutBeforePosition();
+      AppendEntity(element, name);
+    } else {
+      element.mValue += c;
+    }
+    // A character that can't be decoded is dropped.
+    while (!mReader.ReadCodeUnit(c, error)) {
+      if (!error) {
+        mState = READ_TAG;
+        return true;
+      }
+    }
+  }
+  mState = READ_TAG;
+  return true;
+}
+
+void XMLParser::AppendEntity(XMLElement& element, const char* name) {
+  static constexpr struct {
+    const char* mName;
+    wchar_t mCharacter;
+  } kNamed[] = {{"quot", L'"'}, {"apos", L'\''}, {"amp", L'&'}, {"lt", L'<'},
+                {"gt", L'>'},   {"nbsp", L' '},  {"cr", L'\n'}};
+  for (const auto& entity : kNamed) {
+    if (std::strcmp(name, entity.mName) == 0) {
+      element.mValue += entity.mCharacter;
+      return;
+    }
+  }
+  int code = 0;
+  if (name[0] == '#' && StringToInt(name + 1, code, 0)) element.mValue += static_cast<wchar_t>(code & 0xFFFF);
+}
+
+}  // namespace Kit

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/PakInterfaceBase.h"
+#include "app/core/UTFReader.h"
+#include "app/core/XMLElement.h"
+
+#include <string>
+
+namespace Kit {
+
+// The program's one XML reader: a forgiving pull parser that hands out one
+// start tag, end tag or text at a time. The whole file is read into memory
+// and names and attribute texts are cut in place there with zero bytes;
+// only text is decoded, with the reader's encoding. A file that starts with
+// a UTF-16 mark (and whose encoding is not forced) is converted to UTF-8
+// when it is loaded, so its names and attributes come out as UTF-8 bytes.
+class XMLParser {
+ public:
+  XMLParser();
+  virtual ~XMLParser();
+  XMLParser(const XMLParser&) = delete;
+  XMLParser& operator=(const XMLParser&) = delete;
+
+  // encoding is one of UTFReader::Encoding; a byte-order mark may change it
+  // unless forceEncoding is set.
+  bool OpenFile(const std::string& path, int encoding, bool forceEncoding);
+  // False at the end of the data, and on a syntax error, which sets failed.
+  bool NextElement(XMLElement& element);
+  // Reads up to the first end tag of that name, without counting nesting.
+  bool SkipToEnd(const char* name);
+  bool HasFailed() const { return mFailed; }
+  std::string GetFileName() const { return mFileName; }
+  int GetCurrentLineNum() const;
+  void SetIgnoreAttributes(bool ignore) { mIgnoreAttributes = ignore; }
+
+ private:
+  enum State : int { READ_TAG = 0, EMPTY_TAG_END = 1, READ_TEXT = 2 };
+
+  bool ReadTag(XMLElement& element);
+  bool ReadStartTag(XMLElement& element);
+  bool ReadAttribute(XMLElement& element);
+  bool ReadEndTag(XMLElement& element);
+  bool ReadText(XMLElement& element);
+  void AppendEntity(XMLElement& element, const char* name);
+  bool Fail();
+  // Where the memory copy's byte at position lies, as a name pointer.
+  const char* At(int position) const { return mReader.GetBuffer() + position; }
+  // Ends the text that started before the byte just read.
+  void CutBeforePosition() { mReader.PutByte(mReader.GetPosition() - 1, '\0'); }
+
+  UTFReader mReader;
+  std::string mFileName;
+  PakFileHandle* mFile = nullptr;
+  bool mFailed = false;
+  const char* mLastEmptyName = nullptr;
+  bool mIgnoreAttributes = false;
+  int mState = READ_TAG;
+};
+
+}  // namespace Kit
