@@ -1,0 +1,45 @@
+#include "platform/audio/Mixer.h"
+
+#include "platform/audio/MixSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kit {
+
+Mixer::Mixer(unsigned rate) : mRate(rate) {}
+
+void Mixer::Add(MixSource* source) {
+  const std::lock_guard guard(mLock);
+  if (std::find(mSources.begin(), mSources.end(), source) == mSources.end())
+    mSources.push_back(source);
+}
+
+void Mixer::Remove(MixSource* source) {
+  const std::lock_guard guard(mLock);
+  mSources.erase(std::remove(mSources.begin(), mSources.end(), source), mSources.end());
+}
+
+std::size_t Mixer::GetSourceCount() {
+  const std::lock_guard guard(mLock);
+  return mSources.size();
+}
+
+void Mixer::Mix(std::int16_t* out, std::size_t frames) {
+  const std::lock_guard guard(mLock);
+  mScratch.assign(frames * 2, 0.0f);
+  // A source that finishes is dropped here; it has already marked itself
+  // stopped inside MixInto.
+  for (std::size_t i = 0; i < mSources.size();) {
+    if (mSources[i]->MixInto(mScratch.data(), frames, mRate))
+      ++i;
+    else
+      mSources.erase(mSources.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (std::size_t i = 0; i < frames * 2; ++i) {
+    const float v = std::clamp(std::nearbyint(mScratch[i]), -32768.0f, 32767.0f);
+    out[i] = static_cast<std::int16_t>(v);
+  }
+}
+
+}  // namespace Kit

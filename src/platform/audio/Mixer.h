@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace Kit {
+
+class MixSource;
+
+// Sums every playing source into 16-bit stereo at one output rate. The audio
+// device's callback pulls from it; tests pull from it directly, with no
+// device at all. Sources keep their own state under the mixer's lock, so the
+// callback never sees a half-changed buffer.
+class Mixer {
+ public:
+  static constexpr unsigned kDefaultRate = 44100;
+
+  explicit Mixer(unsigned rate = kDefaultRate);
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  unsigned GetRate() const { return mRate; }
+  std::recursive_mutex& GetLock() { return mLock; }
+
+  // Both take the lock; adding a source twice keeps one entry.
+  void Add(MixSource* source);
+  void Remove(MixSource* source);
+  std::size_t GetSourceCount();
+
+  // Fills `frames` interleaved stereo frames, clipping at full scale.
+  void Mix(std::int16_t* out, std::size_t frames);
+
+ private:
+  const unsigned mRate;
+  std::recursive_mutex mLock;
+  std::vector<MixSource*> mSources;
+  std::vector<float> mScratch;
+};
+
+}  // namespace Kit
