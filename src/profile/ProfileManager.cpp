@@ -1,0 +1,255 @@
+#include "profile/ProfileManager.h"
+
+#include "profile/CurrentPlayerProfile.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ProfileArchive.h"
+#include "profile/ProfileFileText.h"
+#include "profile/ProfileValueText.h"
+
+#include "app/core/AppDataFolder.h"
+
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/files/DiskPath.h"
+#include "platform/files/FileOpen.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace Kit {
+
+namespace {
+
+constexpr char kGlobalConfigurationBaseName[] = "globalcfg";
+constexpr wchar_t kGlobalConfigurationName[] = L"Global Configuration Profile";
+constexpr char kCurrentProfilePathKey[] = "CurrentProfilePath";
+constexpr char kProfileExtension[] = ".xml";
+constexpr char kMovedAsideExtension[] = ".bad";
+// Enough numbered ".bad" names for every damaged copy a player could pile
+// up; past that the file simply stays where it is.
+constexpr int kMovedAsideLimit = 1000;
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+bool IsOnlySeparators(const std::string& folder) {
+  return folder.find_first_not_of("/\\") == std::string::npos;
+}
+
+// The recorded current profile names a file in the profile folder; a value
+// edited to reach elsewhere ("../x", "/etc/x") is not followed.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+ProfileManager::ProfileManager(int keyScope) : mKeyScope(keyScope) {}
+
+bool ProfileManager::Save() { return SaveProfile(mGlobalConfiguration); }
+
+bool ProfileManager::GetString(const std::string& key, std::string& value, const std::string& defaultValue) {
+  return mGlobalConfiguration->TryGetVar(key, value, defaultValue);
+}
+
+bool ProfileManager::GetInt(const std::string& key, int& value, int defaultValue) {
+  return mGlobalConfiguration->TryGetVarInt(key, value, defaultValue);
+}
+
+bool ProfileManager::GetBool(const std::string& key, bool& value, bool defaultValue) {
+  return mGlobalConfiguration->TryGetVarBool(key, value, defaultValue);
+}
+
+void ProfileManager::SetString(const std::string& key, const std::string& value) {
+  mGlobalConfiguration->SetVar(key, value);
+}
+
+void ProfileManager::SetInt(const std::string& key, int value) { mGlobalConfiguration->SetVarInt(key, value); }
+
+void ProfileManager::SetBool(const std::string& key, bool value) { mGlobalConfiguration->SetVarBool(key, value); }
+
+std::string ProfileManager::MakeScopedKey(const std::string& key) const {
+  if (mKeyScope == 0) return key;
+  return std::to_string(mKeyScope) + "." + key;
+}
+
+void ProfileManager::CreateGlobalConfiguration() {
+  RefreshProfileList();
+  if (LoadProfile(mGlobalConfiguration, kGlobalConfigurationBaseName)) return;
+  const std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  profile->m_Name = kGlobalConfigurationName;
+  profile->msProfilePath = kGlobalConfigurationBaseName;
+  mGlobalConfiguration = profile;
+}
+
+bool ProfileManager::GetProfileName(int index, std::wstring& name) const {
+  if (index < 0 || index >= GetProfileCount()) return false;
+  name = mProfiles[static_cast<size_t>(index)].name;
+  return true;
+}
+
+bool ProfileManager::HasProfileName(const std::wstring& name) const {
+  ProfileEntry entry;
+  return FindProfileEntry(name, entry);
+}
+
+bool ProfileManager::FindProfileEntry(const std::wstring& name, ProfileEntry& entry) const {
+  for (const ProfileEntry& candidate : mProfiles) {
+    if (candidate.name == name) {
+      entry = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ProfileManager::FindFreeSlot(int& slot) const {
+  for (int candidate = 0; candidate < kSlotCount; ++candidate) {
+    bool used = false;
+    for (const ProfileEntry& entry : mProfiles) used = used || entry.slot == candidate;
+    if (!used) {
+      slot = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string ProfileManager::MakeProfileBaseName(int slot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Profile_%02d", slot + 1);
+  return name;
+}
+
+std::string ProfileManager::MakeProfileFileName(int slot) { return MakeProfileBaseName(slot) + kProfileExtension; }
+
+void ProfileManager::RefreshProfileList() {
+  mProfiles.clear();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    std::wstring name;
+    if (!ReadProfileName(MakeProfileFileName(slot), name)) continue;
+    if (HasProfileName(name)) continue;
+    mProfiles.push_back(ProfileEntry{name, slot});
+  }
+}
+
+bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& name) const {
+  const std::optional<std::string> bytes = ReadWholeFile(PathOf(fileName));
+  if (!bytes) return false;
+  const std::optional<std::wstring> text = DecodeProfileFileText(*bytes);
+  std::wstring read;
+  const ArchiveNameResult result =
+      text ? ReadProfileArchiveName(*text, read) : ArchiveNameResult::BadHeader;
+  switch (result) {
+    case ArchiveNameResult::Read:
+      name = read;
+      return true;
+    case ArchiveNameResult::BadHeader:
+      name = WidenProfileText(fileName);
+      return true;
+    case ArchiveNameResult::BadName:
+      return false;
+  }
+  return false;
+}
+
+bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const {
+  const std::string fileName = baseName + kProfileExtension;
+  const std::optional<std::string> bytes = ReadWholeFile(PathOf(fileName));
+  if (!bytes) return false;
+  const std::shared_ptr<PlayerProfile> loaded = std::make_shared<PlayerProfile>();
+  const std::optional<std::wstring> text = DecodeProfileFileText(*bytes);
+  if (!text || !ReadProfileArchive(*text, *loaded, *this)) {
+    MoveAside(fileName);
+    return false;
+  }
+  loaded->msProfilePath = baseName;
+  profile = loaded;
+  return true;
+}
+
+bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const {
+  ProfileEntry entry;
+  if (!FindProfileEntry(name, entry)) return false;
+  return LoadProfile(profile, MakeProfileBaseName(entry.slot));
+}
+
+bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const {
+  if (!profile || baseName.empty()) return false;
+  const std::optional<std::wstring> text = WriteProfileArchive(*profile, *this);
+  if (!text) return false;
+  const std::optional<std::string> bytes = EncodeProfileFileText(*text);
+  if (!bytes) return false;
+  return WriteFileAtomically(PathOf(baseName + kProfileExtension), *bytes);
+}
+
+bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const {
+  return profile && SaveProfile(profile, profile->msProfilePath);
+}
+
+bool ProfileManager::CreateProfile(const std::wstring& name) {
+  int slot = 0;
+  if (!FindFreeSlot(slot)) return false;
+  const std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  profile->m_Name = name;
+  profile->msProfilePath = MakeProfileBaseName(slot);
+  if (!SaveProfile(profile)) {
+    std::cerr << "Saving new profile failed. Filename: " << profile->msProfilePath << '\n';
+    return false;
+  }
+  RefreshProfileList();
+  return true;
+}
+
+bool ProfileManager::DeleteProfile(const std::wstring& name, const std::string& companionExtension) {
+  ProfileEntry entry;
+  if (!FindProfileEntry(name, entry)) return false;
+  std::error_code ignored;
+  std::filesystem::remove(PathOf(MakeProfileFileName(entry.slot)), ignored);
+  std::filesystem::remove(PathOf(MakeProfileBaseName(entry.slot) + companionExtension), ignored);
+  RefreshProfileList();
+  return true;
+}
+
+void ProfileManager::StoreCurrentProfilePath() {
+  const std::shared_ptr<PlayerProfile> current = GetCurrentPlayerProfile();
+  if (!current) return;
+  mGlobalConfiguration->SetVar(kCurrentProfilePathKey, current->msProfilePath);
+}
+
+bool ProfileManager::ReadCurrentProfileName(std::wstring& name) const {
+  const std::string baseName = mGlobalConfiguration->GetVar(kCurrentProfilePathKey, "");
+  if (!IsPlainFileName(baseName)) return false;
+  return ReadProfileName(baseName + kProfileExtension, name);
+}
+
+std::string ProfileManager::PathOf(const std::string& fileName) const {
+  const std::string folder = WidePathToNarrow(GetAppDataFolder());
+  // Without a folder the files live in the working folder, never in the
+  // file-system root.
+  if (IsOnlySeparators(folder)) return ResolveDiskPath(fileName);
+  return ResolveDiskPath(folder + fileName);
+}
+
+void ProfileManager::MoveAside(const std::string& fileName) const {
+  const std::string path = PathOf(fileName);
+  for (int attempt = 1; attempt <= kMovedAsideLimit; ++attempt) {
+    const std::string aside =
+        path + kMovedAsideExtension + (attempt == 1 ? std::string() : std::to_string(attempt));
+    std::error_code error;
+    if (std::filesystem::exists(aside, error) || error) continue;
+    std::filesystem::rename(path, aside, error);
+    return;
+  }
+}
+
+}  // namespace Kit
