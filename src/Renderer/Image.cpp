@@ -1,0 +1,97 @@
+#include "Renderer/Image.h"
+
+#include <vector>
+
+#include "Renderer/ImageTexture.h"
+
+namespace Kit {
+
+void Image::Reset() {
+  mPath.clear();
+  mId.clear();
+  mRepeatable = false;
+  mStageCount = 0;
+  mKind = kImage;
+  mWidth = 1;
+  mHeight = 1;
+}
+
+int Image::GetTextureFormat() {
+  const std::shared_ptr<ImageTexture> texture = GetTexture();
+  return texture ? texture->GetFormat() : 0;
+}
+
+void Image::SetSource(const std::string& path, const std::string& id) {
+  UpdateTexCoords();
+  mStageCount = 1;
+  const auto powerOfTwo = [](int v) { return (v & (v - 1)) == 0; };
+  mRepeatable = !mInAtlas && powerOfTwo(mWidth) && powerOfTwo(mHeight);
+  mPath = path;
+  mId = id;
+}
+
+void Image::UpdateTexCoords() {
+  const float x = mInAtlas ? static_cast<float>(mAtlasX) : 0.0f;
+  const float y = mInAtlas ? static_cast<float>(mAtlasY) : 0.0f;
+  float tw = 1.0f;
+  float th = 1.0f;
+  if (const std::shared_ptr<ImageTexture> texture = GetTexture()) {
+    tw = static_cast<float>(texture->GetWidth());
+    th = static_cast<float>(texture->GetHeight());
+  }
+  if (!mRotated) {
+    mCorners.SetFromRect(x / tw, y / th, static_cast<float>(mWidth) / tw, static_cast<float>(mHeight) / th);
+    return;
+  }
+  // The region is height wide and width tall in the atlas; the image's
+  // top-left uses the rectangle's top-right, and so on round.
+  const FQuad r(x / tw, y / th, static_cast<float>(mHeight) / tw, static_cast<float>(mWidth) / th);
+  mCorners.corners[0] = r.corners[1];
+  mCorners.corners[1] = r.corners[2];
+  mCorners.corners[2] = r.corners[3];
+  mCorners.corners[3] = r.corners[0];
+}
+
+void Image::SetAtlasRegion(int x, int y, bool rotated, int w, int h) {
+  mAtlasX = x;
+  mAtlasY = y;
+  mRotated = rotated;
+  mInAtlas = true;
+  mWidth = w;
+  mHeight = h;
+}
+
+void Image::ClearAtlasRegion() {
+  mAtlasX = 0;
+  mAtlasY = 0;
+  mRotated = false;
+  mInAtlas = false;
+}
+
+bool Image::GetBits(std::uint32_t* pixels, int byteCount) {
+  if (static_cast<long long>(byteCount) < static_cast<long long>(mWidth) * mHeight * 4) return false;
+  if (!mInAtlas) return ReadPixels(0, mReadBackRowOffset, mWidth, mHeight, pixels);
+  if (!mRotated) return ReadPixels(mAtlasX, mAtlasY, mWidth, mHeight, pixels);
+
+  std::vector<std::uint32_t> rotated(static_cast<std::size_t>(mWidth) * mHeight);
+  if (!ReadPixels(mAtlasX, mAtlasY, mHeight, mWidth, rotated.data())) return false;
+  for (int i = 0; i < mHeight; ++i) {
+    for (int j = 0; j < mWidth; ++j) {
+      pixels[i * mWidth + j] = rotated[static_cast<std::size_t>(j) * mHeight + (mHeight - 1 - i)];
+    }
+  }
+  return true;
+}
+
+bool Image::GetTextureSize(int& w, int& h) {
+  if (!GetTexture()) {
+    w = 0;
+    h = 0;
+    return false;
+  }
+  w = mWidth;
+  h = mHeight;
+  return true;
+}
+
+}  // namespace Kit
