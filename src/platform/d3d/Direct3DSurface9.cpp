@@ -1,0 +1,82 @@
+#include "platform/d3d/Direct3DSurface9.h"
+
+#include "platform/d3d/Direct3DDevice9.h"
+#include "platform/d3d/Dxt5.h"
+
+namespace Kit {
+namespace {
+
+bool IsColorFormat(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_X8R8G8B8; }
+
+}  // namespace
+
+Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width, uint32_t height,
+                                   D3DFORMAT format, D3DPOOL pool, uint32_t usage)
+    : mDevice(std::move(device)), mWidth(width), mHeight(height), mFormat(format), mPool(pool), mUsage(usage) {
+  if (IsColorFormat(format)) {
+    mPitch = static_cast<int>(width) * 4;
+    mData.assign(static_cast<size_t>(mPitch) * height, 0);
+  } else if (format == D3DFMT_DXT5) {
+    mPitch = static_cast<int>((width + 3) / 4) * 16;
+    mData.assign(static_cast<size_t>(mPitch) * ((height + 3) / 4), 0);
+  }
+}
+
+HRESULT Direct3DSurface9::GetDesc(D3DSURFACE_DESC* desc) const {
+  if (!desc) return D3DERR_INVALIDCALL;
+  *desc = D3DSURFACE_DESC{mFormat, mUsage, mPool, mWidth, mHeight};
+  return D3D_OK;
+}
+
+HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
+  if (!locked || mLocked || mLost || mData.empty()) return D3DERR_INVALIDCALL;
+  // Like the hardware, a default-pool texture can only be drawn into.
+  if (mPool == D3DPOOL_DEFAULT && (mUsage & D3DUSAGE_RENDERTARGET)) return D3DERR_INVALIDCALL;
+  RECT r{0, 0, static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight)};
+  if (rect) {
+    r = *rect;
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
+        r.right > static_cast<int32_t>(mWidth) || r.bottom > static_cast<int32_t>(mHeight))
+      return D3DERR_INVALIDCALL;
+    if (mFormat == D3DFMT_DXT5) {
+      const bool rightOk = r.right % 4 == 0 || r.right == static_cast<int32_t>(mWidth);
+      const bool bottomOk = r.bottom % 4 == 0 || r.bottom == static_cast<int32_t>(mHeight);
+      if (r.left % 4 || r.top % 4 || !rightOk || !bottomOk) return D3DERR_INVALIDCALL;
+    }
+  }
+  // Primitives still queued may read or write these pixels.
+  if (auto device = mDevice.lock()) device->FlushPending();
+  size_t offset;
+  if (mFormat == D3DFMT_DXT5)
+    offset = static_cast<size_t>(r.top / 4) * mPitch + static_cast<size_t>(r.left / 4) * 16;
+  else
+    offset = static_cast<size_t>(r.top) * mPitch + static_cast<size_t>(r.left) * 4;
+  locked->Pitch = mPitch;
+  locked->pBits = mData.data() + offset;
+  mLocked = true;
+  if (!(flags & D3DLOCK_READONLY)) mDecodedValid = false;
+  return D3D_OK;
+}
+
+HRESULT Direct3DSurface9::UnlockRect() {
+  if (!mLocked) return D3DERR_INVALIDCALL;
+  mLocked = false;
+  return D3D_OK;
+}
+
+uint32_t* Direct3DSurface9::Pixels() {
+  return IsColorFormat(mFormat) ? reinterpret_cast<uint32_t*>(mData.data()) : nullptr;
+}
+
+const uint32_t* Direct3DSurface9::SamplePixels() {
+  if (IsColorFormat(mFormat)) return reinterpret_cast<const uint32_t*>(mData.data());
+  if (mFormat != D3DFMT_DXT5) return nullptr;
+  if (!mDecodedValid) {
+    mDecoded.resize(static_cast<size_t>(mWidth) * mHeight);
+    DecodeDxt5Surface(mData.data(), mPitch, static_cast<int>(mWidth), static_cast<int>(mHeight), mDecoded.data());
+    mDecodedValid = true;
+  }
+  return mDecoded.data();
+}
+
+}  // namespace Kit

@@ -1,0 +1,57 @@
+#pragma once
+// One surface of the software device: 32-bit pixels (A8R8G8B8, X8R8G8B8),
+// DXT5 blocks, or a depth surface whose contents the device never reads.
+
+#include "platform/d3d/D3D9Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Kit {
+
+class Direct3DDevice9;
+
+class Direct3DSurface9 {
+ public:
+  Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width, uint32_t height, D3DFORMAT format,
+                   D3DPOOL pool, uint32_t usage);
+
+  HRESULT GetDesc(D3DSURFACE_DESC* desc) const;
+  // rect null locks the whole surface; a DXT5 rectangle must lie on 4x4 blocks.
+  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags);
+  HRESULT UnlockRect();
+
+  // Device side.
+  uint32_t Width() const { return mWidth; }
+  uint32_t Height() const { return mHeight; }
+  D3DFORMAT Format() const { return mFormat; }
+  D3DPOOL Pool() const { return mPool; }
+  uint32_t Usage() const { return mUsage; }
+  int Pitch() const { return mPitch; }
+  bool IsLocked() const { return mLocked; }
+  bool IsLost() const { return mLost; }
+  void MarkLost() { mLost = true; }
+  // 32-bit pixels for drawing into; null for block and depth formats.
+  uint32_t* Pixels();
+  // 32-bit pixels for sampling: DXT5 blocks are decoded on first use after
+  // every unlock.
+  const uint32_t* SamplePixels();
+  std::vector<uint8_t>& Bytes() { return mData; }
+  const std::weak_ptr<Direct3DDevice9>& Device() const { return mDevice; }
+
+ private:
+  std::weak_ptr<Direct3DDevice9> mDevice;
+  uint32_t mWidth, mHeight;
+  D3DFORMAT mFormat;
+  D3DPOOL mPool;
+  uint32_t mUsage;
+  int mPitch = 0;
+  std::vector<uint8_t> mData;
+  std::vector<uint32_t> mDecoded;
+  bool mDecodedValid = false;
+  bool mLocked = false;
+  bool mLost = false;
+};
+
+}  // namespace Kit

@@ -1,0 +1,490 @@
+#include "platform/d3d/RasterQueue.h"
+
+#include "platform/d3d/D3D9Types.h"
+#include "platform/d3d/RowWorkers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Kit {
+namespace {
+
+constexpr int kChunk = 256;
+constexpr int kU = 0, kV = 1, kB = 2, kG = 3, kR = 4, kA = 5;
+
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+inline int ToByte(float f) {
+  const int v = static_cast<int>(f + 0.5f);
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+inline uint32_t PackColor(const float* attr) {
+  return static_cast<uint32_t>(ToByte(attr[kB])) | static_cast<uint32_t>(ToByte(attr[kG])) << 8 |
+         static_cast<uint32_t>(ToByte(attr[kR])) << 16 | static_cast<uint32_t>(ToByte(attr[kA])) << 24;
+}
+
+inline uint32_t Lerp2x16(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t rb = ((((a & 0xFF00FF) * (256 - f)) + ((b & 0xFF00FF) * f)) >> 8) & 0xFF00FF;
+  const uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
+  return rb | ag;
+}
+
+inline int Address(int i, int size, bool wrap) {
+  if (wrap) {
+    if ((size & (size - 1)) == 0) return i & (size - 1);
+    const int m = i % size;
+    return m < 0 ? m + size : m;
+  }
+  return i < 0 ? 0 : (i >= size ? size - 1 : i);
+}
+
+// Fills out[0..n) with the texels of one span; u and v are normalised
+// texture coordinates at the first pixel, du and dv their steps per pixel.
+void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n, uint32_t* out) {
+  const int w = s.width, h = s.height;
+  const double bias = s.linear ? 0.5 : 0.0;
+  int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * w - bias) * 65536.0));
+  int64_t y = static_cast<int64_t>(std::floor((static_cast<double>(v) * h - bias) * 65536.0));
+  const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * w * 65536.0);
+  const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * h * 65536.0);
+  const uint32_t* t = s.texels;
+  if (!s.linear) {
+    for (int i = 0; i < n; ++i, x += dx, y += dy) {
+      const int ix = Address(static_cast<int>(x >> 16), w, s.wrapU);
+      const int iy = Address(static_cast<int>(y >> 16), h, s.wrapV);
+      out[i] = t[iy * w + ix];
+    }
+    return;
+  }
+  if (dy == 0) {
+    // Rows of an axis-aligned quad: the two texture rows and the vertical
+    // weight are the same for the whole span.
+    const int iy = static_cast<int>(y >> 16);
+    const uint32_t* r0 = t + Address(iy, h, s.wrapV) * w;
+    const uint32_t* r1 = t + Address(iy + 1, h, s.wrapV) * w;
+    const uint32_t fy = static_cast<uint32_t>(y >> 8) & 0xFF;
+    for (int i = 0; i < n; ++i, x += dx) {
+      const int ix = static_cast<int>(x >> 16);
+      const int x0 = Address(ix, w, s.wrapU), x1 = Address(ix + 1, w, s.wrapU);
+      const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
+      out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i, x += dx, y += dy) {
+    const int ix = static_cast<int>(x >> 16), iy = static_cast<int>(y >> 16);
+    const int x0 = Address(ix, w, s.wrapU), x1 = Address(ix + 1, w, s.wrapU);
+    const uint32_t* r0 = t + Address(iy, h, s.wrapV) * w;
+    const uint32_t* r1 = t + Address(iy + 1, h, s.wrapV) * w;
+    const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF, fy = static_cast<uint32_t>(y >> 8) & 0xFF;
+    out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
+  }
+}
+
+void ModulateConstant(uint32_t* px, int n, uint32_t color) {
+  if (color == 0xFFFFFFFFu) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  const __m128i k128 = _mm_set1_epi16(128);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c), k128);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c), k128);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t s = px[i];
+    uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8) r |= Div255(Channel(s, sh) * Channel(color, sh)) << sh;
+    px[i] = r;
+  }
+}
+
+uint32_t StageArg(uint32_t arg, uint32_t current, uint32_t diffuse, uint32_t texel) {
+  switch (arg & 0xF) {
+    case D3DTA_DIFFUSE: return diffuse;
+    case D3DTA_TEXTURE: return texel;
+    default: return current;
+  }
+}
+
+uint32_t StageOp(uint32_t op, uint32_t a, uint32_t b, int shift) {
+  const uint32_t x = Channel(a, shift), y = Channel(b, shift);
+  switch (op) {
+    case D3DTOP_SELECTARG1: return x;
+    case D3DTOP_SELECTARG2: return y;
+    case D3DTOP_ADD: return std::min<uint32_t>(255, x + y);
+    case D3DTOP_SUBTRACT: return x > y ? x - y : 0;
+    case D3DTOP_MODULATE: return Div255(x * y);
+    default: return x;
+  }
+}
+
+bool IsTextureModulate(const RasterStage& s) {
+  const bool colour = s.colorOp == D3DTOP_MODULATE &&
+                      ((s.colorArg1 == D3DTA_TEXTURE && s.colorArg2 == D3DTA_CURRENT) ||
+                       (s.colorArg1 == D3DTA_CURRENT && s.colorArg2 == D3DTA_TEXTURE));
+  const bool alpha = s.alphaOp == D3DTOP_MODULATE &&
+                     ((s.alphaArg1 == D3DTA_TEXTURE && s.alphaArg2 == D3DTA_CURRENT) ||
+                      (s.alphaArg1 == D3DTA_CURRENT && s.alphaArg2 == D3DTA_TEXTURE));
+  return colour && alpha;
+}
+
+// The colour of each pixel of a span before the alpha test and blending.
+void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, const float* step, int n,
+                    uint32_t* out) {
+  if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels && IsTextureModulate(st.stages[0])) {
+    SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
+    ModulateConstant(out, n, PackColor(attr));
+    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
+    return;
+  }
+  if (st.stageCount == 0) {
+    if (p.flatColor) {
+      std::fill(out, out + n, PackColor(attr));
+      for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      out[i] = PackColor(attr);
+      for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
+    }
+    return;
+  }
+  uint32_t texels[8][kChunk];
+  for (int s = 0; s < st.stageCount; ++s) {
+    if (st.samplers[s].texels)
+      SampleSpan(st.samplers[s], attr[kU], attr[kV], step[kU], step[kV], n, texels[s]);
+    else
+      std::fill(texels[s], texels[s] + n, 0xFFFFFFFFu);
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t diffuse = PackColor(attr);
+    uint32_t current = diffuse;
+    for (int s = 0; s < st.stageCount; ++s) {
+      const RasterStage& stage = st.stages[s];
+      const uint32_t texel = texels[s][i];
+      const uint32_t c1 = StageArg(stage.colorArg1, current, diffuse, texel);
+      const uint32_t c2 = StageArg(stage.colorArg2, current, diffuse, texel);
+      uint32_t result = 0;
+      for (int sh = 0; sh < 24; sh += 8) result |= StageOp(stage.colorOp, c1, c2, sh) << sh;
+      if (stage.alphaOp == D3DTOP_DISABLE) {
+        result |= current & 0xFF000000u;
+      } else {
+        const uint32_t a1 = StageArg(stage.alphaArg1, current, diffuse, texel);
+        const uint32_t a2 = StageArg(stage.alphaArg2, current, diffuse, texel);
+        result |= StageOp(stage.alphaOp, a1, a2, 24) << 24;
+      }
+      current = result;
+    }
+    out[i] = current;
+    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
+  }
+}
+
+bool AlphaPasses(uint32_t func, uint32_t a, uint32_t ref) {
+  switch (func) {
+    case D3DCMP_NEVER: return false;
+    case D3DCMP_LESS: return a < ref;
+    case D3DCMP_EQUAL: return a == ref;
+    case D3DCMP_LESSEQUAL: return a <= ref;
+    case D3DCMP_GREATER: return a > ref;
+    case D3DCMP_NOTEQUAL: return a != ref;
+    case D3DCMP_GREATEREQUAL: return a >= ref;
+    default: return true;
+  }
+}
+
+uint32_t Factor(uint32_t f, uint32_t s, uint32_t d, uint32_t k, int shift) {
+  const uint32_t sa = s >> 24, da = d >> 24;
+  switch (f) {
+    case D3DBLEND_ZERO: return 0;
+    case D3DBLEND_ONE: return 255;
+    case D3DBLEND_SRCCOLOR: return Channel(s, shift);
+    case D3DBLEND_INVSRCCOLOR: return 255 - Channel(s, shift);
+    case D3DBLEND_SRCALPHA: return sa;
+    case D3DBLEND_INVSRCALPHA: return 255 - sa;
+    case D3DBLEND_DESTALPHA: return da;
+    case D3DBLEND_INVDESTALPHA: return 255 - da;
+    case D3DBLEND_DESTCOLOR: return Channel(d, shift);
+    case D3DBLEND_INVDESTCOLOR: return 255 - Channel(d, shift);
+    case D3DBLEND_BLENDFACTOR: return Channel(k, shift);
+    case D3DBLEND_INVBLENDFACTOR: return 255 - Channel(k, shift);
+    default: return 0;
+  }
+}
+
+void BlendGeneric(const RasterState& st, uint32_t* dst, const uint32_t* src, int n, bool hasAlpha) {
+  const uint32_t opaque = hasAlpha ? 0 : 0xFF000000u;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t s = src[i];
+    if (st.alphaTest && !AlphaPasses(st.alphaFunc, s >> 24, st.alphaRef)) continue;
+    if (!st.blend) {
+      dst[i] = s | opaque;
+      continue;
+    }
+    const uint32_t d = hasAlpha ? dst[i] : (dst[i] | 0xFF000000u);
+    uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+      const uint32_t x = Channel(s, sh) * Factor(st.srcBlend, s, d, st.blendFactor, sh) +
+                         Channel(d, sh) * Factor(st.destBlend, s, d, st.blendFactor, sh);
+      r |= std::min<uint32_t>(255, Div255(x)) << sh;
+    }
+    dst[i] = r | opaque;
+  }
+}
+
+void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n, bool hasAlpha) {
+  if (st.alphaTest) return BlendGeneric(st, dst, src, n, hasAlpha);
+  const uint32_t opaque = hasAlpha ? 0 : 0xFF000000u;
+  if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)) {
+    if (opaque == 0) {
+      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+    } else {
+      for (int i = 0; i < n; ++i) dst[i] = src[i] | opaque;
+    }
+    return;
+  }
+#if defined(__SSE2__)
+  const bool over = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA;
+  const bool additive = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_ONE;
+  if (over || additive) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i alphaOne = _mm_set1_epi32(static_cast<int>(opaque));
+    auto div255 = [&](__m128i x) {
+      x = _mm_add_epi16(x, k128);
+      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    auto blendHalf = [&](__m128i s, __m128i d) {
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+      if (over) return div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+      return div255(_mm_mullo_epi16(s, a));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
+      const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      __m128i r = _mm_packus_epi16(lo, hi);
+      if (additive) r = _mm_adds_epu8(r, d);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(r, alphaOne));
+    }
+    if (i < n) BlendGeneric(st, dst + i, src + i, n - i, hasAlpha);
+    return;
+  }
+#endif
+  BlendGeneric(st, dst, src, n, hasAlpha);
+}
+
+void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x1) {
+  if (x1 <= x0) return;
+  const RasterState& st = q.states[p.state];
+  float attr[kRasterAttributes], step[kRasterAttributes];
+  for (int k = 0; k < kRasterAttributes; ++k) {
+    attr[k] = p.plane[k][0] + p.plane[k][1] * static_cast<float>(x0) + p.plane[k][2] * static_cast<float>(row);
+    step[k] = p.plane[k][1];
+  }
+  uint32_t* dst = q.target.pixels + static_cast<ptrdiff_t>(row) * q.target.pitchWords;
+  uint32_t src[kChunk];
+  for (int x = x0; x < x1; x += kChunk) {
+    const int n = std::min(kChunk, x1 - x);
+    GenerateSource(st, p, attr, step, n, src);
+    BlendSpan(st, dst + x, src, n, q.target.hasAlpha);
+  }
+}
+
+int CeilInt(float f) { return static_cast<int>(std::ceil(f)); }
+
+void DrawClear(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
+  const int top = std::max(p.rect[1], y0), bottom = std::min(p.rect[3], y1);
+  const uint32_t colour = q.target.hasAlpha ? p.clearColor : (p.clearColor | 0xFF000000u);
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = q.target.pixels + static_cast<ptrdiff_t>(y) * q.target.pitchWords;
+    std::fill(row + p.rect[0], row + p.rect[2], colour);
+  }
+}
+
+void DrawRect(const RasterQueue& q, const RasterPrim& p, const RasterState& st, int y0, int y1) {
+  const int top = std::max(CeilInt(p.minY), y0), bottom = std::min(CeilInt(p.maxY), y1);
+  const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+  const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+  const int left = std::max(CeilInt(minX), st.clipX0), right = std::min(CeilInt(maxX), st.clipX1);
+  for (int y = top; y < bottom; ++y) ShadeSpan(q, p, y, left, right);
+}
+
+struct Edge {
+  float a, b, c;  // a * x + b * y + c, written from the edge's lower end
+  float sign;     // +1 or -1 so that sign * (a x + b y + c) >= 0 inside
+};
+
+// Both triangles sharing an edge compute it from the same end, so the two
+// agree on every pixel centre on it and none is drawn twice or missed.
+Edge MakeEdge(const RasterVertex& p, const RasterVertex& q, float sign) {
+  const bool swap = q.y < p.y || (q.y == p.y && q.x < p.x);
+  const RasterVertex& lo = swap ? q : p;
+  const RasterVertex& hi = swap ? p : q;
+  Edge e;
+  e.a = -(hi.y - lo.y);
+  e.b = hi.x - lo.x;
+  e.c = -(e.a * lo.x + e.b * lo.y);
+  e.sign = swap ? -sign : sign;
+  return e;
+}
+
+void DrawTriangle(const RasterQueue& q, const RasterPrim& p, const RasterState& st, int y0, int y1) {
+  const RasterVertex* v = p.v;
+  const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+  if (area == 0.0f) return;
+  const float sign = area > 0 ? 1.0f : -1.0f;
+  const Edge edges[3] = {MakeEdge(v[0], v[1], sign), MakeEdge(v[1], v[2], sign), MakeEdge(v[2], v[0], sign)};
+  const int top = std::max(static_cast<int>(std::floor(p.minY)), y0);
+  const int bottom = std::min(CeilInt(p.maxY) + 1, y1);
+  for (int y = top; y < bottom; ++y) {
+    int left = st.clipX0, right = st.clipX1;
+    const float fy = static_cast<float>(y);
+    for (const Edge& e : edges) {
+      const float a = e.a * e.sign;
+      const float rest = (e.b * fy + e.c);
+      if (a == 0.0f) {
+        // A horizontal edge: its pixel centres belong to the triangle only
+        // when it is a top edge (the inside lies below it).
+        const float value = rest * e.sign;
+        const float b = e.b * e.sign;
+        if (value < 0.0f || (value == 0.0f && !(b > 0.0f))) left = right;
+        continue;
+      }
+      const float t = -rest / e.a;
+      if (a > 0.0f)
+        left = std::max(left, CeilInt(t));  // a left edge owns the centres on it
+      else
+        right = std::min(right, CeilInt(t));  // a right edge does not
+    }
+    ShadeSpan(q, p, y, left, right);
+  }
+}
+
+void ShadePixel(const RasterQueue& q, const RasterPrim& p, int x, int y, float t) {
+  const RasterState& st = q.states[p.state];
+  if (x < st.clipX0 || x >= st.clipX1 || y < st.clipY0 || y >= st.clipY1) return;
+  RasterPrim flat = p;
+  for (int k = 0; k < kRasterAttributes; ++k) {
+    flat.plane[k][0] = p.v[0].attr[k] + (p.v[1].attr[k] - p.v[0].attr[k]) * t - 0.0f;
+    flat.plane[k][1] = 0.0f;
+    flat.plane[k][2] = 0.0f;
+  }
+  ShadeSpan(q, flat, y, x, x + 1);
+}
+
+void DrawLine(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
+  const float ax = p.v[0].x, ay = p.v[0].y, bx = p.v[1].x, by = p.v[1].y;
+  const float dx = bx - ax, dy = by - ay;
+  if (dx == 0.0f && dy == 0.0f) return;
+  // Pixel centres lie on whole coordinates; the first end is drawn and the
+  // last is left for the segment that continues from it.
+  if (std::fabs(dx) >= std::fabs(dy)) {
+    const int step = dx > 0 ? 1 : -1;
+    const int first = dx > 0 ? CeilInt(ax) : static_cast<int>(std::floor(ax));
+    const int last = dx > 0 ? CeilInt(bx) : static_cast<int>(std::floor(bx));
+    for (int x = first; x != last; x += step) {
+      const float t = (static_cast<float>(x) - ax) / dx;
+      const int y = static_cast<int>(std::floor(ay + dy * t + 0.5f));
+      if (y >= y0 && y < y1) ShadePixel(q, p, x, y, t);
+    }
+  } else {
+    const int step = dy > 0 ? 1 : -1;
+    const int first = dy > 0 ? CeilInt(ay) : static_cast<int>(std::floor(ay));
+    const int last = dy > 0 ? CeilInt(by) : static_cast<int>(std::floor(by));
+    for (int y = first; y != last; y += step) {
+      if (y < y0 || y >= y1) continue;
+      const float t = (static_cast<float>(y) - ay) / dy;
+      ShadePixel(q, p, static_cast<int>(std::floor(ax + dx * t + 0.5f)), y, t);
+    }
+  }
+}
+
+}  // namespace
+
+void ComputePlanes(RasterPrim& p) {
+  const RasterVertex* v = p.v;
+  const float x1 = v[1].x - v[0].x, y1 = v[1].y - v[0].y;
+  const float x2 = v[2].x - v[0].x, y2 = v[2].y - v[0].y;
+  const float det = x1 * y2 - x2 * y1;
+  for (int k = 0; k < kRasterAttributes; ++k) {
+    float ddx = 0.0f, ddy = 0.0f;
+    if (det != 0.0f) {
+      const float a1 = v[1].attr[k] - v[0].attr[k], a2 = v[2].attr[k] - v[0].attr[k];
+      ddx = (a1 * y2 - a2 * y1) / det;
+      ddy = (a2 * x1 - a1 * x2) / det;
+    }
+    p.plane[k][0] = v[0].attr[k] - ddx * v[0].x - ddy * v[0].y;
+    p.plane[k][1] = ddx;
+    p.plane[k][2] = ddy;
+  }
+  p.flatColor = true;
+  for (int k = kB; k <= kA; ++k)
+    if (v[1].attr[k] != v[0].attr[k] || v[2].attr[k] != v[0].attr[k]) p.flatColor = false;
+}
+
+void RasterQueue::Clear() {
+  states.clear();
+  prims.clear();
+  keepAlive.clear();
+}
+
+void RasterQueue::ExecuteBand(int y0, int y1) const {
+  for (const RasterPrim& p : prims) {
+    if (p.kind == RasterPrim::Clear) {
+      DrawClear(*this, p, y0, y1);
+      continue;
+    }
+    if (p.maxY < static_cast<float>(y0) - 1.0f || p.minY > static_cast<float>(y1) + 1.0f) continue;
+    const RasterState& st = states[p.state];
+    const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
+    if (top >= bottom) continue;
+    switch (p.kind) {
+      case RasterPrim::Rect: DrawRect(*this, p, st, top, bottom); break;
+      case RasterPrim::Triangle: DrawTriangle(*this, p, st, top, bottom); break;
+      case RasterPrim::Line: DrawLine(*this, p, top, bottom); break;
+      case RasterPrim::Point: {
+        const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
+        const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
+        if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
+        break;
+      }
+      case RasterPrim::Clear: break;
+    }
+  }
+}
+
+void RasterQueue::Execute() {
+  if (prims.empty() || !target.pixels) {
+    Clear();
+    return;
+  }
+  RowWorkers& workers = RowWorkers::Get();
+  const int height = target.height;
+  const int bands = std::clamp(height / 8, 1, workers.ThreadCount() * 4);
+  const int bandHeight = (height + bands - 1) / bands;
+  workers.Run(bands, [&](int band) {
+    const int y0 = band * bandHeight;
+    ExecuteBand(y0, std::min(height, y0 + bandHeight));
+  });
+  Clear();
+}
+
+}  // namespace Kit

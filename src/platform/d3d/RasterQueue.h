@@ -1,0 +1,92 @@
+#pragma once
+// The software device records every clear and primitive of a scene here, in
+// screen space, and draws them later in horizontal bands on several threads.
+// Each band walks the whole list in order, so the result is the same as
+// drawing one primitive after another.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Kit {
+
+class Direct3DSurface9;
+
+struct RasterSampler {
+  const uint32_t* texels = nullptr;  // null: the stage has no texture (reads as white)
+  int width = 1;
+  int height = 1;
+  bool linear = false;
+  bool wrapU = false;
+  bool wrapV = false;
+};
+
+struct RasterStage {
+  uint32_t colorOp, colorArg1, colorArg2;
+  uint32_t alphaOp, alphaArg1, alphaArg2;
+};
+
+// Everything a pixel needs to know of the device state, snapshotted when a
+// primitive is recorded.
+struct RasterState {
+  int stageCount = 0;  // stages before the first disabled one
+  RasterStage stages[8];
+  RasterSampler samplers[8];
+  bool blend = false;
+  uint32_t srcBlend = 0, destBlend = 0;
+  uint32_t blendFactor = 0;
+  bool alphaTest = false;
+  uint32_t alphaFunc = 0;
+  uint32_t alphaRef = 0;
+  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // viewport, exclusive end
+};
+
+// Attributes carried across a primitive: u, v, then blue, green, red, alpha
+// (0..255).
+constexpr int kRasterAttributes = 6;
+
+struct RasterVertex {
+  float x, y;
+  float attr[kRasterAttributes];
+};
+
+struct RasterPrim {
+  enum Kind : uint8_t { Clear, Triangle, Rect, Line, Point };
+  Kind kind;
+  bool flatColor;  // colour attributes are the same everywhere
+  uint32_t state;
+  uint32_t clearColor;
+  float minY, maxY;  // rows touched, for band rejection
+  RasterVertex v[3];
+  // attr(x, y) = plane[k][0] + plane[k][1] * x + plane[k][2] * y
+  float plane[kRasterAttributes][3];
+  int rect[4];  // clear rectangle: x0, y0, x1, y1 (exclusive)
+};
+
+struct RasterTarget {
+  uint32_t* pixels = nullptr;
+  int pitchWords = 0;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // X8R8G8B8 reads destination alpha as 1
+};
+
+class RasterQueue {
+ public:
+  std::vector<RasterState> states;
+  std::vector<RasterPrim> prims;
+  std::vector<std::shared_ptr<Direct3DSurface9>> keepAlive;
+  RasterTarget target;
+
+  bool Empty() const { return prims.empty(); }
+  void Clear();
+  // Draws every recorded primitive into the target and empties the queue.
+  void Execute();
+  // Draws the rows y0..y1-1 of every primitive (one band).
+  void ExecuteBand(int y0, int y1) const;
+};
+
+// Sets up the attribute planes of a triangle from its three vertices.
+void ComputePlanes(RasterPrim& prim);
+
+}  // namespace Kit

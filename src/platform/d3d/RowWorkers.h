@@ -1,0 +1,44 @@
+#pragma once
+// A few persistent threads that split the rows of a frame between them.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Kit {
+
+class RowWorkers {
+ public:
+  static RowWorkers& Get();
+
+  explicit RowWorkers(int threads);
+  ~RowWorkers();
+  RowWorkers(const RowWorkers&) = delete;
+  RowWorkers& operator=(const RowWorkers&) = delete;
+
+  int ThreadCount() const { return static_cast<int>(mThreads.size()) + 1; }
+  // Calls job(i) for every i in 0..count-1, spread over the workers and the
+  // calling thread; returns when all calls have finished.
+  void Run(int count, const std::function<void(int)>& job);
+
+ private:
+  void WorkerLoop();
+  void TakeJobs(const std::function<void(int)>* job, int count);
+
+  std::vector<std::thread> mThreads;
+  std::mutex mMutex;
+  std::condition_variable mWake;
+  std::condition_variable mDone;
+  std::mutex mRunMutex;  // one Run at a time
+  const std::function<void(int)>* mJob = nullptr;
+  int mCount = 0;
+  std::atomic<int> mNext{0};
+  int mBusy = 0;
+  unsigned mGeneration = 0;
+  bool mStop = false;
+};
+
+}  // namespace Kit

@@ -1,0 +1,425 @@
+#include "platform/d3d/Direct3D9.h"
+#include "platform/d3d/DeviceLibrary.h"
+#include "platform/d3d/Dxt5.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace Kit {
+namespace {
+
+struct TexVertex {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;
+};
+
+struct LineVert {
+  float x, y, z;
+  uint32_t colour;
+};
+
+constexpr uint32_t kTexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr uint32_t kLineFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+int Ch(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// A device of w x h with a pixel projection: pixel (x, y) as the renderer
+// sends it (already shifted by -0.5) lands on the matching screen position.
+class SoftDevice : public ::testing::Test {
+ protected:
+  void Make(uint32_t w = 16, uint32_t h = 16) {
+    d3d.reset(Direct3DCreate9(D3D_SDK_VERSION));
+    ASSERT_TRUE(d3d);
+    params = D3DPRESENT_PARAMETERS{};
+    params.BackBufferWidth = w;
+    params.BackBufferHeight = h;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.SwapEffect = D3DSWAPEFFECT_FLIP;
+    params.Windowed = 1;
+    params.EnableAutoDepthStencil = 1;
+    params.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MULTITHREADED, &params, &device), D3D_OK);
+    SetPixelProjection(w, h);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  }
+  void SetUp() override { Make(); }
+
+  // Stage 0 passes the vertex colour and alpha through.
+  void UseVertexColour() {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  }
+
+  void SetPixelProjection(uint32_t w, uint32_t h) {
+    D3DMATRIX m{};
+    m.m[0] = 2.0f / static_cast<float>(w);
+    m.m[5] = -2.0f / static_cast<float>(h);
+    m.m[10] = -1.0f;
+    m.m[12] = -1.0f;
+    m.m[13] = 1.0f;
+    m.m[15] = 1.0f;
+    device->SetTransform(D3DTS_PROJECTION, &m);
+  }
+
+  std::shared_ptr<Direct3DTexture9> MakeTexture(int w, int h, const std::vector<uint32_t>& texels,
+                                                D3DPOOL pool = D3DPOOL_MANAGED) {
+    std::shared_ptr<Direct3DTexture9> tex;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, pool, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = texels[static_cast<size_t>(y * w + x)];
+    tex->UnlockRect(0);
+    return tex;
+  }
+
+  // The two triangles of a quad in the renderer's vertex order 0, 1, 3, 1, 2, 3.
+  void Quad(float x, float y, float w, float h, uint32_t colour, float u0 = 0, float v0 = 0, float u1 = 1,
+            float v1 = 1) {
+    const float sx = x - 0.5f, sy = y - 0.5f;
+    const TexVertex c[4] = {{sx, sy, 0, colour, u0, v0},
+                            {sx + w, sy, 0, colour, u1, v0},
+                            {sx + w, sy + h, 0, colour, u1, v1},
+                            {sx, sy + h, 0, colour, u0, v1}};
+    const TexVertex v[6] = {c[0], c[1], c[3], c[1], c[2], c[3]};
+    device->SetFVF(kTexFvf);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexVertex)), D3D_OK);
+  }
+
+  std::vector<uint32_t> ReadBack() {
+    std::shared_ptr<Direct3DSurface9> rt, copy;
+    device->GetRenderTarget(0, &rt);
+    device->CreateOffscreenPlainSurface(rt->Width(), rt->Height(), D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                        nullptr);
+    EXPECT_EQ(device->GetRenderTargetData(rt, copy), D3D_OK);
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<uint32_t> px(rt->Width() * rt->Height());
+    for (uint32_t y = 0; y < rt->Height(); ++y)
+      for (uint32_t x = 0; x < rt->Width(); ++x)
+        px[y * rt->Width() + x] = static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x];
+    copy->UnlockRect();
+    return px;
+  }
+
+  std::unique_ptr<Direct3D9> d3d;
+  std::shared_ptr<Direct3DDevice9> device;
+  D3DPRESENT_PARAMETERS params{};
+};
+
+TEST_F(SoftDevice, SolidQuadCoversExactlyItsPixelsWithTopLeftRule) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  UseVertexColour();
+  Quad(3, 4, 5, 6, 0xFF20C040);
+  // A second quad sharing the first one's right edge must neither overlap nor gap.
+  Quad(8, 4, 2, 6, 0xFF0000FF);
+  device->EndScene();
+  const auto px = ReadBack();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint32_t expected = 0xFF000000;
+      if (y >= 4 && y < 10 && x >= 3 && x < 8) expected = 0xFF20C040;
+      if (y >= 4 && y < 10 && x >= 8 && x < 10) expected = 0xFF0000FF;
+      ASSERT_EQ(px[y * 16 + x], expected) << x << "," << y;
+    }
+}
+
+TEST_F(SoftDevice, DiagonalEdgeSharedByTwoTrianglesIsDrawnOnce) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  UseVertexColour();
+  const TexVertex v[6] = {{1, 1, 0, 0xFF404040, 0, 0}, {13, 2, 0, 0xFF404040, 0, 0}, {3, 14, 0, 0xFF404040, 0, 0},
+                          {13, 2, 0, 0xFF404040, 0, 0}, {15, 15, 0, 0xFF404040, 0, 0}, {3, 14, 0, 0xFF404040, 0, 0}};
+  device->SetFVF(kTexFvf);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexVertex));
+  device->EndScene();
+  for (uint32_t p : ReadBack()) ASSERT_TRUE(p == 0xFF000000 || p == 0xFF404040) << std::hex << p;
+}
+
+TEST_F(SoftDevice, TexturedQuadPointAndLinearWithAddressModes) {
+  // 2x2 texture: red, green / blue, white.
+  const std::vector<uint32_t> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  auto tex = MakeTexture(2, 2, texels);
+  struct Case {
+    uint32_t filter, address;
+    float u1;
+    int x, y;
+    uint32_t expected;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},   {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 0, 0xFF00FF00, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 7, 0xFF0000FF, 0},   {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 7, 0xFFFFFFFF, 0},
+      // u runs to 2: wrap repeats the texture, clamp stretches its last column.
+      {D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, 4, 0, 0xFFFF0000, 0},    {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 2, 4, 0, 0xFF00FF00, 0},
+      // Linear: the texel centres are at pixels 1.5 and 5.5; between them the colours mix.
+      {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},  {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 3, 0, 0xFF9F5F00, 3},
+      {D3DTEXF_LINEAR, D3DTADDRESS_WRAP, 1, 0, 0, 0xFF876060, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "filter " << c.filter << " address " << c.address << " at " << c.x << "," << c.y);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    device->SetTexture(0, tex);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, c.filter);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, c.filter);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, c.address);
+    Quad(0, 0, 8, 8, 0xFFFFFFFF, 0, 0, c.u1, 1);
+    device->EndScene();
+    const uint32_t got = ReadBack()[c.y * 16 + c.x];
+    for (int sh = 0; sh < 24; sh += 8) EXPECT_NEAR(Ch(got, sh), Ch(c.expected, sh), c.tolerance) << std::hex << got;
+  }
+}
+
+TEST_F(SoftDevice, EveryBlendFactorPairFollowsTheBlendEquation) {
+  const uint32_t dst = 0xFF604020, src = 0x80C08040, constant = 0xFF3070B0;
+  const uint32_t factors[] = {D3DBLEND_ZERO,         D3DBLEND_ONE,         D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,
+                              D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
+                              D3DBLEND_DESTCOLOR,    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR,
+                              D3DBLEND_INVBLENDFACTOR};
+  auto factor = [&](uint32_t f, int sh) -> double {
+    const double s = Ch(src, sh) / 255.0, d = Ch(dst, sh) / 255.0, k = Ch(constant, sh) / 255.0;
+    const double sa = Ch(src, 24) / 255.0, da = 1.0;  // X8R8G8B8: destination alpha reads as 1
+    switch (f) {
+      case D3DBLEND_ZERO: return 0;
+      case D3DBLEND_ONE: return 1;
+      case D3DBLEND_SRCCOLOR: return s;
+      case D3DBLEND_INVSRCCOLOR: return 1 - s;
+      case D3DBLEND_SRCALPHA: return sa;
+      case D3DBLEND_INVSRCALPHA: return 1 - sa;
+      case D3DBLEND_DESTALPHA: return da;
+      case D3DBLEND_INVDESTALPHA: return 1 - da;
+      case D3DBLEND_DESTCOLOR: return d;
+      case D3DBLEND_INVDESTCOLOR: return 1 - d;
+      case D3DBLEND_BLENDFACTOR: return k;
+      default: return 1 - k;
+    }
+  };
+  UseVertexColour();
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_BLENDFACTOR, constant);
+  for (uint32_t sf : factors)
+    for (uint32_t df : factors) {
+      device->Clear(0, nullptr, D3DCLEAR_TARGET, dst, 1.0f, 0);
+      device->BeginScene();
+      device->SetRenderState(D3DRS_SRCBLEND, sf);
+      device->SetRenderState(D3DRS_DESTBLEND, df);
+      Quad(0, 0, 4, 4, src);
+      device->EndScene();
+      const uint32_t got = ReadBack()[0];
+      for (int sh = 0; sh < 24; sh += 8) {
+        const double expected = std::min(1.0, Ch(src, sh) / 255.0 * factor(sf, sh) + Ch(dst, sh) / 255.0 * factor(df, sh));
+        ASSERT_NEAR(Ch(got, sh), expected * 255.0, 1.5) << "src " << sf << " dst " << df << " channel " << sh;
+      }
+    }
+}
+
+TEST_F(SoftDevice, AlphaTestKeepsOnlyPassingPixels) {
+  UseVertexColour();
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+  struct Case {
+    uint32_t func;
+    bool below, equal, above;
+  };
+  const Case cases[] = {{D3DCMP_NEVER, false, false, false},       {D3DCMP_LESS, true, false, false},
+                        {D3DCMP_EQUAL, false, true, false},        {D3DCMP_LESSEQUAL, true, true, false},
+                        {D3DCMP_GREATER, false, false, true},      {D3DCMP_NOTEQUAL, true, false, true},
+                        {D3DCMP_GREATEREQUAL, false, true, true},  {D3DCMP_ALWAYS, true, true, true}};
+  for (const Case& c : cases) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+    Quad(0, 0, 1, 1, 0x7F0000FF);
+    Quad(1, 0, 1, 1, 0x800000FF);
+    Quad(2, 0, 1, 1, 0x810000FF);
+    device->EndScene();
+    const auto px = ReadBack();
+    EXPECT_EQ(px[0] == 0xFF0000FF, c.below) << c.func;
+    EXPECT_EQ(px[1] == 0xFF0000FF, c.equal) << c.func;
+    EXPECT_EQ(px[2] == 0xFF0000FF, c.above) << c.func;
+  }
+}
+
+TEST_F(SoftDevice, DrawingIsClippedToTheViewportAndTarget) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  UseVertexColour();
+  Quad(-100, -100, 300, 300, 0xFFFFFFFF);  // far past every edge
+  device->EndScene();
+  for (uint32_t p : ReadBack()) ASSERT_EQ(p, 0xFFFFFFFF);
+  D3DVIEWPORT9 vp{4, 4, 8, 8, 0, 1};
+  ASSERT_EQ(device->SetViewport(&vp), D3D_OK);
+  SetPixelProjection(8, 8);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);  // clears the viewport only
+  const auto px = ReadBack();
+  EXPECT_EQ(px[0], 0xFFFFFFFF);
+  EXPECT_EQ(px[4 * 16 + 4], 0xFF000000);
+  EXPECT_EQ(px[11 * 16 + 11], 0xFF000000);
+  EXPECT_EQ(px[12 * 16 + 12], 0xFFFFFFFF);
+}
+
+TEST_F(SoftDevice, LineListDrawsFirstEndButNotLast) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  UseVertexColour();
+  const LineVert lines[4] = {{2, 3, 0, 0xFFFF0000}, {10, 3, 0, 0xFFFF0000}, {5, 5, 0, 0xFF00FF00}, {5, 12, 0, 0xFF00FF00}};
+  device->SetFVF(kLineFvf);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 2, lines, sizeof(LineVert)), D3D_OK);
+  device->EndScene();
+  const auto px = ReadBack();
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(px[3 * 16 + x], (x >= 2 && x < 10) ? 0xFFFF0000 : 0xFF000000) << x;
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(px[y * 16 + 5] == 0xFF00FF00, y >= 5 && y < 12) << y;
+}
+
+TEST_F(SoftDevice, RenderTargetTextureIsDrawnIntoReadBackAndSampled) {
+  std::shared_ptr<Direct3DTexture9> target;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+            D3D_OK);
+  std::shared_ptr<Direct3DSurface9> surface, back;
+  target->GetSurfaceLevel(0, &surface);
+  device->GetRenderTarget(0, &back);
+  D3DLOCKED_RECT lr;
+  EXPECT_NE(surface->LockRect(&lr, nullptr, 0), D3D_OK);  // default-pool targets are not lockable
+  ASSERT_EQ(device->SetRenderTarget(0, surface), D3D_OK);
+  SetPixelProjection(8, 8);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+  device->BeginScene();
+  UseVertexColour();
+  Quad(2, 2, 4, 4, 0x80FF8000);
+  device->EndScene();
+  const auto px = ReadBack();
+  EXPECT_EQ(px[0], 0x00000000u);  // an A8R8G8B8 target keeps its alpha
+  EXPECT_EQ(px[3 * 8 + 3], 0x80FF8000u);
+
+  ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
+  SetPixelProjection(16, 16);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTexture(0, target);
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  device->EndScene();
+  EXPECT_EQ(ReadBack()[3 * 16 + 3], 0xFFFF8000u);  // alpha written, colour kept
+}
+
+TEST_F(SoftDevice, StageWithoutTextureModulatesVertexColourWithWhite) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  Quad(0, 0, 4, 4, 0xFF336699);
+  device->EndScene();
+  EXPECT_EQ(ReadBack()[0], 0xFF336699u);
+}
+
+TEST_F(SoftDevice, Dxt5TextureIsLockedByBlocksAndSampled) {
+  std::shared_ptr<Direct3DTexture9> tex;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_DXT5, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+  D3DLOCKED_RECT lr;
+  const RECT odd{1, 0, 4, 4};
+  EXPECT_NE(tex->LockRect(0, &lr, &odd, 0), D3D_OK);
+  ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  EXPECT_EQ(lr.Pitch, 32);
+  // Every block: alpha 255, colour 0 = pure red (0xF800), all indices 0.
+  for (int b = 0; b < 4; ++b) {
+    uint8_t* block = static_cast<uint8_t*>(lr.pBits) + (b / 2) * lr.Pitch + (b % 2) * 16;
+    const uint8_t data[16] = {255, 255, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0, 0, 0, 0, 0, 0};
+    std::copy(data, data + 16, block);
+  }
+  tex->UnlockRect(0);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  device->SetTexture(0, tex);
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  device->EndScene();
+  EXPECT_EQ(ReadBack()[5 * 16 + 5], 0xFFFF0000u);
+}
+
+TEST_F(SoftDevice, ResetLosesDefaultPoolAndKeepsManagedTextures) {
+  std::shared_ptr<Direct3DTexture9> target;
+  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
+  auto managed = MakeTexture(1, 1, {0xFF123456});
+  device->SetTexture(0, managed);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+
+  device->SetStrictReset(true);
+  EXPECT_EQ(device->Reset(&params), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  target.reset();
+  ASSERT_EQ(device->Reset(&params), D3D_OK);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+
+  std::shared_ptr<Direct3DTexture9> bound;
+  device->GetTexture(0, &bound);
+  EXPECT_FALSE(bound);  // no texture stays bound
+  uint32_t blend = 1;
+  device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+  EXPECT_EQ(blend, 0u);  // states are back at their defaults
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(managed->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF123456u);
+  managed->UnlockRect(0);
+
+  // Without strict mode a live default-pool texture is lost, not kept.
+  device->SetStrictReset(false);
+  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
+  ASSERT_EQ(device->Reset(&params), D3D_OK);
+  std::shared_ptr<Direct3DSurface9> lost;
+  target->GetSurfaceLevel(0, &lost);
+  EXPECT_NE(device->SetRenderTarget(0, lost), D3D_OK);
+}
+
+TEST_F(SoftDevice, LostDeviceRefusesScenesUntilReset) {
+  device->LoseDevice();
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_NE(device->BeginScene(), D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->Reset(&params), D3DERR_DEVICELOST);
+  device->AllowReset();
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  ASSERT_EQ(device->Reset(&params), D3D_OK);
+  EXPECT_EQ(device->BeginScene(), D3D_OK);
+  EXPECT_EQ(device->EndScene(), D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST(SoftDeviceLibrary, LibrariesLoadUnlessForbidden) {
+  DeviceLibraryHandle d3d9 = LoadDeviceLibrary("D3D9.DLL");
+  ASSERT_NE(d3d9, nullptr);
+  EXPECT_NE(FindDeviceLibraryEntry(d3d9, "Direct3DCreate9"), nullptr);
+  EXPECT_EQ(FindDeviceLibraryEntry(d3d9, "Direct3DCreate8"), nullptr);
+  FreeDeviceLibrary(d3d9);
+  SetDeviceLibraryAvailable("d3d9.dll", false);
+  EXPECT_EQ(LoadDeviceLibrary("d3d9.dll"), nullptr);
+  SetDeviceLibraryAvailable("d3d9.dll", true);
+  EXPECT_EQ(LoadDeviceLibrary("opengl32.dll"), nullptr);
+  EXPECT_EQ(Direct3DCreate9(31), nullptr);
+}
+
+TEST(SoftDeviceDxt5, AlphaAndColourTablesInterpolate) {
+  // alpha 0 = 200, alpha 1 = 100 (eight-value table); texel 0 uses index 2.
+  // colours: c0 white, c1 black; texel 0 uses index 2 (two thirds white).
+  const uint8_t block[16] = {200, 100, 2, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 2, 0, 0, 0};
+  uint32_t out[16];
+  DecodeDxt5Block(block, out, 4);
+  EXPECT_EQ(out[0] >> 24, (6u * 200 + 1u * 100) / 7);
+  EXPECT_EQ(out[0] & 0xFF, 170u);
+  EXPECT_EQ(out[1], 0xC8FFFFFFu);
+}
+
+}  // namespace
+}  // namespace Kit
