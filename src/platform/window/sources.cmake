@@ -1,0 +1,4 @@
+list(APPEND KIT_PLATFORM_SOURCES
+  window/NativeWindow.cpp
+  window/EventTranslator.cpp
+  window/MessagePump.cpp)
