@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the optimised benchmarks and runs them; each result is printed as
-# "figure <name> <value> <unit>".
+# Builds the optimised benchmarks and runs them: ./bench.sh [filter]
+# Google Benchmark's table is shown as it runs; every result is then printed
+# as "figure <name> <value> <unit>", and the benchmarks add their own
+# headline figures (ratios against a yardstick) in the same form.
 set -euo pipefail
 . "$(dirname "$0")/tools/setup.sh"
 kit_install_missing
@@ -9,14 +11,22 @@ kit_configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -D
 cmake --build "$dir" -j "$KIT_JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+filter=${1:-.}
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
 find "$dir/bench" -type f -name 'bench_*' -perm -u+x | sort | while read -r exe; do
-  "$exe" --benchmark_format=json 2>/dev/null | python3 -c '
+  "$exe" --benchmark_filter="$filter" --benchmark_out="$json" --benchmark_out_format=json
+  python3 - "$json" <<'PY'
 import json, sys
-for b in json.load(sys.stdin)["benchmarks"]:
+try:
+    runs = json.load(open(sys.argv[1])).get("benchmarks", [])
+except (OSError, ValueError):
+    runs = []
+for b in runs:
     name = b["name"].replace("/", "_")
-    print(f"figure {name} {b[\"real_time\"]:.3f} {b[\"time_unit\"]}")
+    print(f"figure {name} {b['real_time']:.3f} {b['time_unit']}")
     for key, value in b.items():
-        if key.endswith("_per_second") or key in ("items_per_second", "bytes_per_second"):
+        if key.endswith("_per_second"):
             print(f"figure {name}_{key} {value:.0f} 1/s")
-'
+PY
 done

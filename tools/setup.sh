@@ -8,7 +8,7 @@ KIT_PACKAGES=(
   libogg-dev libvorbis-dev libmpg123-dev liblua5.1-0-dev
   libboost-dev libboost-serialization1.74-dev
   libgl-dev libegl-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth
 )
 

@@ -1,0 +1,117 @@
+#include "BenchFixtures.h"
+
+#include "support/PakWriter.h"
+#include "support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace KitBench {
+
+namespace {
+
+KitTest::TempFolder& Folder() {
+  static KitTest::TempFolder folder;
+  return folder;
+}
+
+std::map<std::string, double>& Throughputs() {
+  static std::map<std::string, double> figures;
+  return figures;
+}
+
+std::string MakeSceneXml(std::size_t targetSize) {
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- generated scene -->\n<scene name=\"bench\">\n";
+  for (int i = 0; out.tellp() < static_cast<std::streamoff>(targetSize); ++i) {
+    out << "  <clip name=\"room_" << i << "\" x=\"" << (i % 1024) << ".5\" y=\"" << (i % 768)
+        << "\" scaleX=\"1.0\" scaleY=\"1.0\" rotation=\"0\" visible=\"true\">\n"
+        << "    <image name=\"bed_" << i << "\" src=\"images\\rooms\\bed_" << (i % 7)
+        << ".png\" alpha=\"0.75\" blend=\"add\"/>\n"
+        << "    <text name=\"label\" font=\"main\">Room &amp; board " << i << "</text>\n"
+        << "    <var name=\"price\" type=\"int\" value=\"" << (i * 13 % 500) << "\"/>\n"
+        << "  </clip>\n";
+  }
+  out << "</scene>\n";
+  return out.str();
+}
+
+}  // namespace
+
+const std::string& SceneXmlPath() {
+  static const std::string path = [] {
+    const std::string file = Folder().File("scene.xml");
+    std::ofstream(file, std::ios::binary) << MakeSceneXml(5u << 20);
+    return file;
+  }();
+  return path;
+}
+
+const std::string& BigArchivePath() {
+  static const std::string path = [] {
+    const std::string file = Folder().File("big.pak");
+    std::string bytes(50u << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 24);
+    KitTest::PakWriter().Add("small.txt", "before").Add(kBigEntryName, bytes).WriteTo(file);
+    return file;
+  }();
+  return path;
+}
+
+void RecordThroughput(const std::string& benchmark, double bytesPerSecond) {
+  Throughputs()[benchmark] = bytesPerSecond;
+}
+
+double RecordedThroughput(const std::string& benchmark) {
+  const auto it = Throughputs().find(benchmark);
+  return it == Throughputs().end() ? 0.0 : it->second;
+}
+
+}  // namespace KitBench
+
+namespace {
+
+// Keeps Google Benchmark's table and notes each benchmark's throughput.
+class FigureReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto it = run.counters.find("bytes_per_second");
+      if (run.run_type == Run::RT_Iteration && it != run.counters.end()) {
+        KitBench::RecordThroughput(run.run_name.function_name, it->second.value);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void PrintRatio(const char* name, const char* numerator, const char* denominator) {
+  const double a = KitBench::RecordedThroughput(numerator);
+  const double b = KitBench::RecordedThroughput(denominator);
+  if (a > 0 && b > 0) std::printf("figure %s %.2f ratio\n", name, a / b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  for (const char* name : {"BM_XmlParseKit", "BM_XmlParsePugixml", "BM_PakReadEntry", "BM_PlainFread"}) {
+    const double rate = KitBench::RecordedThroughput(name);
+    if (rate > 0) std::printf("figure %s %.1f MB/s\n", name, rate / 1e6);
+  }
+  // Above 1: our parser is faster than pugixml on the same file.
+  PrintRatio("xml_parse_vs_pugixml", "BM_XmlParseKit", "BM_XmlParsePugixml");
+  // The time an archive read takes over a plain read of the same bytes.
+  PrintRatio("pak_read_vs_fread", "BM_PlainFread", "BM_PakReadEntry");
+  return 0;
+}

@@ -1,0 +1,211 @@
+#include "app/core/PakInterface.h"
+#include "app/core/XMLParser.h"
+#include "support/PakWriter.h"
+#include "support/TempFolder.h"
+#include "support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kit::UTFReader;
+using Kit::XMLElement;
+using Kit::XMLParser;
+
+std::string Narrow(const std::wstring& w) {
+  std::string out;
+  for (const wchar_t c : w) {
+    if (c != 0 && c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\u" + std::to_string(static_cast<unsigned>(c));
+    }
+  }
+  return out;
+}
+
+// One element as "S name a=1 b=2 @line", "E name @line" or "T text @line".
+std::string Describe(const XMLElement& e, int line) {
+  std::string out;
+  if (e.mType == XMLElement::TYPE_START) {
+    out = std::string("S ") + e.GetName();
+    for (const auto& [name, value] : e.GetAttributes()) out += std::string(" ") + name + "=" + value;
+  } else if (e.mType == XMLElement::TYPE_END) {
+    out = std::string("E ") + e.GetName();
+  } else {
+    out = "T " + Narrow(e.GetValueW());
+  }
+  return out + " @" + std::to_string(line);
+}
+
+struct Parsed {
+  std::vector<std::string> elements;
+  bool failed;
+};
+
+Parsed ParseBytes(const KitTest::TempFolder& folder, const std::string& bytes, bool ignoreAttributes = false,
+                  int encoding = UTFReader::Ansi, bool force = true) {
+  const std::string path = folder.File("doc.xml");
+  EXPECT_TRUE(KitTest::WriteFileBytes(path, bytes));
+  XMLParser parser;
+  EXPECT_TRUE(parser.OpenFile(path, encoding, force));
+  parser.SetIgnoreAttributes(ignoreAttributes);
+  Parsed result;
+  XMLElement element;
+  while (parser.NextElement(element)) result.elements.push_back(Describe(element, parser.GetCurrentLineNum()));
+  result.failed = parser.HasFailed();
+  return result;
+}
+
+using Stream = std::vector<std::string>;
+
+TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
+  KitTest::TempFolder folder;
+  const struct {
+    const char* what;
+    std::string xml;
+    bool ignoreAttributes;
+    Stream expected;
+    bool failed;
+  } cases[] = {
+      {"empty tag with attributes", "<a x=\"1\" y='2'/>", false, {"S a x=1 y=2 @1", "E a @1"}, false},
+      {"attributes ignored", "<a x=\"1\" y='2'/>", true, {"S a @1", "E a @1"}, false},
+      {"ignored attributes with a slash inside", "<a href=\"x/y\">t</a>", true, {"S a @1", "T t @1", "E a @1"}, false},
+      {"entities and kept trailing blank",
+       "<a>  hello &amp; &lt;b&gt; </a>",
+       false,
+       {"S a @1", "T hello & <b>  @1", "E a @1"},
+       false},
+      {"text after a child is dropped", "<a><b/>tail</a>", false, {"S a @1", "S b @1", "E b @1", "E a @1"}, false},
+      {"comment and declaration skipped",
+       "<?xml version=\"1.0\"?>\n<!-- note --><a/>",
+       false,
+       {"S a @2", "E a @2"},
+       false},
+      {"first duplicate attribute wins, names without case", "<a k=\"1\" K=\"2\"/>", false, {"S a k=1 @1", "E a @1"},
+       false},
+      // The line feed that ended the name "x" is cut to a zero byte, so the
+      // line count loses it.
+      {"blanks around '=' and a tab inside a name",
+       "<a x\n =\r\n 'v' \tt\tu=\"w\"></a>",
+       false,
+       {"S a t\tu=w x=v @2", "E a @2"},
+       false},
+      {"numeric and unknown entities",
+       "<a>&#65;&#0x42;&#x43;&bogus;&quot;&apos;&nbsp;&cr;&#99999999999;</a>",
+       false,
+       {"S a @1", "T AB\\u0\"' \n @1", "E a @1"},
+       false},
+      {"end tag keeps a trailing blank", "<a>x</a >", false, {"S a @1", "T x @1", "E a  @1"}, false},
+      {"whitespace-only text gives nothing", "<a>\n \t\r\n</a>", false, {"S a @1", "E a @3"}, false},
+      {"file ends inside text", "<a>tail", false, {"S a @1", "T tail @1"}, false},
+      {"unterminated comment", "<a/><!-- open", false, {"S a @1", "E a @1"}, true},
+      {"end tag without '>'", "<a></a", false, {"S a @1"}, true},
+      {"attribute without '='", "<a x \"1\"/>", false, {}, true},
+      {"attribute without a quote", "<a x=1/>", false, {}, true},
+      {"doctype taken for a comment up to -->", "<!DOCTYPE x><a/>--><b/>", false, {"S b @1", "E b @1"}, false},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = ParseBytes(folder, c.xml, c.ignoreAttributes);
+    EXPECT_EQ(parsed.elements, c.expected) << c.what;
+    EXPECT_EQ(parsed.failed, c.failed) << c.what;
+  }
+}
+
+TEST(XMLParserTest, UnclosedAttributeValueRunsToTheEnd) {
+  KitTest::TempFolder folder;
+  const Parsed parsed = ParseBytes(folder, "<a x=\"abc");
+  EXPECT_TRUE(parsed.elements.empty());
+  EXPECT_TRUE(parsed.failed);
+}
+
+TEST(XMLParserTest, AnsiHighBytesAndUtf8Text) {
+  KitTest::TempFolder folder;
+  EXPECT_EQ(ParseBytes(folder, "<a n=\"\xE9\">\xE9</a>").elements,
+            (Stream{"S a n=\xE9 @1", "T \\u65513 @1", "E a @1"}));
+  EXPECT_EQ(ParseBytes(folder, "\xEF\xBB\xBF<a>\xC3\xA9\xC0\x80!</a>", false, UTFReader::Utf8, false).elements,
+            (Stream{"S a @1", "T \\u233! @1", "E a @1"}));
+}
+
+TEST(XMLParserTest, SkipToEndStopsAtTheFirstEndTagOfThatName) {
+  KitTest::TempFolder folder;
+  const std::string path = folder.File("skip.xml");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, "<r><p><p>x</p><q/></p><after/></r>"));
+  XMLParser parser;
+  ASSERT_TRUE(parser.OpenFile(path, UTFReader::Ansi, true));
+  XMLElement element;
+  ASSERT_TRUE(parser.NextElement(element));
+  ASSERT_TRUE(parser.NextElement(element));
+  ASSERT_TRUE(element.IsNamed("p"));
+  EXPECT_TRUE(parser.SkipToEnd("p"));
+  ASSERT_TRUE(parser.NextElement(element));
+  EXPECT_TRUE(element.IsNamed("q"));
+  EXPECT_FALSE(parser.SkipToEnd("missing"));
+  EXPECT_FALSE(parser.HasFailed());
+}
+
+TEST(XMLParserTest, MissingFileFails) {
+  XMLParser parser;
+  EXPECT_FALSE(parser.OpenFile("no/such/file.xml", UTFReader::Ansi, true));
+  EXPECT_TRUE(parser.HasFailed());
+  EXPECT_EQ(parser.GetFileName(), "");
+  EXPECT_EQ(parser.GetCurrentLineNum(), 1);
+  XMLElement element;
+  EXPECT_FALSE(parser.NextElement(element));
+}
+
+TEST(XMLParserTest, LineNumberCountsLineFeedsBeforeThePosition) {
+  KitTest::TempFolder folder;
+  const Parsed parsed = ParseBytes(folder, "<a>\n<b>\n<c/>");
+  EXPECT_EQ(parsed.elements, (Stream{"S a @1", "S b @2", "S c @3", "E c @3"}));
+}
+
+TEST(XMLParserTest, ElementAttributeAccess) {
+  KitTest::TempFolder folder;
+  const std::string path = folder.File("attr.xml");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, "<img Id=\"logo\" w=\"12\"/>"));
+  XMLParser parser;
+  ASSERT_TRUE(parser.OpenFile(path, UTFReader::Ansi, true));
+  XMLElement insensitive;
+  ASSERT_TRUE(parser.NextElement(insensitive));
+  std::string value = "unchanged";
+  EXPECT_TRUE(insensitive.GetAttribute("ID", value));
+  EXPECT_EQ(value, "logo");
+  const char* text = nullptr;
+  EXPECT_FALSE(insensitive.HasAttribute("h", text));
+  EXPECT_EQ(text, nullptr);
+  insensitive.SetAttribute("W", "30");
+  ASSERT_TRUE(insensitive.HasAttribute("w", text));
+  EXPECT_STREQ(text, "30");
+
+  XMLParser again;
+  ASSERT_TRUE(again.OpenFile(path, UTFReader::Ansi, true));
+  XMLElement sensitive(false);
+  ASSERT_TRUE(again.NextElement(sensitive));
+  EXPECT_FALSE(sensitive.GetAttribute("ID", value));
+  EXPECT_TRUE(sensitive.GetAttribute("Id", value));
+}
+
+TEST(XMLParserTest, Utf16FileFromAnArchiveByMixedCaseSlashName) {
+  KitTest::TempFolder folder;
+  const std::wstring xml = L"<Dataroot>\r\n<Row><Id>TITLE</Id><String>Caf\u00e9 &amp; \u20ac</String></Row>\r\n</Dataroot>";
+  const std::string archive = folder.File("text.pak");
+  ASSERT_TRUE(KitTest::PakWriter().Add("properties\\localized\\Text.xml", KitTest::Utf16LEBytes(xml, true))
+                  .WriteTo(archive));
+  ASSERT_TRUE(Kit::GetPakInterface().AddPakFile(archive, ""));
+
+  XMLParser parser;
+  ASSERT_TRUE(parser.OpenFile("Properties/Localized/TEXT.xml", UTFReader::Utf8, false));
+  parser.SetIgnoreAttributes(true);
+  Stream elements;
+  XMLElement element;
+  while (parser.NextElement(element)) elements.push_back(Describe(element, parser.GetCurrentLineNum()));
+  EXPECT_FALSE(parser.HasFailed());
+  EXPECT_EQ(elements, (Stream{"S Dataroot @1", "S Row @2", "S Id @2", "T TITLE @2", "E Id @2", "S String @2",
+                              "T Caf\\u233 & \\u8364 @2", "E String @2", "E Row @2", "E Dataroot @3"}));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/files/Directories.h"
+#include "platform/files/DiskPath.h"
+#include "platform/files/FileOpen.h"
+#include "support/TempFolder.h"
+#include "support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DiskPathTest, BackslashesAndLetterCaseFindTheFile) {
+  KitTest::TempFolder folder;
+  fs::create_directories(folder.File("Data/Images"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Data/Images/Logo.PNG"), "png"));
+  const std::string real = folder.File("Data/Images/Logo.PNG");
+  for (const std::string& request : {folder.Path() + "\\data\\images\\logo.png", folder.File("DATA/images/LOGO.png"),
+                                     folder.File("Data/Images/Logo.PNG")}) {
+    EXPECT_EQ(Kit::ResolveDiskPath(request), real) << request;
+  }
+  std::FILE* file = Kit::NarrowFOpen(folder.Path() + "\\DATA\\IMAGES\\logo.png", "rb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(Kit::NarrowFOpen(folder.File("data/missing.png"), "rb"), nullptr);
+  // A name still to be created keeps its spelling below the matched folders.
+  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("data/images/New.png")), folder.File("Data/Images/New.png"));
+}
+
+TEST(DiskPathTest, FilesCreatedAfterALookupAreFound) {
+  KitTest::TempFolder folder;
+  fs::create_directories(folder.File("Saves"));
+  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("saves/a.txt")), folder.File("Saves/a.txt"));
+  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("saves/B.txt")), folder.File("Saves/B.txt"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Saves/b.TXT"), "x"));
+  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("saves/B.txt")), folder.File("Saves/b.TXT"));
+}
+
+TEST(DiskPathTest, WideNamesStandForTheirBytes) {
+  EXPECT_EQ(Kit::WidePathToNarrow(L"a\u00e9"), "a\xE9");
+  EXPECT_EQ(Kit::WidePathToNarrow(L"\u20ac"), "\xE2\x82\xAC");
+}
+
+TEST(DirectoriesTest, TreeIsCreatedForTheOwnerOnlyAndListed) {
+  KitTest::TempFolder folder;
+  const std::string deep = folder.File("a/b/c");
+  ASSERT_TRUE(Kit::CreateDirectoryTree(deep));
+  EXPECT_TRUE(Kit::CreateDirectoryTree(deep));
+  for (const std::string& path : {folder.File("a"), folder.File("a/b"), deep}) {
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+  }
+  EXPECT_FALSE(Kit::CreateDirectoryWide(std::wstring(deep.begin(), deep.end())));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("a/file.txt"), "x"));
+  EXPECT_FALSE(Kit::CreateDirectoryTree(folder.File("a/file.txt")));
+
+  const auto entries = Kit::ListDirectory(folder.File("A"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].mName, "b");
+  EXPECT_TRUE(entries[0].mIsFolder);
+  EXPECT_EQ(entries[1].mName, "file.txt");
+  EXPECT_FALSE(entries[1].mIsFolder);
+  EXPECT_TRUE(Kit::ListDirectory(folder.File("none")).empty());
+
+  EXPECT_TRUE(Kit::IsExistingFile(folder.File("A/FILE.txt")));
+  EXPECT_TRUE(Kit::IsExistingFolder(folder.File("a/B")));
+  const std::string file = folder.File("a/file.txt");
+  EXPECT_TRUE(Kit::DeleteFileWide(std::wstring(file.begin(), file.end())));
+  EXPECT_FALSE(Kit::IsExistingFile(file));
+}
+
+TEST(AtomicFileWriterTest, CommitReplacesTheFileWhole) {
+  KitTest::TempFolder folder;
+  const std::string path = folder.File("profile.xml");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, "old"));
+  {
+    Kit::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.IsOpen());
+    ASSERT_TRUE(writer.Write("new "));
+    ASSERT_TRUE(writer.Write("content"));
+    EXPECT_EQ(KitTest::ReadFileBytes(path), "old");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.Commit());
+  }
+  EXPECT_EQ(KitTest::ReadFileBytes(path), "new content");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicFileWriterTest, WriterDroppedWithoutCommitLeavesTheOldFile) {
+  KitTest::TempFolder folder;
+  const std::string path = folder.File("settings.xml");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, "kept"));
+  {
+    Kit::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.Write("half writt"));
+  }
+  EXPECT_EQ(KitTest::ReadFileBytes(path), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicFileWriterTest, OwnStreamWritesToTheTempPath) {
+  KitTest::TempFolder folder;
+  Kit::AtomicFileWriter writer(folder.File("log.txt"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(writer.GetTempPath(), "from a stream"));
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(KitTest::ReadFileBytes(folder.File("log.txt")), "from a stream");
+}
+
+TEST(AtomicFileWriterTest, MissingFolderFailsCleanly) {
+  KitTest::TempFolder folder;
+  EXPECT_FALSE(Kit::WriteFileAtomically(folder.File("no/such/dir/f.txt"), "x"));
+  EXPECT_TRUE(Kit::WriteFileAtomically(folder.File("f.txt"), "x"));
+  EXPECT_EQ(KitTest::ReadFileBytes(folder.File("f.txt")), "x");
+}
+
+}  // namespace
