@@ -4,23 +4,13 @@
 
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
+#include "platform/system/Clock.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace Kit {
 
-namespace {
-
-std::uint32_t SteadyMilliseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  // A 32-bit tick that wraps, as the sweep's unsigned difference expects.
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-}  // namespace
-
-DSoundManager::DSoundManager() : DSoundManager(CreateSoundDevice, SteadyMilliseconds) {}
+DSoundManager::DSoundManager() : DSoundManager(CreateSoundDevice, GetMillisecondClock) {}
 
 DSoundManager::DSoundManager(DeviceFactory deviceFactory, TickSource ticks)
     : mDeviceFactory(std::move(deviceFactory)), mTicks(std::move(ticks)) {

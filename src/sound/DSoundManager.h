@@ -29,7 +29,7 @@ class DSoundManager : public SoundManager {
   using DeviceFactory = std::function<std::shared_ptr<SoundDevice>()>;
   using TickSource = std::function<std::uint32_t()>;
 
-  // On the process's audio output and the steady millisecond clock.
+  // On the process's audio output and the platform's millisecond clock.
   DSoundManager();
   // Tests give their own device (a bare mixer) and clock.
   DSoundManager(DeviceFactory deviceFactory, TickSource ticks);
