@@ -6,7 +6,7 @@
 
 namespace Kit {
 
-class KitTransform2D;
+struct KitTransform2D;
 class TTransform;
 
 // The mappings between window pixels, game (world) coordinates and canvas
