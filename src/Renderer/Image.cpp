@@ -6,7 +6,39 @@
 
 namespace Kit {
 
+namespace {
+
+float StatedSize(const ImageResourceInfo& resource, float& stated, int pixels) {
+  if (stated != -1.0f) return stated;
+  if (resource.mIPhoneSpecific) {
+    stated = static_cast<float>(pixels / resource.mIPhoneScale);
+    return stated;
+  }
+  return static_cast<float>(pixels);
+}
+
+}  // namespace
+
+float Image::GetWidth() {
+  if (!mResource) return static_cast<float>(mWidth);
+  return StatedSize(*mResource, mResource->mWidth, mWidth);
+}
+
+float Image::GetHeight() {
+  if (!mResource) return static_cast<float>(mHeight);
+  return StatedSize(*mResource, mResource->mHeight, mHeight);
+}
+
+float Image::GetCelWidth() {
+  return mResource ? mResource->mCelWidth : GetWidth();
+}
+
+float Image::GetCelHeight() {
+  return mResource ? mResource->mCelHeight : GetHeight();
+}
+
 void Image::Reset() {
+  mResource = nullptr;
   mPath.clear();
   mId.clear();
   mRepeatable = false;

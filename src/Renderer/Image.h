@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "Renderer/AnimInfo.h"
+#include "Renderer/ImageResourceInfo.h"
 #include "Renderer/Material.h"
 
 namespace Kit {
@@ -20,8 +22,10 @@ class Image : public Material {
   Image() { mKind = kImage; }
 
   void Reset() override;
-  float GetWidth() override { return static_cast<float>(mWidth); }
-  float GetHeight() override { return static_cast<float>(mHeight); }
+  // The resource's stated size when there is one, else the pixel size
+  // (scaled down for small-screen images, which then keep it as stated).
+  float GetWidth() override;
+  float GetHeight() override;
   int GetWidthInt() override { return static_cast<int>(GetWidth() + 0.5f); }
   int GetHeightInt() override { return static_cast<int>(GetHeight() + 0.5f); }
 
@@ -51,6 +55,17 @@ class Image : public Material {
   // With a texture: the image's size and true; else 0, 0 and false.
   bool GetTextureSize(int& w, int& h);
 
+  // The resource description, set by the image-resource loader; null for
+  // images made at run time. Not owned.
+  void SetResource(ImageResourceInfo* resource) { mResource = resource; }
+  ImageResourceInfo* GetResource() const { return mResource; }
+  float GetCelWidth();
+  float GetCelHeight();
+  const AnimInfo* GetAnimInfo() const { return mResource ? &mResource->mAnimInfo : nullptr; }
+  int GetCelForTime(int time) const { return mResource ? mResource->mAnimInfo.GetCelForTime(time) : 0; }
+  int GetHotSpotX() const { return mResource ? mResource->mHotSpotX : 0; }
+  int GetHotSpotY() const { return mResource ? mResource->mHotSpotY : 0; }
+
   bool IsInAtlas() const { return mInAtlas; }
   bool IsRotated() const { return mRotated; }
   int GetAtlasX() const { return mAtlasX; }
@@ -58,6 +73,7 @@ class Image : public Material {
   void SetReadBackRowOffset(int rows) { mReadBackRowOffset = rows; }
 
  protected:
+  ImageResourceInfo* mResource = nullptr;
   int mAtlasX = 0;
   int mAtlasY = 0;
   bool mRotated = false;
