@@ -10,6 +10,8 @@
 #include <boost/serialization/string.hpp>
 
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace Kit {
@@ -36,6 +38,44 @@ struct ProfileItem {
       profile.LoadRecord(archive, keys);
   }
 };
+
+constexpr wchar_t kEndTag[] = L"</boost_serialization>";
+
+enum class ArchiveReadResult { Read, BadHeader, BadBody };
+
+// The input archive checks the end tag when it is destroyed, and throws
+// from its destructor when that fails (a truncated file, or a read that
+// stopped half way), which would end the program. So once reading is
+// over, the stream is given a bare end tag to check instead; a reader
+// that needs the end tag checks the rest of the stream itself.
+template <class Read>
+ArchiveReadResult ReadArchive(const std::wstring& text, Read read) {
+  std::wistringstream stream(text);
+  std::optional<boost::archive::xml_wiarchive> archive;
+  try {
+    archive.emplace(stream);
+  } catch (const std::exception&) {
+    return ArchiveReadResult::BadHeader;
+  }
+  ArchiveReadResult result = ArchiveReadResult::Read;
+  try {
+    read(*archive, stream);
+  } catch (const std::exception&) {
+    result = ArchiveReadResult::BadBody;
+  }
+  stream.clear();
+  stream.str(kEndTag);
+  archive.reset();
+  return result;
+}
+
+bool OnlyEndTagRemains(std::wistream& stream) {
+  std::wstring rest{std::istreambuf_iterator<wchar_t>(stream), std::istreambuf_iterator<wchar_t>()};
+  const wchar_t* const blanks = L" \t\r\n";
+  const size_t first = rest.find_first_not_of(blanks);
+  if (first == std::wstring::npos) return false;
+  return rest.substr(first, rest.find_last_not_of(blanks) + 1 - first) == kEndTag;
+}
 
 bool SetArchiveVersion(std::wstring& text) {
   const size_t start = text.find(kRootTagStart);
@@ -67,35 +107,33 @@ std::optional<std::wstring> WriteProfileArchive(PlayerProfile& profile, const Pr
 }
 
 ArchiveNameResult ReadProfileArchiveName(const std::wstring& text, std::wstring& name) {
-  std::wistringstream stream(text);
-  std::optional<boost::archive::xml_wiarchive> archive;
-  try {
-    archive.emplace(stream);
-  } catch (const std::exception&) {
-    return ArchiveNameResult::BadHeader;
+  std::wstring read;
+  const ArchiveReadResult result =
+      ReadArchive(text, [&](boost::archive::xml_wiarchive& archive, std::wistream&) {
+        archive >> make_nvp("name", read);
+      });
+  switch (result) {
+    case ArchiveReadResult::BadHeader:
+      return ArchiveNameResult::BadHeader;
+    case ArchiveReadResult::BadBody:
+      return ArchiveNameResult::BadName;
+    case ArchiveReadResult::Read:
+      break;
   }
-  try {
-    std::wstring read;
-    *archive >> make_nvp("name", read);
-    name = read;
-  } catch (const std::exception&) {
-    return ArchiveNameResult::BadName;
-  }
+  name = read;
   return ArchiveNameResult::Read;
 }
 
 bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile, const ProfileManager& keys) {
-  std::wistringstream stream(text);
-  try {
-    boost::archive::xml_wiarchive archive(stream);
+  const ArchiveReadResult result = ReadArchive(text, [&](boost::archive::xml_wiarchive& archive, std::wistream& stream) {
     std::wstring name;
     ProfileItem item{profile, keys};
     archive >> make_nvp("name", name);
     archive >> make_nvp("profile", item);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
+    if (!OnlyEndTagRemains(stream))
+      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+  });
+  return result == ArchiveReadResult::Read;
 }
 
 }  // namespace Kit
