@@ -2,6 +2,7 @@
 
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/PlayerProfile.h"
+#include "profile/PlayerProfileSelection.h"
 
 #include "support/TempAppData.h"
 #include "support/TextFiles.h"
@@ -540,6 +541,19 @@ TEST_F(ProfileManagerTest, RecordedProfilePathNeverLeavesTheProfileFolder) {
     EXPECT_FALSE(manager.ReadCurrentProfileName(name)) << path;
   }
   std::filesystem::remove_all(outside);
+}
+
+TEST_F(ProfileManagerTest, SelectionWithoutTheProfileServiceChangesNothing) {
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  ASSERT_TRUE(manager.CreateProfile(L"Ann"));
+  const auto current = std::make_shared<PlayerProfile>();
+  SetCurrentPlayerProfile(current);
+
+  EXPECT_FALSE(LoadAndSelectPlayerProfile(L"Ann"));
+  EXPECT_FALSE(CreateAndSelectPlayerProfile(L"Bo"));
+  EXPECT_EQ(GetCurrentPlayerProfile(), current);
+  EXPECT_FALSE(Exists("Profile_02.xml"));
 }
 
 }  // namespace
