@@ -111,7 +111,13 @@ bool NativeWindow::IsMinimized() const { return (SDL_GetWindowFlags(mWindow) & S
 
 void NativeWindow::Raise() { SDL_RaiseWindow(mWindow); }
 
-bool NativeWindow::HasFocus() const { return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool NativeWindow::HasFocus() const {
+  // Without a window manager (offscreen, dummy) nothing hands out the
+  // focus; the program's only window is the active one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return true;
+  return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
 
 void NativeWindow::SetTimer(std::uintptr_t id, std::uint32_t periodMs) {
   KillTimer(id);
