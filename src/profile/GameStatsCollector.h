@@ -8,8 +8,6 @@
 
 namespace Kit {
 
-class StatsListener;
-
 // Passes the game's stat values on to the owning profile and its trophies.
 class GameStatsCollector {
  public:

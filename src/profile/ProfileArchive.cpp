@@ -21,7 +21,7 @@ namespace {
 using boost::serialization::make_nvp;
 
 // Profile files carry archive version 5 whatever the library writes today;
-// the reader accepts that version and every later one it knows.
+// the reader takes every version the library knows, 5 included.
 constexpr wchar_t kRootTagStart[] = L"<boost_serialization signature=\"serialization::archive\" version=\"";
 constexpr wchar_t kFileArchiveVersion[] = L"5";
 
@@ -125,7 +125,8 @@ ArchiveNameResult ReadProfileArchiveName(const std::wstring& text, std::wstring&
 }
 
 bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile, const ProfileManager& keys) {
-  const ArchiveReadResult result = ReadArchive(text, [&](boost::archive::xml_wiarchive& archive, std::wistream& stream) {
+  const ArchiveReadResult result =
+      ReadArchive(text, [&](boost::archive::xml_wiarchive& archive, std::wistream& stream) {
     std::wstring name;
     ProfileItem item{profile, keys};
     archive >> make_nvp("name", name);
