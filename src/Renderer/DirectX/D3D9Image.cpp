@@ -1,0 +1,78 @@
+#include "Renderer/DirectX/D3D9Image.h"
+
+#include "Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/Renderer.h"
+#include "app/core/System.h"
+
+namespace Kit {
+namespace {
+
+int NextPowerOfTwo(int v) {
+  int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+}  // namespace
+
+D3D9Texture* D3D9Image::Texture() const { return dynamic_cast<D3D9Texture*>(mTexture.get()); }
+
+// Reading image files needs the image decoders, which this build does not
+// have yet: the load reports failure and the image keeps its content.
+bool D3D9Image::LoadFromFiles(const std::string&, const std::string&) { return false; }
+
+bool D3D9Image::Create(int w, int h, int) {
+  const auto renderer = System::GetRenderer();
+  if (!renderer || w <= 0 || h <= 0) return false;
+  Reset();
+  const int max = renderer->GetMaxTextureSize();
+  const int tw = w < max ? NextPowerOfTwo(w) : max;
+  const int th = h < max ? NextPowerOfTwo(h) : max;
+  if (!mTexture || mTexture.use_count() > 1) NewTexture();
+  auto* texture = Texture();
+  if (!texture || !texture->CreateRenderTarget(tw, th)) return false;
+  const float u = max >= w ? static_cast<float>(w) / static_cast<float>(tw) : 1.0f;
+  const float v = max >= h ? static_cast<float>(h) / static_cast<float>(th) : 1.0f;
+  mCorners = FQuad(0.0f, 0.0f, u, v);
+  mWidth = w;
+  mHeight = h;
+  mPath.clear();
+  mLoaded = true;
+  return true;
+}
+
+bool D3D9Image::CreateFromPixels(int w, int h, const std::uint32_t* pixels) {
+  const auto renderer = System::GetRenderer();
+  if (!pixels || !renderer || w <= 0 || h <= 0) return false;
+  Reset();
+  const bool npot = renderer->SupportsNonPowerOfTwo();
+  const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+  if (!mTexture || mTexture->IsOnDevice()) CreateTexture(tw, th);
+  auto* texture = Texture();
+  if (!texture || !texture->WritePixels(pixels, w, h, 0, 0, false)) return false;
+  mPath.clear();
+  mId.clear();
+  mStageCount = 1;
+  mWidth = w;
+  mHeight = h;
+  mLoaded = true;
+  UpdateTexCoords();
+  return true;
+}
+
+bool D3D9Image::ReadPixels(int x, int y, int w, int h, std::uint32_t* out) {
+  auto* texture = Texture();
+  return texture && texture->GetPixels(x, y, w, h, out);
+}
+
+bool D3D9Image::BeginRenderTarget() {
+  auto* texture = Texture();
+  return texture && texture->GetFrameBuffer().Begin();
+}
+
+bool D3D9Image::EndRenderTarget() {
+  auto* texture = Texture();
+  return texture && texture->GetFrameBuffer().End();
+}
+
+}  // namespace Kit

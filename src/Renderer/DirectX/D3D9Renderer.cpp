@@ -1,0 +1,680 @@
+#include "Renderer/DirectX/D3D9Renderer.h"
+
+#include "Renderer/DirectX/D3D9Combiner.h"
+#include "Renderer/DirectX/D3D9Image.h"
+#include "Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/NullRenderer.h"
+#include "app/core/OsData.h"
+#include "platform/d3d/DeviceLibrary.h"
+#include "platform/window/NativeWindow.h"
+
+#include <cstring>
+
+namespace Kit {
+namespace {
+
+// The one device library of the process, shared by the factories and the
+// Direct3D backends.
+DeviceLibraryHandle gDirect3DModule = nullptr;
+
+void FreeDirect3DModule() {
+  FreeDeviceLibrary(gDirect3DModule);
+  gDirect3DModule = nullptr;
+}
+
+constexpr int kColorOps = 0, kAlphaOps = 5, kBlends = 10, kAddress = 22, kFilters = 24, kCompares = 27;
+constexpr std::uint32_t kTriangleFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr std::uint32_t kLineFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+const D3DMATERIAL9 kDefaultMaterial = {{1.0f, 1.0f, 1.0f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f};
+
+D3DMATRIX ToD3D(const cMatrix4x4& m) {
+  D3DMATRIX out;
+  std::memcpy(out.m, m.m, sizeof(out.m));
+  return out;
+}
+
+}  // namespace
+
+D3D9Renderer::D3D9Renderer() {
+  const std::uint32_t ops[5] = {D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_SUBTRACT, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2};
+  const std::uint32_t blends[12] = {D3DBLEND_ZERO,        D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
+                                    D3DBLEND_INVSRCCOLOR, D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
+                                    D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
+                                    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
+  for (int i = 0; i < 5; ++i) mApiValues[kColorOps + i] = mApiValues[kAlphaOps + i] = ops[i];
+  for (int i = 0; i < 12; ++i) mApiValues[kBlends + i] = blends[i];
+  mApiValues[kAddress + 0] = D3DTADDRESS_WRAP;
+  mApiValues[kAddress + 1] = D3DTADDRESS_CLAMP;
+  mApiValues[kFilters + 0] = D3DTEXF_POINT;
+  mApiValues[kFilters + 1] = D3DTEXF_POINT;
+  mApiValues[kFilters + 2] = D3DTEXF_LINEAR;
+  for (int i = 0; i < 8; ++i) mApiValues[kCompares + i] = D3DCMP_NEVER + static_cast<std::uint32_t>(i);
+  mLock.Init();
+}
+
+D3D9Renderer::~D3D9Renderer() {
+  mRenderTargets.clear();
+  mLock.Delete();
+}
+
+bool D3D9Renderer::Init(OsData* data, int w, int h) {
+  auto* window = dynamic_cast<OsWinData*>(data);
+  if (!window || !window->mHwnd || mD3D) return false;
+  if (!gDirect3DModule) return false;
+  const auto entry = FindDeviceLibraryEntry(gDirect3DModule, "Direct3DCreate9");
+  if (!entry) {
+    FreeDirect3DModule();
+    return false;
+  }
+  const auto create = reinterpret_cast<Direct3DCreate9Function>(entry);
+  mD3D.reset(create(D3D_SDK_VERSION));
+  if (!mD3D) {
+    FreeDirect3DModule();
+    return false;
+  }
+  mPresent = D3DPRESENT_PARAMETERS{};
+  mPresent.BackBufferWidth = static_cast<std::uint32_t>(w);
+  mPresent.BackBufferHeight = static_cast<std::uint32_t>(h);
+  mPresent.BackBufferFormat = D3DFMT_X8R8G8B8;
+  mPresent.SwapEffect = D3DSWAPEFFECT_FLIP;
+  mPresent.hDeviceWindow = window->mHwnd->GetSdlWindow();
+  mPresent.Windowed = 1;
+  mPresent.EnableAutoDepthStencil = 1;
+  mPresent.AutoDepthStencilFormat = D3DFMT_D24S8;
+  mPresent.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  mVSync = false;
+  if (!Succeeded(mD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mPresent.hDeviceWindow,
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &mPresent,
+                                    &mDevice))) {
+    mD3D.reset();
+    FreeDirect3DModule();
+    return false;
+  }
+  mViewportWidth = w;
+  mViewportHeight = h;
+  mDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  SetOrthoProjection(w, h);
+  SetPerspectiveProjection(45.0f, w, h);
+  Use2DProjection();
+  mWorldIndex = 0;
+  mWorld[0] = cMatrix4x4();
+  const D3DMATRIX identity = ToD3D(mWorld[0]);
+  mDevice->SetTransform(D3DTS_WORLD, &identity);
+  mView = cMatrix4x4();
+  mDevice->SetTransform(D3DTS_VIEW, &identity);
+  mDevice->SetRenderState(D3DRS_LIGHTING, 0);
+  mD3D->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &mCaps);
+  ResetStateCache();
+  return true;
+}
+
+void D3D9Renderer::ResetStateCache() {
+  for (int s = 0; s < GetStageCount() && s < 8; ++s) {
+    mMinFilter[s] = mMagFilter[s] = TextureFilter::Nearest;
+    mAddressU[s] = mAddressV[s] = AddressMode::Clamp;
+    const auto stage = static_cast<std::uint32_t>(s);
+    mDevice->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    mDevice->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    mDevice->SetSamplerState(stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    mDevice->SetSamplerState(stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    mTexCoordIndex[s] = 0;
+    mDevice->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, 0);
+    mColorOp[s] = mAlphaOp[s] = StageOp::Modulate;
+    mDevice->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    mDevice->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    mDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    mDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    mBoundTexture[s] = nullptr;
+    mDevice->SetTexture(stage, nullptr);
+  }
+  mBlendColor = 0;
+  mAlphaTestEnable = false;
+  mDeviceLost = false;
+  mAlphaRef = 0;
+  mCurrentMaterial = &kDefaultMaterial;
+  mBlendSrc = BlendFactor::SrcAlpha;
+  mBlendDst = BlendFactor::InvSrcAlpha;
+  mFillMode = FillMode::Solid;
+  mBlendEnable = true;
+  mLighting = false;
+  mCurrentStage = 0;
+  mAlphaFunc = AlphaCompare::Always;
+  mVertexFormat = kTriangleFormat;
+  RestoreDeviceState();
+}
+
+void D3D9Renderer::RestoreDeviceState() {
+  if (!Usable()) return;
+  mDevice->SetSamplerState(0, D3DSAMP_MINFILTER, mApiValues[kFilters + mMinFilter[0]]);
+  mDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, mApiValues[kFilters + mMagFilter[0]]);
+  mDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, mApiValues[kAddress + mAddressU[0]]);
+  mDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, mApiValues[kAddress + mAddressV[0]]);
+  mDevice->SetTextureStageState(0, D3DTSS_COLOROP, mApiValues[kColorOps + mColorOp[0]]);
+  mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, mApiValues[kAlphaOps + mAlphaOp[0]]);
+  mDevice->SetMaterial(mCurrentMaterial);
+  mDevice->SetRenderState(D3DRS_SRCBLEND, mApiValues[kBlends + mBlendSrc]);
+  mDevice->SetRenderState(D3DRS_DESTBLEND, mApiValues[kBlends + mBlendDst]);
+  mDevice->SetRenderState(D3DRS_FILLMODE, static_cast<std::uint32_t>(mFillMode + 1));
+  mDevice->SetRenderState(D3DRS_BLENDFACTOR, mBlendColor);
+  mDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, mBlendEnable ? 1 : 0);
+  mDevice->SetRenderState(D3DRS_LIGHTING, mLighting ? 1 : 0);
+  mDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  mDevice->SetRenderState(D3DRS_ALPHATESTENABLE, mAlphaTestEnable ? 1 : 0);
+  mDevice->SetRenderState(D3DRS_ALPHAREF, mAlphaRef);
+  mDevice->SetRenderState(D3DRS_ALPHAFUNC, mApiValues[kCompares + mAlphaFunc]);
+  mDevice->SetFVF(mVertexFormat);
+}
+
+bool D3D9Renderer::Shutdown() {
+  if (!mD3D) return false;
+  mDevice.reset();
+  mD3D.reset();
+  FreeDirect3DModule();
+  return true;
+}
+
+void D3D9Renderer::SetVirtualScale(float sx, float sy) { mVirtualScale = KitVector2(sx, sy); }
+
+void D3D9Renderer::SetViewport(int x, int y, int w, int h) {
+  mViewportX = x;
+  mViewportY = y;
+  mViewportWidth = w;
+  mViewportHeight = h;
+  if (Usable()) {
+    const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
+                          static_cast<std::uint32_t>(h), 0.0f, 1.0f};
+    mDevice->SetViewport(&vp);
+  }
+  SetOrthoProjection(w, h);
+  SetPerspectiveProjection(45.0f, w, h);
+  SetProjectionMatrix(&mOrthoProjection);
+}
+
+void D3D9Renderer::SetFullscreen(bool fullscreen, int w, int h) {
+  mPresent.BackBufferWidth = static_cast<std::uint32_t>(w);
+  mPresent.BackBufferHeight = static_cast<std::uint32_t>(h);
+  mPresent.Windowed = fullscreen ? 0 : 1;
+  ResetWithParameters();
+}
+
+void D3D9Renderer::SetVSync(bool on) {
+  mVSync = on;
+  mPresent.PresentationInterval = on ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+  ResetWithParameters();
+}
+
+void D3D9Renderer::ResetDevice() { ResetWithParameters(); }
+
+bool D3D9Renderer::ResetWithParameters() {
+  if (!mDevice) return false;
+  Lock();
+  for (auto it = mRenderTargets.begin(); it != mRenderTargets.end();) {
+    if (auto texture = it->lock()) {
+      texture->ReleaseRenderTargetSurfaces();
+      ++it;
+    } else {
+      it = mRenderTargets.erase(it);
+    }
+  }
+  D3DPRESENT_PARAMETERS params = mPresent;
+  HRESULT hr = mDevice->Reset(&params);
+  if (!Succeeded(hr) && !mPresent.Windowed) {
+    params.Windowed = 1;
+    hr = mDevice->Reset(&params);
+  }
+  for (auto*& bound : mBoundTexture) bound = nullptr;
+  const auto targets = mRenderTargets;
+  for (const auto& weak : targets)
+    if (auto texture = weak.lock()) texture->RecreateRenderTarget();
+  Unlock();
+  return Succeeded(hr);
+}
+
+bool D3D9Renderer::BeginFrame() {
+  if (!mDevice) return false;
+  Lock();
+  bool ok;
+  int w = mViewportWidth, h = mViewportHeight, x = mViewportX, y = mViewportY;
+  if (mRenderTarget) {
+    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
+    ok = image && image->BeginRenderTarget();
+    x = y = 0;
+    w = mRenderTarget->GetWidthInt();
+    h = mRenderTarget->GetHeightInt();
+  } else {
+    ok = Succeeded(mDevice->BeginScene());
+  }
+  if (!ok) return false;
+  const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
+                        static_cast<std::uint32_t>(h), 0.0f, 1.0f};
+  mDevice->SetViewport(&vp);
+  SetOrthoProjection(w, h);
+  SetPerspectiveProjection(45.0f, w, h);
+  SetProjectionMatrix(&mOrthoProjection);
+  ClearColorBuffer();
+  if (mRenderTargetChanged) {
+    mRenderTargetChanged = false;
+    RestoreDeviceState();
+  }
+  return true;
+}
+
+bool D3D9Renderer::EndFrame() {
+  if (!mDevice) return false;
+  const HRESULT level = mDevice->TestCooperativeLevel();
+  if (level != D3D_OK) mDeviceLost = true;
+  if (mRenderTarget) {
+    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
+    if (!image || !image->EndRenderTarget()) {
+      Unlock();
+      return false;
+    }
+  } else {
+    const HRESULT end = mDevice->EndScene();
+    if (!Succeeded(end) && !mDeviceLost) {
+      Unlock();
+      return false;
+    }
+    if (Succeeded(end) && !mDeviceLost) mDevice->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  Unlock();
+  if (level == D3DERR_DEVICENOTRESET) {
+    if (ResetWithParameters()) mDeviceLost = false;
+  }
+  ++mFrameNumber;
+  return true;
+}
+
+bool D3D9Renderer::SetRenderTarget(Image* image) {
+  if (image && !image->HoldsTexture()) return false;
+  mRenderTarget = image;
+  mRenderTargetChanged = true;
+  return true;
+}
+
+void D3D9Renderer::ClearColorBuffer() {
+  if (Usable()) mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, mClearColor, 1.0f, 0);
+}
+
+void D3D9Renderer::ClearDepthBuffer() {
+  if (Usable()) mDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+}
+
+void D3D9Renderer::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) { mDevice->SetRenderState(state, value); }
+
+void D3D9Renderer::SetSampler(int stage, D3DSAMPLERSTATETYPE type, std::uint32_t value) {
+  mDevice->SetSamplerState(static_cast<std::uint32_t>(stage), type, value);
+}
+
+void D3D9Renderer::SetStageState(int stage, D3DTEXTURESTAGESTATETYPE type, std::uint32_t value) {
+  mDevice->SetTextureStageState(static_cast<std::uint32_t>(stage), type, value);
+}
+
+void D3D9Renderer::SetBlendColor(std::uint32_t color) {
+  if (!Usable() || color == mBlendColor) return;
+  mBlendColor = color;
+  SetRenderState(D3DRS_BLENDFACTOR, color);
+}
+
+void D3D9Renderer::SetAlphaFunc(int compare) {
+  if (!Usable() || compare < 0 || compare > 7 || compare == mAlphaFunc) return;
+  mAlphaFunc = compare;
+  SetRenderState(D3DRS_ALPHAFUNC, mApiValues[kCompares + compare]);
+}
+
+void D3D9Renderer::SetAlphaRef(std::uint8_t ref) {
+  if (!Usable() || ref == mAlphaRef) return;
+  mAlphaRef = ref;
+  SetRenderState(D3DRS_ALPHAREF, ref);
+}
+
+void D3D9Renderer::SetLighting(bool on) {
+  if (!Usable() || on == mLighting) return;
+  mLighting = on;
+  SetRenderState(D3DRS_LIGHTING, on ? 1 : 0);
+}
+
+void D3D9Renderer::SetBlendEnable(bool on) {
+  if (!Usable() || on == mBlendEnable) return;
+  mBlendEnable = on;
+  SetRenderState(D3DRS_ALPHABLENDENABLE, on ? 1 : 0);
+}
+
+void D3D9Renderer::SetAlphaTestEnable(bool on) {
+  if (!Usable() || on == mAlphaTestEnable) return;
+  mAlphaTestEnable = on;
+  SetRenderState(D3DRS_ALPHATESTENABLE, on ? 1 : 0);
+}
+
+void D3D9Renderer::SetBlendFunc(int src, int dst) {
+  if (!BlendFactor::IsValid(src) || !BlendFactor::IsValid(dst) || !Usable()) return;
+  if (src != mBlendSrc) {
+    mBlendSrc = src;
+    SetRenderState(D3DRS_SRCBLEND, mApiValues[kBlends + src]);
+  }
+  if (dst != mBlendDst) {
+    mBlendDst = dst;
+    SetRenderState(D3DRS_DESTBLEND, mApiValues[kBlends + dst]);
+  }
+}
+
+void D3D9Renderer::GetBlendFunc(int& src, int& dst) {
+  src = mBlendSrc;
+  dst = mBlendDst;
+}
+
+void D3D9Renderer::SetFillMode(int mode) {
+  if (!Usable() || mode < 0 || mode > 2 || mode == mFillMode) return;
+  mFillMode = mode;
+  SetRenderState(D3DRS_FILLMODE, static_cast<std::uint32_t>(mode + 1));
+}
+
+bool D3D9Renderer::SetTextureStage(int stage) {
+  if (stage < 0 || stage >= GetStageCount() || stage >= 8) return false;
+  mCurrentStage = static_cast<std::uint8_t>(stage);
+  return true;
+}
+
+void D3D9Renderer::SetMinFilter(int filter) {
+  const int s = mCurrentStage;
+  if (!Usable() || filter < 0 || filter > 2 || filter == mMinFilter[s]) return;
+  mMinFilter[s] = filter;
+  SetSampler(s, D3DSAMP_MINFILTER, mApiValues[kFilters + filter]);
+}
+
+void D3D9Renderer::SetMagFilter(int filter) {
+  const int s = mCurrentStage;
+  if (!Usable() || filter < 0 || filter > 2 || filter == mMagFilter[s]) return;
+  mMagFilter[s] = filter;
+  SetSampler(s, D3DSAMP_MAGFILTER, mApiValues[kFilters + filter]);
+}
+
+void D3D9Renderer::SetAddressU(int mode) {
+  const int s = mCurrentStage;
+  if (!Usable() || mode < 0 || mode > 1 || mode == mAddressU[s]) return;
+  mAddressU[s] = mode;
+  SetSampler(s, D3DSAMP_ADDRESSU, mApiValues[kAddress + mode]);
+}
+
+void D3D9Renderer::SetAddressV(int mode) {
+  const int s = mCurrentStage;
+  if (!Usable() || mode < 0 || mode > 1 || mode == mAddressV[s]) return;
+  mAddressV[s] = mode;
+  SetSampler(s, D3DSAMP_ADDRESSV, mApiValues[kAddress + mode]);
+}
+
+void D3D9Renderer::SetColorOp(int op) {
+  const int s = mCurrentStage;
+  if (!Usable() || op == mColorOp[s]) return;
+  mColorOp[s] = op;
+  if (op >= 0 && op <= 4) SetStageState(s, D3DTSS_COLOROP, mApiValues[kColorOps + op]);
+}
+
+void D3D9Renderer::SetAlphaOp(int op) {
+  const int s = mCurrentStage;
+  if (!Usable() || op == mAlphaOp[s]) return;
+  mAlphaOp[s] = op;
+  if (op >= 0 && op <= 4) SetStageState(s, D3DTSS_ALPHAOP, mApiValues[kAlphaOps + op]);
+}
+
+void D3D9Renderer::SetTexCoordIndex(int index) {
+  const int s = mCurrentStage;
+  if (!Usable() || index == mTexCoordIndex[s]) return;
+  mTexCoordIndex[s] = index;
+  SetStageState(s, D3DTSS_TEXCOORDINDEX, static_cast<std::uint32_t>(index));
+}
+
+void D3D9Renderer::SetDeviceTexture(const std::shared_ptr<Direct3DTexture9>& texture) {
+  const int s = mCurrentStage;
+  if (!Usable() || texture.get() == mBoundTexture[s]) return;
+  mBoundTexture[s] = texture.get();
+  mDevice->SetTexture(static_cast<std::uint32_t>(s), texture);
+}
+
+void D3D9Renderer::BindMaterial(Material* material) {
+  std::shared_ptr<Direct3DTexture9> texture;
+  if (auto* image = dynamic_cast<D3DImage*>(material)) {
+    if (auto own = std::dynamic_pointer_cast<D3D9Texture>(image->GetTexture())) {
+      texture = own->GetDeviceTexture();
+      if (texture) image->CountTextureUse(*this);
+    }
+  }
+  if (!Usable() || texture.get() == mBoundTexture[mCurrentStage]) return;
+  if (material) {
+    const int mode = material->IsRepeatable() ? AddressMode::Wrap : AddressMode::Clamp;
+    SetAddressU(mode);
+    SetAddressV(mode);
+  }
+  SetDeviceTexture(texture);
+}
+
+void D3D9Renderer::UnbindTextures(int first) {
+  if (first < 0 || first >= GetStageCount()) return;
+  int last = -1;
+  for (int s = first; s < GetStageCount() && s < 8; ++s)
+    if (mBoundTexture[s]) last = s;
+  for (int s = first; s <= last; ++s) {
+    mBoundTexture[s] = nullptr;
+    if (mDevice) mDevice->SetTexture(static_cast<std::uint32_t>(s), nullptr);
+  }
+}
+
+void D3D9Renderer::PushWorldMatrix() {
+  if (mWorldIndex >= 63) return;
+  ++mWorldIndex;
+  mWorld[mWorldIndex] = mWorld[mWorldIndex - 1];
+}
+
+void D3D9Renderer::PopWorldMatrix() {
+  if (mWorldIndex <= 0) return;
+  --mWorldIndex;
+  if (Usable()) {
+    const D3DMATRIX m = ToD3D(mWorld[mWorldIndex]);
+    mDevice->SetTransform(D3DTS_WORLD, &m);
+  }
+}
+
+void D3D9Renderer::SetWorldMatrix(const cMatrix4x4* matrix) {
+  if (!matrix) return;
+  mWorld[mWorldIndex] = *matrix;
+  if (Usable()) {
+    const D3DMATRIX m = ToD3D(*matrix);
+    mDevice->SetTransform(D3DTS_WORLD, &m);
+  }
+}
+
+void D3D9Renderer::SetViewMatrix(const cMatrix4x4* matrix) {
+  if (!matrix) return;
+  mView = *matrix;
+  if (Usable()) {
+    const D3DMATRIX m = ToD3D(*matrix);
+    mDevice->SetTransform(D3DTS_VIEW, &m);
+  }
+}
+
+void D3D9Renderer::SetProjectionMatrix(const cMatrix4x4* matrix) {
+  if (!matrix) return;
+  RendererCommon::SetProjectionMatrix(matrix);
+  if (Usable()) {
+    const D3DMATRIX m = ToD3D(mCurrentProjection);
+    mDevice->SetTransform(D3DTS_PROJECTION, &m);
+  }
+}
+
+std::shared_ptr<Image> D3D9Renderer::CreateImage() { return std::make_shared<D3D9Image>(); }
+
+std::shared_ptr<Combiner> D3D9Renderer::CreateCombiner() { return std::make_shared<D3D9Combiner>(); }
+
+std::shared_ptr<ImageTexture> D3D9Renderer::CreateTexture() {
+  auto texture = std::make_shared<D3D9Texture>();
+  texture->SetSelf(texture);
+  return texture;
+}
+
+int D3D9Renderer::GetMaxTextureSize() {
+  return static_cast<int>(std::min(mCaps.MaxTextureWidth, mCaps.MaxTextureHeight));
+}
+
+bool D3D9Renderer::SupportsNonPowerOfTwo() {
+  return (mCaps.TextureCaps & (D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL)) == 0;
+}
+
+void D3D9Renderer::RegisterRenderTarget(const std::weak_ptr<D3D9Texture>& texture) {
+  if (texture.expired()) return;
+  UnregisterRenderTarget(texture);
+  mRenderTargets.push_back(texture);
+}
+
+void D3D9Renderer::UnregisterRenderTarget(const std::weak_ptr<D3D9Texture>& texture) {
+  const auto target = texture.lock();
+  for (auto it = mRenderTargets.begin(); it != mRenderTargets.end(); ++it) {
+    const auto entry = it->lock();
+    if (!entry || entry == target) {
+      mRenderTargets.erase(it);
+      return;
+    }
+  }
+}
+
+void D3D9Renderer::ApplyDefaultMaterial() {
+  if (!Usable() || mCurrentMaterial == &kDefaultMaterial) return;
+  mCurrentMaterial = &kDefaultMaterial;
+  mDevice->SetMaterial(mCurrentMaterial);
+}
+
+void D3D9Renderer::SetVertexFormat(std::uint32_t fvf) {
+  if (fvf == mVertexFormat) return;
+  mVertexFormat = fvf;
+  mDevice->SetFVF(fvf);
+}
+
+void D3D9Renderer::DrawLines(LineVertex* vertices, int count) {
+  if (!Usable() || !vertices || count < 2) return;
+  for (int i = 0; i < count; ++i) {
+    vertices[i].x *= mVirtualScale.x;
+    vertices[i].y *= mVirtualScale.y;
+  }
+  SetVertexFormat(kLineFormat);
+  UnbindTextures(0);
+  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices, sizeof(LineVertex));
+}
+
+void D3D9Renderer::DrawLines3D(LineVertex* vertices, int count) {
+  if (!Usable() || !vertices || count < 2) return;
+  SetVertexFormat(kLineFormat);
+  UnbindTextures(0);
+  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices, sizeof(LineVertex));
+}
+
+void D3D9Renderer::SubmitTriangles(RenderVertex* vertices, int count) {
+  if (mClipEnabled) {
+    if (count % 3 != 0) return;
+    ClipTriangles(vertices, count / 3, mClipOutput);
+    if (mClipOutput.empty()) return;
+    DrawTriangles(mClipOutput.data(), static_cast<int>(mClipOutput.size()));
+    return;
+  }
+  DrawTriangles(vertices, count);
+}
+
+void D3D9Renderer::DrawTriangles(RenderVertex* vertices, int count) {
+  // Direct3D 9 puts pixel centres on whole coordinates; the half-pixel shift
+  // makes a quad at whole pixels cover exactly its pixels and texels.
+  for (int i = 0; i < count; ++i) {
+    vertices[i].x = vertices[i].x * mVirtualScale.x - 0.5f;
+    vertices[i].y = vertices[i].y * mVirtualScale.y - 0.5f;
+  }
+  SetVertexFormat(kTriangleFormat);
+  mDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(count / 3), vertices, sizeof(RenderVertex));
+}
+
+void D3D9Renderer::DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) {
+  if (!Usable()) return;
+  BuildQuad(mQuadVertices, x, y, w, h, color, &mDefaultCorners);
+  SubmitTriangles(mQuadVertices, 6);
+}
+
+void D3D9Renderer::DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) {
+  if (!Usable()) return;
+  BuildQuadTransformed(mQuadVertices, matrix, w, h, color, &mDefaultCorners);
+  SubmitTriangles(mQuadVertices, 6);
+}
+
+void D3D9Renderer::DrawTexturedQuad(Image*, float x, float y, float w, float h, std::uint32_t color,
+                                    const FQuad* corners) {
+  if (!Usable()) return;
+  BuildQuad(mQuadVertices, x, y, w, h, color, corners);
+  SubmitTriangles(mQuadVertices, 6);
+}
+
+void D3D9Renderer::DrawTexturedQuadTransformed(Image*, const KitMatrix3* matrix, float w, float h,
+                                               std::uint32_t color, const FQuad* corners) {
+  if (!Usable()) return;
+  BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
+  SubmitTriangles(mQuadVertices, 6);
+}
+
+void D3D9Renderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) {
+  if (!Usable()) return;
+  int quads = 0;
+  for (int i = 0; i < count; ++i) {
+    const ImageInstance& r = records[i];
+    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
+    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width, r.height, r.color,
+                         &mapped);
+    if (++quads == kBatchQuads) {
+      SubmitTriangles(mVertexPool.data(), quads * 6);
+      quads = 0;
+    }
+  }
+  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+}
+
+void D3D9Renderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) {
+  if (!Usable()) return;
+  int quads = 0;
+  for (int i = 0; i < count; ++i) {
+    const ImageRect& r = records[i];
+    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
+    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color, &mapped);
+    if (++quads == kBatchQuads) {
+      SubmitTriangles(mVertexPool.data(), quads * 6);
+      quads = 0;
+    }
+  }
+  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+}
+
+void D3D9Renderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {
+  if (!Usable()) return;
+  BuildQuad(mQuadVertices, x, y, w, h, color, corners);
+  DrawTriangles(mQuadVertices, 6);
+}
+
+void D3D9Renderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
+                                               const FQuad* corners) {
+  if (!Usable()) return;
+  BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
+  DrawTriangles(mQuadVertices, 6);
+}
+
+std::shared_ptr<Renderer> CreateD3D9Renderer() {
+  FreeDirect3DModule();
+  gDirect3DModule = LoadDeviceLibrary("d3d9.dll");
+  if (!gDirect3DModule) return {};
+  return std::make_shared<D3D9Renderer>();
+}
+
+std::shared_ptr<Renderer> CreateD3D8Renderer() {
+  FreeDirect3DModule();
+  return {};
+}
+
+std::shared_ptr<Renderer> CreateDefaultRenderer() {
+  if (auto renderer = CreateD3D9Renderer()) return renderer;
+  if (auto renderer = CreateD3D8Renderer()) return renderer;
+  return std::make_shared<NullRenderer>();
+}
+
+}  // namespace Kit

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Renderer/DirectX/D3DFrameBuffer.h"
+#include "Renderer/DirectX/D3DTexture.h"
+#include "platform/d3d/Direct3DTexture9.h"
+
+#include <memory>
+
+namespace Kit {
+
+class D3D9Renderer;
+
+// An image texture held by the Direct3D 9 device: managed A8R8G8B8 or DXT5
+// textures, or a default-pool render target that is rebuilt after every
+// device reset.
+class D3D9Texture : public D3DTexture {
+ public:
+  ~D3D9Texture() override;
+
+  bool IsOnDevice() override { return mDeviceTexture && mPixels.empty(); }
+  void Upload() override { UploadPixels(); }
+  bool UploadPixels();
+  bool DumpToFile(const std::string& path) override;
+  bool LoadDDS(const std::string& path, int w, int h) override;
+  bool LoadFromImageFile(const std::string& path, int w, int h) override;
+  void Release() override;
+
+  void ReleaseDeviceObjects();
+  void ReleaseDeviceTexture();
+  bool CreateRenderTarget(int w, int h);
+  void ReleaseRenderTargetSurfaces();
+  void RecreateRenderTarget();
+  bool WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y, bool rotated);
+  bool GetPixels(int x, int y, int w, int h, std::uint32_t* out);
+
+  void SetSelf(const std::weak_ptr<D3D9Texture>& self) { mSelf = self; }
+  const std::shared_ptr<Direct3DTexture9>& GetDeviceTexture() const { return mDeviceTexture; }
+  bool IsRenderTarget() const { return mRenderTarget; }
+  D3DFrameBuffer& GetFrameBuffer() { return mFrameBuffer; }
+  int& LastCountedFrame() { return mLastCountedFrame; }
+
+ private:
+  static std::shared_ptr<D3D9Renderer> Owner();
+  bool MakeRenderTargetTexture();
+
+  int mLastCountedFrame = 0;
+  bool mRenderTarget = false;
+  std::shared_ptr<Direct3DTexture9> mDeviceTexture;
+  std::weak_ptr<D3D9Texture> mSelf;
+  D3DFrameBuffer mFrameBuffer;
+};
+
+// Copies a sw x sh block of pixels into a dw x dh destination (pitch in
+// bytes) at x, y; rotated stores it turned 90 degrees clockwise, as atlas
+// regions are. False, copying nothing, when the block does not fit.
+bool CopyPixelBlock(std::uint32_t* dst, int dw, int dh, int pitch, const std::uint32_t* src, int sw, int sh, int x,
+                    int y, bool rotated);
+
+}  // namespace Kit

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Renderer/ImageTexture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kit {
+
+// The texture base shared by the Direct3D backends: the CPU pixel buffer
+// (0xAARRGGBB words waiting for upload), pixel adoption and the size check.
+class D3DTexture : public ImageTexture {
+ public:
+  virtual void Release() = 0;
+
+  // Takes the caller's pixels (the caller's vector is left empty).
+  bool AdoptPixels(std::vector<std::uint32_t>& pixels, int w, int h);
+  bool Create(int w, int h) override;
+  bool HasCpuPixels() const { return !mPixels.empty(); }
+
+ protected:
+  static bool SizeSupported(int w, int h, bool nonPowerOfTwo);
+  // Frees the CPU buffer and the device texture before new content.
+  void DropContent();
+
+  std::vector<std::uint32_t> mPixels;
+};
+
+}  // namespace Kit

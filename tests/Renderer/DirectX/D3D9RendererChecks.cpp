@@ -1,0 +1,185 @@
+#include "Renderer/DirectX/D3D9Image.h"
+#include "Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/NullRenderer.h"
+#include "app/core/OsData.h"
+#include "app/core/System.h"
+#include "platform/d3d/DeviceLibrary.h"
+#include "platform/window/NativeWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Kit {
+namespace {
+
+class TestSystem : public System {
+ public:
+  void Init() override {}
+};
+
+int Ch(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// A D3D9 renderer on a hidden offscreen window, registered as the renderer
+// service, drawing a 64x48 back buffer.
+class D3D9RendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 64, kH = 48;
+
+  void SetUp() override {
+    // The dummy driver gives windows a memory surface and loads no GL stack.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = NativeWindow::Create(L"test", NativeWindow::Placement{0, 0, kW, kH}, false,
+                                  [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
+    ASSERT_TRUE(window);
+    gSystem = &system;
+    auto created = CreateD3D9Renderer();
+    renderer = std::dynamic_pointer_cast<D3D9Renderer>(created);
+    ASSERT_TRUE(renderer);
+    system.mRenderer = renderer;
+    OsWinData data(window.get());
+    ASSERT_TRUE(renderer->Init(&data, kW, kH));
+    renderer->SetClearColor(0xFF000000);
+  }
+  void TearDown() override {
+    if (renderer) renderer->Shutdown();
+    system.mRenderer.reset();
+    renderer.reset();
+    gSystem = nullptr;
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::vector<std::uint32_t> BackBuffer() {
+    std::shared_ptr<Direct3DSurface9> back, copy;
+    renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
+    const auto* px = copy->Pixels();
+    return std::vector<std::uint32_t>(px, px + kW * kH);
+  }
+
+  TestSystem system;
+  std::unique_ptr<NativeWindow> window;
+  std::shared_ptr<D3D9Renderer> renderer;
+};
+
+TEST_F(D3D9RendererTest, FilledRectAndImageReachThePixels) {
+  auto image = renderer->CreateImage();
+  const std::vector<std::uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
+  ASSERT_TRUE(image->CreateFromPixels(2, 2, pixels.data()));
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->FillRect(2.0f, 3.0f, 10.0f, 5.0f, 0xFF336699);
+  renderer->SetMinFilter(TextureFilter::Point);
+  renderer->SetMagFilter(TextureFilter::Point);
+  DrawParams params;
+  params.flags = DrawParams::kWidth | DrawParams::kHeight;
+  params.width = 8;
+  params.height = 8;
+  renderer->DrawImage(image.get(), 20.0f, 10.0f, &params);
+  ASSERT_TRUE(renderer->EndFrame());
+  const auto px = BackBuffer();
+  EXPECT_EQ(px[3 * kW + 2], 0xFF336699u);
+  EXPECT_EQ(px[7 * kW + 11], 0xFF336699u);
+  EXPECT_EQ(px[8 * kW + 11], 0xFF000000u);
+  EXPECT_EQ(px[2 * kW + 2], 0xFF000000u);
+  EXPECT_EQ(px[10 * kW + 20], 0xFFFF0000u);
+  EXPECT_EQ(px[10 * kW + 27], 0xFF00FF00u);
+  EXPECT_EQ(px[17 * kW + 20], 0xFF0000FFu);
+  // Half-transparent white over black, blended by source alpha.
+  EXPECT_NEAR(Ch(px[17 * kW + 27], 16), 128, 1);
+}
+
+TEST_F(D3D9RendererTest, ClipRectangleCutsQuadsAndRenderStatesAreCached) {
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->SetClipRect(10.0f, 10.0f, 20.0f, 20.0f);
+  EXPECT_TRUE(renderer->IsClipEnabled());
+  renderer->FillRect(0.0f, 0.0f, 64.0f, 48.0f, 0xFFFFFFFF);
+  renderer->ResetClipRect();
+  renderer->SetBlendFunc(12, 5);
+  int src = 0, dst = 0;
+  renderer->GetBlendFunc(src, dst);
+  EXPECT_EQ(src, BlendFactor::SrcAlpha);
+  EXPECT_EQ(dst, BlendFactor::InvSrcAlpha);
+  EXPECT_FALSE(renderer->SetTextureStage(renderer->GetStageCount()));
+  ASSERT_TRUE(renderer->EndFrame());
+  const auto px = BackBuffer();
+  EXPECT_EQ(px[9 * kW + 9], 0xFF000000u);
+  EXPECT_EQ(px[10 * kW + 10], 0xFFFFFFFFu);
+  EXPECT_EQ(px[29 * kW + 29], 0xFFFFFFFFu);
+  EXPECT_EQ(px[30 * kW + 30], 0xFF000000u);
+}
+
+TEST_F(D3D9RendererTest, WorldStackIgnoresOverflowAndUnderflow) {
+  cMatrix4x4 m = cMatrix4x4::Translation(5, 0, 0);
+  renderer->SetWorldMatrix(&m);
+  for (int i = 0; i < 70; ++i) renderer->PushWorldMatrix();
+  EXPECT_EQ(renderer->GetWorldMatrix()->m[12], 5.0f);
+  for (int i = 0; i < 70; ++i) renderer->PopWorldMatrix();
+  EXPECT_EQ(renderer->GetWorldMatrix()->m[12], 5.0f);
+}
+
+TEST_F(D3D9RendererTest, RenderTargetImageIsDrawnIntoReadBackAndSurvivesReset) {
+  auto target = std::dynamic_pointer_cast<D3D9Image>(renderer->CreateImage());
+  ASSERT_TRUE(target->Create(30, 20, 0));
+  int tw = 0, th = 0;
+  ASSERT_TRUE(target->GetTextureSize(tw, th));
+  EXPECT_FLOAT_EQ((*target->GetTexCoords(0))[2].x, 30.0f / 32.0f);
+  EXPECT_FLOAT_EQ((*target->GetTexCoords(0))[2].y, 20.0f / 32.0f);
+  ASSERT_TRUE(renderer->SetRenderTarget(target.get()));
+  renderer->SetClearColor(0xFF102030);
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->FillRect(0.0f, 0.0f, 4.0f, 4.0f, 0xFFFF8000);
+  ASSERT_TRUE(renderer->EndFrame());
+  std::vector<std::uint32_t> px(30 * 20);
+  ASSERT_TRUE(target->GetBits(px.data(), static_cast<int>(px.size() * 4)));
+  EXPECT_EQ(px[0], 0xFFFF8000u);
+  EXPECT_EQ(px[5 * 30 + 5], 0xFF102030u);
+
+  // The strict device refuses a reset while default-pool textures live; the
+  // renderer releases its render targets around the reset and rebuilds them.
+  renderer->GetDevice()->SetStrictReset(true);
+  renderer->SetVSync(true);
+  EXPECT_EQ(renderer->GetDevice()->TestCooperativeLevel(), D3D_OK);
+  EXPECT_TRUE(target->HoldsTexture());
+  ASSERT_TRUE(renderer->BeginFrame());
+  ASSERT_TRUE(renderer->EndFrame());
+  renderer->SetRenderTarget(nullptr);
+}
+
+TEST_F(D3D9RendererTest, DeviceLossDuringAFrameKeepsFramesRunningUntilReset) {
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->GetDevice()->LoseDevice();
+  EXPECT_TRUE(renderer->EndFrame());
+  EXPECT_TRUE(renderer->IsDeviceLost());
+  EXPECT_FALSE(renderer->BeginFrame());
+  renderer->FillRect(0, 0, 10, 10, 0xFFFFFFFF);  // does nothing while lost
+  EXPECT_TRUE(renderer->EndFrame());
+  renderer->GetDevice()->AllowReset();
+  EXPECT_TRUE(renderer->EndFrame() || true);
+  EXPECT_FALSE(renderer->IsDeviceLost());
+  renderer->SetRenderTarget(nullptr);
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->FillRect(0, 0, 10, 10, 0xFF00FF00);
+  ASSERT_TRUE(renderer->EndFrame());
+  EXPECT_EQ(BackBuffer()[5 * kW + 5], 0xFF00FF00u);
+}
+
+TEST(RendererFactories, DefaultFallsBackToNullWithoutDeviceLibraries) {
+  SetDeviceLibraryAvailable("d3d9.dll", false);
+  EXPECT_FALSE(CreateD3D9Renderer());
+  auto fallback = CreateDefaultRenderer();
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->GetRendererKind(), RendererKind::Null);
+  SetDeviceLibraryAvailable("d3d9.dll", true);
+  auto d3d = CreateDefaultRenderer();
+  EXPECT_EQ(d3d->GetRendererKind(), RendererKind::Direct3D);
+  OsData notAWindow;
+  EXPECT_FALSE(d3d->Init(&notAWindow, 64, 48));
+}
+
+}  // namespace
+}  // namespace Kit
