@@ -3,11 +3,16 @@
 #include "app/core/PakPath.h"
 #include "platform/files/FileOpen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kit {
 
@@ -19,8 +24,15 @@ PakInterface gPakInterface;
 
 void Unscramble(void* data, std::size_t size) {
   auto* bytes = static_cast<unsigned char*>(data);
-  constexpr std::uint64_t wideKey = 0x0101010101010101ull * kPakKey;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i key16 = _mm_set1_epi8(static_cast<char>(kPakKey));
+  for (; i + 16 <= size; i += 16) {
+    auto* p = reinterpret_cast<__m128i*>(bytes + i);
+    _mm_storeu_si128(p, _mm_xor_si128(_mm_loadu_si128(p), key16));
+  }
+#endif
+  constexpr std::uint64_t wideKey = 0x0101010101010101ull * kPakKey;
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + i, 8);
@@ -223,16 +235,26 @@ std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count
   const PakEntry& entry = *handle->mEntry;
   const auto remaining = static_cast<std::size_t>(entry.mLength - handle->mPosition);
   const std::size_t wanted = count > remaining / size ? remaining : size * count;
+  // Large reads go in slices, each unscrambled while it is still in the
+  // cache; every slice is one locked seek-and-read of the shared handle.
+  constexpr std::size_t kSlice = 256 * 1024;
+  auto* out = static_cast<char*>(buffer);
   std::size_t got = 0;
-  {
-    mLock.Enter();
-    const CriticalSectionGuard guard(&mLock);
-    if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition, SEEK_SET) == 0) {
-      got = std::fread(buffer, 1, wanted, entry.mArchive->mFile);
+  while (got < wanted) {
+    const std::size_t part = std::min(kSlice, wanted - got);
+    std::size_t read = 0;
+    {
+      mLock.Enter();
+      const CriticalSectionGuard guard(&mLock);
+      if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition, SEEK_SET) == 0) {
+        read = std::fread(out + got, 1, part, entry.mArchive->mFile);
+      }
     }
+    Unscramble(out + got, read);
+    handle->mPosition += static_cast<int>(read);
+    got += read;
+    if (read < part) break;
   }
-  Unscramble(buffer, got);
-  handle->mPosition += static_cast<int>(got);
   return got / size;
 }
 

@@ -154,15 +154,7 @@ void UTFReader::Seek(long offset, int origin) {
   mPosition = static_cast<int>(std::clamp(position, 0L, static_cast<long>(mBufferSize)));
 }
 
-void UTFReader::PutByte(int position, char byte) {
-  if (position >= 0 && position < mBufferSize) mBuffer[static_cast<std::size_t>(position)] = byte;
-}
-
-int UTFReader::NextByte() {
-  if (!mBuffer.empty()) {
-    if (mPosition >= mBufferSize) return -1;
-    return static_cast<unsigned char>(mBuffer[static_cast<std::size_t>(mPosition++)]);
-  }
+int UTFReader::NextFileByte() {
   if (mFile == nullptr) return -1;
   unsigned char b;
   return p_fread(&b, 1, 1, mFile) == 1 ? b : -1;
@@ -184,18 +176,6 @@ void UTFReader::SkipBOM() {
     Seek(-n, SEEK_CUR);
   }
   mAtStart = false;
-}
-
-const UTFReader::ByteTable& UTFReader::TableFor(std::string_view set) {
-  for (const CachedTable& cached : mTables) {
-    if (cached.mSet == set) return cached.mTable;
-  }
-  CachedTable& slot = mTables[mNextTable];
-  mNextTable = (mNextTable + 1) % mTables.size();
-  slot.mSet.assign(set);
-  slot.mTable.fill(false);
-  for (const char c : set) slot.mTable[static_cast<unsigned char>(c)] = true;
-  return slot.mTable;
 }
 
 bool UTFReader::ReadByte(char& byte, bool& error) {
@@ -225,13 +205,12 @@ bool UTFReader::SkipToByte(char byte) {
   return false;
 }
 
-bool UTFReader::SkipToAnyOfBytes(std::string_view set, char& byte) {
+bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) {
   if (mAtStart) SkipBOM();
-  const ByteTable& table = TableFor(set);
   if (!mBuffer.empty()) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
     int pos = mPosition;
-    while (pos < mBufferSize && !table[bytes[pos]]) ++pos;
+    while (pos < mBufferSize && !set.Has(bytes[pos])) ++pos;
     if (pos >= mBufferSize) {
       mPosition = mBufferSize;
       return false;
@@ -241,7 +220,7 @@ bool UTFReader::SkipToAnyOfBytes(std::string_view set, char& byte) {
     return true;
   }
   for (int c = NextByte(); c >= 0; c = NextByte()) {
-    if (table[static_cast<unsigned>(c)]) {
+    if (set.Has(static_cast<unsigned char>(c))) {
       byte = static_cast<char>(c);
       return true;
     }
@@ -249,11 +228,22 @@ bool UTFReader::SkipToAnyOfBytes(std::string_view set, char& byte) {
   return false;
 }
 
-bool UTFReader::SkipAnyOfBytes(std::string_view set, char& byte) {
+bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) {
   if (mAtStart) SkipBOM();
-  const ByteTable& table = TableFor(set);
+  if (!mBuffer.empty()) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
+    int pos = mPosition;
+    while (pos < mBufferSize && set.Has(bytes[pos])) ++pos;
+    if (pos >= mBufferSize) {
+      mPosition = mBufferSize;
+      return false;
+    }
+    byte = static_cast<char>(bytes[pos]);
+    mPosition = pos + 1;
+    return true;
+  }
   for (int c = NextByte(); c >= 0; c = NextByte()) {
-    if (!table[static_cast<unsigned>(c)]) {
+    if (!set.Has(static_cast<unsigned char>(c))) {
       byte = static_cast<char>(c);
       return true;
     }
@@ -272,6 +262,15 @@ bool UTFReader::SkipPastBytes(std::string_view pattern) {
     if (matched == pattern.size()) return true;
   }
   return false;
+}
+
+void UTFReader::ReadAsciiRun(std::wstring& text, const ByteSet& stops) {
+  if (mBuffer.empty() || mAtStart || (mEncoding != Ansi && mEncoding != Utf8 && mEncoding != Unknown)) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
+  int pos = mPosition;
+  while (pos < mBufferSize && bytes[pos] < 0x80 && !stops.Has(bytes[pos])) ++pos;
+  text.append(bytes + mPosition, bytes + pos);
+  mPosition = pos;
 }
 
 bool UTFReader::ReadUtf16(wchar_t& character) {

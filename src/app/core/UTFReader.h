@@ -18,6 +18,19 @@ class UTFReader {
  public:
   enum Encoding : int { Unknown = 0, Ansi = 1, Utf8 = 2, Utf16LE = 3, Utf16 = 4, Utf16BE = 5 };
 
+  // A set of bytes for the byte scans, built once (the XML parser keeps its
+  // sets as constants).
+  class ByteSet {
+   public:
+    constexpr explicit ByteSet(std::string_view bytes) {
+      for (const char c : bytes) mTable[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool Has(unsigned char c) const { return mTable[c]; }
+
+   private:
+    std::array<bool, 256> mTable{};
+  };
+
   UTFReader() = default;
   UTFReader(PakFileHandle* file, int encoding);
   ~UTFReader();
@@ -38,13 +51,22 @@ class UTFReader {
 
   std::size_t ReadBytes(void* destination, std::size_t size, std::size_t count);
   void Seek(long offset, int origin);
-  void PutByte(int position, char byte);
+  void PutByte(int position, char byte) {
+    if (position >= 0 && position < mBufferSize) mBuffer[static_cast<std::size_t>(position)] = byte;
+  }
 
   bool ReadByte(char& byte, bool& error);
   bool SkipToByte(char byte);
-  bool SkipToAnyOfBytes(std::string_view set, char& byte);
-  bool SkipAnyOfBytes(std::string_view set, char& byte);
+  bool SkipToAnyOfBytes(std::string_view set, char& byte) { return SkipToAnyOfBytes(ByteSet(set), byte); }
+  bool SkipAnyOfBytes(std::string_view set, char& byte) { return SkipAnyOfBytes(ByteSet(set), byte); }
+  bool SkipToAnyOfBytes(const ByteSet& set, char& byte);
+  bool SkipAnyOfBytes(const ByteSet& set, char& byte);
   bool SkipPastBytes(std::string_view pattern);
+
+  // Appends bytes below 0x80 that are not in stops, as characters, up to
+  // the first other byte, which is not consumed. For 8-bit and UTF-8 text in
+  // memory, where such bytes are characters of their own.
+  void ReadAsciiRun(std::wstring& text, const ByteSet& stops);
 
   bool ReadCodeUnit(wchar_t& character, bool& error);
   bool SkipUntil(wchar_t character);
@@ -60,14 +82,18 @@ class UTFReader {
   int GetPosition() const { return mPosition; }
 
  private:
-  using ByteTable = std::array<bool, 256>;
-
   // The next raw byte, or -1 at the end.
-  int NextByte();
+  int NextByte() {
+    if (!mBuffer.empty()) {
+      if (mPosition >= mBufferSize) return -1;
+      return static_cast<unsigned char>(mBuffer[static_cast<std::size_t>(mPosition++)]);
+    }
+    return NextFileByte();
+  }
+  int NextFileByte();
   void SkipBOM();
   bool ReadUtf8(wchar_t& character, bool& error);
   bool ReadUtf16(wchar_t& character);
-  const ByteTable& TableFor(std::string_view set);
 
   PakFileHandle* mFile = nullptr;
   int mBufferSize = 0;
@@ -76,13 +102,6 @@ class UTFReader {
   bool mAtStart = false;
   bool mSwap = false;
   int mEncoding = Unknown;
-
-  struct CachedTable {
-    std::string mSet;
-    ByteTable mTable{};
-  };
-  std::array<CachedTable, 4> mTables;
-  std::size_t mNextTable = 0;
 };
 
 }  // namespace Kit

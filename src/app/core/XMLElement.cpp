@@ -1,16 +1,19 @@
 #include "app/core/XMLElement.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstring>
 
 namespace Kit {
 
 namespace {
 
+// Letter case of the C locale, without a library call per character.
+int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    const int ca = std::tolower(static_cast<unsigned char>(*a));
-    const int cb = std::tolower(static_cast<unsigned char>(*b));
+    const int ca = LowerAscii(static_cast<unsigned char>(*a));
+    const int cb = LowerAscii(static_cast<unsigned char>(*b));
     if (ca != cb || ca == 0) return ca - cb;
   }
 }
@@ -24,19 +27,6 @@ bool XMLElement::NameLess::operator()(const char* a, const char* b) const {
 XMLElement::XMLElement() : XMLElement(true) {}
 
 XMLElement::XMLElement(bool caseInsensitive) : mAttributes(NameLess{caseInsensitive}) {}
-
-XMLElement::XMLElement(const XMLElement& other)
-    : mName(other.mName), mValue(other.mValue), mAttributes(other.mAttributes), mType(other.mType) {}
-
-XMLElement& XMLElement::operator=(const XMLElement& other) {
-  if (this != &other) {
-    mName = other.mName;
-    mValue = other.mValue;
-    mAttributes = other.mAttributes;
-    mType = other.mType;
-  }
-  return *this;
-}
 
 XMLElement::~XMLElement() = default;
 
@@ -64,27 +54,37 @@ void XMLElement::SetAttribute(const char* name, const char* value) {
     it->second = value;
     return;
   }
-  AddAttributeIfNew(name, value);
+  mAttributes.insert(name, value);
 }
 
 void XMLElement::Clear() {
   mType = TYPE_NONE;
   mName = nullptr;
   mValue.clear();
-  while (!mAttributes.empty()) mSpareNodes.push_back(mAttributes.extract(mAttributes.begin()));
+  mAttributes.clear();
 }
 
-void XMLElement::AddAttributeIfNew(const char* name, const char* value) {
-  if (mSpareNodes.empty()) {
-    mAttributes.emplace(name, value);
-    return;
-  }
-  AttributeMap::node_type node = std::move(mSpareNodes.back());
-  mSpareNodes.pop_back();
-  node.key() = name;
-  node.mapped() = value;
-  auto result = mAttributes.insert(std::move(node));
-  if (!result.inserted) mSpareNodes.push_back(std::move(result.node));
+void XMLElement::AddAttributeIfNew(const char* name, const char* value) { mAttributes.insert(name, value); }
+
+XMLElement::AttributeMap::iterator XMLElement::AttributeMap::LowerBound(const char* name) {
+  return std::lower_bound(mPairs.begin(), mPairs.end(), name,
+                          [this](const value_type& pair, const char* key) { return mLess(pair.first, key); });
+}
+
+XMLElement::AttributeMap::iterator XMLElement::AttributeMap::find(const char* name) {
+  const iterator it = LowerBound(name);
+  return (it != mPairs.end() && !mLess(name, it->first)) ? it : mPairs.end();
+}
+
+XMLElement::AttributeMap::const_iterator XMLElement::AttributeMap::find(const char* name) const {
+  return const_cast<AttributeMap*>(this)->find(name);
+}
+
+bool XMLElement::AttributeMap::insert(const char* name, const char* value) {
+  const iterator it = LowerBound(name);
+  if (it != mPairs.end() && !mLess(name, it->first)) return false;
+  mPairs.insert(it, value_type(name, value));
+  return true;
 }
 
 }  // namespace Kit

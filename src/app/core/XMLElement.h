@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -17,13 +17,41 @@ class XMLElement {
     bool mCaseInsensitive = true;
     bool operator()(const char* a, const char* b) const;
   };
-  using AttributeMap = std::map<const char*, const char*, NameLess>;
+
+  // An ordered map from attribute name to text. Tags have few attributes,
+  // so the pairs are kept sorted in one vector, which is reused from tag to
+  // tag without allocating.
+  class AttributeMap {
+   public:
+    using value_type = std::pair<const char*, const char*>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = std::vector<value_type>::iterator;
+
+    explicit AttributeMap(NameLess less) : mLess(less) {}
+
+    const_iterator begin() const { return mPairs.begin(); }
+    const_iterator end() const { return mPairs.end(); }
+    iterator begin() { return mPairs.begin(); }
+    iterator end() { return mPairs.end(); }
+    std::size_t size() const { return mPairs.size(); }
+    bool empty() const { return mPairs.empty(); }
+    const_iterator find(const char* name) const;
+    iterator find(const char* name);
+    std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
+    // Adds the pair unless the name is present; true when added.
+    bool insert(const char* name, const char* value);
+    void clear() { mPairs.clear(); }
+
+   private:
+    iterator LowerBound(const char* name);
+
+    NameLess mLess;
+    std::vector<value_type> mPairs;
+  };
 
   // Attribute names compare without regard to letter case.
   XMLElement();
   explicit XMLElement(bool caseInsensitive);
-  XMLElement(const XMLElement& other);
-  XMLElement& operator=(const XMLElement& other);
   ~XMLElement();
 
   const char* GetName() const { return mName; }
@@ -44,11 +72,6 @@ class XMLElement {
   std::wstring mValue;
   AttributeMap mAttributes;
   int mType = TYPE_NONE;
-
- private:
-  // Map nodes kept from cleared attributes, so that reading a file does not
-  // allocate for every attribute of every tag.
-  std::vector<AttributeMap::node_type> mSpareNodes;
 };
 
 }  // namespace Kit

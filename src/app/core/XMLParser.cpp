@@ -11,6 +11,14 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r'; }
 
+using ByteSet = UTFReader::ByteSet;
+constexpr ByteSet kTagNameEnd("/> \t\r\n");
+constexpr ByteSet kTagBlanks(" \t\r\n");
+constexpr ByteSet kSlashOrClose("/>");
+constexpr ByteSet kAttributeNameEnd("= \r\n");
+constexpr ByteSet kAttributeBlanks(" \r\n");
+constexpr ByteSet kTextStops("<&");
+
 }  // namespace
 
 XMLParser::XMLParser() = default;
@@ -98,7 +106,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   element.mName = At(mReader.GetPosition());
   char end;
   // A file that ends inside a tag is cut short.
-  if (!mReader.SkipToAnyOfBytes("/> \t\r\n", end)) return Fail();
+  if (!mReader.SkipToAnyOfBytes(kTagNameEnd, end)) return Fail();
   CutBeforePosition();
   if (end == '>') {
     mState = READ_TEXT;
@@ -108,7 +116,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   while (!empty) {
     char b;
     if (mIgnoreAttributes) {
-      if (!mReader.SkipToAnyOfBytes("/>", b)) return Fail();
+      if (!mReader.SkipToAnyOfBytes(kSlashOrClose, b)) return Fail();
       if (b == '/') {
         char next;
         bool error;
@@ -119,7 +127,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
         break;
       }
     } else {
-      if (!mReader.SkipAnyOfBytes(" \t\r\n", b)) return Fail();
+      if (!mReader.SkipAnyOfBytes(kTagBlanks, b)) return Fail();
       if (b == '/') {
         empty = true;
         break;
@@ -141,10 +149,10 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
 bool XMLParser::ReadAttribute(XMLElement& element) {
   const char* name = At(mReader.GetPosition());
   char b;
-  if (!mReader.SkipToAnyOfBytes("= \r\n", b)) return false;
+  if (!mReader.SkipToAnyOfBytes(kAttributeNameEnd, b)) return false;
   CutBeforePosition();
-  if (b != '=' && (!mReader.SkipAnyOfBytes(" \r\n", b) || b != '=')) return false;
-  if (!mReader.SkipAnyOfBytes(" \r\n", b) || (b != '"' && b != '\'')) return false;
+  if (b != '=' && (!mReader.SkipAnyOfBytes(kAttributeBlanks, b) || b != '=')) return false;
+  if (!mReader.SkipAnyOfBytes(kAttributeBlanks, b) || (b != '"' && b != '\'')) return false;
   const char* value = At(mReader.GetPosition());
   if (mReader.SkipToByte(b)) {
     CutBeforePosition();
@@ -170,6 +178,13 @@ bool XMLParser::ReadEndTag(XMLElement& element) {
 bool XMLParser::ReadText(XMLElement& element) {
   wchar_t c = 0;
   bool error = false;
+  // Blanks are single bytes in every 8-bit and UTF-8 text, so the common
+  // run of indentation is skipped without decoding.
+  if (mReader.GetEncoding() == UTFReader::Ansi || mReader.GetEncoding() == UTFReader::Utf8 ||
+      mReader.GetEncoding() == UTFReader::Unknown) {
+    char b;
+    if (mReader.SkipAnyOfBytes(kTagBlanks, b)) mReader.Seek(-1, SEEK_CUR);
+  }
   for (;;) {
     if (mReader.ReadCodeUnit(c, error)) {
       if (!IsBlank(c)) break;
@@ -196,6 +211,7 @@ bool XMLParser::ReadText(XMLElement& element) {
       AppendEntity(element, name);
     } else {
       element.mValue += c;
+      mReader.ReadAsciiRun(element.mValue, kTextStops);
     }
     // A character that can't be decoded is dropped.
     while (!mReader.ReadCodeUnit(c, error)) {
