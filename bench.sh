@@ -28,5 +28,7 @@ for b in runs:
     for key, value in b.items():
         if key.endswith("_per_second"):
             print(f"figure {name}_{key} {value:.0f} 1/s")
+        elif key.startswith("figure_"):
+            print(f"figure {name}_{key[7:]} {value:.3f} ratio")
 PY
 done
