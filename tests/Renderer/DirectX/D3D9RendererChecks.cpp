@@ -30,7 +30,7 @@ class D3D9RendererTest : public ::testing::Test {
 
   void SetUp() override {
     // The dummy driver gives windows a memory surface and loads no GL stack.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window = NativeWindow::Create(L"test", NativeWindow::Placement{0, 0, kW, kH}, false,
                                   [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
