@@ -138,7 +138,7 @@ std::size_t UTFReader::ReadBytes(void* destination, std::size_t size, std::size_
   return std::min(n, remaining);
 }
 
-void UTFReader::Seek(long offset, int origin) {
+void UTFReader::SeekSlow(long offset, int origin) {
   if (mFile != nullptr) {
     p_fseek(mFile, offset, origin);
     return;

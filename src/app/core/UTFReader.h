@@ -50,7 +50,14 @@ class UTFReader {
   void Close();
 
   std::size_t ReadBytes(void* destination, std::size_t size, std::size_t count);
-  void Seek(long offset, int origin);
+  void Seek(long offset, int origin) {
+    // Stepping back inside the memory copy is the parser's common move.
+    if (mFile == nullptr && origin == SEEK_CUR && offset < 0 && mPosition + offset >= 0) {
+      mPosition += static_cast<int>(offset);
+      return;
+    }
+    SeekSlow(offset, origin);
+  }
   void PutByte(int position, char byte) {
     if (position >= 0 && position < mBufferSize) mBuffer[static_cast<std::size_t>(position)] = byte;
   }
@@ -91,6 +98,7 @@ class UTFReader {
     return NextFileByte();
   }
   int NextFileByte();
+  void SeekSlow(long offset, int origin);
   void SkipBOM();
   bool ReadUtf8(wchar_t& character, bool& error);
   bool ReadUtf16(wchar_t& character);

@@ -5,25 +5,6 @@
 
 namespace Kit {
 
-namespace {
-
-// Letter case of the C locale, without a library call per character.
-int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-int CompareNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const int ca = LowerAscii(static_cast<unsigned char>(*a));
-    const int cb = LowerAscii(static_cast<unsigned char>(*b));
-    if (ca != cb || ca == 0) return ca - cb;
-  }
-}
-
-}  // namespace
-
-bool XMLElement::NameLess::operator()(const char* a, const char* b) const {
-  return (mCaseInsensitive ? CompareNoCase(a, b) : std::strcmp(a, b)) < 0;
-}
-
 XMLElement::XMLElement() : XMLElement(true) {}
 
 XMLElement::XMLElement(bool caseInsensitive) : mAttributes(NameLess{caseInsensitive}) {}

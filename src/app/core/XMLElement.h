@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,19 @@ class XMLElement {
  public:
   enum Type : int { TYPE_NONE = 0, TYPE_START = 1, TYPE_END = 2, TYPE_TEXT = 3 };
 
+  // The runtime's stricmp or strcmp order; letter case is that of the C
+  // locale.
   struct NameLess {
     bool mCaseInsensitive = true;
-    bool operator()(const char* a, const char* b) const;
+    bool operator()(const char* a, const char* b) const {
+      if (!mCaseInsensitive) return std::strcmp(a, b) < 0;
+      for (;; ++a, ++b) {
+        const int ca = Lower(static_cast<unsigned char>(*a));
+        const int cb = Lower(static_cast<unsigned char>(*b));
+        if (ca != cb || ca == 0) return ca < cb;
+      }
+    }
+    static int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
   };
 
   // An ordered map from attribute name to text. Tags have few attributes,
