@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/NullRenderer.h"
 #include "app/Win32InputManager.h"
 #include "app/WinCursorManager.h"
@@ -45,10 +46,32 @@ RendererChoice ParseRendererChoice(const std::string& commandLine) {
 }
 
 std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
-  if (choice != RendererChoice::Null) {
-    std::fprintf(stderr, "Renderer: %s renderer is not available; using the null renderer.\n", NameOf(choice));
+  std::shared_ptr<Renderer> renderer;
+  const char* name = "null";
+  switch (choice) {
+    case RendererChoice::Default:
+      renderer = CreateDefaultRenderer();
+      break;
+    case RendererChoice::Direct3D9:
+      renderer = CreateD3D9Renderer();
+      break;
+    case RendererChoice::Direct3D8:
+      renderer = CreateD3D8Renderer();
+      break;
+    default:
+      break;
   }
-  return std::make_shared<NullRenderer>();
+  // The slot is never left empty: whatever is missing falls back to the
+  // null renderer.
+  if (renderer && renderer->GetRendererKind() == RendererKind::Direct3D) {
+    name = choice == RendererChoice::Direct3D8 ? "Direct3D 8" : "Direct3D 9";
+  } else if (!renderer) {
+    if (choice != RendererChoice::Null)
+      std::fprintf(stderr, "Renderer: %s renderer is not available.\n", NameOf(choice));
+    renderer = std::make_shared<NullRenderer>();
+  }
+  std::fprintf(stderr, "Renderer: %s\n", name);
+  return renderer;
 }
 
 void WinSystem::Init() {
