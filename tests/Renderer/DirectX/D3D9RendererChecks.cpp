@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Kit {
@@ -166,6 +167,53 @@ TEST_F(D3D9RendererTest, DeviceLossDuringAFrameKeepsFramesRunningUntilReset) {
   renderer->FillRect(0, 0, 10, 10, 0xFF00FF00);
   ASSERT_TRUE(renderer->EndFrame());
   EXPECT_EQ(BackBuffer()[5 * kW + 5], 0xFF00FF00u);
+}
+
+TEST(SharedRendererClipping, ClipRectangleAndClipperEdgeCases) {
+  D3D9Renderer r;
+  r.SetClipRect(0.5f, 0.9f, 1024.7f, 768.2f);
+  EXPECT_FALSE(r.IsClipEnabled());
+  r.SetClipRect(0.0f, 0.0f, 1023.0f, 768.0f);
+  EXPECT_TRUE(r.IsClipEnabled());
+  r.SetClipRect(10.0f, 10.0f, 100.0f, 100.0f);
+  const FQuad unit(0.0f, 0.0f, 1.0f, 1.0f);
+  RenderVertex quad[6];
+  std::vector<RenderVertex> out;
+
+  RendererCommon::BuildQuad(quad, 20.0f, 20.0f, 30.0f, 30.0f, 0xFFFFFFFF, &unit);
+  EXPECT_FALSE(r.ClipTriangles(quad, 2, out));
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[4].x, 50.0f);
+
+  RendererCommon::BuildQuad(quad, 200.0f, 20.0f, 30.0f, 30.0f, 0xFFFFFFFF, &unit);
+  EXPECT_TRUE(r.ClipTriangles(quad, 2, out));
+  EXPECT_TRUE(out.empty());
+
+  // One vertex on the top edge (within 0.01), the others inside: not split.
+  const RenderVertex tri[3] = {{20, 10.005f, 0, 0, 0, 0, 0}, {40, 30, 0, 0, 0, 0, 0}, {20, 30, 0, 0, 0, 0, 0}};
+  EXPECT_FALSE(r.ClipTriangles(tri, 1, out));
+  EXPECT_EQ(out.size(), 3u);
+
+  // Straddling the left edge by half its width: the kept half spans 10..20
+  // with u running from 0.5 to 1.
+  RendererCommon::BuildQuad(quad, 0.0f, 20.0f, 20.0f, 20.0f, 0xFFFFFFFF, &unit);
+  EXPECT_TRUE(r.ClipTriangles(quad, 2, out));
+  ASSERT_FALSE(out.empty());
+  float minX = 1e9f, maxX = -1e9f, minU = 1e9f;
+  for (const RenderVertex& v : out) {
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    if (v.x == minX) minU = std::min(minU, v.u);
+  }
+  EXPECT_FLOAT_EQ(minX, 10.0f);
+  EXPECT_FLOAT_EQ(maxX, 20.0f);
+  EXPECT_FLOAT_EQ(minU, 0.5f);
+  // Every triangle keeps the quad's clockwise winding.
+  for (size_t t = 0; t < out.size(); t += 3) {
+    const RenderVertex* v = &out[t];
+    EXPECT_GT((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y), 0.0f);
+  }
+  EXPECT_FALSE(r.SetOrthoProjection(0, 768));
 }
 
 TEST(RendererFactories, DefaultFallsBackToNullWithoutDeviceLibraries) {
