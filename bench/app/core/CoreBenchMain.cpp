@@ -105,9 +105,16 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fflush(stdout);
-  for (const char* name : {"BM_XmlParseKit", "BM_XmlParsePugixml", "BM_PakReadEntry", "BM_PlainFread"}) {
-    const double rate = KitBench::RecordedThroughput(name);
-    if (rate > 0) std::printf("figure %s %.1f MB/s\n", name, rate / 1e6);
+  const struct {
+    const char* benchmark;
+    const char* figure;
+  } throughputs[] = {{"BM_XmlParseKit", "xml_parse_kit"},
+                     {"BM_XmlParsePugixml", "xml_parse_pugixml"},
+                     {"BM_PakReadEntry", "pak_read_entry"},
+                     {"BM_PlainFread", "pak_plain_fread"}};
+  for (const auto& t : throughputs) {
+    const double rate = KitBench::RecordedThroughput(t.benchmark);
+    if (rate > 0) std::printf("figure %s %.1f MB/s\n", t.figure, rate / 1e6);
   }
   // Above 1: our parser is faster than pugixml on the same file.
   PrintRatio("xml_parse_vs_pugixml", "BM_XmlParseKit", "BM_XmlParsePugixml");
