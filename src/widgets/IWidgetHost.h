@@ -3,18 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/core/IResourceGroup.h"
+
 namespace Kit {
 
 class IFont;
 class Widget;
-
-// A resource group a widget keeps loaded, as the background loader hands it
-// out: shared by every holder, loaded at most once.
-class IResourceGroup {
-public:
-    virtual ~IResourceGroup() = default;
-    virtual bool IsReady() const = 0;
-};
 
 // What widgets need of the layers above them: the application, its input
 // and cursor services, the default font, the resource groups and the background loader.
