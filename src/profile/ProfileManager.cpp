@@ -45,12 +45,6 @@ bool IsOnlySeparators(const std::string& folder) {
   return folder.find_first_not_of("/\\") == std::string::npos;
 }
 
-// The recorded current profile names a file in the profile folder; a value
-// edited to reach elsewhere ("../x", "/etc/x") is not followed.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
-
 }  // namespace
 
 ProfileManager::ProfileManager(int keyScope) : mKeyScope(keyScope) {}
@@ -228,8 +222,12 @@ void ProfileManager::StoreCurrentProfilePath() {
 
 bool ProfileManager::ReadCurrentProfileName(std::wstring& name) const {
   const std::string baseName = mGlobalConfiguration->GetVar(kCurrentProfilePathKey, "");
-  if (!IsPlainFileName(baseName)) return false;
-  return ReadProfileName(baseName + kProfileExtension, name);
+  // The setting may have been edited: only a profile slot's own file name
+  // is followed, never a path elsewhere.
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (baseName == MakeProfileBaseName(slot)) return ReadProfileName(baseName + kProfileExtension, name);
+  }
+  return false;
 }
 
 std::string ProfileManager::PathOf(const std::string& fileName) const {
