@@ -1,6 +1,7 @@
 #include "Renderer/AnimInfo.h"
 
 #include <cstddef>
+#include <numeric>
 
 namespace Kit {
 
@@ -38,6 +39,45 @@ int AnimInfo::GetCelForTime(int time) const {
     return mFrameMap[static_cast<size_t>(frame)];
   }
   return frame;
+}
+
+void AnimInfo::Compute(int count, int beginDelay, int endDelay, int pongDelay) {
+  mNumCels = count < 1 ? 1 : count;
+  if (mFrameDelay < 1) mFrameDelay = 1;
+  if (mAnimType == AnimPingPong && mNumCels > 1) {
+    mFrameMap.clear();
+    for (int i = 0; i < count; ++i) mFrameMap.push_back(i);
+    for (int i = count - 2; i >= 1; --i) mFrameMap.push_back(i);
+  }
+  if (!mFrameMap.empty()) mNumCels = static_cast<int32_t>(mFrameMap.size());
+
+  const auto growTo = [this](int size) {
+    if (static_cast<int>(mPerFrameDelay.size()) < size) mPerFrameDelay.resize(static_cast<size_t>(size), 0);
+  };
+  if (beginDelay > 0) {
+    growTo(1);
+    mPerFrameDelay[0] = beginDelay;
+  }
+  if (endDelay > 0) {
+    growTo(mNumCels);
+    mPerFrameDelay[static_cast<size_t>(mNumCels - 1)] = endDelay;
+  }
+  if (pongDelay > 0 && mAnimType == AnimPingPong) {
+    const int turn = count < 1 ? 1 : count;
+    growTo(turn);
+    mPerFrameDelay[static_cast<size_t>(turn - 1)] = pongDelay;
+  }
+
+  if (!mPerFrameDelay.empty()) {
+    mPerFrameDelay.resize(static_cast<size_t>(mNumCels), 0);
+    for (int32_t& delay : mPerFrameDelay) {
+      if (delay < 1) delay = mFrameDelay;
+    }
+    mTotalAnimTime = std::accumulate(mPerFrameDelay.begin(), mPerFrameDelay.end(), 0);
+  } else {
+    mTotalAnimTime = mNumCels * mFrameDelay;
+  }
+  if (!mFrameMap.empty()) mFrameMap.resize(static_cast<size_t>(mNumCels));
 }
 
 }  // namespace Kit

@@ -19,6 +19,11 @@ struct AnimInfo {
   // The cel for the time. A frame beyond a short delay list or frame map
   // falls back to the frame itself.
   int GetCelForTime(int time) const;
+
+  // Completes the fields read from a manifest for count cels and the
+  // begin, end and turning delays (0 for none). The steps build on each
+  // other, so their order matters.
+  void Compute(int count, int beginDelay, int endDelay, int pongDelay);
 };
 
 }  // namespace Kit
