@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace Kit {
 class Font;
 class IParticleSystem;
 class Image;
+class ImageTexture;
 class XMLElement;
 class XMLParser;
 
@@ -33,7 +35,27 @@ class ResourceManager : public IResourceGroupOwner {
  public:
   enum ResourceKind : std::int32_t { KindImage = 0, KindSound = 1, KindFont = 2, KindMusic = 3, KindParticle = 4 };
 
-  struct AtlasInfo;
+  // One atlas texture, shared by the placements that use it.
+  struct AtlasDesc {
+    std::weak_ptr<ImageTexture> mTexture;
+    std::int32_t mWidth = 1;
+    std::int32_t mHeight = 1;
+    // Placements recorded in the texture's content.
+    std::int32_t mVersion = 0;
+    // The texture file, without extension.
+    std::string mPath;
+    bool mLoaded = false;
+  };
+
+  // Where one image lies in an atlas texture.
+  struct AtlasInfo {
+    std::int32_t mX = 0;
+    std::int32_t mY = 0;
+    std::int32_t mW = 0;
+    std::int32_t mH = 0;
+    bool mRotated = false;
+    std::shared_ptr<AtlasDesc> mAtlas;
+  };
 
   // One declared resource. free releases what was loaded and keeps the
   // record.
@@ -107,6 +129,8 @@ class ResourceManager : public IResourceGroupOwner {
   virtual bool LoadImageResource(ImageRes* record, bool sameFileAlpha);
   virtual bool LoadFontResource(FontRes* record);
   virtual bool LoadSoundResource(SoundRes* record);
+  virtual bool RestoreTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
+                              int height);
   virtual ~ResourceManager();
   virtual bool LoadNextResource();
   virtual void StartLoadGroup(const std::string& group);
@@ -139,7 +163,20 @@ class ResourceManager : public IResourceGroupOwner {
   void SetResourceFolder(const std::string& folder);
   void SetAtlasFolder(const std::string& folder);
 
-  std::string GetErrorText() const { return mErrorText; }
+  // Atlas descriptions: reading one records where its images lie; the atlas
+  // texture loads with the first of them. Main thread only.
+  bool LoadMetaAtlas(const std::string& name);
+  bool ParseMetaAtlas(XMLParser& parser, const std::string& baseName);
+  bool ParseAtlasSet(XMLParser& parser, const std::string& baseName, int set);
+  bool ParseAtlas(XMLParser& parser, const XMLElement& element, const std::string& baseName, int atlas, int set);
+  bool ParseAtlasImage(XMLParser& parser, const XMLElement& element, const std::shared_ptr<AtlasDesc>& atlas);
+  ImageRes* FindImageInAtlas(const std::string& path, const std::string& id);
+  bool LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path, bool sameFileAlpha);
+
+  std::string GetErrorText() const {
+    const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+    return mErrorText;
+  }
   bool HadError() const { return mFailed; }
 
   const ResMap& GetImageMap() const { return mImageMap; }
@@ -151,6 +188,13 @@ class ResourceManager : public IResourceGroupOwner {
   cResManager& GetGroupRegistry() { return mGroupRegistry; }
 
  protected:
+  // The maps, group lists and error text are used by the main thread and
+  // the loader thread; the lock is never held across a load. Declared
+  // first so that it outlives the groups, which may unload at destruction.
+  mutable std::recursive_mutex mMapLock;
+  // Finding a free sound id and loading into it is one step, so the two
+  // threads never get the same id.
+  mutable std::mutex mSoundLock;
   std::set<std::string> mLoadedGroups;
   ResMap mImageMap;
   ResMap mSoundMap;
@@ -171,6 +215,19 @@ class ResourceManager : public IResourceGroupOwner {
   std::map<std::string, std::weak_ptr<cResInstance>> mGroupCache;
   std::string mAtlasTextureFolder;
   std::string mAtlasFolder;
+
+ private:
+  // A record for an id no manifest declares: id and path both the given
+  // text, no group, no prefix. It leaves the parse state of a manifest or
+  // group load alone. Null when the id is taken.
+  ImageRes* MakeUndeclaredImage(const std::string& path);
+  SoundRes* MakeUndeclaredSound(const std::string& path);
+  BaseRes* FindRecord(const ResMap& map, const std::string& id) const;
+  // The image record whose path equals path (extension dropped), ignoring
+  // case and separators; a later loaded match wins over an unloaded one.
+  ImageRes* FindImageByPath(const std::string& path);
+  // Records an error from either thread; answers the text recorded.
+  std::string FailShared(const std::string& message);
 };
 
 }  // namespace Kit
