@@ -82,6 +82,26 @@ void InputManager::MouseLeave() {
   Broadcast([](InputListenerInterface& l) { l.MouseLeave(); });
 }
 
+void InputManager::PointerEvent(float x, float y, float width, float height, float dx, float dy) {
+  Broadcast([=](InputListenerInterface& l) { l.PointerEvent(x, y, width, height, dx, dy); });
+}
+
+void InputManager::AuxEvent4(float a, float b, float c, float d) {
+  Broadcast([=](InputListenerInterface& l) { l.AuxEvent4(a, b, c, d); });
+}
+
+void InputManager::AuxEvent2(float a, float b) {
+  Broadcast([=](InputListenerInterface& l) { l.AuxEvent2(a, b); });
+}
+
+void InputManager::AuxValueA(float value) {
+  Broadcast([value](InputListenerInterface& l) { l.AuxValueA(value); });
+}
+
+void InputManager::AuxValueB(float value) {
+  Broadcast([value](InputListenerInterface& l) { l.AuxValueB(value); });
+}
+
 void InputManager::SetMousePosition(float x, float y) {
   if (x == mMouseX && y == mMouseY) return;
   mMouseX = x;

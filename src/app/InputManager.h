@@ -32,6 +32,11 @@ class InputManager {
   virtual void MouseWheel(float notches);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  virtual void PointerEvent(float x, float y, float width, float height, float dx, float dy);
+  virtual void AuxEvent4(float a, float b, float c, float d);
+  virtual void AuxEvent2(float a, float b);
+  virtual void AuxValueA(float value);
+  virtual void AuxValueB(float value);
 
   virtual void UpdateMouseInside() {}
   virtual void SetMousePosition(float x, float y);

@@ -103,7 +103,7 @@ void Win32InputManager::SetMousePosition(float x, float y) {
   if (x == mMouseX && y == mMouseY) return;
   InputManager::SetMousePosition(x, y);
   WarpCursor(x, y);
-  if (mMouseLocked) ConfineCursor(mHwnd, true);
+  if (mMouseLocked) PinCursor();
 }
 
 void Win32InputManager::WarpCursor(float x, float y) {
@@ -114,9 +114,16 @@ void Win32InputManager::WarpCursor(float x, float y) {
   WarpCursorTo(mHwnd, static_cast<int>(window.x), static_cast<int>(window.y));
 }
 
+void Win32InputManager::PinCursor() {
+  const auto zoom = System::GetZoomManager();
+  if (!zoom) return;
+  const KitVector2 window = zoom->GetMouseWindowPos();
+  PinCursorTo(mHwnd, static_cast<int>(window.x), static_cast<int>(window.y));
+}
+
 void Win32InputManager::LockMouse() {
   InputManager::LockMouse();
-  ConfineCursor(mHwnd, true);
+  PinCursor();
 }
 
 void Win32InputManager::UnlockMouse() {

@@ -20,12 +20,17 @@ class Win32InputManager : public InputManager {
   void Reset() override;
 
   void HandleMessage(std::uint32_t message, LPARAM lParam, WPARAM wParam, HWND hwnd);
+  // Holds the cursor on the window pixel the zoom manager last derived for
+  // the mouse.
+  void PinCursor();
+  // Moves the system cursor to a game point.
+  void WarpCursor(float x, float y);
+  bool IsCaptured() const { return mCaptured; }
 
  private:
   void UpdatePositionFromWindow(LPARAM lParam);
   void Capture(HWND hwnd);
   void ReleaseCaptureIfIdle();
-  void WarpCursor(float x, float y);
 
   bool mCaptured = false;
   HWND mHwnd = nullptr;

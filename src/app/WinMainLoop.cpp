@@ -6,6 +6,7 @@
 #include "app/KitAppBase.h"
 #include "app/Win32InputManager.h"
 #include "app/WinServices.h"
+#include "app/WinZoomInputListener.h"
 #include "app/core/AppDataFolder.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/IZoomManager.h"
@@ -146,7 +147,10 @@ void WinMainLoop::Init() {
     zoom->SetZoom(0.0);
   }
   ApplyScreenSize(!mWindowed);
-  if (const auto zoom = System::GetZoomManager()) zoom->ResetView();
+  if (const auto zoom = System::GetZoomManager()) {
+    zoom->ResetView();
+    if (const auto input = System::GetInputManager()) input->AddListener(std::make_shared<WinZoomInputListener>(zoom.get()));
+  }
 
   if (const auto winServices = std::dynamic_pointer_cast<WinServices>(services)) winServices->SetWindow(mHwnd.get());
   if (mHwnd) mHwnd->Raise();

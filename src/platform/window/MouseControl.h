@@ -11,6 +11,10 @@ void SetMouseCapture(bool capture);
 // Keeps the cursor inside the window (true) or frees it.
 void ConfineCursor(HWND hwnd, bool confine);
 
+// Holds the cursor on one client pixel of the window until ConfineCursor
+// frees it.
+void PinCursorTo(HWND hwnd, int x, int y);
+
 // Moves the cursor to a client point of the window.
 void WarpCursorTo(HWND hwnd, int x, int y);
 
