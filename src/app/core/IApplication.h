@@ -48,6 +48,9 @@ class IApplication {
   virtual std::string GetCompanyName() = 0;
   virtual std::string GetProductFolderName() = 0;
   virtual std::string GetShortProductName() { return {}; }
+  // Releases the resource groups of the screens hidden under the top.
+  virtual void TrimScreenResources() = 0;
+  virtual bool IsTrimming() = 0;
   virtual bool UsesBackBuffer() = 0;
   virtual bool DefaultsToFullscreen() { return true; }
   virtual int GetIconResourceId() { return 101; }
