@@ -41,7 +41,7 @@ int TrophyFunction(lua_State* state) {
                                                                      : manager->ReadTrophy(state, top);
     if (!error.empty()) {
       // Where the script called Trophy, then the message.
-      luaL_where(state, 2);
+      luaL_where(state, 1);
       lua_pushlstring(state, error.data(), error.size());
       lua_concat(state, 2);
       failed = true;
