@@ -3,4 +3,5 @@ list(APPEND KIT_PLATFORM_SOURCES
   window/EventTranslator.cpp
   window/MessagePump.cpp
   window/MouseControl.cpp
-  window/SystemCursor.cpp)
+  window/SystemCursor.cpp
+  window/CursorDisplay.cpp)
