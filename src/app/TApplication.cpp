@@ -126,6 +126,11 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
 }
 
 void TApplication::Init() {
+  InitManagers();
+  KitAppBase::Init();
+}
+
+void TApplication::InitManagers() {
   TProfileManager::ProfileFactory profileFactory;
   TTrophyManager::IndexHook trophyIndexOf;
   TTrophyManager::TrackerHook createTracker;
@@ -157,7 +162,6 @@ void TApplication::Init() {
 
   mProfileManager = TProfileManager::Create(mSelf, profileFactory);
   mProfileManager->LoadProfiles();
-  KitAppBase::Init();
 }
 
 void TApplication::Shutdown() {

@@ -31,7 +31,11 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   // product, after telling the player.
   bool Setup(const std::shared_ptr<TApplication>& self);
 
+  // The game-level managers, then the base's start.
   void Init() override;
+  // Init's first part: the scheduler, the menu, trophy and profile managers,
+  // and the selection of the last used profile.
+  void InitManagers();
   void Shutdown() override;
   void Quit() override;
   std::string GetProductFolderName() override;
