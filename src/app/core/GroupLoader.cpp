@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/core/HighResTimer.h"
 #include "app/core/IGroupLoadHost.h"
 #include "app/core/ThreadTools.h"
 #include "app/core/cResGroup.h"
@@ -110,6 +111,9 @@ void LoaderThreadMain() {
   gLoaderLock.Enter();
   const CriticalSectionGuard guard(&gLoaderLock);
 
+  HighResTimer timer;
+  timer.Reset();
+  timer.Start();
   std::vector<PendingGroupRecord> pending = TakeUpPendingGroups();
   IGroupLoadHost* const host = GetGroupLoadHost();
   for (const PendingGroupRecord& record : pending) {
@@ -123,6 +127,7 @@ void LoaderThreadMain() {
   }
   ClearLoaderLists();
   pending.clear();
+  timer.Stop();
 
   if (host != nullptr) host->OnLoaderFinished();
   gLoadTotal.store(0);
