@@ -1,0 +1,23 @@
+#include "resources/ResourceManager.h"
+
+#include "resources/SimpleFont.h"
+
+namespace Kit {
+
+bool ResourceManager::LoadFontResource(FontRes* record) {
+  auto font = std::make_shared<SimpleFont>();
+  font->SetCorrectionScale(record->mCorScaleX, record->mCorScaleY);
+  font->SetUpper(record->mUpper);
+  font->SetFiltering(record->mFiltering);
+  font->SetCorrectCharWidths(record->mCorrectCharWidths);
+  font->SetFontName(record->mId);
+  if (!font->Load(record->mId, record->mPath)) {
+    FailShared("Failed to load font: " + record->mPath);
+    return false;
+  }
+  font->SetFontPath(record->mPath);
+  record->mFont = std::move(font);
+  return true;
+}
+
+}  // namespace Kit
