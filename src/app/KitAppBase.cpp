@@ -6,6 +6,8 @@
 #include "Renderer/Image.h"
 #include "Renderer/Renderer.h"
 #include "app/InputManager.h"
+#include "app/KitAppInputListener.h"
+#include "app/WidgManInputListener.h"
 #include "app/WinServices.h"
 #include "app/WinZoomManager.h"
 #include "app/core/OSServices.h"
@@ -16,8 +18,11 @@
 #include "app/core/ICursorManager.h"
 #include "app/core/TRect.h"
 #include "app/core/cResInstance.h"
+#include "app/core/cResManager.h"
+#include "resources/Font.h"
 #include "resources/ResourceManager.h"
 #include "platform/threads/Thread.h"
+#include "sound/MusicInterface.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
@@ -124,6 +129,10 @@ void KitAppBase::InitRuntime() {
   SetSfxVolume(mSfxVolume);
   SetMusicVolume(mMusicVolume);
   SetMasterVolume(mMasterVolume);
+  if (const auto input = System::GetInputManager()) {
+    input->AddListener(std::make_shared<WidgManInputListener>(mWidgetManager));
+    input->AddListener(std::make_shared<KitAppInputListener>(this));
+  }
   mWidgetManager->Resize(area, area);
 }
 
@@ -187,7 +196,7 @@ bool KitAppBase::LoadResourceGroup(const std::string& name) {
   return true;
 }
 
-IFont* KitAppBase::GetDefaultFont() { return nullptr; }
+IFont* KitAppBase::GetDefaultFont() { return gResourceManager ? gResourceManager->GetDefaultFont() : nullptr; }
 
 void KitAppBase::SetCursor(int cursorId) {
   if (const auto cursors = System::GetCursorManager()) cursors->SetCursor(cursorId);
@@ -230,6 +239,21 @@ void KitAppBase::ShowMessage(const std::string& text) {
 }
 
 Renderer* KitAppBase::GetRendererRaw() { return System::GetRenderer().get(); }
+
+std::shared_ptr<cResInstance> KitAppBase::GetResInstance(const std::string& name) {
+  if (!gResourceManager) return nullptr;
+  return gResourceManager->GetGroupRegistry().GetInstance(name);
+}
+
+void KitAppBase::PlaySoundByName(const std::string& id, int pan, float volume, bool loop) {
+  if (!gResourceManager) return;
+  PlaySoundPanVolume(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), pan, volume, loop);
+}
+
+void KitAppBase::PlaySample(const std::string& id) {
+  if (!gResourceManager) return;
+  PlaySound(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), false);
+}
 
 std::shared_ptr<SoundInstance> KitAppBase::PlaySoundPanVolume(unsigned int soundId, int pan, float volume, bool loop) {
   const auto sounds = System::GetSoundManager();
@@ -287,6 +311,7 @@ void KitAppBase::Shutdown() {
   ScreenManager::Shutdown();
   if (mBackBuffer) mBackBuffer->Reset();
   OnShutdownHook();
+  if (const auto music = System::GetMusicInterface()) music->StopAllMusic();
   WriteSettings();
   ProcessDeleteQueue();
   gResourceManager.reset();

@@ -18,6 +18,7 @@ class Renderer;
 class PlayerProfile;
 class ResourceManager;
 class SoundInstance;
+class cResInstance;
 class WidgetManager;
 
 // The framework's application object: the logical screen size, the names
@@ -79,6 +80,11 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   // Keeps the object alive until the frame being built has been drawn.
   virtual void AddToDeleteQueue(std::shared_ptr<void> object);
   virtual void OnShutdownHook() {}
+  // A new hold on the named group of the resource manager's registry.
+  virtual std::shared_ptr<cResInstance> GetResInstance(const std::string& name);
+  // A sound resource id (or a file path) played once, its instance dropped.
+  virtual void PlaySoundByName(const std::string& id, int pan, float volume, bool loop);
+  virtual void PlaySample(const std::string& id);
   virtual std::shared_ptr<SoundInstance> PlaySoundPanVolume(unsigned int soundId, int pan, float volume, bool loop);
   virtual std::shared_ptr<SoundInstance> PlaySoundPan(unsigned int soundId, int pan, bool loop);
   virtual std::shared_ptr<SoundInstance> PlaySound(unsigned int soundId, bool loop);

@@ -14,6 +14,7 @@
 #include "app/core/cMatrix4x4.h"
 #include "clip/transform/KitTransform2D.h"
 #include "graphics/Graphics.h"
+#include "graphics/GuiGraphics.h"
 #include "sound/SoundManager.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
@@ -98,6 +99,8 @@ void KitAppBase::DrawFrame() {
   if (!renderer) return;
   const auto zoom = System::GetZoomManager();
   Graphics g;
+  const std::shared_ptr<GuiGraphics> gui = GetGuiGraphics(g);
+  gui->Clear();
   renderer->SetVirtualScale(1.0f, 1.0f);
   renderer->SetClearColor(kBlack);
   renderer->SetBlendEnable(true);
@@ -110,6 +113,7 @@ void KitAppBase::DrawFrame() {
     renderer->BeginFrame();
     renderer->ClearColorBuffer();
     if (mWidgetManager) mWidgetManager->DrawScreen();
+    gui->Replay();
     renderer->EndFrame();
     renderer->SetRenderTarget(nullptr);
     renderer->BeginFrame();
@@ -143,6 +147,7 @@ void KitAppBase::DrawFrame() {
     renderer->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
     renderer->SetVirtualScale(static_cast<float>(d.w) / static_cast<float>(mWidth),
                               static_cast<float>(d.h) / static_cast<float>(mHeight));
+    gui->Replay();
     renderer->SetVirtualScale(1.0f, 1.0f);
     renderer->SetViewport(vx, vy, vw, vh);
     renderer->ResetClipRect();
