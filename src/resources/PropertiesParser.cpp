@@ -1,0 +1,225 @@
+#include "resources/PropertiesParser.h"
+
+#include "app/core/IStringTable.h"
+#include "app/core/StringConversion.h"
+#include "app/core/StringHelpers.h"
+#include "app/core/UTFReader.h"
+#include "app/core/XMLElement.h"
+#include "app/core/XMLParser.h"
+
+namespace Kit {
+
+namespace {
+
+// Text elements carry no name; their messages quote an empty one.
+std::string NameOf(const XMLElement& element) { return element.GetName() ? element.GetName() : ""; }
+
+bool IsStart(const XMLElement& element) { return element.mType == XMLElement::TYPE_START; }
+bool IsEnd(const XMLElement& element) { return element.mType == XMLElement::TYPE_END; }
+bool IsText(const XMLElement& element) { return element.mType == XMLElement::TYPE_TEXT; }
+
+}  // namespace
+
+PropertiesParser::PropertiesParser(IStringTable* application) : mApplication(application) {}
+
+PropertiesParser::~PropertiesParser() = default;
+
+void PropertiesParser::Fail(const std::string& message) {
+  if (mHasError) return;
+  mHasError = true;
+  mErrorText = "PropertiesParser::" + message;
+  const int line = mParser ? mParser->GetCurrentLineNum() : 0;
+  if (line > 0) mErrorText += FormatString(" on Line %d", line);
+  const std::string file = mParser ? mParser->GetFileName() : std::string();
+  if (!file.empty()) mErrorText += " in File '" + file + "'";
+}
+
+void PropertiesParser::Store(const std::wstring& id, const std::wstring& text) {
+  if (mApplication) mApplication->SetStringW(WStringToString(id), text);
+}
+
+bool PropertiesParser::ParsePropertiesFile(const std::string& path) {
+  mErrorText.clear();
+  mHasError = false;
+  mParser = std::make_unique<XMLParser>();
+  // UTF-8 unless a mark says otherwise.
+  if (mParser->OpenFile(path, UTFReader::Utf8, false)) {
+    mParser->SetIgnoreAttributes(true);
+    XMLElement element(false);
+    while (!mHasError && mParser->NextElement(element)) {
+      bool more = true;
+      if (IsStart(element)) {
+        if (element.IsNamed("Dataroot")) {
+          more = ReadDataroot();
+        } else if (element.IsNamed("Workbook")) {
+          more = ReadWorkbook();
+        } else {
+          Fail("Invalid Section '" + NameOf(element) + "'");
+        }
+      } else if (IsText(element)) {
+        Fail("Element Not Expected '" + NameOf(element) + "'");
+      }
+      if (!more) break;
+    }
+  }
+  // A syntax error or a file that did not open says no more than where.
+  if (mParser->HasFailed()) Fail("");
+  mParser.reset();
+  return !mHasError;
+}
+
+bool PropertiesParser::ReadText(std::wstring& text) {
+  text.clear();
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsText(element)) {
+      text = element.GetValueW();
+    } else if (IsEnd(element)) {
+      return true;
+    } else if (IsStart(element)) {
+      Fail("Unexpected Section: '" + NameOf(element) + "'");
+      return false;
+    }
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadDataroot() {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    if (!element.IsNamed("Row")) {
+      Fail("Invalid Section '" + NameOf(element) + "'");
+      return false;
+    }
+    std::wstring id;
+    std::wstring text;
+    if (!ReadRow(id, text)) return false;
+    Store(id, text);
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadRow(std::wstring& id, std::wstring& text) {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Unexpected Element: '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    if (element.IsNamed("Id")) {
+      if (!ReadText(id)) return false;
+    } else if (element.IsNamed("String")) {
+      if (!ReadText(text)) return false;
+    } else {
+      Fail("Invalid Section '" + NameOf(element) + "'");
+      return false;
+    }
+  }
+  return false;
+}
+
+bool PropertiesParser::SkipElement(const XMLElement& element) {
+  const std::string name = NameOf(element);
+  return mParser->SkipToEnd(name.c_str());
+}
+
+bool PropertiesParser::ReadWorkbook() {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    const bool read = element.IsNamed("Worksheet") ? ReadWorksheet() : SkipElement(element);
+    if (!read) return false;
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadWorksheet() {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    const bool read = element.IsNamed("Table") ? ReadTable() : SkipElement(element);
+    if (!read) return false;
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadTable() {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    if (!element.IsNamed("Row")) {
+      if (!SkipElement(element)) return false;
+      continue;
+    }
+    std::wstring id;
+    std::wstring text;
+    if (!ReadSheetRow(id, text)) return false;
+    // Header and blank rows have no id.
+    if (!id.empty()) Store(id, text);
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadSheetRow(std::wstring& id, std::wstring& text) {
+  id.clear();
+  text.clear();
+  int cells = 0;
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    bool read = false;
+    if (element.IsNamed("Cell") && cells < 2) {
+      read = ReadCell(cells == 0 ? id : text);
+      ++cells;
+    } else {
+      read = SkipElement(element);
+    }
+    if (!read) return false;
+  }
+  return false;
+}
+
+bool PropertiesParser::ReadCell(std::wstring& text) {
+  XMLElement element(false);
+  while (mParser->NextElement(element)) {
+    if (IsEnd(element)) return true;
+    if (IsText(element)) {
+      Fail("Element Not Expected '" + NameOf(element) + "'");
+      return false;
+    }
+    if (!IsStart(element)) continue;
+    const bool read = element.IsNamed("Data") ? ReadText(text) : SkipElement(element);
+    if (!read) return false;
+  }
+  return false;
+}
+
+}  // namespace Kit
