@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,12 @@ bool ResourceManager::ReadCommonAttributes(const XMLElement& element, BaseRes* r
   record->mId = idPrefix + (element.GetAttribute("id", id) ? id : BaseName(record->mPath));
   record->mGroup = reading ? mCurrentGroup : std::string();
 
-  if (!map.emplace(record->mId, record).second) {
+  bool inserted = false;
+  {
+    const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+    inserted = map.emplace(record->mId, record).second;
+  }
+  if (!inserted) {
     mHadDuplicate = true;
     Fail("Resource already defined.");
     return false;
