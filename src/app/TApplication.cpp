@@ -17,6 +17,7 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "profile/TTrophyManager.h"
+#include "resources/ResourceManager.h"
 #include "widgets/Widget.h"
 
 namespace {
@@ -235,6 +236,12 @@ std::shared_ptr<Kit::Widget> TApplication::CreateLoadingScreen(bool startup) {
 void TApplication::OnResourcesLoaded() {
   if (mMenuManager) mMenuManager->ShowMenu(EMenuId::ID_BACK, {});
   mbLoading = false;
+  if (!mbStartupLoad) return;
+  const auto cursors = Kit::System::GetCursorManager();
+  if (cursors && Kit::gResourceManager) {
+    cursors->SetCursorImage(0, Kit::gResourceManager->GetImage("IMAGE_GAME_CURSOR"));
+    cursors->SetCursorImage(1, Kit::gResourceManager->GetImage("IMAGE_HAND_CURSOR"));
+  }
 }
 
 void TApplication::GetInitialResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) {
