@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <filesystem>
+#include <fstream>
 
 namespace Kit {
 namespace {
@@ -26,6 +27,21 @@ std::string GetExecutablePath() {
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   return path.string();
+}
+
+std::string GetProcessCommandLine() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  if (!file) return {};
+  std::string line;
+  std::string word;
+  bool first = true;
+  while (std::getline(file, word, '\0')) {
+    const bool quoted = first || word.empty() || word.find_first_of(" \t") != std::string::npos;
+    if (!first) line += ' ';
+    line += quoted ? '"' + word + '"' : word;
+    first = false;
+  }
+  return line;
 }
 
 std::string GetUserDataBase() {

@@ -9,6 +9,11 @@ namespace Kit {
 // can't be read.
 std::string GetExecutablePath();
 
+// The process's command line as one text (from /proc/self/cmdline): the
+// program path in double quotes, then each argument after a blank, quoted
+// when it is empty or holds a blank or tab. Empty when it can't be read.
+std::string GetProcessCommandLine();
+
 // The base folder of the user's application data: $XDG_DATA_HOME when set
 // and absolute, else $HOME/.local/share. Empty when neither is known; never
 // the file-system root.
