@@ -73,7 +73,11 @@ TEST_F(ImageDecoderTest, BrokenPngGivesNull) {
 }
 
 TEST_F(ImageDecoderTest, JpegColourAndGrey) {
-  const TestPicture picture = MakeGradient(16, 16);
+  // Smooth colours, which JPEG keeps close.
+  TestPicture picture{16, 16, {}};
+  for (std::uint32_t y = 0; y < 16; ++y) {
+    for (std::uint32_t x = 0; x < 16; ++x) picture.mPixels.push_back(0xFF000080u | (x * 16) << 16 | (y * 16) << 8);
+  }
   for (const bool grey : {false, true}) {
     SCOPED_TRACE(grey);
     const std::string path = Write("j.jpg", KitTest::MakeJpeg(picture, 100, grey));
@@ -85,20 +89,21 @@ TEST_F(ImageDecoderTest, JpegColourAndGrey) {
       const std::uint32_t p = picture.mPixels[i];
       const std::uint32_t expected = grey ? 0xFF000000u | ((p >> 8) & 0xFF) * 0x010101u : Opaque(p);
       ASSERT_EQ(image->mPixels[i] >> 24, 0xFFu);
-      ASSERT_LE(ChannelDistance(image->mPixels[i], expected), 24) << "pixel " << i;
+      ASSERT_LE(ChannelDistance(image->mPixels[i], expected), 12) << "pixel " << i;
     }
   }
 }
 
 TEST_F(ImageDecoderTest, TruncatedJpegKeepsTheDecodedTop) {
-  TestPicture picture{64, 64, std::vector<std::uint32_t>(64 * 64, 0xFF2080C0u)};
-  const std::string jpeg = KitTest::MakeJpeg(picture, 90);
-  const std::unique_ptr<Image> image = LoadImageFile(Write("cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3)), false);
-  ASSERT_NE(image, nullptr);
-  ASSERT_EQ(image->mWidth, 64);
-  ASSERT_EQ(image->mHeight, 64);
-  EXPECT_LE(ChannelDistance(image->mPixels[0], 0xFF2080C0u), 8);
-  EXPECT_LE(ChannelDistance(image->mPixels[64 * 8 + 5], 0xFF2080C0u), 8);
+  const std::string jpeg = KitTest::MakeJpeg(MakeGradient(64, 64), 95);
+  const std::unique_ptr<Image> whole = LoadImageFile(Write("whole.jpg", jpeg), false);
+  const std::unique_ptr<Image> cut = LoadImageFile(Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4)), false);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(cut->mWidth, 64);
+  ASSERT_EQ(cut->mHeight, 64);
+  // The first block rows decode exactly as from the whole file.
+  for (int i = 0; i < 64 * 16; ++i) ASSERT_EQ(cut->mPixels[i], whole->mPixels[i]) << i;
 
   EXPECT_EQ(LoadImageFile(Write("empty.jpg", ""), false), nullptr);
   EXPECT_EQ(LoadImageFile(Write("junk.jpg", "JFIF? no."), false), nullptr);
@@ -145,10 +150,11 @@ TEST_F(ImageDecoderTest, AlphaFileSuppliesAlpha) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->mPixels, (std::vector<std::uint32_t>{0xA0223344u, 0x0B667788u}));
 
-  // An alpha file alone becomes the compose colour with its alpha.
-  Write("lone.tga_.tga", KitTest::MakeTga(alpha));
+  // An alpha file alone ("_" appended to a path without extension) becomes
+  // the compose colour with its alpha.
+  Write("lone_.tga", KitTest::MakeTga(alpha));
   Kit::ImageLib::SetAlphaComposeColor(0x123456u);
-  image = LoadImageFile(mFolder.File("lone.tga"), true);
+  image = LoadImageFile(mFolder.File("lone"), true);
   Kit::ImageLib::SetAlphaComposeColor(0xFFFFFFu);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->mPixels, (std::vector<std::uint32_t>{0xA0123456u, 0x0B123456u}));
@@ -226,6 +232,7 @@ TEST_F(ImageDecoderTest, GifDamage) {
   // An index past a 4-entry table has no colour: refused.
   KitTest::GifSpec small = spec;
   small.mPalette.resize(4);
+  small.mMinCodeSize = 4;
   small.mIndexes[7] = 9;
   EXPECT_EQ(LoadImageFile(Write("index.gif", KitTest::MakeGif(small)), false), nullptr);
 

@@ -229,7 +229,7 @@ std::string MakeGif(const GifSpec& spec) {
   out += static_cast<char>((spec.mLocalTable ? 0x80 | sizeField : 0) | (spec.mInterlaced ? 0x40 : 0));
   if (spec.mLocalTable) out += table;
 
-  const int minCodeSize = std::max(2, tableBits);
+  const int minCodeSize = spec.mMinCodeSize > 0 ? spec.mMinCodeSize : std::max(2, tableBits);
   out += static_cast<char>(minCodeSize);
   const int clear = 1 << minCodeSize;
   GifCodeWriter writer;

@@ -39,6 +39,8 @@ struct GifSpec {
   int mTransparent = -1;
   bool mInterlaced = false;
   bool mLocalTable = false;
+  // LZW minimum code size; 0 picks the smallest that fits the table.
+  int mMinCodeSize = 0;
 };
 std::string MakeGif(const GifSpec& spec);
 
