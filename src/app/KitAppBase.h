@@ -92,19 +92,12 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   virtual float GetLoadingProgress();
   virtual std::string GetProductName() { return {}; }
   virtual void DrawFrame();
-  // The game's part of the start-up; the base has no tables, manifests,
-  // screens or atlases of its own.
-  virtual void LoadTextTables() {}
-  virtual void LoadResourceManifests() {}
-  virtual void ShowFirstScreen() {}
-  virtual std::string GetAtlasTexturesFolder() { return {}; }
-  virtual std::string GetAtlasFolder() { return {}; }
-  // No loading screen and no groups of the base's own: a background load
-  // then runs without a screen.
-  void OnResourcesLoaded() override {}
-  std::shared_ptr<Widget> CreateLoadingScreen(bool) override { return nullptr; }
-  void GetInitialResourceGroups(std::vector<std::string>&, std::vector<std::string>&) override {}
-  void GetStartupResourceGroups(std::vector<std::string>&, std::vector<std::string>&) override {}
+  // The game's part of the start-up.
+  virtual void LoadTextTables() = 0;
+  virtual void LoadResourceManifests() = 0;
+  virtual void ShowFirstScreen() = 0;
+  virtual std::string GetAtlasTexturesFolder() = 0;
+  virtual std::string GetAtlasFolder() = 0;
 
   // The loader thread's work for one queued group; also run at once on the
   // main thread. True when the whole group loaded.
