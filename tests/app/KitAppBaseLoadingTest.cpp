@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppBaseTestApp.h"
+#include "app/core/GroupLoader.h"
 #include "app/core/System.h"
 #include "resources/ResourceManager.h"
 #include "support/TempFolder.h"
@@ -31,6 +35,8 @@ class CountingResources : public Kit::ResourceManager {
     if (mFailAfter >= 0 && --mFailAfter < 0) mFailed = true;
     return true;
   }
+
+  int CountGroupResources(const std::string& group) override { return mSizes[group]; }
 
   std::map<std::string, int> mSizes;
   std::vector<std::string> mStarted;
@@ -87,6 +93,35 @@ TEST_F(LoadingTest, QuittingStopsAfterTheCurrentResource) {
   EXPECT_FLOAT_EQ(mApp->GetLoadingProgress(), 0.2f);
   EXPECT_TRUE(mApp->IsLoadingGroup()) << "left set, as the load never finished";
   EXPECT_TRUE(mApp->IsQuitting());
+}
+
+// The loader thread must be stopped and joined by the shut-down, before the
+// application and the resource manager it works on go away (the sanitizer
+// sees any later use).
+TEST_F(LoadingTest, ShutdownDuringABackgroundLoadStopsAndJoinsTheLoader) {
+  mResources->mSizes = {{"big", 100000}};
+  std::atomic<int> loaded{0};
+  mResources->mBeforeEach = [&] {
+    ++loaded;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  };
+  // The base's own group operations, not the test application's table.
+  const std::shared_ptr<Kit::IResourceGroup> group = mApp->KitAppBase::GetResGroup("big");
+  ASSERT_NE(group, nullptr);
+  mApp->KitAppBase::QueueResGroup(group);
+  mApp->KitAppBase::StartResourceLoader();
+  while (loaded == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(mApp->IsLoadingGroup());
+  mApp->Quit();
+  mApp->Shutdown();
+  EXPECT_EQ(Kit::gLoaderBusy.load(), 0);
+  const int atShutdown = loaded;
+  EXPECT_LT(atShutdown, 100000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(loaded.load(), atShutdown) << "nothing loads after the shut-down";
+  mApp.reset();
+  mRegistry.mResourceManager.reset();
+  mResources.reset();
 }
 
 TEST_F(LoadingTest, ABrokenManifestIsShownAndFailsTheRun) {
