@@ -118,10 +118,10 @@ TEST_F(TProfileManagerTest, RecordedPathOutsideTheSlotsIsNotFollowed) {
   manager->CreateProfile(L"Ann");
   manager->CreateProfile(L"Bo");
   manager->Shutdown();
-  auto& settings = *Kit::System::GetProfileManager();
   for (const char* path : {"../Profile_02", "Profile_2", "globalcfg", "/tmp/Profile_02"}) {
-    settings.SetString("CurrentProfilePath", path);
-    ASSERT_TRUE(settings.Save());
+    const auto settings = Kit::System::GetProfileManager();
+    settings->SetString("CurrentProfilePath", path);
+    ASSERT_TRUE(settings->Save());
     manager = Restart();
     ASSERT_NE(manager->GetCurrentProfile(), nullptr) << path;
     EXPECT_EQ(manager->GetCurrentProfile()->GetName(), L"Ann") << path;
