@@ -1,4 +1,6 @@
 #include "clip/TCommandManager.h"
+#include "clip/TCommandUpdateCounter.h"
+#include "clip/TCommandWithStops.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,48 @@ TEST(TCommandManagerTest, NamesAndEmptyCallbacks) {
   EXPECT_EQ(manager.GetCommandCount(), 1u);
   manager.Update(0.25f);
   EXPECT_EQ(manager.GetCommandCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Kit
+
+namespace Kit {
+namespace {
+
+TEST(TCommandVariantsTest, UpdateCounterSkipsUpdatesThenRunsOnce) {
+  TCommandManager manager;
+  auto command = std::make_shared<TCommandUpdateCounter>();
+  int calls = 0;
+  command->mCallback = [&] { ++calls; };
+  command->mSkipUpdates = 2;
+  manager.AppendCommand(command);
+  manager.Update(0.1f);
+  manager.Update(0.1f);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(manager.GetCommandCount(), 1u);
+  manager.Update(0.1f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(manager.GetCommandCount(), 0u);
+}
+
+TEST(TCommandVariantsTest, CommandWithStopsRunsInBursts) {
+  TCommandManager manager;
+  auto command = std::make_shared<TCommandWithStops>();
+  std::vector<float> received;
+  command->mUpdateCallback = [&](float dt) { received.push_back(dt); };
+  command->mDuration = 1.0f;
+  command->mDelay = 0.125f;
+  command->mRunLength = command->mRunLeft = 0.375f;
+  command->mStopLength = command->mStopLeft = 0.375f;
+  manager.AppendCommand(command);
+  // 0.125 of delay, then 0.125 inside the run; the rest of the run; the
+  // stop swallows 0.25 and 0.125 of the next update, whose rest starts the
+  // next run.
+  for (float dt : {0.25f, 0.25f, 0.25f, 0.25f}) manager.Update(dt);
+  EXPECT_EQ(received, (std::vector<float>{0.125f, 0.25f, 0.125f}));
+  EXPECT_FLOAT_EQ(command->mRunLeft, 0.25f);
+  EXPECT_FLOAT_EQ(command->mStopLeft, 0.375f);
+  EXPECT_EQ(manager.GetCommandCount(), 1u);
 }
 
 }  // namespace
