@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "Renderer/Image.h"
 #include "Renderer/ImageResourceInfo.h"
 #include "app/core/IResourceGroupOwner.h"
 #include "app/core/cResManager.h"
@@ -172,6 +173,30 @@ class ResourceManager : public IResourceGroupOwner {
   bool ParseAtlasImage(XMLParser& parser, const XMLElement& element, const std::shared_ptr<AtlasDesc>& atlas);
   ImageRes* FindImageInAtlas(const std::string& path, const std::string& id);
   bool LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path, bool sameFileAlpha);
+
+  // An image reference in a binary archive: whether the image exists with a
+  // resource record and, when it does, the record's path, which reading
+  // resolves through GetImagePtr.
+  template <class Archive>
+  void SaveImageResourceRef(Archive& archive, Image* image) {
+    ImageResourceInfo* const resource = image ? image->GetResource() : nullptr;
+    const bool present = resource != nullptr;
+    archive << present;
+    if (present) {
+      const std::string path = static_cast<ImageRes*>(resource)->mPath;
+      archive << path;
+    }
+  }
+  template <class Archive>
+  void LoadImageResourceRef(Archive& archive, Image*& image) {
+    bool present = false;
+    archive >> present;
+    image = nullptr;
+    if (!present) return;
+    std::string path;
+    archive >> path;
+    image = GetImagePtr(path);
+  }
 
   std::string GetErrorText() const {
     const std::lock_guard<std::recursive_mutex> lock(mMapLock);

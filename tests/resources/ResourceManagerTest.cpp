@@ -6,6 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/string.hpp>
+#include <sstream>
+
 #include "ResourceManagerTestSupport.h"
 #include "resources/Font.h"
 #include "Renderer/Image.h"
@@ -245,6 +250,28 @@ TEST_F(ResourceManagerTest, GroupInstancesAreSharedWhileAlive) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Manager().GetResGroup("G"), first);
   EXPECT_NE(Manager().GetResGroup("H"), first);
+}
+
+TEST_F(ResourceManagerTest, ImageReferencesTravelAsResourcePaths) {
+  Write("images/ref.png", MakePng(Pattern(2, 2, 10)));
+  LoadManifest(R"(<Resources id="G"><Image id="IMAGE_REF" path="images/ref"/></Resources>)");
+  Image* const image = Manager().GetImagePtr("IMAGE_REF");
+  ASSERT_NE(image, nullptr);
+  const std::shared_ptr<Image> loose = mRenderer->CreateImage();
+
+  std::stringstream bytes;
+  {
+    boost::archive::binary_oarchive out(bytes);
+    Manager().SaveImageResourceRef(out, image);
+    Manager().SaveImageResourceRef(out, loose.get());
+    Manager().SaveImageResourceRef(out, nullptr);
+  }
+  boost::archive::binary_iarchive in(bytes);
+  Image* read[3] = {nullptr, loose.get(), loose.get()};
+  for (Image*& r : read) Manager().LoadImageResourceRef(in, r);
+  EXPECT_EQ(read[0], image);
+  EXPECT_EQ(read[1], nullptr);
+  EXPECT_EQ(read[2], nullptr);
 }
 
 }  // namespace
