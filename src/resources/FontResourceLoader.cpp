@@ -2,6 +2,8 @@
 
 #include "resources/SimpleFont.h"
 
+#include <mutex>
+
 namespace Kit {
 
 bool ResourceManager::LoadFontResource(FontRes* record) {
@@ -16,6 +18,8 @@ bool ResourceManager::LoadFontResource(FontRes* record) {
     return false;
   }
   font->SetFontPath(record->mPath);
+  // The loader thread stores fonts that the main thread looks up.
+  const std::lock_guard<std::recursive_mutex> lock(mMapLock);
   record->mFont = std::move(font);
   return true;
 }
