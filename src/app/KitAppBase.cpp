@@ -1,5 +1,6 @@
 #include "app/KitAppBase.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -171,7 +172,10 @@ void KitAppBase::LoadResourceManifest(const std::string& path) {
   if (message.empty()) message = "The resource manifest \"" + path + "\" could not be loaded.";
   std::cerr << message << "\n";
   ShowMessage(message);
-  std::exit(1);
+  // At once, as nothing of this run may be saved: no exit-time destructor
+  // runs (they would write the settings through half-destroyed services).
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 bool KitAppBase::LoadResourceGroup(const std::string& name) {

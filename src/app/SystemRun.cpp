@@ -12,6 +12,7 @@
 #include "platform/system/ProcessInfo.h"
 #include "platform/window/NativeWindow.h"
 #include "profile/ProfileManager.h"
+#include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
 
 namespace Kit {
@@ -28,6 +29,7 @@ int System::Run(int argc, char** argv, int settingsScope) {
   mArgv = argv;
   mArgc = argc;
   Init();
+  mResourceManager = std::make_shared<ResourceManager>();
 
   const std::wstring modulePath = mServices ? mServices->GetModuleFileName() : std::wstring();
   ChangeWorkingFolder(FolderOfPath(WideToUtf8(modulePath)));
