@@ -20,7 +20,10 @@ PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int w
   }
   p_fseek(file, 0, SEEK_END);
   const long length = p_ftell(file);
-  if (length < kDdsHeaderSize) {
+  // The payload must hold the DXT5 blocks of the whole size (one byte per
+  // pixel); a shorter one would be read past its end.
+  const long long needed = static_cast<long long>(width) * height;
+  if (length < kDdsHeaderSize || width <= 0 || height <= 0 || length - kDdsHeaderSize < needed) {
     p_fclose(file);
     return nullptr;
   }

@@ -12,7 +12,8 @@ class ImageTexture;
 // positions it at the pixel data after the 128-byte header. The texture
 // takes the given size (not the file's) and the DXT5 format; dataSize is
 // the payload's byte count. Null, with the texture unchanged, when the file
-// does not open or is shorter than its header. The caller reads the payload
+// does not open or its payload is shorter than width x height bytes (the
+// DXT5 blocks of that size). The caller reads the payload
 // and closes the file.
 PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height, int& dataSize);
 

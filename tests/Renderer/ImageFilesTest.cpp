@@ -199,25 +199,27 @@ TEST(ImageFilesTest, OpenDdsFileSkipsTheHeader) {
   KitTest::TempFolder folder;
   const std::string path = folder.File("tex.dds");
   std::string bytes(128, 'h');
-  bytes += "payload!";
+  bytes += "payload!payload!";
   std::ofstream(path, std::ios::binary) << bytes;
   std::ofstream(folder.File("short.dds"), std::ios::binary) << "DDS ";
 
   CountingTexture texture;
   int size = -1;
   EXPECT_EQ(Kit::OpenDdsFile(texture, folder.File("missing.dds"), 64, 32, size), nullptr);
-  EXPECT_EQ(Kit::OpenDdsFile(texture, folder.File("short.dds"), 64, 32, size), nullptr);
+  EXPECT_EQ(Kit::OpenDdsFile(texture, folder.File("short.dds"), 4, 4, size), nullptr);
+  // A payload shorter than the blocks of the size is refused.
+  EXPECT_EQ(Kit::OpenDdsFile(texture, path, 64, 32, size), nullptr);
   EXPECT_EQ(texture.GetFormat(), 0);
 
-  Kit::PakFileHandle* const file = Kit::OpenDdsFile(texture, path, 64, 32, size);
+  Kit::PakFileHandle* const file = Kit::OpenDdsFile(texture, path, 4, 4, size);
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(size, 8);
-  char payload[8] = {};
-  EXPECT_EQ(Kit::p_fread(payload, 1, 8, file), 8u);
-  EXPECT_EQ(std::string(payload, 8), "payload!");
+  EXPECT_EQ(size, 16);
+  char payload[16] = {};
+  EXPECT_EQ(Kit::p_fread(payload, 1, 16, file), 16u);
+  EXPECT_EQ(std::string(payload, 16), "payload!payload!");
   Kit::p_fclose(file);
-  EXPECT_EQ(texture.GetWidth(), 64);
-  EXPECT_EQ(texture.GetHeight(), 32);
+  EXPECT_EQ(texture.GetWidth(), 4);
+  EXPECT_EQ(texture.GetHeight(), 4);
   EXPECT_EQ(texture.GetFormat(), 6);
 }
 
