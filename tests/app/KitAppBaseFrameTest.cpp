@@ -10,6 +10,7 @@
 #include "AppBaseTestApp.h"
 #include "Renderer/NullImage.h"
 #include "app/core/System.h"
+#include "sound/DSoundManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestRegistry.h"
 #include "widgets/WidgetManager.h"
@@ -29,6 +30,15 @@ class WorldRecorder : public KitTest::RecordingRenderer {
     KitTest::RecordingRenderer::SetWorldMatrix(matrix);
   }
   std::vector<cMatrix4x4> mWorlds;
+};
+
+// A sound manager that only notes its updates; it never opens a device.
+class TraceSound : public Kit::DSoundManager {
+ public:
+  void Update(float) override {
+    if (mTrace) mTrace->push_back("sound");
+  }
+  std::vector<std::string>* mTrace = nullptr;
 };
 
 class FrameTest : public testing::Test {
@@ -127,17 +137,21 @@ TEST_F(FrameTest, FramesPerSecondCountOnTheUnclampedTime) {
 TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   std::vector<std::string>& trace = mApp->mTrace;
   mZoom->mTrace = &trace;
+  auto sound = std::make_shared<TraceSound>();
+  sound->mTrace = &trace;
+  mRegistry.mSoundManager = sound;
   auto screen = std::make_shared<TraceScreen>("screen", trace);
   // The queued addition is made before the widgets update.
   mApp->AddScreen(screen, false);
   FrameAt(0);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.activated", "screen.update", "screen.updateF", "zoom"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.activated", "screen.update", "screen.updateF", "sound",
+                                             "zoom"}));
 
   trace.clear();
   mApp->SetMinimized(true);
   EXPECT_FALSE(mApp->IsUpdating());
   FrameAt(10);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "zoom"})) << "minimised: no widget updates";
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "zoom"})) << "minimised: no widget or sound updates";
 
   trace.clear();
   mApp->SetMinimized(false);
@@ -151,7 +165,7 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   mApp->SetActive(true);
   EXPECT_TRUE(mApp->IsUpdating());
   FrameAt(30);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.update", "screen.updateF", "zoom"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.update", "screen.updateF", "sound", "zoom"}));
 }
 
 // Marks when it is destroyed, to see the delete queue's timing.
@@ -294,6 +308,18 @@ TEST_F(FrameTest, LosingTheFocusReleasesHeldButtonsAndUpdatesFollowTheWindow) {
     EXPECT_EQ(mApp->IsActive(), s.active) << s.name;
     EXPECT_EQ(mApp->IsUpdating(), s.updating) << s.name;
   }
+}
+
+TEST_F(FrameTest, MinimisingMutesAutomaticallyAndKeepsThePlayersMute) {
+  mApp->SetMinimized(true);
+  EXPECT_TRUE(mApp->IsMuted());
+  mApp->SetMinimized(false);
+  EXPECT_FALSE(mApp->IsMuted());
+
+  mApp->Mute(false);
+  mApp->SetActive(false);
+  mApp->SetActive(true);
+  EXPECT_TRUE(mApp->IsMuted()) << "the player's own mute stays";
 }
 
 TEST_F(FrameTest, WidgetViewOnlyWithoutBackBuffer) {
