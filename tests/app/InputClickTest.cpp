@@ -98,6 +98,13 @@ bool WaitForExit(pid_t pid) {
   return false;
 }
 
+// Notes that the cursor came over the game picture.
+class InsideListener : public Kit::InputListenerInterface {
+ public:
+  void MouseEnter() override { mEntered = true; }
+  bool mEntered = false;
+};
+
 TEST(InputClickTest, ARealClickReachesTheWidgetAtTheTruncatedGamePoint) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (run under xvfb-run for the real click)";
@@ -117,7 +124,8 @@ TEST(InputClickTest, ARealClickReachesTheWidgetAtTheTruncatedGamePoint) {
   // (133.33, 66.67).
   std::system(("xdotool mousemove --window " + window + " 100 50 click 1").c_str());
   EXPECT_TRUE(WaitForExit(child));
-  EXPECT_EQ(KitTest::ReadFileBytes(resultFile), "w:down 133,66 b0 c1");
+  // The per-frame poll saw the cursor come over the picture first.
+  EXPECT_EQ(KitTest::ReadFileBytes(resultFile), "inside; w:down 133,66 b0 c1");
 }
 
 // Run only by the test above, in a process of its own.
@@ -143,6 +151,8 @@ TEST(InputClickTest, DISABLED_ChildShowsTheWindowAndReportsTheClick) {
 
   Kit::Win32InputManager input;
   input.AddListener(std::make_shared<Kit::WidgManInputListener>(manager));
+  auto inside = std::make_shared<InsideListener>();
+  input.AddListener(inside);
   auto window = Kit::NativeWindow::Create(L"KitInputClickTest", {0, 0, 768, 576}, false,
                                           [&input](Kit::HWND hwnd, std::uint32_t message, Kit::WPARAM wParam,
                                                    Kit::LPARAM lParam) -> Kit::LRESULT {
@@ -156,6 +166,7 @@ TEST(InputClickTest, DISABLED_ChildShowsTheWindowAndReportsTheClick) {
   std::string down;
   while (down.empty() && std::chrono::steady_clock::now() < deadline) {
     Kit::PumpMessages();
+    input.UpdateMouseInside();
     for (const std::string& line : trace) {
       if (line.rfind("w:down", 0) == 0) down = line;
     }
@@ -163,7 +174,7 @@ TEST(InputClickTest, DISABLED_ChildShowsTheWindowAndReportsTheClick) {
   }
   manager->RemoveWidget(&widget);
   ASSERT_FALSE(down.empty()) << "no click arrived";
-  KitTest::WriteFileBytes(resultFile, down);
+  KitTest::WriteFileBytes(resultFile, (inside->mEntered ? "inside; " : "") + down);
 }
 
 }  // namespace
