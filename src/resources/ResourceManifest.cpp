@@ -128,7 +128,10 @@ bool ResourceManager::ParseResources() {
         break;
       }
       mCurrentGroup = id;
-      mCurrentList = &mGroupLists[id];
+      {
+        const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+        mCurrentList = &mGroupLists[id];
+      }
       if (!ParseSection()) break;
     } else if (element.mType == XMLElement::TYPE_TEXT) {
       Fail("Element Not Expected ''");
@@ -195,12 +198,8 @@ bool ResourceManager::ReadCommonAttributes(const XMLElement& element, BaseRes* r
   record->mId = idPrefix + (element.GetAttribute("id", id) ? id : BaseName(record->mPath));
   record->mGroup = reading ? mCurrentGroup : std::string();
 
-  bool inserted = false;
-  {
-    const std::lock_guard<std::recursive_mutex> lock(mMapLock);
-    inserted = map.emplace(record->mId, record).second;
-  }
-  if (!inserted) {
+  const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+  if (!map.emplace(record->mId, record).second) {
     mHadDuplicate = true;
     Fail("Resource already defined.");
     return false;
@@ -315,6 +314,7 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
 // Any recorded error is a failure: a broken manifest ends the start-up and
 // a failed resource stops its group's load.
 void ResourceManager::Fail(const std::string& message) {
+  const std::lock_guard<std::recursive_mutex> lock(mMapLock);
   mFailed = true;
   if (mParser == nullptr) {
     mErrorText = message;
