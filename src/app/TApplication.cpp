@@ -200,25 +200,31 @@ void TApplication::OnDeactivated() {
   if (const std::shared_ptr<IGame> game = GetCurrentGame()) game->OnAppDeactivated();
 }
 
-// Asks through the exit dialog; when no dialog can be opened there is
-// nobody to ask, and the close goes ahead rather than being lost.
 void TApplication::OnCloseRequest() {
-  if (mProductIndex != 1) {
+  if (mProductIndex == 1)
+    AskToClose();
+  else
     Quit();
-    return;
-  }
-  if (mbLoading) return;
-  OnCloseMenuRequest();
 }
 
 void TApplication::OnCloseMenuRequest() {
-  if (mProductIndex == 0 || !mMenuManager) {
+  if (mProductIndex != 0)
+    AskToClose();
+  else
     Quit();
-    return;
+}
+
+// Asks through the exit dialog, except while the loading screen is up. When
+// no dialog can be opened there is nobody to ask, and the close goes ahead
+// rather than being lost.
+void TApplication::AskToClose() {
+  if (mbLoading) return;
+  if (mMenuManager) {
+    mMenuManager->ShowMenu(EMenuId::ID_EXIT_DIALOG, {});
+    const auto& menus = mMenuManager->GetMenus();
+    if (!menus.empty() && menus.back().id == EMenuId::ID_EXIT_DIALOG) return;
   }
-  mMenuManager->ShowMenu(EMenuId::ID_EXIT_DIALOG, {});
-  const auto& menus = mMenuManager->GetMenus();
-  if (menus.empty() || menus.back().id != EMenuId::ID_EXIT_DIALOG) Quit();
+  Quit();
 }
 
 std::shared_ptr<Kit::Widget> TApplication::CreateLoadingScreen(bool startup) {

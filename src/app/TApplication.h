@@ -126,6 +126,8 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   bool mbStageCompleted = false;
 
  private:
+  void AskToClose();
+
   std::weak_ptr<TApplication> mSelf;
   int mProductIndex = -1;
   std::uint32_t mStartTime = 0;

@@ -94,6 +94,11 @@ TEST_F(TApplicationGameTest, ProductsDifferInTheirManagersAndCloseRules) {
   EXPECT_FALSE(gloamhall->IsQuitting());
   gloamhall->OnCloseMenuRequest();
   EXPECT_FALSE(gloamhall->IsQuitting());
+  gloamhall->mbLoading = true;
+  gloamhall->GetMenuManager()->ShowMenu(EMenuId::ID_BACK, {});
+  gloamhall->OnCloseMenuRequest();
+  EXPECT_EQ(TopId(*gloamhall), EMenuId::ID_NONE);
+  EXPECT_FALSE(gloamhall->IsQuitting());
 }
 
 TEST_F(TApplicationGameTest, CloseWithoutAnExitDialogStillQuits) {
