@@ -150,6 +150,10 @@ class TestApp : public Kit::KitAppBase {
   void SetUseBackBuffer(bool on) { mUseBackBuffer = on; }
   void SetBackBuffer(std::shared_ptr<Kit::Image> image) { mBackBuffer = std::move(image); }
   void SetTimeScale(float scale) { mTimeScale = scale; }
+  void SetGameSize(int width, int height) {
+    mWidth = width;
+    mHeight = height;
+  }
   void SetLoadCounts(int total, int done) {
     mLoadTotal = total;
     mLoadDone = done;
