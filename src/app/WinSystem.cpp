@@ -4,6 +4,7 @@
 
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/NullRenderer.h"
+#include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/Win32InputManager.h"
 #include "app/WinCursorManager.h"
 #include "app/WinMainLoop.h"
@@ -58,6 +59,10 @@ std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
     case RendererChoice::Direct3D8:
       renderer = CreateD3D8Renderer();
       break;
+    case RendererChoice::OpenGl:
+      // No factory: OpenGL needs no system library loaded up front.
+      renderer = std::make_shared<GlWinRenderer>();
+      break;
     default:
       break;
   }
@@ -65,6 +70,8 @@ std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
   // null renderer.
   if (renderer && renderer->GetRendererKind() == RendererKind::Direct3D) {
     name = choice == RendererChoice::Direct3D8 ? "Direct3D 8" : "Direct3D 9";
+  } else if (renderer && renderer->GetRendererKind() == RendererKind::OpenGL) {
+    name = "OpenGL";
   } else if (!renderer) {
     if (choice != RendererChoice::Null)
       std::fprintf(stderr, "Renderer: %s renderer is not available.\n", NameOf(choice));

@@ -3,6 +3,7 @@
 #include "Renderer/DirectX/D3D9Combiner.h"
 #include "Renderer/DirectX/D3D9Image.h"
 #include "Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/NullRenderer.h"
 #include "app/core/OsData.h"
 #include "platform/d3d/DeviceLibrary.h"
@@ -59,16 +60,21 @@ D3D9Renderer::~D3D9Renderer() {
 }
 
 bool D3D9Renderer::Init(OsData* data, int w, int h) {
+  return InitDevice(data, w, h, "Direct3DCreate9", D3D_SDK_VERSION, D3DPRESENT_INTERVAL_IMMEDIATE);
+}
+
+bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName, std::uint32_t sdkVersion,
+                              std::uint32_t presentationInterval) {
   auto* window = dynamic_cast<OsWinData*>(data);
   if (!window || !window->mHwnd || mD3D) return false;
   if (!gDirect3DModule) return false;
-  const auto entry = FindDeviceLibraryEntry(gDirect3DModule, "Direct3DCreate9");
+  const auto entry = FindDeviceLibraryEntry(gDirect3DModule, entryName);
   if (!entry) {
     FreeDirect3DModule();
     return false;
   }
   const auto create = reinterpret_cast<Direct3DCreate9Function>(entry);
-  mD3D.reset(create(D3D_SDK_VERSION));
+  mD3D.reset(create(sdkVersion));
   if (!mD3D) {
     FreeDirect3DModule();
     return false;
@@ -82,7 +88,7 @@ bool D3D9Renderer::Init(OsData* data, int w, int h) {
   mPresent.Windowed = 1;
   mPresent.EnableAutoDepthStencil = 1;
   mPresent.AutoDepthStencilFormat = D3DFMT_D24S8;
-  mPresent.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  mPresent.PresentationInterval = presentationInterval;
   mVSync = false;
   if (!Succeeded(mD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mPresent.hDeviceWindow,
                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &mPresent,
@@ -220,7 +226,7 @@ bool D3D9Renderer::ResetWithParameters() {
   D3DPRESENT_PARAMETERS params = mPresent;
   HRESULT hr = mDevice->Reset(&params);
   if (!Succeeded(hr) && !mPresent.Windowed) {
-    params.Windowed = 1;
+    PrepareWindowedRetry(params);
     hr = mDevice->Reset(&params);
   }
   for (auto*& bound : mBoundTexture) bound = nullptr;
@@ -546,7 +552,14 @@ void D3D9Renderer::ApplyDefaultMaterial() {
 void D3D9Renderer::SetVertexFormat(std::uint32_t fvf) {
   if (fvf == mVertexFormat) return;
   mVertexFormat = fvf;
-  mDevice->SetFVF(fvf);
+  SendVertexFormat(fvf);
+}
+
+HRESULT D3D9Renderer::SetTargetSurfaces(const std::shared_ptr<Direct3DSurface9>& target,
+                                        const std::shared_ptr<Direct3DSurface9>& depth) {
+  const HRESULT hr = target ? mDevice->SetRenderTarget(0, target) : D3D_OK;
+  if (Succeeded(hr)) mDevice->SetDepthStencilSurface(depth);
+  return hr;
 }
 
 void D3D9Renderer::DrawLines(LineVertex* vertices, int count) {
@@ -668,7 +681,9 @@ std::shared_ptr<Renderer> CreateD3D9Renderer() {
 
 std::shared_ptr<Renderer> CreateD3D8Renderer() {
   FreeDirect3DModule();
-  return {};
+  gDirect3DModule = LoadDeviceLibrary("d3d8.dll");
+  if (!gDirect3DModule) return {};
+  return std::make_shared<D3D8Renderer>();
 }
 
 std::shared_ptr<Renderer> CreateDefaultRenderer() {

@@ -105,14 +105,28 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
   const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return mPresent; }
   int GetStageCount() const { return static_cast<int>(mCaps.MaxSimultaneousTextures); }
 
- private:
-  void ResetStateCache();
+  // Sets render target 0 and the depth surface: two calls here, one under
+  // Direct3D 8. The result is that of setting the target.
+  virtual HRESULT SetTargetSurfaces(const std::shared_ptr<Direct3DSurface9>& target,
+                                    const std::shared_ptr<Direct3DSurface9>& depth);
+
+ protected:
+  // Makes the Direct3D object through the named entry point of the loaded
+  // device library and the device on the window; presentationInterval is
+  // the interval a windowed device starts with.
+  bool InitDevice(OsData* data, int w, int h, const char* entryName, std::uint32_t sdkVersion,
+                  std::uint32_t presentationInterval);
+  // Sets the caches to their defaults and sends them.
+  virtual void ResetStateCache();
+  // A full-screen reset failed: what the windowed second attempt changes.
+  virtual void PrepareWindowedRetry(D3DPRESENT_PARAMETERS& params) const { params.Windowed = 1; }
+  virtual void SendVertexFormat(std::uint32_t fvf) { mDevice->SetFVF(fvf); }
+  virtual void SetSampler(int stage, D3DSAMPLERSTATETYPE type, std::uint32_t value);
   bool ResetWithParameters();
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangles(RenderVertex* vertices, int count);
   void SetVertexFormat(std::uint32_t fvf);
   void SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value);
-  void SetSampler(int stage, D3DSAMPLERSTATETYPE type, std::uint32_t value);
   void SetStageState(int stage, D3DTEXTURESTAGESTATETYPE type, std::uint32_t value);
   bool Usable() const { return mDevice && !mDeviceLost; }
 
@@ -156,8 +170,7 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
 
 // Frees any device library held, loads "d3d9.dll"; empty when it is missing.
 std::shared_ptr<Renderer> CreateD3D9Renderer();
-// The Direct3D 8 backend comes later: until then this answers empty, after
-// freeing any device library held, and the caller falls back.
+// The same with "d3d8.dll" and the Direct3D 8 backend.
 std::shared_ptr<Renderer> CreateD3D8Renderer();
 // Direct3D 9, else Direct3D 8, else the null renderer; never empty.
 std::shared_ptr<Renderer> CreateDefaultRenderer();

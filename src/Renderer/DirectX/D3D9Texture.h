@@ -31,7 +31,7 @@ class D3D9Texture : public D3DTexture {
   void ReleaseRenderTargetSurfaces();
   void RecreateRenderTarget();
   bool WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y, bool rotated);
-  bool GetPixels(int x, int y, int w, int h, std::uint32_t* out);
+  virtual bool GetPixels(int x, int y, int w, int h, std::uint32_t* out);
 
   void SetSelf(const std::weak_ptr<D3D9Texture>& self) { mSelf = self; }
   const std::shared_ptr<Direct3DTexture9>& GetDeviceTexture() const { return mDeviceTexture; }
@@ -39,7 +39,7 @@ class D3D9Texture : public D3DTexture {
   D3DFrameBuffer& GetFrameBuffer() { return mFrameBuffer; }
   int& LastCountedFrame() { return mLastCountedFrame; }
 
- private:
+ protected:
   static std::shared_ptr<D3D9Renderer> Owner();
   bool MakeRenderTargetTexture();
 

@@ -27,13 +27,12 @@ bool D3DFrameBuffer::Begin() {
     mSavedTarget.reset();
     return false;
   }
-  if (!Succeeded(device->SetRenderTarget(0, mTarget))) {
+  // Drawing into a texture runs without a depth buffer.
+  if (!Succeeded(mRenderer->SetTargetSurfaces(mTarget, nullptr))) {
     mSavedTarget.reset();
     mSavedDepth.reset();
     return false;
   }
-  // Drawing into a texture runs without a depth buffer.
-  device->SetDepthStencilSurface(nullptr);
   if (!Succeeded(device->BeginScene())) {
     Restore();
     return false;
@@ -51,11 +50,7 @@ bool D3DFrameBuffer::End() {
 }
 
 void D3DFrameBuffer::Restore() {
-  if (mRenderer && mRenderer->GetDevice()) {
-    const auto& device = mRenderer->GetDevice();
-    if (mSavedTarget) device->SetRenderTarget(0, mSavedTarget);
-    device->SetDepthStencilSurface(mSavedDepth);
-  }
+  if (mRenderer && mRenderer->GetDevice()) mRenderer->SetTargetSurfaces(mSavedTarget, mSavedDepth);
   mSavedTarget.reset();
   mSavedDepth.reset();
 }

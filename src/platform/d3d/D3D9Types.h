@@ -20,6 +20,8 @@ constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = static_cast<HRESULT>(0x8876017Cu);
 inline bool Succeeded(HRESULT hr) { return hr >= 0; }
 
 constexpr uint32_t D3D_SDK_VERSION = 32;
+// The SDK version the Direct3D 8 entry point expects.
+constexpr uint32_t D3D8_SDK_VERSION = 220;
 
 enum D3DFORMAT : uint32_t {
   D3DFMT_UNKNOWN = 0,
@@ -80,6 +82,12 @@ enum D3DTEXTURESTAGESTATETYPE : uint32_t {
   D3DTSS_ALPHAARG1 = 5,
   D3DTSS_ALPHAARG2 = 6,
   D3DTSS_TEXCOORDINDEX = 11,
+  // Direct3D 8 keeps addressing and filters in the stage states; the device
+  // takes them there too and files them with the stage's sampler states.
+  D3DTSS_ADDRESSU = 13,
+  D3DTSS_ADDRESSV = 14,
+  D3DTSS_MAGFILTER = 16,
+  D3DTSS_MINFILTER = 17,
 };
 constexpr uint32_t kTextureStageStateCount = 33;
 
@@ -166,6 +174,10 @@ struct D3DVIEWPORT9 {
 
 struct RECT {
   int32_t left, top, right, bottom;
+};
+
+struct POINT {
+  int32_t x, y;
 };
 
 struct D3DLOCKED_RECT {

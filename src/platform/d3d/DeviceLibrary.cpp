@@ -39,6 +39,8 @@ DeviceLibraryEntry FindDeviceLibraryEntry(DeviceLibraryHandle handle, const std:
   if (!handle) return nullptr;
   if (handle->name == "d3d9.dll" && entry == "Direct3DCreate9")
     return reinterpret_cast<DeviceLibraryEntry>(&Direct3DCreate9);
+  if (handle->name == "d3d8.dll" && entry == "Direct3DCreate8")
+    return reinterpret_cast<DeviceLibraryEntry>(&Direct3DCreate8);
   return nullptr;
 }
 

@@ -54,4 +54,10 @@ Direct3D9* Direct3DCreate9(uint32_t sdkVersion) {
   return new Direct3D9(gCaps);
 }
 
+Direct3D9* Direct3DCreate8(uint32_t sdkVersion) {
+  if (sdkVersion != D3D8_SDK_VERSION) return nullptr;
+  std::lock_guard<std::mutex> lock(gCapsMutex);
+  return new Direct3D9(gCaps);
+}
+
 }  // namespace Kit

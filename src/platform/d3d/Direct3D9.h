@@ -31,5 +31,8 @@ class Direct3D9 {
 // SDK version other than D3D_SDK_VERSION.
 using Direct3DCreate9Function = Direct3D9* (*)(uint32_t sdkVersion);
 Direct3D9* Direct3DCreate9(uint32_t sdkVersion);
+// The entry point of "d3d8.dll": the same software device, for
+// D3D8_SDK_VERSION only.
+Direct3D9* Direct3DCreate8(uint32_t sdkVersion);
 
 }  // namespace Kit

@@ -287,6 +287,13 @@ HRESULT Direct3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* valu
 
 HRESULT Direct3DDevice9::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
   if (stage >= 8 || type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
+  switch (type) {
+    case D3DTSS_ADDRESSU: return SetSamplerState(stage, D3DSAMP_ADDRESSU, value);
+    case D3DTSS_ADDRESSV: return SetSamplerState(stage, D3DSAMP_ADDRESSV, value);
+    case D3DTSS_MAGFILTER: return SetSamplerState(stage, D3DSAMP_MAGFILTER, value);
+    case D3DTSS_MINFILTER: return SetSamplerState(stage, D3DSAMP_MINFILTER, value);
+    default: break;
+  }
   if (mStageStates[stage][type] != value) mStateDirty = true;
   mStageStates[stage][type] = value;
   return D3D_OK;
@@ -631,6 +638,33 @@ HRESULT Direct3DDevice9::GetRenderTargetData(const std::shared_ptr<Direct3DSurfa
     uint32_t* px = destination->Pixels();
     for (size_t i = 0; i < destination->Bytes().size() / 4; ++i) px[i] |= 0xFF000000u;
   }
+  return D3D_OK;
+}
+
+HRESULT Direct3DDevice9::SetRenderTarget(const std::shared_ptr<Direct3DSurface9>& target,
+                                         const std::shared_ptr<Direct3DSurface9>& depth) {
+  if (target) {
+    const HRESULT hr = SetRenderTarget(0, target);
+    if (!Succeeded(hr)) return hr;
+  }
+  return SetDepthStencilSurface(depth);
+}
+
+HRESULT Direct3DDevice9::CreateImageSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                            std::shared_ptr<Direct3DSurface9>* surface) {
+  return CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, surface, nullptr);
+}
+
+HRESULT Direct3DDevice9::CopyRects(const std::shared_ptr<Direct3DSurface9>& source, const RECT* rects, uint32_t count,
+                                   const std::shared_ptr<Direct3DSurface9>& destination, const POINT* points) {
+  if (rects || count || points || !source || !destination || !source->Pixels() || !destination->Pixels())
+    return D3DERR_INVALIDCALL;
+  if (source->Usage() & D3DUSAGE_RENDERTARGET) return GetRenderTargetData(source, destination);
+  if (source->Width() != destination->Width() || source->Height() != destination->Height() ||
+      source->Format() != destination->Format())
+    return D3DERR_INVALIDCALL;
+  FlushPending();
+  std::memcpy(destination->Bytes().data(), source->Bytes().data(), source->Bytes().size());
   return D3D_OK;
 }
 

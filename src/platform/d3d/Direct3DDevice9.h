@@ -53,6 +53,16 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   HRESULT SetMaterial(const D3DMATERIAL9* material);
   HRESULT SetFVF(uint32_t fvf);
   HRESULT GetFVF(uint32_t* fvf) const;
+  // The Direct3D 8 forms: the vertex layout given as the vertex shader, the
+  // render target and depth surface set in one call, system-memory image
+  // surfaces and whole-surface copies into them (rects and points null).
+  HRESULT SetVertexShader(uint32_t fvf) { return SetFVF(fvf); }
+  HRESULT SetRenderTarget(const std::shared_ptr<Direct3DSurface9>& target,
+                          const std::shared_ptr<Direct3DSurface9>& depth);
+  HRESULT CreateImageSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                             std::shared_ptr<Direct3DSurface9>* surface);
+  HRESULT CopyRects(const std::shared_ptr<Direct3DSurface9>& source, const RECT* rects, uint32_t count,
+                    const std::shared_ptr<Direct3DSurface9>& destination, const POINT* points);
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* data, uint32_t stride);
 
   HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,

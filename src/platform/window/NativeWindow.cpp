@@ -1,5 +1,7 @@
 #include "platform/window/NativeWindow.h"
 
+#include "platform/gl/GlContext.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -48,7 +50,12 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
                                                    bool openGl, WindowProcedure procedure) {
   if (!EnsureVideoStarted()) return nullptr;
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (openGl) flags |= SDL_WINDOW_OPENGL;
+  if (openGl) {
+    // The pixel format belongs to the window on some video drivers, so it
+    // is asked for before the window is made.
+    GlContext::RequestPixelFormat(32, 16);
+    flags |= SDL_WINDOW_OPENGL;
+  }
   SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), placement.x, placement.y,
                                         std::max(placement.width, 1), std::max(placement.height, 1), flags);
   if (!window) return nullptr;

@@ -218,11 +218,13 @@ TEST(SharedRendererClipping, ClipRectangleAndClipperEdgeCases) {
 
 TEST(RendererFactories, DefaultFallsBackToNullWithoutDeviceLibraries) {
   SetDeviceLibraryAvailable("d3d9.dll", false);
+  SetDeviceLibraryAvailable("d3d8.dll", false);
   EXPECT_FALSE(CreateD3D9Renderer());
   auto fallback = CreateDefaultRenderer();
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback->GetRendererKind(), RendererKind::Null);
   SetDeviceLibraryAvailable("d3d9.dll", true);
+  SetDeviceLibraryAvailable("d3d8.dll", true);
   auto d3d = CreateDefaultRenderer();
   EXPECT_EQ(d3d->GetRendererKind(), RendererKind::Direct3D);
   OsData notAWindow;
