@@ -206,6 +206,36 @@ TEST_F(TApplicationGameTest, UpdateRunsTheScheduledCommands) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(TApplicationGameTest, MenusReachTheScreenListAndItsVisibility) {
+  OfferScreen(EMenuId::ID_MAIN);
+  OfferScreen(EMenuId::ID_LOADING);
+  const auto app = Make("Gloamhall");
+  app->InitManagers();
+  const auto menus = app->GetMenuManager();
+  menus->SwitchTo(EMenuId::ID_MAIN, {});
+  const auto main = menus->GetTopMenu();
+  menus->ShowMenu(EMenuId::ID_LOADING, {});
+  const auto loading = menus->GetTopMenu();
+  // Screen-list changes wait for the next update.
+  EXPECT_EQ(app->GetScreenCount(), 0);
+  app->Update(0.0f);
+  ASSERT_EQ(app->GetScreenCount(), 2);
+  EXPECT_FALSE(main->mVisible);
+  EXPECT_TRUE(loading->mVisible);
+
+  menus->ShowMenu(EMenuId::ID_BACK, {});
+  app->Update(0.0f);
+  EXPECT_EQ(app->GetScreenCount(), 1);
+  EXPECT_TRUE(main->mVisible);
+  app->SetScreenVisible(main, false);
+  EXPECT_FALSE(main->mVisible);
+  // A screen that is not in the list is left alone.
+  app->SetScreenVisible(loading, true);
+  loading->mVisible = false;
+  app->SetScreenVisible(loading, true);
+  EXPECT_FALSE(loading->mVisible);
+}
+
 TEST_F(TApplicationGameTest, ShutdownSavesTheCurrentProfileAndDropsTheManagers) {
   const auto app = Make("Gloamhall");
   app->InitManagers();
