@@ -3,7 +3,7 @@
 # Usage: . tools/setup.sh; kit_configure <build-dir> <cmake args...>
 
 KIT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libsdl2-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libmpg123-dev liblua5.1-0-dev
   libboost-dev libboost-serialization1.74-dev

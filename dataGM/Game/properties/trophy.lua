@@ -1,0 +1,3 @@
+-- Trophies of Gloamhall. Each one is declared with a call of Trophy
+-- taking a table (ID, Name, GainedDescription, NotGainedDescription, Kind,
+-- Points, Hidden, Progress). This game awards none.

@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Builds the game's data beside the executable.
+
+    make_gamedata.py SOURCE_DIR OUT_DIR
+
+SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
+Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
+its glyph image, the title background, the two cursor images) are drawn here
+from tables in this script. The tool writes:
+
+    OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
+    OUT_DIR/dataGM/Game_en/...
+    OUT_DIR/Game.pak            the same two trees as the archives the game
+    OUT_DIR/Game_en.pak         mounts from its working folder
+    OUT_DIR/Url.xml             the link table, read from the working folder
+
+Every file is written to a temporary name and renamed, so an interrupted
+build never leaves a half-written archive behind.
+
+Standard library only.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+# ---------------------------------------------------------------------------
+# Writing files safely
+
+
+def write_file(path, data):
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    temp = path + ".tmp"
+    with open(temp, "wb") as out:
+        out.write(data)
+        out.flush()
+        os.fsync(out.fileno())
+    os.replace(temp, path)
+
+
+# ---------------------------------------------------------------------------
+# PNG (8-bit RGBA, no interlace)
+
+
+def png_bytes(width, height, rows):
+    """rows: one bytes object of width * 4 RGBA bytes per row."""
+
+    def chunk(kind, payload):
+        body = kind + payload
+        return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+# ---------------------------------------------------------------------------
+# Pak archives: signature, version, directory, data; every byte XOR the key.
+
+PAK_KEY = 0xF7
+PAK_SIGNATURE = 0xBAC04AC0
+PAK_VERSION = 0
+_UNSCRAMBLE = bytes(b ^ PAK_KEY for b in range(256))
+
+
+def pak_bytes(entries):
+    """entries: list of (stored name with backslashes, data)."""
+    head = bytearray(struct.pack("<II", PAK_SIGNATURE, PAK_VERSION))
+    for name, data in entries:
+        encoded = name.encode("utf-8")
+        if len(encoded) > 255:
+            raise ValueError("archive name too long: " + name)
+        head += bytes([0, len(encoded)]) + encoded + struct.pack("<iQ", len(data), 0)
+    head.append(0x80)
+    plain = bytes(head) + b"".join(data for _, data in entries)
+    return plain.translate(_UNSCRAMBLE)
+
+
+# ---------------------------------------------------------------------------
+# The bitmap font: 5x7 glyphs ('#' set) on a 6x11 cell, drawn at twice the
+# size. Rows 0-6 stand on the baseline; rows 7 and 8 hang below it. One cell
+# row above the glyph leaves room for the accents of capitals.
+
+GLYPHS = {
+    " ": ".....|.....|.....|.....|.....|.....|.....",
+    "!": "..#..|..#..|..#..|..#..|..#..|.....|..#..",
+    '"': ".#.#.|.#.#.|.....|.....|.....|.....|.....",
+    "#": ".#.#.|.#.#.|#####|.#.#.|#####|.#.#.|.#.#.",
+    "$": "..#..|.####|#.#..|.###.|..#.#|####.|..#..",
+    "%": "##...|##..#|...#.|..#..|.#...|#..##|...##",
+    "&": ".##..|#..#.|#.#..|.#...|#.#.#|#..#.|.##.#",
+    "'": "..#..|..#..|.....|.....|.....|.....|.....",
+    "(": "...#.|..#..|.#...|.#...|.#...|..#..|...#.",
+    ")": ".#...|..#..|...#.|...#.|...#.|..#..|.#...",
+    "*": ".....|..#..|#.#.#|.###.|#.#.#|..#..|.....",
+    "+": ".....|..#..|..#..|#####|..#..|..#..|.....",
+    ",": ".....|.....|.....|.....|.....|..#..|..#..|.#...",
+    "-": ".....|.....|.....|#####|.....|.....|.....",
+    ".": ".....|.....|.....|.....|.....|.##..|.##..",
+    "/": ".....|....#|...#.|..#..|.#...|#....|.....",
+    "0": ".###.|#...#|#..##|#.#.#|##..#|#...#|.###.",
+    "1": "..#..|.##..|..#..|..#..|..#..|..#..|.###.",
+    "2": ".###.|#...#|....#|...#.|..#..|.#...|#####",
+    "3": "#####|...#.|..#..|...#.|....#|#...#|.###.",
+    "4": "...#.|..##.|.#.#.|#..#.|#####|...#.|...#.",
+    "5": "#####|#....|####.|....#|....#|#...#|.###.",
+    "6": "..##.|.#...|#....|####.|#...#|#...#|.###.",
+    "7": "#####|....#|...#.|..#..|.#...|.#...|.#...",
+    "8": ".###.|#...#|#...#|.###.|#...#|#...#|.###.",
+    "9": ".###.|#...#|#...#|.####|....#|...#.|.##..",
+    ":": ".....|.##..|.##..|.....|.##..|.##..|.....",
+    ";": ".....|.##..|.##..|.....|.##..|.##..|.#...",
+    "<": "...#.|..#..|.#...|#....|.#...|..#..|...#.",
+    "=": ".....|.....|#####|.....|#####|.....|.....",
+    ">": ".#...|..#..|...#.|....#|...#.|..#..|.#...",
+    "?": ".###.|#...#|....#|...#.|..#..|.....|..#..",
+    "@": ".###.|#...#|#.###|#.#.#|#.###|#....|.####",
+    "A": ".###.|#...#|#...#|#####|#...#|#...#|#...#",
+    "B": "####.|#...#|#...#|####.|#...#|#...#|####.",
+    "C": ".###.|#...#|#....|#....|#....|#...#|.###.",
+    "D": "###..|#..#.|#...#|#...#|#...#|#..#.|###..",
+    "E": "#####|#....|#....|####.|#....|#....|#####",
+    "F": "#####|#....|#....|####.|#....|#....|#....",
+    "G": ".###.|#...#|#....|#.###|#...#|#...#|.####",
+    "H": "#...#|#...#|#...#|#####|#...#|#...#|#...#",
+    "I": ".###.|..#..|..#..|..#..|..#..|..#..|.###.",
+    "J": "..###|...#.|...#.|...#.|...#.|#..#.|.##..",
+    "K": "#...#|#..#.|#.#..|##...|#.#..|#..#.|#...#",
+    "L": "#....|#....|#....|#....|#....|#....|#####",
+    "M": "#...#|##.##|#.#.#|#.#.#|#...#|#...#|#...#",
+    "N": "#...#|#...#|##..#|#.#.#|#..##|#...#|#...#",
+    "O": ".###.|#...#|#...#|#...#|#...#|#...#|.###.",
+    "P": "####.|#...#|#...#|####.|#....|#....|#....",
+    "Q": ".###.|#...#|#...#|#...#|#.#.#|#..#.|.##.#",
+    "R": "####.|#...#|#...#|####.|#.#..|#..#.|#...#",
+    "S": ".####|#....|#....|.###.|....#|....#|####.",
+    "T": "#####|..#..|..#..|..#..|..#..|..#..|..#..",
+    "U": "#...#|#...#|#...#|#...#|#...#|#...#|.###.",
+    "V": "#...#|#...#|#...#|#...#|#...#|.#.#.|..#..",
+    "W": "#...#|#...#|#...#|#.#.#|#.#.#|#.#.#|.#.#.",
+    "X": "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#",
+    "Y": "#...#|#...#|#...#|.#.#.|..#..|..#..|..#..",
+    "Z": "#####|....#|...#.|..#..|.#...|#....|#####",
+    "[": ".###.|.#...|.#...|.#...|.#...|.#...|.###.",
+    "\\": ".....|#....|.#...|..#..|...#.|....#|.....",
+    "]": ".###.|...#.|...#.|...#.|...#.|...#.|.###.",
+    "^": "..#..|.#.#.|#...#|.....|.....|.....|.....",
+    "_": ".....|.....|.....|.....|.....|.....|#####",
+    "`": ".#...|..#..|.....|.....|.....|.....|.....",
+    "a": ".....|.....|.###.|....#|.####|#...#|.####",
+    "b": "#....|#....|#.##.|##..#|#...#|#...#|####.",
+    "c": ".....|.....|.###.|#....|#....|#...#|.###.",
+    "d": "....#|....#|.##.#|#..##|#...#|#...#|.####",
+    "e": ".....|.....|.###.|#...#|#####|#....|.###.",
+    "f": "..##.|.#..#|.#...|###..|.#...|.#...|.#...",
+    "g": ".....|.....|.####|#...#|#...#|#...#|.####|....#|.###.",
+    "h": "#....|#....|#.##.|##..#|#...#|#...#|#...#",
+    "i": "..#..|.....|.##..|..#..|..#..|..#..|.###.",
+    "j": "...#.|.....|..##.|...#.|...#.|...#.|...#.|#..#.|.##..",
+    "k": "#....|#....|#..#.|#.#..|##...|#.#..|#..#.",
+    "l": ".##..|..#..|..#..|..#..|..#..|..#..|.###.",
+    "m": ".....|.....|##.#.|#.#.#|#.#.#|#.#.#|#.#.#",
+    "n": ".....|.....|#.##.|##..#|#...#|#...#|#...#",
+    "o": ".....|.....|.###.|#...#|#...#|#...#|.###.",
+    "p": ".....|.....|####.|#...#|#...#|#...#|####.|#....|#....",
+    "q": ".....|.....|.####|#...#|#...#|#...#|.####|....#|....#",
+    "r": ".....|.....|#.##.|##..#|#....|#....|#....",
+    "s": ".....|.....|.####|#....|.###.|....#|####.",
+    "t": ".#...|.#...|###..|.#...|.#...|.#..#|..##.",
+    "u": ".....|.....|#...#|#...#|#...#|#..##|.##.#",
+    "v": ".....|.....|#...#|#...#|#...#|.#.#.|..#..",
+    "w": ".....|.....|#...#|#...#|#.#.#|#.#.#|.#.#.",
+    "x": ".....|.....|#...#|.#.#.|..#..|.#.#.|#...#",
+    "y": ".....|.....|#...#|#...#|#...#|#...#|.####|....#|.###.",
+    "z": ".....|.....|#####|...#.|..#..|.#...|#####",
+    "{": "...#.|..#..|..#..|.#...|..#..|..#..|...#.",
+    "|": "..#..|..#..|..#..|..#..|..#..|..#..|..#..",
+    "}": ".#...|..#..|..#..|...#.|..#..|..#..|.#...",
+    "~": ".....|.....|.#...|#.#.#|...#.|.....|.....",
+    "\u0141": ".#...|.#...|.#.#.|.##..|##...|.#...|.####",
+    "\u0142": ".##..|..#..|..#..|..##.|.##..|..#..|.###.",
+}
+
+# Polish letters built from a base letter and marks: (row, column) cells,
+# row -1 being the cell row above the glyph.
+ACUTE_CAPITAL = [(-1, 3)]
+DOT_CAPITAL = [(-1, 2)]
+ACUTE_SMALL = [(0, 3), (1, 2)]
+DOT_SMALL = [(0, 2)]
+OGONEK = [(7, 3), (8, 4)]
+MARKED = {
+    "\u0104": ("A", OGONEK), "\u0105": ("a", OGONEK),
+    "\u0118": ("E", OGONEK), "\u0119": ("e", OGONEK),
+    "\u0106": ("C", ACUTE_CAPITAL), "\u0107": ("c", ACUTE_SMALL),
+    "\u0143": ("N", ACUTE_CAPITAL), "\u0144": ("n", ACUTE_SMALL),
+    "\u00d3": ("O", ACUTE_CAPITAL), "\u00f3": ("o", ACUTE_SMALL),
+    "\u015a": ("S", ACUTE_CAPITAL), "\u015b": ("s", ACUTE_SMALL),
+    "\u0179": ("Z", ACUTE_CAPITAL), "\u017a": ("z", ACUTE_SMALL),
+    "\u017b": ("Z", DOT_CAPITAL), "\u017c": ("z", DOT_SMALL),
+}
+
+FONT_NAME = "Gloam"
+FONT_SCALE = 2
+CELL_COLUMNS = 6
+CELL_ROWS = 11
+GLYPH_TOP = 1  # cell row of glyph row 0
+ASCENT_ROWS = GLYPH_TOP + 7
+ATLAS_COLUMNS = 16
+
+
+def glyph_cells(char):
+    """The set cells of a glyph as (glyph row, column)."""
+    if char in MARKED:
+        base, marks = MARKED[char]
+        return glyph_cells(base) | set(marks)
+    rows = GLYPHS[char].split("|")
+    if not 7 <= len(rows) <= 9 or any(len(row) != 5 for row in rows):
+        raise ValueError("glyph %r is not 5 wide and 7 to 9 high" % char)
+    return {(r, c) for r, row in enumerate(rows) for c, mark in enumerate(row) if mark == "#"}
+
+
+def font_chars():
+    return list(GLYPHS) + list(MARKED)
+
+
+def quote_char(char):
+    return "'" + char + "'" if char != "'" else '"\'"'
+
+
+def make_font():
+    """The description text and the glyph image (white on transparent)."""
+    chars = font_chars()
+    cell_w = CELL_COLUMNS * FONT_SCALE
+    cell_h = CELL_ROWS * FONT_SCALE
+    atlas_rows = (len(chars) + ATLAS_COLUMNS - 1) // ATLAS_COLUMNS
+    width = ATLAS_COLUMNS * cell_w
+    height = atlas_rows * cell_h
+    pixels = [bytearray(width * 4) for _ in range(height)]
+    rects = []
+    for index, char in enumerate(chars):
+        x0 = (index % ATLAS_COLUMNS) * cell_w
+        y0 = (index // ATLAS_COLUMNS) * cell_h
+        rects.append((x0, y0, cell_w, cell_h))
+        for r, c in glyph_cells(char):
+            for dy in range(FONT_SCALE):
+                y = y0 + (r + GLYPH_TOP) * FONT_SCALE + dy
+                for dx in range(FONT_SCALE):
+                    x = x0 + c * FONT_SCALE + dx
+                    pixels[y][x * 4:x * 4 + 4] = b"\xff\xff\xff\xff"
+
+    lines = [
+        "Define CharList",
+        "(" + ", ".join(quote_char(c) for c in chars) + ")",
+        "Define WidthList",
+        "(" + ", ".join(str(cell_w) for _ in chars) + ")",
+        "Define RectList",
+        "(" + ", ".join("(%d, %d, %d, %d)" % r for r in rects) + ")",
+        "Define OffsetList",
+        "(" + ", ".join("(0, 0)" for _ in chars) + ")",
+        "CreateLayer               Main;",
+        "LayerSetImage Main '%s.png';" % FONT_NAME,
+        "LayerSetAscent Main %d;" % (ASCENT_ROWS * FONT_SCALE),
+        "LayerSetAscentPadding Main 0;",
+        "LineSpacingOffset Main %d;" % FONT_SCALE,
+        "LayerSetPointSize Main %d;" % (CELL_ROWS * FONT_SCALE),
+    ]
+    description = ("\n".join(lines) + "\n").encode("utf-8")
+    return description, png_bytes(width, height, pixels)
+
+
+# ---------------------------------------------------------------------------
+# Cursors: '#' black outline, 'o' white, anything else clear; 32x32.
+
+ARROW = [
+    "#",
+    "##",
+    "#o#",
+    "#oo#",
+    "#ooo#",
+    "#oooo#",
+    "#ooooo#",
+    "#oooooo#",
+    "#ooooooo#",
+    "#oooooooo#",
+    "#ooooooooo#",
+    "#oooooo#####",
+    "#ooo#oo#",
+    "#oo# #oo#",
+    "#o#  #oo#",
+    "##    #oo#",
+    "      #oo#",
+    "       #oo#",
+    "       #oo#",
+    "        ##",
+]
+
+HAND = [
+    "     ##",
+    "    #oo#",
+    "    #oo#",
+    "    #oo#",
+    "    #oo###",
+    "    #oo#oo###",
+    "    #oo#oo#oo##",
+    " ## #oo#oo#oo#o#",
+    "#oo##oooooooo#o#",
+    "#ooo#ooooooooooo#",
+    " #ooooooooooooo#",
+    "  #oooooooooooo#",
+    "  #ooooooooooo#",
+    "   #oooooooooo#",
+    "   #ooooooooo#",
+    "    #oooooooo#",
+    "    #oooooooo#",
+    "    ##########",
+]
+
+CURSOR_SIZE = 32
+
+
+def make_cursor(art):
+    rows = []
+    for y in range(CURSOR_SIZE):
+        line = art[y] if y < len(art) else ""
+        row = bytearray(CURSOR_SIZE * 4)
+        for x, mark in enumerate(line[:CURSOR_SIZE]):
+            if mark == "#":
+                row[x * 4:x * 4 + 4] = b"\x10\x08\x18\xff"
+            elif mark == "o":
+                row[x * 4:x * 4 + 4] = b"\xff\xff\xff\xff"
+        rows.append(row)
+    return png_bytes(CURSOR_SIZE, CURSOR_SIZE, rows)
+
+
+# ---------------------------------------------------------------------------
+# The title background: a dusk sky, a moon and the hotel on its hill.
+
+SCREEN_W = 1024
+SCREEN_H = 768
+
+
+def make_background():
+    def rgba(r, g, b):
+        return bytes((r, g, b, 255))
+
+    hotel = (352, 250, 672, 640)  # left, top, right, bottom
+    windows = [(x, y) for y in range(300, 600, 70) for x in range(392, 640, 64)]
+    lit = {(x, y) for i, (x, y) in enumerate(windows) if (i * 7) % 5 < 3}
+    moon_x, moon_y, moon_r = 820, 140, 56
+    rows = []
+    for y in range(SCREEN_H):
+        t = y / (SCREEN_H - 1)
+        sky = rgba(int(40 + 60 * t), int(20 + 30 * t), int(70 + 40 * t))
+        row = bytearray(sky * SCREEN_W)
+        dy = y - moon_y
+        if abs(dy) < moon_r:
+            half = int((moon_r * moon_r - dy * dy) ** 0.5)
+            row[(moon_x - half) * 4:(moon_x + half) * 4] = rgba(236, 228, 190) * (2 * half)
+        if y >= 620:
+            row[:] = rgba(24, 30, 28) * SCREEN_W
+        left, top, right, bottom = hotel
+        if top <= y < bottom:
+            row[left * 4:right * 4] = rgba(34, 22, 40) * (right - left)
+            for wx, wy in windows:
+                if wy <= y < wy + 36:
+                    colour = rgba(250, 200, 90) if (wx, wy) in lit else rgba(60, 44, 70)
+                    row[wx * 4:(wx + 28) * 4] = colour * 28
+        if top - 60 <= y < top:
+            # The roof: a triangle over the hotel.
+            inset = (y - (top - 60)) * (right - left) // 120
+            middle = (left + right) // 2
+            row[(middle - inset) * 4:(middle + inset) * 4] = rgba(28, 16, 34) * (2 * inset)
+        rows.append(row)
+    return png_bytes(SCREEN_W, SCREEN_H, rows)
+
+
+# ---------------------------------------------------------------------------
+
+
+def drawn_files():
+    """Generated files by their path inside the Game tree."""
+    description, glyphs = make_font()
+    return {
+        "fonts/%s.txt" % FONT_NAME: description,
+        "fonts/_%s.png" % FONT_NAME: glyphs,
+        "images/title_background.png": make_background(),
+        "images/cursor_arrow.png": make_cursor(ARROW),
+        "images/cursor_hand.png": make_cursor(HAND),
+    }
+
+
+def committed_files(root):
+    files = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as source:
+                files[os.path.relpath(path, root).replace(os.sep, "/")] = source.read()
+    return files
+
+
+def place_tree(files, out_root, pak_path):
+    for relative, data in files.items():
+        write_file(os.path.join(out_root, *relative.split("/")), data)
+    entries = [(relative.replace("/", "\\"), files[relative]) for relative in sorted(files)]
+    write_file(pak_path, pak_bytes(entries))
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: make_gamedata.py SOURCE_DIR OUT_DIR\n")
+        return 2
+    source, out = argv[1], argv[2]
+    game = committed_files(os.path.join(source, "Game"))
+    for relative, data in drawn_files().items():
+        if relative in game:
+            sys.stderr.write("make_gamedata.py: %s is both committed and drawn\n" % relative)
+            return 1
+        game[relative] = data
+    english = committed_files(os.path.join(source, "Game_en"))
+    place_tree(game, os.path.join(out, "dataGM", "Game"), os.path.join(out, "Game.pak"))
+    place_tree(english, os.path.join(out, "dataGM", "Game_en"), os.path.join(out, "Game_en.pak"))
+    with open(os.path.join(source, "Url.xml"), "rb") as urls:
+        write_file(os.path.join(out, "Url.xml"), urls.read())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
