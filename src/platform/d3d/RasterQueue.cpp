@@ -2,6 +2,7 @@
 
 #include "platform/d3d/D3D9Types.h"
 #include "platform/d3d/RowWorkers.h"
+#include "platform/d3d/SpanSampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,64 +29,6 @@ inline int ToByte(float f) {
 inline uint32_t PackColor(const float* attr) {
   return static_cast<uint32_t>(ToByte(attr[kB])) | static_cast<uint32_t>(ToByte(attr[kG])) << 8 |
          static_cast<uint32_t>(ToByte(attr[kR])) << 16 | static_cast<uint32_t>(ToByte(attr[kA])) << 24;
-}
-
-inline uint32_t Lerp2x16(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t rb = ((((a & 0xFF00FF) * (256 - f)) + ((b & 0xFF00FF) * f)) >> 8) & 0xFF00FF;
-  const uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
-  return rb | ag;
-}
-
-inline int Address(int i, int size, bool wrap) {
-  if (wrap) {
-    if ((size & (size - 1)) == 0) return i & (size - 1);
-    const int m = i % size;
-    return m < 0 ? m + size : m;
-  }
-  return i < 0 ? 0 : (i >= size ? size - 1 : i);
-}
-
-// Fills out[0..n) with the texels of one span; u and v are normalised
-// texture coordinates at the first pixel, du and dv their steps per pixel.
-void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n, uint32_t* out) {
-  const int w = s.width, h = s.height;
-  const double bias = s.linear ? 0.5 : 0.0;
-  int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * w - bias) * 65536.0));
-  int64_t y = static_cast<int64_t>(std::floor((static_cast<double>(v) * h - bias) * 65536.0));
-  const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * w * 65536.0);
-  const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * h * 65536.0);
-  const uint32_t* t = s.texels;
-  if (!s.linear) {
-    for (int i = 0; i < n; ++i, x += dx, y += dy) {
-      const int ix = Address(static_cast<int>(x >> 16), w, s.wrapU);
-      const int iy = Address(static_cast<int>(y >> 16), h, s.wrapV);
-      out[i] = t[iy * w + ix];
-    }
-    return;
-  }
-  if (dy == 0) {
-    // Rows of an axis-aligned quad: the two texture rows and the vertical
-    // weight are the same for the whole span.
-    const int iy = static_cast<int>(y >> 16);
-    const uint32_t* r0 = t + Address(iy, h, s.wrapV) * w;
-    const uint32_t* r1 = t + Address(iy + 1, h, s.wrapV) * w;
-    const uint32_t fy = static_cast<uint32_t>(y >> 8) & 0xFF;
-    for (int i = 0; i < n; ++i, x += dx) {
-      const int ix = static_cast<int>(x >> 16);
-      const int x0 = Address(ix, w, s.wrapU), x1 = Address(ix + 1, w, s.wrapU);
-      const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF;
-      out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
-    }
-    return;
-  }
-  for (int i = 0; i < n; ++i, x += dx, y += dy) {
-    const int ix = static_cast<int>(x >> 16), iy = static_cast<int>(y >> 16);
-    const int x0 = Address(ix, w, s.wrapU), x1 = Address(ix + 1, w, s.wrapU);
-    const uint32_t* r0 = t + Address(iy, h, s.wrapV) * w;
-    const uint32_t* r1 = t + Address(iy + 1, h, s.wrapV) * w;
-    const uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xFF, fy = static_cast<uint32_t>(y >> 8) & 0xFF;
-    out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
-  }
 }
 
 void ModulateConstant(uint32_t* px, int n, uint32_t color) {
@@ -478,7 +421,10 @@ void RasterQueue::Execute() {
   }
   RowWorkers& workers = RowWorkers::Get();
   const int height = target.height;
-  const int bands = std::clamp(height / 8, 1, workers.ThreadCount() * 4);
+  // Narrow bands taken one at a time keep every thread busy to the end,
+  // even when the primitives crowd into a few rows or a thread is held up.
+  constexpr int kBandRows = 8;
+  const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
   const int bandHeight = (height + bands - 1) / bands;
   workers.Run(bands, [&](int band) {
     const int y0 = band * bandHeight;

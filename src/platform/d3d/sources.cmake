@@ -7,4 +7,5 @@ list(APPEND KIT_PLATFORM_SOURCES
   d3d/Dxt5.cpp
   d3d/RasterQueue.cpp
   d3d/RowWorkers.cpp
+  d3d/SpanSampler.cpp
   d3d/WindowPresenter.cpp)

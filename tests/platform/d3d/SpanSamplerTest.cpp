@@ -1,0 +1,103 @@
+#include "platform/d3d/SpanSampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Kit {
+namespace {
+
+// One texel at a time, as the device defines sampling: 16.16 coordinates in
+// texels stepped per pixel, filter weights from their bits 8..15, each row
+// filtered across and then the two rows down, rounding down at each step.
+int Wrapped(int64_t i, int size, bool wrap) {
+  if (!wrap) return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
+  const int64_t m = i % size;
+  return static_cast<int>(m < 0 ? m + size : m);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t r = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    const uint32_t x = (a >> sh) & 0xFF, y = (b >> sh) & 0xFF;
+    r |= ((x * (256 - f) + y * f) >> 8) << sh;
+  }
+  return r;
+}
+
+std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float du, float dv, int n) {
+  const double bias = s.linear ? 0.5 : 0.0;
+  int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * s.width - bias) * 65536.0));
+  int64_t y = static_cast<int64_t>(std::floor((static_cast<double>(v) * s.height - bias) * 65536.0));
+  const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * s.width * 65536.0);
+  const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * s.height * 65536.0);
+  auto at = [&](int64_t i, int64_t j) {
+    return s.texels[Wrapped(j, s.height, s.wrapV) * s.width + Wrapped(i, s.width, s.wrapU)];
+  };
+  std::vector<uint32_t> out;
+  for (int k = 0; k < n; ++k, x += dx, y += dy) {
+    const int64_t i = x >> 16, j = y >> 16;
+    if (!s.linear) {
+      out.push_back(at(i, j));
+      continue;
+    }
+    const uint32_t fx = static_cast<uint32_t>((x >> 8) & 0xFF), fy = static_cast<uint32_t>((y >> 8) & 0xFF);
+    out.push_back(Mix(Mix(at(i, j), at(i + 1, j), fx), Mix(at(i, j + 1), at(i + 1, j + 1), fx), fy));
+  }
+  return out;
+}
+
+std::vector<uint32_t> Texels(int w, int h) {
+  std::vector<uint32_t> t(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<uint32_t>(i * 2654435761u) ^ 0x5A3C96E1u;
+  return t;
+}
+
+// The vectorised sampler against the texel-by-texel definition, for every
+// address mode, power-of-two and other sizes, spans of odd and even length
+// that run off both ends of the texture, magnified, minified, backwards and
+// slanted (the rows change along the span).
+TEST(SpanSampler, MatchesTexelByTexelSamplingInEveryMode) {
+  struct Size {
+    int w, h;
+  };
+  struct Walk {
+    float u, v, du, dv;
+    int n;
+  };
+  const Size sizes[] = {{16, 8}, {5, 3}, {1, 1}, {2, 7}};
+  const Walk walks[] = {
+      {-0.3f, 0.4f, 0.013f, 0.0f, 157},   // magnified, off the left and right ends
+      {0.1f, -0.2f, 0.37f, 0.0f, 9},      // minified
+      {1.7f, 0.5f, -0.021f, 0.0f, 120},   // backwards from past the right end
+      {0.2f, 0.1f, 0.011f, 0.007f, 131},  // slanted
+      {-2.5f, 3.25f, 0.05f, -0.031f, 64},
+      {0.5f, 0.5f, 0.0f, 0.0f, 1},
+  };
+  for (const Size size : sizes) {
+    const std::vector<uint32_t> texels = Texels(size.w, size.h);
+    for (int mode = 0; mode < 8; ++mode) {
+      RasterSampler s;
+      s.texels = texels.data();
+      s.width = size.w;
+      s.height = size.h;
+      s.linear = (mode & 1) != 0;
+      s.wrapU = (mode & 2) != 0;
+      s.wrapV = (mode & 4) != 0;
+      for (const Walk& walk : walks) {
+        std::vector<uint32_t> got(static_cast<size_t>(walk.n) + 1, 0xDEADBEEFu);
+        SampleSpan(s, walk.u, walk.v, walk.du, walk.dv, walk.n, got.data());
+        const std::vector<uint32_t> want = Reference(s, walk.u, walk.v, walk.du, walk.dv, walk.n);
+        for (int i = 0; i < walk.n; ++i)
+          ASSERT_EQ(got[i], want[i]) << "size " << size.w << "x" << size.h << " mode " << mode << " walk u " << walk.u
+                                     << " pixel " << i;
+        EXPECT_EQ(got[walk.n], 0xDEADBEEFu) << "wrote past the span";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kit
