@@ -1,5 +1,6 @@
 #include "app/WinMainLoop.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Renderer/Renderer.h"
@@ -118,10 +119,11 @@ void WinMainLoop::Init() {
   mScreenBitsPerPixel = GetDesktopBitsPerPixel();
 
   if (!TakeSingleInstance(*app)) {
-    // The first copy keeps its settings: this one leaves without writing any
-    // (no profile manager, so nothing in the shut-down can save).
-    if (gSystem) gSystem->mProfileManager.reset();
-    std::exit(0);
+    // The first copy keeps its settings: this one leaves at once, running
+    // neither the shut-down nor any exit-time destructor (they would write
+    // settings, and tear the registry down after globals it still uses).
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
 
   mWindowCannotFit = ComputeWindowCannotFit(*app);
