@@ -1,0 +1,193 @@
+// The game's own data, as the build places it beside the executable, read
+// through the real loaders: every text table, every manifest and every
+// group loads without an error, and the ids the code asks for are there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Renderer/Image.h"
+#include "app/TApplication.h"
+#include "app/core/IStringTable.h"
+#include "app/core/PakInterface.h"
+#include "resources/Font.h"
+#include "resources/PropertiesParser.h"
+#include "resources/ResourceManager.h"
+#include "profile/TTrophyManager.h"
+#include "support/ImageMemoryBackend.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+const std::string kBuildDir = KIT_GAMEDATA_DIR;
+
+class RecordingTable : public Kit::IStringTable {
+ public:
+  void SetStringW(const std::string& id, const std::wstring& text) override { texts[id] = text; }
+  std::map<std::string, std::wstring> texts;
+};
+
+// The whole file through the file layer; empty when it can't be opened.
+std::string ReadThroughPaks(const std::string& path) {
+  std::string text;
+  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "rb");
+  if (!file) return text;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = Kit::p_fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, read);
+  Kit::p_fclose(file);
+  return text;
+}
+
+std::uint32_t Alpha(std::uint32_t argb) { return argb >> 24; }
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The archives the game mounts from its working folder.
+    Kit::PakInterface& paks = Kit::GetPakInterface();
+    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
+    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game_en.pak", "")) << paks.GetLastError();
+  }
+
+  void SetUp() override {
+    registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
+    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+  }
+
+  // The three manifests, in the order the game reads them.
+  void LoadManifests() {
+    for (const char* path : {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml",
+                             "properties/ResourceManifest_platform_images.xml"}) {
+      EXPECT_TRUE(manager().LoadResourceManifest(path)) << manager().GetErrorText();
+      EXPECT_EQ(manager().GetErrorText(), "") << path;
+    }
+  }
+
+  Kit::ResourceManager& manager() { return *registry.mResourceManager; }
+
+  KitTest::TestRegistry registry;
+};
+
+TEST_F(GameDataTest, EveryTextTableParsesAndHoldsTheTextsTheCodeAsksFor) {
+  RecordingTable table;
+  const std::vector<std::string> tables = {"properties/localized/Text.xml",
+                                           "properties/localized/TextPlatformSpecific.xml",
+                                           "properties/localized/TextCredits.xml", kBuildDir + "/Url.xml"};
+  for (const std::string& path : tables) {
+    Kit::PropertiesParser parser(&table);
+    EXPECT_TRUE(parser.ParsePropertiesFile(path)) << parser.GetErrorText();
+    EXPECT_EQ(parser.GetErrorText(), "") << path;
+  }
+  EXPECT_EQ(table.texts["COMMON_TITLE"], L"Gloamhall");
+  // Only web links are ever opened, so every link must be one.
+  for (const char* id : {"URL_MORE_GAMES", "URL_EXTRAS", "URL_RATE_MY_APP"}) {
+    EXPECT_EQ(table.texts[id].rfind(L"https://", 0), 0u) << id;
+  }
+  EXPECT_EQ(table.texts.count(""), 0u) << "a row without an id";
+}
+
+TEST_F(GameDataTest, EveryGroupTheGameLoadsAtStartUpIsDeclaredAndLoads) {
+  LoadManifests();
+  TApplication app;
+  std::vector<std::string> groups;
+  std::vector<std::string> atlases;
+  app.GetInitialResourceGroups(groups, atlases);
+  app.GetStartupResourceGroups(groups, atlases);
+  ASSERT_FALSE(groups.empty());
+  for (const std::string& group : groups) {
+    EXPECT_EQ(manager().GetGroupLists().count(group), 1u) << group << " has no section in the manifests";
+    EXPECT_TRUE(manager().LoadGroup(group)) << group << ": " << manager().GetErrorText();
+  }
+}
+
+TEST_F(GameDataTest, EveryDeclaredResourceLoads) {
+  LoadManifests();
+  for (const auto& [group, records] : manager().GetGroupLists()) {
+    EXPECT_TRUE(manager().LoadGroup(group)) << group << ": " << manager().GetErrorText();
+    EXPECT_FALSE(manager().HadError()) << group;
+  }
+  for (const auto& [id, record] : manager().GetImageMap()) {
+    const auto* image = static_cast<Kit::ResourceManager::ImageRes*>(record);
+    ASSERT_TRUE(image->mImage) << id;
+    EXPECT_TRUE(image->mImage->IsLoaded()) << id;
+  }
+  for (const auto& [id, record] : manager().GetFontMap()) {
+    EXPECT_TRUE(static_cast<Kit::ResourceManager::FontRes*>(record)->mFont) << id;
+  }
+}
+
+TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  Kit::Font* font = manager().GetDefaultFont();
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font, manager().FindFont("FONT_DEFAULT"));
+  // Printable ASCII, "_" for the missing-character rule, and Polish.
+  for (wchar_t c = 0x20; c < 0x7F; ++c) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
+  for (const wchar_t c : std::wstring(L"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ")) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
+  EXPECT_FLOAT_EQ(font->StringWidth(L"Gloamhall"), 9 * font->CharWidth(L'W'));
+  EXPECT_GT(font->GetAscent(), 0.0f);
+  EXPECT_GT(font->GetDescent(), 0.0f);
+
+  // The glyph image carries its own alpha: clear around the glyphs, solid
+  // in them.
+  Kit::ResourceManager::ImageRes* glyphs = manager().FindImageRes("fonts/_Gloam");
+  ASSERT_NE(glyphs, nullptr);
+  ASSERT_TRUE(glyphs->mImage && glyphs->mImage->IsLoaded());
+  const int w = glyphs->mImage->GetWidthInt();
+  const int h = glyphs->mImage->GetHeightInt();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  ASSERT_TRUE(glyphs->mImage->ReadPixels(0, 0, w, h, pixels.data()));
+  int solid = 0;
+  for (const std::uint32_t p : pixels) solid += Alpha(p) == 0xFF ? 1 : 0;
+  EXPECT_EQ(Alpha(pixels[0]), 0u);
+  EXPECT_GT(solid, 0);
+  EXPECT_LT(solid, static_cast<int>(pixels.size()) / 2);
+}
+
+TEST_F(GameDataTest, CursorImagesHaveTheirHotSpotsAndShapes) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  struct Case {
+    const char* id;
+    int hotX;
+    int hotY;
+  };
+  for (const Case& c : {Case{"IMAGE_GAME_CURSOR", 0, 0}, Case{"IMAGE_HAND_CURSOR", 5, 0}}) {
+    const std::shared_ptr<Kit::Image> image = manager().GetImage(c.id);
+    ASSERT_TRUE(image && image->IsLoaded()) << c.id;
+    EXPECT_EQ(image->GetWidthInt(), 32) << c.id;
+    EXPECT_EQ(image->GetHeightInt(), 32) << c.id;
+    EXPECT_EQ(image->GetHotSpotX(), c.hotX) << c.id;
+    EXPECT_EQ(image->GetHotSpotY(), c.hotY) << c.id;
+    std::uint32_t hot = 0;
+    std::uint32_t corner = 0;
+    ASSERT_TRUE(image->ReadPixels(c.hotX, c.hotY, 1, 1, &hot));
+    ASSERT_TRUE(image->ReadPixels(31, 31, 1, 1, &corner));
+    // The pixel that clicks is drawn; the far corner is clear.
+    EXPECT_EQ(Alpha(hot), 0xFFu) << c.id;
+    EXPECT_EQ(Alpha(corner), 0u) << c.id;
+  }
+}
+
+TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("TitleScreen")) << manager().GetErrorText();
+  const std::shared_ptr<Kit::Image> image = manager().GetImage("IMAGE_TITLE_BACKGROUND");
+  ASSERT_TRUE(image && image->IsLoaded());
+  EXPECT_EQ(image->GetWidthInt(), 1024);
+  EXPECT_EQ(image->GetHeightInt(), 768);
+}
+
+TEST_F(GameDataTest, TrophyScriptRuns) {
+  const std::string script = ReadThroughPaks(TTrophyManager::kScriptPath);
+  ASSERT_FALSE(script.empty());
+  TTrophyManager trophies;
+  EXPECT_TRUE(trophies.RunScript(script, TTrophyManager::kScriptPath));
+}
+
+}  // namespace
