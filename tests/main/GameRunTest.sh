@@ -1,66 +1,159 @@
 #!/usr/bin/env bash
-# Starts the game headless in a private data folder: it must run until
-# SIGTERM, exit 0 and leave globalcfg.xml; a second copy must hand over and
-# leave the first one's settings alone; without game.ini it must refuse.
+# The built game, started headless as a player starts it, each case in a
+# data folder of its own:
+#  - it runs its start-up and ends by itself with 0, leaving globalcfg.xml
+#    as an archive in a folder of the user's own;
+#  - while another copy holds the single-instance guard it exits at once
+#    with 0, tells that copy, and writes no settings;
+#  - kept running, it shuts down in order on SIGTERM, exits 0 and writes
+#    its settings;
+#  - without game.ini beside it, it refuses with the launcher's message.
+# Programs in the background write their status lines to a pipe the test
+# reads, so every wait is for an event, with a time limit.
+# Usage: GameRunTest.sh <game> <instance holder> <stay-up game>
 set -u
 game="$1"
+holder="$2"
+stayup="$3"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export XDG_DATA_HOME="$root/xdg"
-cfg="$XDG_DATA_HOME/Corvane/GM/globalcfg.xml"
-lock="$XDG_DATA_HOME/Corvane/GM/NotifyGM.lock"
-fail() { echo "FAIL: $*"; exit 1; }
+bg=""
+cleanup() {
+  exec 3<&- 2>/dev/null
+  [ -n "$bg" ] && kill -KILL "$bg" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
 
-# Waits until the first copy holds the single-instance lock and runs frames.
-start_first() {
-  "$game" -null_renderer >"$root/first.log" 2>&1 &
-  first=$!
-  for _ in $(seq 100); do
-    [ -e "$lock" ] && break
-    kill -0 "$first" 2>/dev/null || fail "the game ended at start: $(cat "$root/first.log")"
-    sleep 0.1
+# Points the game at a fresh application-data home named $1.
+use_home() {
+  export XDG_DATA_HOME="$root/$1"
+  folder="$XDG_DATA_HOME/Corvane/GM"
+  cfg="$folder/globalcfg.xml"
+}
+
+# Starts "$@" in the background ($bg), its standard output on fd 3, its
+# standard error in $log.
+start_piped() {
+  exec 3<&- 2>/dev/null
+  rm -f "$root/pipe"
+  mkfifo "$root/pipe"
+  "$@" >"$root/pipe" 2>"$log" &
+  bg=$!
+  exec 3<"$root/pipe"
+}
+
+# Reads fd 3 until the line $1 comes; fails when the program ends or $2
+# seconds pass without it.
+await_line() {
+  local line
+  while IFS= read -r -t "$2" line <&3; do
+    [ "$line" = "$1" ] && return 0
   done
-  [ -e "$lock" ] || fail "no single-instance lock after 10 s"
-  sleep 1
-  kill -0 "$first" 2>/dev/null || fail "the game did not keep running: $(cat "$root/first.log")"
+  fail "$what: no \"$1\" line: $(cat "$log")"
 }
 
+# Waits (at most $1 seconds) until the background program has closed its
+# output, i.e. ended, then reaps it; its exit code is left in $rc.
+await_end() {
+  local line status
+  while :; do
+    IFS= read -r -t "$1" line <&3
+    status=$?
+    [ "$status" -gt 128 ] && fail "$what: still running after $1 s: $(cat "$log")"
+    [ "$status" -ne 0 ] && break
+  done
+  wait "$bg"
+  rc=$?
+  bg=""
+}
+
+# The settings file as the profile store writes it: the archive's header,
+# CRLF line ends throughout, the window's screen-mode key.
+check_settings() {
+  [ -f "$cfg" ] || fail "$what: no $cfg"
+  [ "$(head -n 2 "$cfg")" = $'<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>\r\n<!DOCTYPE boost_serialization>\r' ] ||
+    fail "$what: $cfg does not start as an archive: $(head -n 3 "$cfg")"
+  sed -n 3p "$cfg" | grep -q '^<boost_serialization signature="serialization::archive" version="[0-9]*">'$'\r$' ||
+    fail "$what: no archive signature in $cfg: $(sed -n 3p "$cfg")"
+  [ "$(grep -c $'\r$' "$cfg")" = "$(wc -l <"$cfg")" ] || fail "$what: $cfg has lines without CRLF"
+  [ "$(tail -n 1 "$cfg")" = $'</boost_serialization>\r' ] || fail "$what: $cfg is cut short"
+  grep -q "<first>1.ScreenMode</first>" "$cfg" || fail "$what: 1.ScreenMode missing from $cfg"
+  local mode
+  mode=$(stat -c %a "$folder")
+  [ "$mode" = "700" ] || fail "$what: data folder mode $mode, expected 700"
+}
+
+# A copy of the game while the holder has the guard: it must exit 0 at
+# once, and the holder must hear of it.
 second_copy() {
-  timeout 30 "$game" -null_renderer >"$root/second.log" 2>&1
-  local rc=$?
-  [ "$rc" -eq 0 ] || fail "second copy exited $rc: $(cat "$root/second.log")"
+  log="$root/holder.log"
+  start_piped "$holder" 60
+  await_line holding 30
+  timeout 60 "$game" -null_renderer >"$root/second.log" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$what: the second copy exited $rc: $(cat "$root/second.log")"
+  await_line notified 30
+  await_end 30
+  [ "$rc" -eq 0 ] || fail "$what: the holder exited $rc: $(cat "$log")"
 }
 
-stop_first() {
-  kill -TERM "$first"
-  wait "$first"
-  local rc=$?
-  [ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/first.log")"
-}
+# 1. The start-up runs through and the game ends by itself.
+what="start-up"
+use_home first
+timeout 120 "$game" -null_renderer >"$root/first.log" 2>&1
+rc=$?
+[ "$rc" -eq 124 ] && fail "$what: the game did not end by itself within 120 s: $(cat "$root/first.log")"
+[ "$rc" -eq 0 ] || fail "$what: the game exited $rc: $(cat "$root/first.log")"
+check_settings
+[ -e "$folder/NotifyGM.sock" ] && fail "$what: the single-instance socket was left behind"
 
-# First run: nothing written before the end, the settings written at the end.
-start_first
-second_copy
-[ -e "$cfg" ] && fail "the second copy wrote $cfg"
-stop_first
-[ -f "$cfg" ] || fail "no $cfg after SIGTERM"
-grep -q "<first>1.ScreenMode</first>" "$cfg" || fail "1.ScreenMode missing from $cfg"
-grep -q "<boost_serialization" "$cfg" || fail "$cfg is not an archive"
-mode=$(stat -c %a "$XDG_DATA_HOME/Corvane/GM")
-[ "$mode" = "700" ] || fail "data folder mode $mode, expected 700"
-
-# Second run: a copy started meanwhile leaves the file as it was.
+# 2. A second copy leaves the first one's settings as they are: byte for
+# byte when there are some, and writes none when there are none yet.
+what="second copy over existing settings"
 before=$(md5sum <"$cfg")
-start_first
 second_copy
-[ "$(md5sum <"$cfg")" = "$before" ] || fail "the second copy changed $cfg"
-stop_first
+[ "$(md5sum <"$cfg")" = "$before" ] || fail "$what: $cfg changed"
 
-# Without game.ini beside the executable the launcher refuses with -1.
+what="second copy in a fresh folder"
+use_home fresh
+second_copy
+[ -e "$cfg" ] && fail "$what: $cfg was written"
+
+# 3. SIGTERM ends a running game in order. The game is started from a
+# folder of its own that holds its data (the start-up reads it beside the
+# executable).
+what="SIGTERM"
+use_home signal
+gamedir=$(cd "$(dirname "$game")" && pwd)
+mkdir "$root/game"
+for entry in "$gamedir"/*; do
+  [ "$entry" -ef "$game" ] || ln -s "$entry" "$root/game/"
+done
+cp "$stayup" "$root/game/"
+log="$root/stayup.log"
+start_piped "$root/game/$(basename "$stayup")" -null_renderer
+await_line running 120
+# Whatever the start-up wrote goes: what is there afterwards is the
+# shut-down's.
+rm -f "$cfg"
+kill -TERM "$bg"
+await_end 60
+[ "$rc" -eq 0 ] || fail "$what: the game exited $rc: $(cat "$log")"
+check_settings
+[ -e "$folder/NotifyGM.sock" ] && fail "$what: the single-instance socket was left behind"
+
+# 4. Without game.ini beside the executable the launcher refuses with -1.
+what="no game.ini"
+use_home bare
 mkdir -p "$root/bare"
 cp "$game" "$root/bare/MonsterHotel"
-"$root/bare/MonsterHotel" -null_renderer >"$root/bare.log" 2>&1
+timeout 60 "$root/bare/MonsterHotel" -null_renderer >"$root/bare.log" 2>&1
 rc=$?
-[ "$rc" -eq 255 ] || fail "without game.ini the exit code was $rc"
-grep -q "Game data files were corrupted. Please reinstall the game." "$root/bare.log" || fail "no launcher message: $(cat "$root/bare.log")"
+[ "$rc" -eq 255 ] || fail "$what: the exit code was $rc: $(cat "$root/bare.log")"
+grep -q "Game data files were corrupted. Please reinstall the game." "$root/bare.log" ||
+  fail "$what: no launcher message: $(cat "$root/bare.log")"
 echo "PASS"
