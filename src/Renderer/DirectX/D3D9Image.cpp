@@ -1,11 +1,18 @@
 #include "Renderer/DirectX/D3D9Image.h"
 
 #include "Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/ImageFileReader.h"
 #include "Renderer/Renderer.h"
+#include "Renderer/RendererLock.h"
 #include "app/core/System.h"
+
+#include <vector>
 
 namespace Kit {
 namespace {
+
+// The side of the checkerboard shown for an image whose file failed.
+constexpr int kPlaceholderSize = 32;
 
 int NextPowerOfTwo(int v) {
   int p = 1;
@@ -17,9 +24,51 @@ int NextPowerOfTwo(int v) {
 
 D3D9Texture* D3D9Image::Texture() const { return dynamic_cast<D3D9Texture*>(mTexture.get()); }
 
-// Reading image files needs the image decoders, which this build does not
-// have yet: the load reports failure and the image keeps its content.
-bool D3D9Image::LoadFromFiles(const std::string&, const std::string&) { return false; }
+bool D3D9Image::LoadFromFiles(const std::string& colorPath, const std::string& alphaPath) {
+  const auto renderer = System::GetRenderer();
+  if (!renderer) return false;
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  const bool decoded = LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false);
+  if (!decoded) {
+    // Blue and red squares: the image stays usable and shows that its file
+    // did not load.
+    w = h = kPlaceholderSize;
+    pixels.assign(static_cast<size_t>(w) * h, 0u);
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w; ++j) pixels[static_cast<size_t>(i) * w + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+  }
+  RendererLock lock;
+  if (mTexture) mTexture->IncrementVersion();
+  if (mInAtlas) {
+    if (auto* texture = Texture()) {
+      if (!texture->WritePixels(pixels.data(), w, h, mAtlasX, mAtlasY, mRotated)) return false;
+      FinishLoad(w, h, colorPath, alphaPath);
+      return decoded;
+    }
+    ClearAtlasRegion();
+  }
+  if (!mTexture || mTexture->IsOnDevice()) NewTexture();
+  auto* texture = Texture();
+  if (!texture) return false;
+  const bool npot = renderer->SupportsNonPowerOfTwo();
+  const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+  if (tw == w && th == h) {
+    if (!texture->AdoptPixels(pixels, w, h)) return false;
+    mCorners = FQuad(0.0f, 0.0f, 1.0f, 1.0f);
+  } else if (!texture->Create(tw, th) || !texture->WritePixels(pixels.data(), w, h, 0, 0, false)) {
+    return false;
+  }
+  FinishLoad(w, h, colorPath, alphaPath);
+  return decoded;
+}
+
+void D3D9Image::FinishLoad(int w, int h, const std::string& colorPath, const std::string& alphaPath) {
+  mWidth = w;
+  mHeight = h;
+  mLoaded = true;
+  SetSource(colorPath, alphaPath);
+}
 
 bool D3D9Image::Create(int w, int h, int) {
   const auto renderer = System::GetRenderer();

@@ -18,6 +18,8 @@ class D3D9Image : public D3DImage {
 
  private:
   D3D9Texture* Texture() const;
+  // Records the loaded size and source once the pixels are in the texture.
+  void FinishLoad(int w, int h, const std::string& colorPath, const std::string& alphaPath);
 };
 
 }  // namespace Kit

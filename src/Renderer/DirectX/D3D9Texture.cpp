@@ -1,31 +1,18 @@
 #include "Renderer/DirectX/D3D9Texture.h"
 
+#include "Renderer/BitmapFile.h"
+#include "Renderer/DdsFileOpen.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/PixelBlit.h"
+#include "Renderer/DxtDecoder.h"
+#include "Renderer/RenderTypes.h"
 #include "Renderer/RendererLock.h"
 #include "app/core/System.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Kit {
-
-bool CopyPixelBlock(std::uint32_t* dst, int dw, int dh, int pitch, const std::uint32_t* src, int sw, int sh, int x,
-                    int y, bool rotated) {
-  if (!dst || !src || x < 0 || y < 0) return false;
-  auto* bytes = reinterpret_cast<std::uint8_t*>(dst);
-  if (!rotated) {
-    if (dw < sw + x || dh < sh + y) return false;
-    for (int row = 0; row < sh; ++row)
-      std::memcpy(bytes + static_cast<size_t>(y + row) * pitch + static_cast<size_t>(x) * 4,
-                  src + static_cast<size_t>(row) * sw, static_cast<size_t>(sw) * 4);
-    return true;
-  }
-  if (dw < sh + x || dh < sw + y) return false;
-  for (int i = 0; i < sw; ++i) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<size_t>(y + i) * pitch) + x;
-    for (int j = 0; j < sh; ++j) row[j] = src[static_cast<size_t>(sh - 1 - j) * sw + i];
-  }
-  return true;
-}
 
 std::shared_ptr<D3D9Renderer> D3D9Texture::Owner() {
   return std::dynamic_pointer_cast<D3D9Renderer>(System::GetRenderer());
@@ -64,12 +51,52 @@ bool D3D9Texture::UploadPixels() {
   return true;
 }
 
-// Loading from image and DDS files and dumping to bitmaps need the image
-// decoders and the bitmap writer, which this build does not have yet: these
-// report failure and change nothing.
-bool D3D9Texture::DumpToFile(const std::string&) { return false; }
-bool D3D9Texture::LoadDDS(const std::string&, int, int) { return false; }
-bool D3D9Texture::LoadFromImageFile(const std::string&, int, int) { return false; }
+bool D3D9Texture::DumpToFile(const std::string& path) {
+  if (mWidth <= 0 || mHeight <= 0) return false;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+  if (!GetPixels(0, 0, mWidth, mHeight, pixels.data())) return false;
+  // Texture rows run from the top; the bitmap stores them bottom first.
+  return SaveBitmapFile(pixels.data(), mWidth, mHeight, mWidth * 4, path, true);
+}
+
+bool D3D9Texture::LoadDDS(const std::string& pathWithoutExtension, int w, int h) {
+  RendererLock lock;
+  const auto renderer = Owner();
+  if (!renderer || !renderer->GetDevice()) return false;
+  // The opener takes the caller's size and the DXT5 format at once; a load
+  // that fails later puts the old ones back beside the old device texture.
+  const int oldW = mWidth, oldH = mHeight, oldFormat = mFormat;
+  int payload = 0;
+  PakFileHandle* const file = OpenDdsFile(*this, pathWithoutExtension + ".dds", w, h, payload);
+  if (!file) return false;
+  std::shared_ptr<Direct3DTexture9> texture;
+  std::shared_ptr<Direct3DSurface9> surface;
+  D3DLOCKED_RECT locked{};
+  const bool lockedSurface =
+      Succeeded(renderer->GetDevice()->CreateTexture(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 1,
+                                                     0, D3DFMT_DXT5, D3DPOOL_MANAGED, &texture, nullptr)) &&
+      Succeeded(texture->GetSurfaceLevel(0, &surface)) && Succeeded(surface->LockRect(&locked, nullptr, 0));
+  // The level holds w x h bytes of blocks; a longer payload is refused
+  // before anything is read.
+  const bool read = lockedSurface && payload > 0 && payload <= w * h &&
+                    p_fread(locked.pBits, 1, static_cast<size_t>(payload), file) == static_cast<size_t>(payload);
+  if (lockedSurface) surface->UnlockRect();
+  surface.reset();
+  p_fclose(file);
+  if (!read) {
+    SetSize(oldW, oldH);
+    mFormat = oldFormat;
+    return false;
+  }
+  // The blocks replace whatever the texture held, pending pixels included.
+  ReleaseDeviceTexture();
+  mRenderTarget = false;
+  mPixels.clear();
+  mPixels.shrink_to_fit();
+  mDeviceTexture = texture;
+  mDataSize = w * h;
+  return true;
+}
 
 void D3D9Texture::Release() {
   RendererLock lock;
@@ -133,16 +160,45 @@ void D3D9Texture::RecreateRenderTarget() {
 }
 
 bool D3D9Texture::WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y, bool rotated) {
+  if (!pixels) return false;
   RendererLock lock;
   if (!mPixels.empty())
-    return CopyPixelBlock(mPixels.data(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
+    return BlitPixels(mPixels.data(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
   if (!mDeviceTexture || mRenderTarget) return false;
   D3DLOCKED_RECT locked{};
   if (!Succeeded(mDeviceTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) return false;
-  const bool ok = CopyPixelBlock(static_cast<std::uint32_t*>(locked.pBits), mWidth, mHeight, locked.Pitch, pixels, w,
-                                 h, x, y, rotated);
+  const bool ok = BlitPixels(static_cast<std::uint32_t*>(locked.pBits), mWidth, mHeight, locked.Pitch, pixels, w,
+                             h, x, y, rotated);
   mDeviceTexture->UnlockRect(0);
   return ok;
+}
+
+bool D3D9Texture::ReadSurface(Direct3DSurface9& surface, int x, int y, int w, int h, std::uint32_t* out) const {
+  const bool compressed = mFormat >= TextureFormat::DXT1 && mFormat <= TextureFormat::DXT5;
+  const TRect<int> requested{x, y, w, h};
+  TRect<int> lockedRect = requested;
+  D3DLOCKED_RECT locked{};
+  const auto lock = [&](const TRect<int>& r) {
+    const RECT rect{r.x, r.y, r.x + r.w, r.y + r.h};
+    return Succeeded(surface.LockRect(&locked, &rect, D3DLOCK_READONLY));
+  };
+  bool ok = !compressed && lock(requested);
+  if (!ok) {
+    lockedRect = AlignToBlocks(x, y, w, h);
+    ok = lock(lockedRect);
+  }
+  if (!ok) {
+    lockedRect = TRect<int>{0, 0, mWidth, mHeight};
+    if (!lock(lockedRect)) return false;
+  }
+  const auto* source = static_cast<const std::uint8_t*>(locked.pBits);
+  // Raw pixels are copied from the requested corner, which a wider lock
+  // puts further in.
+  if (!compressed)
+    source += static_cast<std::ptrdiff_t>(y - lockedRect.y) * locked.Pitch +
+              static_cast<std::ptrdiff_t>(x - lockedRect.x) * 4;
+  const bool decoded = DecodeRegion(source, mFormat, locked.Pitch, requested, lockedRect, out);
+  return Succeeded(surface.UnlockRect()) && decoded;
 }
 
 bool D3D9Texture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
@@ -155,8 +211,6 @@ bool D3D9Texture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
                   static_cast<size_t>(w) * 4);
     return true;
   }
-  // Block-compressed content is read back only once a decoder is present.
-  if (mFormat >= 2 && mFormat <= 6) return false;
   std::shared_ptr<Direct3DSurface9> surface;
   if (mRenderTarget) {
     const auto renderer = Owner();
@@ -167,21 +221,10 @@ bool D3D9Texture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
                                                                       nullptr)) ||
         !Succeeded(renderer->GetDevice()->GetRenderTargetData(mFrameBuffer.Target(), surface)))
       return false;
-  } else {
-    mDeviceTexture->GetSurfaceLevel(0, &surface);
-  }
-  const RECT rect{x, y, x + w, y + h};
-  D3DLOCKED_RECT locked{};
-  if (!Succeeded(surface->LockRect(&locked, &rect, D3DLOCK_READONLY)) &&
-      !Succeeded(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+  } else if (!Succeeded(mDeviceTexture->GetSurfaceLevel(0, &surface))) {
     return false;
-  const bool whole = locked.pBits == surface->Bytes().data() && (x != 0 || y != 0);
-  for (int row = 0; row < h; ++row) {
-    const auto* src = static_cast<const std::uint8_t*>(locked.pBits) + static_cast<size_t>(row + (whole ? y : 0)) * locked.Pitch +
-                      static_cast<size_t>(whole ? x : 0) * 4;
-    std::memcpy(out + static_cast<size_t>(row) * w, src, static_cast<size_t>(w) * 4);
   }
-  return Succeeded(surface->UnlockRect());
+  return ReadSurface(*surface, x, y, w, h, out);
 }
 
 }  // namespace Kit

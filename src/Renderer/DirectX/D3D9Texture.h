@@ -19,10 +19,9 @@ class D3D9Texture : public D3DTexture {
 
   bool IsOnDevice() override { return mDeviceTexture && mPixels.empty(); }
   void Upload() override { UploadPixels(); }
-  bool UploadPixels();
+  bool UploadPixels() override;
   bool DumpToFile(const std::string& path) override;
-  bool LoadDDS(const std::string& path, int w, int h) override;
-  bool LoadFromImageFile(const std::string& path, int w, int h) override;
+  bool LoadDDS(const std::string& pathWithoutExtension, int w, int h) override;
   void Release() override;
 
   void ReleaseDeviceObjects();
@@ -42,6 +41,10 @@ class D3D9Texture : public D3DTexture {
  protected:
   static std::shared_ptr<D3D9Renderer> Owner();
   bool MakeRenderTargetTexture();
+  // Reads the requested rectangle of a locked surface: exact when the
+  // pixels are raw, else (or when that lock fails) on whole 4x4 blocks, at
+  // last the whole surface.
+  bool ReadSurface(Direct3DSurface9& surface, int x, int y, int w, int h, std::uint32_t* out) const;
 
   int mLastCountedFrame = 0;
   bool mRenderTarget = false;
@@ -49,11 +52,5 @@ class D3D9Texture : public D3DTexture {
   std::weak_ptr<D3D9Texture> mSelf;
   D3DFrameBuffer mFrameBuffer;
 };
-
-// Copies a sw x sh block of pixels into a dw x dh destination (pitch in
-// bytes) at x, y; rotated stores it turned 90 degrees clockwise, as atlas
-// regions are. False, copying nothing, when the block does not fit.
-bool CopyPixelBlock(std::uint32_t* dst, int dw, int dh, int pitch, const std::uint32_t* src, int sw, int sh, int x,
-                    int y, bool rotated);
 
 }  // namespace Kit

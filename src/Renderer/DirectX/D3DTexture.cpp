@@ -1,5 +1,7 @@
 #include "Renderer/DirectX/D3DTexture.h"
 
+#include "Renderer/ImageFileReader.h"
+#include "Renderer/RenderTypes.h"
 #include "Renderer/Renderer.h"
 #include "Renderer/RendererLock.h"
 #include "app/core/System.h"
@@ -45,6 +47,19 @@ bool D3DTexture::Create(int w, int h) {
   SetSize(w, h);
   mPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
   return true;
+}
+
+bool D3DTexture::LoadFromImageFile(const std::string& path, int w, int h) {
+  const auto renderer = System::GetRenderer();
+  if (!renderer || !SizeSupported(w, h, renderer->SupportsNonPowerOfTwo())) return false;
+  RendererLock lock;
+  DropContent();
+  int width = 0, height = 0;
+  if (!ReadImageBits(path, mPixels, width, height, false)) return false;
+  SetSize(width, height);
+  mDataSize = width * height * 4;
+  mFormat = TextureFormat::Raw;
+  return UploadPixels();
 }
 
 }  // namespace Kit
