@@ -9,7 +9,7 @@ KIT_PACKAGES=(
   libboost-dev libboost-serialization1.74-dev
   libgl-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  xvfb xauth
+  xvfb xauth imagemagick x11-utils
 )
 
 kit_install_missing() {
