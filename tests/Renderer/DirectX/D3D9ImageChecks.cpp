@@ -8,6 +8,7 @@
 #include "platform/d3d/Direct3D9.h"
 #include "platform/window/NativeWindow.h"
 #include "resources/ImageLib.h"
+#include "resources/ResourceManager.h"
 #include "support/ImageMaker.h"
 #include "support/TempFolder.h"
 
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -213,22 +216,22 @@ TEST_F(D3D9ImageTest, ColourAndAlphaFilesCombine) {
   const std::string alpha = WritePng("color_.png", picture, KitTest::PngKind::Rgb);
   const std::string small = WritePng("small.png", KitTest::MakeGradient(4, 2), KitTest::PngKind::Rgb);
   const auto rgb = [&](size_t i) { return picture.mPixels[i] & 0xFFFFFFu; };
+  const auto withAlpha = [&](size_t i) { return rgb(i) | (picture.mPixels[i] & 0xFF) << 24; };
+  const auto opaque = [&](size_t i) { return rgb(i) | 0xFF000000u; };
   struct Case {
     const char* name;
     std::string color, alpha;
-    bool loads;
     std::function<std::uint32_t(size_t)> expected;
   };
   const Case cases[] = {
-      {"alpha from its own file", color, alpha, true, [&](size_t i) { return rgb(i) | (picture.mPixels[i] & 0xFF) << 24; }},
-      {"alpha file of another size ignored", color, small, true, [&](size_t i) { return rgb(i) | 0xFF000000u; }},
-      {"no alpha file", color, "", true, [&](size_t i) { return rgb(i) | 0xFF000000u; }},
-      {"alpha file stands in for the colour", folder.File("missing.png"), alpha, true,
-       [&](size_t i) { return rgb(i) | (picture.mPixels[i] & 0xFF) << 24; }},
+      {"alpha from its own file", color, alpha, withAlpha},
+      {"alpha file of another size ignored", color, small, opaque},
+      {"no alpha file", color, "", opaque},
+      {"alpha file stands in for the colour", folder.File("missing.png"), alpha, withAlpha},
   };
   for (const Case& c : cases) {
     auto image = NewImage();
-    EXPECT_EQ(image->LoadFromFiles(c.color, c.alpha), c.loads) << c.name;
+    EXPECT_TRUE(image->LoadFromFiles(c.color, c.alpha)) << c.name;
     const auto bits = Bits(*image);
     ASSERT_EQ(bits.size(), 16u) << c.name;
     for (size_t i = 0; i < bits.size(); ++i) EXPECT_EQ(bits[i], c.expected(i)) << c.name << " pixel " << i;
@@ -400,6 +403,74 @@ TEST_F(D3D9ImageTest, DumpWritesAnUprightBitmap) {
   EXPECT_EQ(static_cast<std::uint8_t>(blocks[54 + 7 * 24 + 0]), 0x00);
   EXPECT_FALSE(NewTexture()->DumpToFile(folder.File("empty.bmp")));
   EXPECT_EQ(std::fopen(folder.File("empty.bmp").c_str(), "rb"), nullptr);
+}
+
+// An opaque picture of one colour per pixel, distinct per seed.
+KitTest::TestPicture Opaque(int w, int h, std::uint32_t seed) {
+  KitTest::TestPicture picture{w, h, {}};
+  for (int i = 0; i < w * h; ++i)
+    picture.mPixels.push_back(0xFF000000u | (seed * 0x302010u + static_cast<std::uint32_t>(i) * 0x0A0705u));
+  return picture;
+}
+
+TEST_F(D3D9ImageTest, ResourceManagerImagesAndAtlasRegionsShowOnTheScreen) {
+  KitTest::TempFolder work(true);
+  const auto write = [&](const std::string& relative, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(work.File(relative)).parent_path());
+    ASSERT_TRUE(KitTest::WriteBytes(work.File(relative), bytes));
+  };
+  const auto a = Opaque(5, 3, 1), b = Opaque(3, 6, 2), c = Opaque(4, 4, 3);
+  write("images/a.png", KitTest::MakePng(a));
+  write("images/b.png", KitTest::MakePng(b));
+  write("images/c.png", KitTest::MakePng(c));
+  // The atlas texture: a upright at (0, 0), b turned clockwise at (8, 0).
+  KitTest::TestPicture atlas{16, 8, std::vector<std::uint32_t>(16 * 8, 0xFF00FF00u)};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      atlas.mPixels[static_cast<size_t>(y) * 16 + x] = a.mPixels[static_cast<size_t>(y) * 5 + x];
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 3; ++x)
+      atlas.mPixels[static_cast<size_t>(x) * 16 + 8 + 6 - 1 - y] = b.mPixels[static_cast<size_t>(y) * 3 + x];
+  write("properties/atlases/textures/Menu1.png", KitTest::MakePng(atlas));
+  write("properties/atlases/Menu.xml", R"(<AtlasSet><Atlas width="16" height="8">
+      <Image path="images/a" X="0" Y="0" W="5" H="3"><ID id="IMAGE_A"/></Image>
+      <Image path="images/b" X="8" Y="0" W="3" H="6" rot="true"><ID id="IMAGE_B"/></Image>
+      </Atlas></AtlasSet>)");
+  write("properties/Manifest.xml", R"(<ResourceManifest><Resources id="Menu">
+      <Image id="IMAGE_A" path="images/a"/><Image id="IMAGE_B" path="images/b"/>
+      <Image id="IMAGE_C" path="images/c"/></Resources></ResourceManifest>)");
+
+  ResourceManager manager;
+  manager.SetResourceFolder("properties/atlases/textures");
+  manager.SetAtlasFolder("properties/atlases");
+  ASSERT_TRUE(manager.LoadResourceManifest("properties/Manifest.xml"));
+  ASSERT_TRUE(manager.LoadMetaAtlas("Menu"));
+  const auto imageA = manager.GetImage("IMAGE_A");
+  const auto imageB = manager.GetImage("IMAGE_B");
+  const auto imageC = manager.GetImage("IMAGE_C");
+  ASSERT_TRUE(imageA && imageB && imageC);
+  EXPECT_TRUE(imageA->IsInAtlas());
+  EXPECT_EQ(imageA->GetTexture(), imageB->GetTexture());
+  EXPECT_TRUE(imageA->GetTexture()->IsOnDevice());
+  EXPECT_EQ(Bits(*imageA), a.mPixels);
+  EXPECT_EQ(Bits(*imageB), b.mPixels);
+  EXPECT_EQ(Bits(*imageC), c.mPixels);
+
+  ASSERT_TRUE(R().BeginFrame());
+  R().SetMinFilter(TextureFilter::Point);
+  R().SetMagFilter(TextureFilter::Point);
+  R().DrawImage(imageA.get(), 2.0f, 2.0f, 0xFFFFFFFF);
+  R().DrawImage(imageB.get(), 20.0f, 2.0f, 0xFFFFFFFF);
+  R().DrawImage(imageC.get(), 40.0f, 2.0f, 0xFFFFFFFF);
+  const auto px = h.EndFrameAndRead();
+  for (const auto& [picture, left] : {std::pair{&a, 2}, std::pair{&b, 20}, std::pair{&c, 40}})
+    for (int y = 0; y < picture->mHeight; ++y)
+      for (int x = 0; x < picture->mWidth; ++x)
+        EXPECT_EQ(At(px, left + x, 2 + y), picture->mPixels[static_cast<size_t>(y) * picture->mWidth + x] & 0xFFFFFFu)
+            << "at " << left + x << ", " << 2 + y;
+  // Nothing of the atlas around a region shows.
+  EXPECT_EQ(At(px, 7, 2), 0u);
+  EXPECT_EQ(At(px, 23, 2), 0u);
 }
 
 // A device whose textures must have power-of-two sides.
