@@ -108,6 +108,8 @@ void BusyFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The rows are drawn on several threads: frames are counted per second of
+// wall-clock time, not of the calling thread's processor time.
+BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
