@@ -213,18 +213,21 @@ bool D3D9Texture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
   }
   std::shared_ptr<Direct3DSurface9> surface;
   if (mRenderTarget) {
-    const auto renderer = Owner();
-    if (!renderer || !renderer->GetDevice() || !mFrameBuffer.Target()) return false;
-    if (!Succeeded(renderer->GetDevice()->CreateOffscreenPlainSurface(static_cast<std::uint32_t>(mWidth),
-                                                                      static_cast<std::uint32_t>(mHeight),
-                                                                      D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface,
-                                                                      nullptr)) ||
-        !Succeeded(renderer->GetDevice()->GetRenderTargetData(mFrameBuffer.Target(), surface)))
-      return false;
+    if (!CopyRenderTarget(surface)) return false;
   } else if (!Succeeded(mDeviceTexture->GetSurfaceLevel(0, &surface))) {
     return false;
   }
   return ReadSurface(*surface, x, y, w, h, out);
+}
+
+bool D3D9Texture::CopyRenderTarget(std::shared_ptr<Direct3DSurface9>& surface) {
+  const auto renderer = Owner();
+  if (!renderer || !renderer->GetDevice() || !mFrameBuffer.Target()) return false;
+  const auto& device = renderer->GetDevice();
+  return Succeeded(device->CreateOffscreenPlainSurface(static_cast<std::uint32_t>(mWidth),
+                                                       static_cast<std::uint32_t>(mHeight), D3DFMT_A8R8G8B8,
+                                                       D3DPOOL_SYSTEMMEM, &surface, nullptr)) &&
+         Succeeded(device->GetRenderTargetData(mFrameBuffer.Target(), surface));
 }
 
 }  // namespace Kit

@@ -30,7 +30,7 @@ class D3D9Texture : public D3DTexture {
   void ReleaseRenderTargetSurfaces();
   void RecreateRenderTarget();
   bool WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y, bool rotated);
-  virtual bool GetPixels(int x, int y, int w, int h, std::uint32_t* out);
+  bool GetPixels(int x, int y, int w, int h, std::uint32_t* out);
 
   void SetSelf(const std::weak_ptr<D3D9Texture>& self) { mSelf = self; }
   const std::shared_ptr<Direct3DTexture9>& GetDeviceTexture() const { return mDeviceTexture; }
@@ -45,6 +45,9 @@ class D3D9Texture : public D3DTexture {
   // pixels are raw, else (or when that lock fails) on whole 4x4 blocks, at
   // last the whole surface.
   bool ReadSurface(Direct3DSurface9& surface, int x, int y, int w, int h, std::uint32_t* out) const;
+  // Copies the render target into a surface the CPU can lock; the two
+  // Direct3D versions have different calls for it.
+  virtual bool CopyRenderTarget(std::shared_ptr<Direct3DSurface9>& surface);
 
   int mLastCountedFrame = 0;
   bool mRenderTarget = false;
