@@ -7,7 +7,7 @@ KIT_PACKAGES=(
   libsdl2-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libmpg123-dev liblua5.1-0-dev
   libboost-dev libboost-serialization1.74-dev
-  libgl-dev libegl-dev libgl1-mesa-dri
+  libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth imagemagick x11-utils
 )
