@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Renderer/NullImage.h"
+#include "resources/Font.h"
+#include "resources/ResourceManager.h"
+
+namespace KitTest {
+
+// A font of fixed metrics that loads without a file: every character is
+// charWidth wide, lines are lineSpacing apart.
+class FixedMetricsFont : public Kit::Font {
+ public:
+  FixedMetricsFont(float charWidth, float lineSpacing) : mCharWidth(charWidth), mLineSpacing(lineSpacing) {}
+  bool Load(const std::string& id, const std::string&) override {
+    SetFontName(id);
+    return true;
+  }
+  float GetLineSpacing() override { return mLineSpacing; }
+  float StringWidth(const std::wstring& text) override { return mCharWidth * static_cast<float>(text.size()); }
+  float CharWidth(wchar_t) override { return mCharWidth; }
+
+ private:
+  float mCharWidth;
+  float mLineSpacing;
+};
+
+// A resource manager whose records a test puts in directly, already loaded,
+// instead of reading a manifest and files.
+class SeededResourceManager : public Kit::ResourceManager {
+ public:
+  // An image of the stated size under id.
+  Kit::Image* AddImage(const std::string& id, float width, float height) {
+    auto* record = new ImageRes;
+    record->mId = id;
+    record->mPath = id;
+    record->mWidth = width;
+    record->mHeight = height;
+    record->mImage = std::make_shared<Kit::NullImage>();
+    record->mImage->SetResource(record);
+    mImageMap[id] = record;
+    return record->mImage.get();
+  }
+  // A font record under id; a null font is a declared font not loaded.
+  void AddFont(const std::string& id, std::shared_ptr<Kit::Font> font) {
+    auto* record = new FontRes;
+    record->mId = id;
+    record->mPath = id;
+    if (font) font->SetFontName(id);
+    record->mFont = std::move(font);
+    mFontMap[id] = record;
+  }
+};
+
+}  // namespace KitTest
