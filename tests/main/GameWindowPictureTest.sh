@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Starts the built game on an X display with no renderer word and takes a
-# screenshot of its window: the game must name Direct3D 9 as its renderer,
-# show a 1024x768 window in windowed mode, and the cleared frame's black in
-# it. Without a display it runs itself under xvfb-run;
-# without either it skips (exit code 77).
+# Starts the game's start-up on an X display with no renderer word, kept
+# running by the stay-up program (the game itself ends once no screen is
+# left), and takes a screenshot of its window: it must name Direct3D 9 as
+# its renderer, show a 1024x768 window in windowed mode, and the cleared
+# frame's black in it; SIGTERM then ends it with 0. Without a display it
+# runs itself under xvfb-run; without either it skips (exit code 77).
+# Usage: GameWindowPictureTest.sh <game> <stay-up game>
 set -u
 game="$1"
+stayup="$2"
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -20,7 +23,8 @@ done
 root=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  exec 3<&- 2>/dev/null
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -31,58 +35,69 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cfg="$XDG_DATA_HOME/Corvane/GM/globalcfg.xml"
 
-# A first run off screen writes the settings; they are then set to windowed
-# so that the window keeps the game's own size whatever the display's.
-SDL_VIDEODRIVER=offscreen "$game" >"$root/first.log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-  [ -f "$cfg" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+# The start-up reads its data beside the executable: the stay-up program
+# runs from a folder that holds the game's.
+gamedir=$(cd "$(dirname "$game")" && pwd)
+mkdir "$root/game"
+for entry in "$gamedir"/*; do
+  [ "$entry" -ef "$game" ] || ln -s "$entry" "$root/game/"
 done
-sleep 1
-kill -TERM "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-pid=""
-[ -f "$cfg" ] || fail "no settings written by the first run: $(cat "$root/first.log")"
-python3 - "$cfg" <<'PY' || fail "no 1.ScreenMode in $cfg"
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-new, count = re.subn(r"(<first>1\.ScreenMode</first>\s*<second>)\d+(</second>)", r"\g<1>0\g<2>", text)
-open(path, "w", encoding="utf-8").write(new)
-sys.exit(0 if count else 1)
-PY
+cp "$stayup" "$root/game/"
+run="$root/game/$(basename "$stayup")"
 
-# The game leaves by itself once no screen is left after the start-up
-# loading, so the window is taken as soon as it shows.
-ended() {
+# Starts the stay-up program ($pid) with its standard output on fd 3 and
+# waits for its "running" line.
+start_running() {
+  rm -f "$root/pipe"
+  mkfifo "$root/pipe"
+  "$run" "$@" >"$root/pipe" 2>"$root/game.log" &
+  pid=$!
+  exec 3<"$root/pipe"
+  local line
+  while IFS= read -r -t 120 line <&3; do
+    [ "$line" = "running" ] && return 0
+  done
+  fail "the game never ran a frame: $(cat "$root/game.log")"
+}
+
+# Ends it with SIGTERM; it must leave with 0.
+stop_running() {
+  kill -TERM "$pid"
   wait "$pid"
   local rc=$?
   pid=""
-  [ "$rc" -eq 0 ] || fail "the game exited $rc on the X display: $(cat "$root/game.log")"
-  skip "the game ended by itself before its window could be seen: $(cat "$root/game.log")"
+  exec 3<&-
+  [ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/game.log")"
 }
-SDL_VIDEODRIVER=x11 "$game" >"$root/game.log" 2>&1 &
-pid=$!
+
+# A first run off screen writes the settings; they are then set to windowed
+# so that the window keeps the game's own size whatever the display's.
+SDL_VIDEODRIVER=offscreen start_running
+stop_running
+[ -f "$cfg" ] || fail "no settings written by the first run: $(cat "$root/game.log")"
+python3 - "$cfg" <<'PY' || fail "no 1.ScreenMode in $cfg"
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8", newline="").read()
+new, count = re.subn(r"(<first>1\.ScreenMode</first>\s*<second>)\d+(</second>)", r"\g<1>0\g<2>", text)
+open(path, "w", encoding="utf-8", newline="").write(new)
+sys.exit(0 if count else 1)
+PY
+
+SDL_VIDEODRIVER=x11 start_running
+# The window may still be settling (shown, placed) after the first frame:
+# look for it again until a screenshot of it can be taken.
 window=""
-for _ in $(seq 300); do
-  kill -0 "$pid" 2>/dev/null || ended
+for _ in $(seq 100); do
   window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
-  [ -n "$window" ] && break
-  sleep 0.05
+  if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$root/shot.ppm" 2>"$root/import.log"; then
+    break
+  fi
+  window=""
+  sleep 0.1
 done
-[ -n "$window" ] || fail "no 1024x768 window appeared in 15 s: $(xwininfo -root -tree 2>&1 | head -20)"
-# The game is held still so that the window stays while it is taken.
-kill -STOP "$pid" 2>/dev/null || ended
-if ! xwininfo -id "$window" >/dev/null 2>&1; then
-  kill -CONT "$pid" 2>/dev/null
-  skip "the game closed its window before it could be seen: $(cat "$root/game.log")"
-fi
-timeout 20 import -window "$window" -depth 8 "ppm:$root/shot.ppm" 2>/dev/null
-taken=$?
-kill -CONT "$pid" 2>/dev/null
-[ "$taken" -eq 0 ] || fail "no screenshot of window $window"
+[ -n "$window" ] || fail "no screenshot of a 1024x768 window in 10 s: $(cat "$root/import.log" 2>/dev/null) $(xwininfo -root -tree 2>&1 | head -20)"
+stop_running
 grep -q "^Renderer: Direct3D 9$" "$root/game.log" || fail "the game did not choose Direct3D 9: $(cat "$root/game.log")"
 python3 - "$root/shot.ppm" <<'PY' || exit 1
 import sys
