@@ -131,7 +131,7 @@ bool PropertiesParser::SkipElement(const XMLElement& element) {
   return mParser->SkipToEnd(name.c_str());
 }
 
-bool PropertiesParser::ReadWorkbook() {
+bool PropertiesParser::ReadChildren(const std::function<bool(XMLElement&)>& readChild) {
   XMLElement element(false);
   while (mParser->NextElement(element)) {
     if (IsEnd(element)) return true;
@@ -139,87 +139,48 @@ bool PropertiesParser::ReadWorkbook() {
       Fail("Element Not Expected '" + NameOf(element) + "'");
       return false;
     }
-    if (!IsStart(element)) continue;
-    const bool read = element.IsNamed("Worksheet") ? ReadWorksheet() : SkipElement(element);
-    if (!read) return false;
+    if (IsStart(element) && !readChild(element)) return false;
   }
   return false;
+}
+
+bool PropertiesParser::ReadWorkbook() {
+  return ReadChildren(
+      [this](XMLElement& element) { return element.IsNamed("Worksheet") ? ReadWorksheet() : SkipElement(element); });
 }
 
 bool PropertiesParser::ReadWorksheet() {
-  XMLElement element(false);
-  while (mParser->NextElement(element)) {
-    if (IsEnd(element)) return true;
-    if (IsText(element)) {
-      Fail("Element Not Expected '" + NameOf(element) + "'");
-      return false;
-    }
-    if (!IsStart(element)) continue;
-    const bool read = element.IsNamed("Table") ? ReadTable() : SkipElement(element);
-    if (!read) return false;
-  }
-  return false;
+  return ReadChildren(
+      [this](XMLElement& element) { return element.IsNamed("Table") ? ReadTable() : SkipElement(element); });
 }
 
 bool PropertiesParser::ReadTable() {
-  XMLElement element(false);
-  while (mParser->NextElement(element)) {
-    if (IsEnd(element)) return true;
-    if (IsText(element)) {
-      Fail("Element Not Expected '" + NameOf(element) + "'");
-      return false;
-    }
-    if (!IsStart(element)) continue;
-    if (!element.IsNamed("Row")) {
-      if (!SkipElement(element)) return false;
-      continue;
-    }
+  return ReadChildren([this](XMLElement& element) {
+    if (!element.IsNamed("Row")) return SkipElement(element);
     std::wstring id;
     std::wstring text;
     if (!ReadSheetRow(id, text)) return false;
     // Header and blank rows have no id.
     if (!id.empty()) Store(id, text);
-  }
-  return false;
+    return true;
+  });
 }
 
 bool PropertiesParser::ReadSheetRow(std::wstring& id, std::wstring& text) {
   id.clear();
   text.clear();
   int cells = 0;
-  XMLElement element(false);
-  while (mParser->NextElement(element)) {
-    if (IsEnd(element)) return true;
-    if (IsText(element)) {
-      Fail("Element Not Expected '" + NameOf(element) + "'");
-      return false;
-    }
-    if (!IsStart(element)) continue;
-    bool read = false;
-    if (element.IsNamed("Cell") && cells < 2) {
-      read = ReadCell(cells == 0 ? id : text);
-      ++cells;
-    } else {
-      read = SkipElement(element);
-    }
-    if (!read) return false;
-  }
-  return false;
+  return ReadChildren([&](XMLElement& element) {
+    if (!element.IsNamed("Cell") || cells >= 2) return SkipElement(element);
+    const bool read = ReadCell(cells == 0 ? id : text);
+    ++cells;
+    return read;
+  });
 }
 
 bool PropertiesParser::ReadCell(std::wstring& text) {
-  XMLElement element(false);
-  while (mParser->NextElement(element)) {
-    if (IsEnd(element)) return true;
-    if (IsText(element)) {
-      Fail("Element Not Expected '" + NameOf(element) + "'");
-      return false;
-    }
-    if (!IsStart(element)) continue;
-    const bool read = element.IsNamed("Data") ? ReadText(text) : SkipElement(element);
-    if (!read) return false;
-  }
-  return false;
+  return ReadChildren(
+      [&](XMLElement& element) { return element.IsNamed("Data") ? ReadText(text) : SkipElement(element); });
 }
 
 }  // namespace Kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ class PropertiesParser {
   bool ReadText(std::wstring& text);
   bool ReadDataroot();
   bool ReadRow(std::wstring& id, std::wstring& text);
+  // Walks the children of the element just read up to its end; text there
+  // is an error, and each child element goes to readChild.
+  bool ReadChildren(const std::function<bool(XMLElement&)>& readChild);
   bool ReadWorkbook();
   bool ReadWorksheet();
   bool ReadTable();
