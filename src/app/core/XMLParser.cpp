@@ -46,6 +46,7 @@ bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncodi
   mFileName = path;
   mFailed = false;
   mLastEmptyName = nullptr;
+  mCutLineFeeds = 0;
   mState = READ_TAG;
   return true;
 }
@@ -58,7 +59,13 @@ bool XMLParser::Fail() {
 int XMLParser::GetCurrentLineNum() const {
   const char* buffer = mReader.GetBuffer();
   if (buffer == nullptr) return 1;
-  return 1 + static_cast<int>(std::count(buffer, buffer + mReader.GetPosition(), '\n'));
+  return 1 + mCutLineFeeds + static_cast<int>(std::count(buffer, buffer + mReader.GetPosition(), '\n'));
+}
+
+void XMLParser::CutBeforePosition() {
+  const int position = mReader.GetPosition() - 1;
+  if (*At(position) == '\n') ++mCutLineFeeds;
+  mReader.PutByte(position, '\0');
 }
 
 bool XMLParser::NextElement(XMLElement& element) {

@@ -45,14 +45,16 @@ class XMLParser {
   bool Fail();
   // Where the memory copy's byte at position lies, as a name pointer.
   const char* At(int position) const { return mReader.GetBuffer() + position; }
-  // Ends the text that started before the byte just read.
-  void CutBeforePosition() { mReader.PutByte(mReader.GetPosition() - 1, '\0'); }
+  // Ends the text that started before the byte just read. A line feed cut
+  // this way still counts for the line numbers of later messages.
+  void CutBeforePosition();
 
   UTFReader mReader;
   std::string mFileName;
   PakFileHandle* mFile = nullptr;
   bool mFailed = false;
   const char* mLastEmptyName = nullptr;
+  int mCutLineFeeds = 0;
   bool mIgnoreAttributes = false;
   int mState = READ_TAG;
 };

@@ -87,12 +87,12 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
        false},
       {"first duplicate attribute wins, names without case", "<a k=\"1\" K=\"2\"/>", false, {"S a k=1 @1", "E a @1"},
        false},
-      // The line feed that ended the name "x" is cut to a zero byte, so the
-      // line count loses it.
+      // The line feed that ended the name "x" is cut to a zero byte, and
+      // still counts.
       {"blanks around '=' and a tab inside a name",
        "<a x\n =\r\n 'v' \tt\tu=\"w\"></a>",
        false,
-       {"S a t\tu=w x=v @2", "E a @2"},
+       {"S a t\tu=w x=v @3", "E a @3"},
        false},
       {"numeric and unknown entities",
        "<a>&#65;&#0x42;&#x43;&bogus;&quot;&apos;&nbsp;&cr;&#99999999999;</a>",
