@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Renderer/ImageTexture.h"
+#include "Renderer/Renderer.h"
 
 namespace Kit {
 
@@ -17,7 +18,46 @@ float StatedSize(const ImageResourceInfo& resource, float& stated, int pixels) {
   return static_cast<float>(pixels);
 }
 
+int NextPowerOfTwo(int v) {
+  int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+// The side of the checkerboard shown for an image whose file failed.
+constexpr int kPlaceholderSize = 32;
+
 }  // namespace
+
+void Image::TextureSizeFor(Renderer& renderer, int w, int h, int& tw, int& th) {
+  const bool npot = renderer.SupportsNonPowerOfTwo();
+  tw = npot ? w : NextPowerOfTwo(w);
+  th = npot ? h : NextPowerOfTwo(h);
+}
+
+void Image::RenderTargetSize(int max, int w, int h, int& tw, int& th, float& u, float& v) {
+  tw = w < max ? NextPowerOfTwo(w) : max;
+  th = h < max ? NextPowerOfTwo(h) : max;
+  u = w <= max ? static_cast<float>(w) / static_cast<float>(tw) : 1.0f;
+  v = h <= max ? static_cast<float>(h) / static_cast<float>(th) : 1.0f;
+}
+
+void Image::MakePlaceholder(std::vector<std::uint32_t>& pixels, int& w, int& h) {
+  w = h = kPlaceholderSize;
+  pixels.assign(static_cast<size_t>(w) * h, 0u);
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) pixels[static_cast<size_t>(i) * w + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+}
+
+void Image::FinishFromPixels(int w, int h) {
+  mPath.clear();
+  mId.clear();
+  mStageCount = 1;
+  mWidth = w;
+  mHeight = h;
+  mLoaded = true;
+  UpdateTexCoords();
+}
 
 float Image::GetWidth() {
   if (!mResource) return static_cast<float>(mWidth);

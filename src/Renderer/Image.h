@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Renderer/AnimInfo.h"
 #include "Renderer/ImageResourceInfo.h"
@@ -11,6 +12,7 @@
 namespace Kit {
 
 class ImageTexture;
+class Renderer;
 
 // A picture the program draws: made empty by the renderer and filled by the
 // resource loader or by code that builds images at run time. It may be a
@@ -73,6 +75,19 @@ class Image : public Material {
   void SetReadBackRowOffset(int rows) { mReadBackRowOffset = rows; }
 
  protected:
+  // The texture size that holds a w x h picture: the picture's own size
+  // where the renderer takes any size, else the next powers of two.
+  static void TextureSizeFor(Renderer& renderer, int w, int h, int& tw, int& th);
+  // A render target's texture size, capped at the renderer's largest, and
+  // the share of it the picture covers (1 where the cap cut it).
+  static void RenderTargetSize(int max, int w, int h, int& tw, int& th, float& u, float& v);
+  // A checkerboard of two colours: an image whose file failed stays usable
+  // and shows that it did not load.
+  static void MakePlaceholder(std::vector<std::uint32_t>& pixels, int& w, int& h);
+  // After the pixels are in the texture: an image made at run time, one
+  // stage, loaded, with texture coordinates for its size.
+  void FinishFromPixels(int w, int h);
+
   ImageResourceInfo* mResource = nullptr;
   int mAtlasX = 0;
   int mAtlasY = 0;

@@ -9,18 +9,6 @@
 #include <vector>
 
 namespace Kit {
-namespace {
-
-// The side of the checkerboard shown for an image whose file failed.
-constexpr int kPlaceholderSize = 32;
-
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p <<= 1;
-  return p;
-}
-
-}  // namespace
 
 D3D9Texture* D3D9Image::Texture() const { return dynamic_cast<D3D9Texture*>(mTexture.get()); }
 
@@ -30,14 +18,7 @@ bool D3D9Image::LoadFromFiles(const std::string& colorPath, const std::string& a
   std::vector<std::uint32_t> pixels;
   int w = 0, h = 0;
   const bool decoded = LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false);
-  if (!decoded) {
-    // Blue and red squares: the image stays usable and shows that its file
-    // did not load.
-    w = h = kPlaceholderSize;
-    pixels.assign(static_cast<size_t>(w) * h, 0u);
-    for (int i = 0; i < h; ++i)
-      for (int j = 0; j < w; ++j) pixels[static_cast<size_t>(i) * w + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
-  }
+  if (!decoded) MakePlaceholder(pixels, w, h);
   RendererLock lock;
   if (mTexture) mTexture->IncrementVersion();
   if (mInAtlas) {
@@ -51,8 +32,8 @@ bool D3D9Image::LoadFromFiles(const std::string& colorPath, const std::string& a
   if (!mTexture || mTexture->IsOnDevice()) NewTexture();
   auto* texture = Texture();
   if (!texture) return false;
-  const bool npot = renderer->SupportsNonPowerOfTwo();
-  const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+  int tw = 0, th = 0;
+  TextureSizeFor(*renderer, w, h, tw, th);
   if (tw == w && th == h) {
     if (!texture->AdoptPixels(pixels, w, h)) return false;
     mCorners = FQuad(0.0f, 0.0f, 1.0f, 1.0f);
@@ -74,14 +55,12 @@ bool D3D9Image::Create(int w, int h, int) {
   const auto renderer = System::GetRenderer();
   if (!renderer || w <= 0 || h <= 0) return false;
   Reset();
-  const int max = renderer->GetMaxTextureSize();
-  const int tw = w < max ? NextPowerOfTwo(w) : max;
-  const int th = h < max ? NextPowerOfTwo(h) : max;
+  int tw = 0, th = 0;
+  float u = 1.0f, v = 1.0f;
+  RenderTargetSize(renderer->GetMaxTextureSize(), w, h, tw, th, u, v);
   if (!mTexture || mTexture.use_count() > 1) NewTexture();
   auto* texture = Texture();
   if (!texture || !texture->CreateRenderTarget(tw, th)) return false;
-  const float u = max >= w ? static_cast<float>(w) / static_cast<float>(tw) : 1.0f;
-  const float v = max >= h ? static_cast<float>(h) / static_cast<float>(th) : 1.0f;
   mCorners = FQuad(0.0f, 0.0f, u, v);
   mWidth = w;
   mHeight = h;
@@ -94,18 +73,12 @@ bool D3D9Image::CreateFromPixels(int w, int h, const std::uint32_t* pixels) {
   const auto renderer = System::GetRenderer();
   if (!pixels || !renderer || w <= 0 || h <= 0) return false;
   Reset();
-  const bool npot = renderer->SupportsNonPowerOfTwo();
-  const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+  int tw = 0, th = 0;
+  TextureSizeFor(*renderer, w, h, tw, th);
   if (!mTexture || mTexture->IsOnDevice()) CreateTexture(tw, th);
   auto* texture = Texture();
   if (!texture || !texture->WritePixels(pixels, w, h, 0, 0, false)) return false;
-  mPath.clear();
-  mId.clear();
-  mStageCount = 1;
-  mWidth = w;
-  mHeight = h;
-  mLoaded = true;
-  UpdateTexCoords();
+  FinishFromPixels(w, h);
   return true;
 }
 

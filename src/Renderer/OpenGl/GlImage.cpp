@@ -9,15 +9,6 @@
 #include <vector>
 
 namespace Kit {
-namespace {
-
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p <<= 1;
-  return p;
-}
-
-}  // namespace
 
 void GlImage::Reset() {
   mTexture.reset();
@@ -59,13 +50,7 @@ bool GlImage::LoadFromFiles(const std::string& colorPath, const std::string& alp
   std::vector<std::uint32_t> pixels;
   int w = 0, h = 0;
   const bool decoded = LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, true);
-  if (!decoded) {
-    // Red and blue (RGBA bytes): the image stays usable and shows it failed.
-    w = h = 32;
-    pixels.assign(32 * 32, 0);
-    for (int i = 0; i < 32; ++i)
-      for (int j = 0; j < 32; ++j) pixels[static_cast<size_t>(i) * 32 + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
-  }
+  if (!decoded) MakePlaceholder(pixels, w, h);
   RendererLock lock;
   int version = 0;
   if (mTexture) version = mTexture->IncrementVersion();
@@ -82,8 +67,8 @@ bool GlImage::LoadFromFiles(const std::string& colorPath, const std::string& alp
   if (!written) {
     if (!mTexture || mTexture->IsOnDevice()) NewTexture();
     if (!mTexture) return false;
-    const bool npot = renderer->SupportsNonPowerOfTwo();
-    const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+    int tw = 0, th = 0;
+    TextureSizeFor(*renderer, w, h, tw, th);
     if (tw == w && th == h) {
       if (!mTexture->AdoptPixels(pixels, w, h)) return false;
       mCorners = FQuad(0.0f, 0.0f, 1.0f, 1.0f);
@@ -105,13 +90,11 @@ bool GlImage::Create(int w, int h, int) {
   const auto renderer = System::GetRenderer();
   if (!renderer || w <= 0 || h <= 0) return false;
   Reset();
-  const int max = renderer->GetMaxTextureSize();
-  const int tw = w < max ? NextPowerOfTwo(w) : max;
-  const int th = h < max ? NextPowerOfTwo(h) : max;
+  int tw = 0, th = 0;
+  float u = 1.0f, v = 1.0f;
+  RenderTargetSize(renderer->GetMaxTextureSize(), w, h, tw, th, u, v);
   if (!mTexture || mTexture.use_count() > 1) NewTexture();
   if (!mTexture || !mTexture->CreateRenderTarget(tw, th, false)) return false;
-  const float u = w <= max ? static_cast<float>(w) / static_cast<float>(tw) : 1.0f;
-  const float v = h <= max ? static_cast<float>(h) / static_cast<float>(th) : 1.0f;
   // Upside down: the framebuffer holds the image's top row last.
   mCorners[0] = {0.0f, v};
   mCorners[1] = {u, v};
@@ -128,21 +111,15 @@ bool GlImage::CreateFromPixels(int w, int h, const std::uint32_t* pixels) {
   const auto renderer = System::GetRenderer();
   if (!pixels || !renderer || w <= 0 || h <= 0) return false;
   Reset();
-  const bool npot = renderer->SupportsNonPowerOfTwo();
-  const int tw = npot ? w : NextPowerOfTwo(w), th = npot ? h : NextPowerOfTwo(h);
+  int tw = 0, th = 0;
+  TextureSizeFor(*renderer, w, h, tw, th);
   if (!mTexture || mTexture->IsOnDevice()) CreateTexture(tw, th);
   if (!mTexture) return false;
   // The texture holds RGBA bytes: red and blue change places.
   std::vector<std::uint32_t> rgba(pixels, pixels + static_cast<size_t>(w) * h);
   for (auto& p : rgba) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
   if (mTexture->HasCpuBuffer()) mTexture->BlitPixels(rgba.data(), w, h, 0, 0, false);
-  mPath.clear();
-  mId.clear();
-  mStageCount = 1;
-  mWidth = w;
-  mHeight = h;
-  mLoaded = true;
-  UpdateTexCoords();
+  FinishFromPixels(w, h);
   return true;
 }
 
