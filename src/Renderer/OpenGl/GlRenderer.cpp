@@ -17,6 +17,16 @@ constexpr float kPi = 3.14159265358979f;
 
 float Byte(std::uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; }
 
+// Switches a client array on or off only when the remembered state differs.
+void SetClientArray(GLenum array, bool& enabled, bool on) {
+  if (enabled == on) return;
+  if (on)
+    glEnableClientState(array);
+  else
+    glDisableClientState(array);
+  enabled = on;
+}
+
 std::uint32_t ToByte(float value) {
   const float clamped = std::clamp(value, 0.0f, 1.0f);
   return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
@@ -593,29 +603,23 @@ void GlRenderer::SetTexCoordPointer(int unit, const void* pointer, int stride) {
 }
 
 void GlRenderer::SetVertexArrays(const RenderVertex* vertices) {
-  if (!mColorArray) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    mColorArray = true;
-  }
-  if (!mTexCoordArray) {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    mTexCoordArray = true;
-  }
-  if (!mVertexArray) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    mVertexArray = true;
-  }
-  constexpr int stride = sizeof(RenderVertex);
-  if (mColorPointer != &vertices->colorSwapped || mColorStride != stride) {
-    mColorPointer = &vertices->colorSwapped;
+  SetClientArray(GL_COLOR_ARRAY, mColorArray, true);
+  SetClientArray(GL_TEXTURE_COORD_ARRAY, mTexCoordArray, true);
+  SetClientArray(GL_VERTEX_ARRAY, mVertexArray, true);
+  SetColorAndVertexPointers(&vertices->colorSwapped, &vertices->x, sizeof(RenderVertex), 2);
+}
+
+void GlRenderer::SetColorAndVertexPointers(const void* colors, const void* positions, int stride, int components) {
+  if (mColorPointer != colors || mColorStride != stride) {
+    mColorPointer = colors;
     mColorStride = stride;
     glColorPointer(4, GL_UNSIGNED_BYTE, stride, mColorPointer);
   }
-  if (mVertexPointer != &vertices->x || mVertexStride != stride || mVertexComponents != 2) {
-    mVertexPointer = &vertices->x;
+  if (mVertexPointer != positions || mVertexStride != stride || mVertexComponents != components) {
+    mVertexPointer = positions;
     mVertexStride = stride;
-    mVertexComponents = 2;
-    glVertexPointer(2, GL_FLOAT, stride, mVertexPointer);
+    mVertexComponents = components;
+    glVertexPointer(components, GL_FLOAT, stride, mVertexPointer);
   }
 }
 
@@ -760,26 +764,10 @@ void GlRenderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, 
 
 void GlRenderer::DrawLineArray(LineVertex* vertices, int count, int components) {
   UnbindTextures(0);
-  if (mTexCoordArray) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    mTexCoordArray = false;
-  }
-  if (!mColorArray) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    mColorArray = true;
-  }
-  if (!mVertexArray) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    mVertexArray = true;
-  }
-  constexpr int stride = sizeof(LineVertex);
-  mColorPointer = &vertices->colorSwapped;
-  mColorStride = stride;
-  glColorPointer(4, GL_UNSIGNED_BYTE, stride, mColorPointer);
-  mVertexPointer = &vertices->x;
-  mVertexStride = stride;
-  mVertexComponents = components;
-  glVertexPointer(components, GL_FLOAT, stride, mVertexPointer);
+  SetClientArray(GL_TEXTURE_COORD_ARRAY, mTexCoordArray, false);
+  SetClientArray(GL_COLOR_ARRAY, mColorArray, true);
+  SetClientArray(GL_VERTEX_ARRAY, mVertexArray, true);
+  SetColorAndVertexPointers(&vertices->colorSwapped, &vertices->x, sizeof(LineVertex), components);
   glDrawArrays(GL_LINES, 0, count);
 }
 

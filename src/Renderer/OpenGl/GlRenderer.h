@@ -193,6 +193,8 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   void ApplyRequestedSampler(GlTexture& texture);
   void SetTexCoordPointer(int unit, const void* pointer, int stride);
   void SetVertexArrays(const RenderVertex* vertices);
+  // Points GL at interleaved colours and positions, skipping what it already holds.
+  void SetColorAndVertexPointers(const void* colors, const void* positions, int stride, int components);
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangleArray(RenderVertex* vertices, int count);
   void SnapQuad(Image* image, float x, float y, float w, float h);
