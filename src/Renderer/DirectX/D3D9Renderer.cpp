@@ -382,46 +382,32 @@ bool D3D9Renderer::SetTextureStage(int stage) {
   return true;
 }
 
-void D3D9Renderer::SetMinFilter(int filter) {
+void D3D9Renderer::SetMinFilter(int filter) { SetStageSampler(mMinFilter, filter, 2, D3DSAMP_MINFILTER, kFilters); }
+
+void D3D9Renderer::SetMagFilter(int filter) { SetStageSampler(mMagFilter, filter, 2, D3DSAMP_MAGFILTER, kFilters); }
+
+void D3D9Renderer::SetAddressU(int mode) { SetStageSampler(mAddressU, mode, 1, D3DSAMP_ADDRESSU, kAddress); }
+
+void D3D9Renderer::SetAddressV(int mode) { SetStageSampler(mAddressV, mode, 1, D3DSAMP_ADDRESSV, kAddress); }
+
+void D3D9Renderer::SetColorOp(int op) { SetStageOp(mColorOp, op, D3DTSS_COLOROP, kColorOps); }
+
+void D3D9Renderer::SetAlphaOp(int op) { SetStageOp(mAlphaOp, op, D3DTSS_ALPHAOP, kAlphaOps); }
+
+void D3D9Renderer::SetStageSampler(int (&cache)[8], int value, int last, D3DSAMPLERSTATETYPE type, int apiBase) {
   const int s = mCurrentStage;
-  if (!Usable() || filter < 0 || filter > 2 || filter == mMinFilter[s]) return;
-  mMinFilter[s] = filter;
-  SetSampler(s, D3DSAMP_MINFILTER, mApiValues[kFilters + filter]);
+  if (!Usable() || value < 0 || value > last || value == cache[s]) return;
+  cache[s] = value;
+  SetSampler(s, type, mApiValues[apiBase + value]);
 }
 
-void D3D9Renderer::SetMagFilter(int filter) {
+void D3D9Renderer::SetStageOp(int (&cache)[8], int op, D3DTEXTURESTAGESTATETYPE type, int apiBase) {
   const int s = mCurrentStage;
-  if (!Usable() || filter < 0 || filter > 2 || filter == mMagFilter[s]) return;
-  mMagFilter[s] = filter;
-  SetSampler(s, D3DSAMP_MAGFILTER, mApiValues[kFilters + filter]);
-}
-
-void D3D9Renderer::SetAddressU(int mode) {
-  const int s = mCurrentStage;
-  if (!Usable() || mode < 0 || mode > 1 || mode == mAddressU[s]) return;
-  mAddressU[s] = mode;
-  SetSampler(s, D3DSAMP_ADDRESSU, mApiValues[kAddress + mode]);
-}
-
-void D3D9Renderer::SetAddressV(int mode) {
-  const int s = mCurrentStage;
-  if (!Usable() || mode < 0 || mode > 1 || mode == mAddressV[s]) return;
-  mAddressV[s] = mode;
-  SetSampler(s, D3DSAMP_ADDRESSV, mApiValues[kAddress + mode]);
-}
-
-void D3D9Renderer::SetColorOp(int op) {
-  const int s = mCurrentStage;
-  if (!Usable() || op == mColorOp[s]) return;
-  mColorOp[s] = op;
-  if (op >= 0 && op <= 4) SetStageState(s, D3DTSS_COLOROP, mApiValues[kColorOps + op]);
-}
-
-void D3D9Renderer::SetAlphaOp(int op) {
-  const int s = mCurrentStage;
-  if (!Usable() || op == mAlphaOp[s]) return;
-  mAlphaOp[s] = op;
-  if (op >= 0 && op <= 4) SetStageState(s, D3DTSS_ALPHAOP, mApiValues[kAlphaOps + op]);
+  if (!Usable() || op == cache[s]) return;
+  // An unknown operation is remembered, so a later known one is not
+  // mistaken for a repeat, but never sent to the device.
+  cache[s] = op;
+  if (op >= 0 && op <= 4) SetStageState(s, type, mApiValues[apiBase + op]);
 }
 
 void D3D9Renderer::SetTexCoordIndex(int index) {

@@ -122,6 +122,10 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
   virtual void PrepareWindowedRetry(D3DPRESENT_PARAMETERS& params) const { params.Windowed = 1; }
   virtual void SendVertexFormat(std::uint32_t fvf) { mDevice->SetFVF(fvf); }
   virtual void SetSampler(int stage, D3DSAMPLERSTATETYPE type, std::uint32_t value);
+  // Sets one of the current stage's sampler values (0..last) or operations,
+  // skipping the device call where the stage already holds it.
+  void SetStageSampler(int (&cache)[8], int value, int last, D3DSAMPLERSTATETYPE type, int apiBase);
+  void SetStageOp(int (&cache)[8], int op, D3DTEXTURESTAGESTATETYPE type, int apiBase);
   bool ResetWithParameters();
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangles(RenderVertex* vertices, int count);
