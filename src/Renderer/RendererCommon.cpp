@@ -309,6 +309,37 @@ FQuad RendererCommon::MapRectToQuad(const FQuad& corners, float x, float y, floa
   return corners.MapInto(FQuad(x, y, w, h));
 }
 
+void RendererCommon::BatchInstanceQuads(const FQuad* corners, const ImageInstance* records, int count,
+                                        const TriangleSink& submit) {
+  int quads = 0;
+  for (int i = 0; i < count; ++i) {
+    const ImageInstance& r = records[i];
+    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
+    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width, r.height, r.color,
+                         &mapped);
+    if (++quads == kBatchQuads) {
+      submit(mVertexPool.data(), quads * 6);
+      quads = 0;
+    }
+  }
+  if (quads > 0) submit(mVertexPool.data(), quads * 6);
+}
+
+void RendererCommon::BatchRectQuads(const FQuad* corners, const ImageRect* records, int count,
+                                    const TriangleSink& submit) {
+  int quads = 0;
+  for (int i = 0; i < count; ++i) {
+    const ImageRect& r = records[i];
+    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
+    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color, &mapped);
+    if (++quads == kBatchQuads) {
+      submit(mVertexPool.data(), quads * 6);
+      quads = 0;
+    }
+  }
+  if (quads > 0) submit(mVertexPool.data(), quads * 6);
+}
+
 bool RendererCommon::IsPureTranslation(const KitMatrix3& m) {
   // Rows first: m00 m01 m02 / m10 m11 m12 / m20 m21 m22 are the stored
   // elements 0..8; the third row holds the free translation.

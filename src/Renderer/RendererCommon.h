@@ -3,6 +3,7 @@
 #include "Renderer/Renderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Kit {
@@ -74,6 +75,11 @@ class RendererCommon : public Renderer {
   static void BuildQuadTransformed(RenderVertex* out, const KitMatrix3* matrix, float w, float h,
                                    std::uint32_t color, const FQuad* corners);
   static FQuad MapRectToQuad(const FQuad& corners, float x, float y, float w, float h);
+  // Builds the quads of instance or rectangle records into the vertex pool
+  // and hands them to submit a full batch at a time.
+  using TriangleSink = std::function<void(RenderVertex* vertices, int count)>;
+  void BatchInstanceQuads(const FQuad* corners, const ImageInstance* records, int count, const TriangleSink& submit);
+  void BatchRectQuads(const FQuad* corners, const ImageRect* records, int count, const TriangleSink& submit);
   // Clips a triangle list against the clip rectangle; true when anything was
   // cut away. out receives the surviving triangles, winding kept.
   bool ClipTriangles(const RenderVertex* vertices, int triangles, std::vector<RenderVertex>& out);

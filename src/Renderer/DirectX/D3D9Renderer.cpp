@@ -616,33 +616,13 @@ void D3D9Renderer::DrawTexturedQuadTransformed(Image*, const KitMatrix3* matrix,
 
 void D3D9Renderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) {
   if (!Usable()) return;
-  int quads = 0;
-  for (int i = 0; i < count; ++i) {
-    const ImageInstance& r = records[i];
-    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width, r.height, r.color,
-                         &mapped);
-    if (++quads == kBatchQuads) {
-      SubmitTriangles(mVertexPool.data(), quads * 6);
-      quads = 0;
-    }
-  }
-  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+  BatchInstanceQuads(corners, records, count,
+                     [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
 void D3D9Renderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) {
   if (!Usable()) return;
-  int quads = 0;
-  for (int i = 0; i < count; ++i) {
-    const ImageRect& r = records[i];
-    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color, &mapped);
-    if (++quads == kBatchQuads) {
-      SubmitTriangles(mVertexPool.data(), quads * 6);
-      quads = 0;
-    }
-  }
-  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+  BatchRectQuads(corners, records, count, [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
 void D3D9Renderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {

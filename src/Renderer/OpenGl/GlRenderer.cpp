@@ -709,33 +709,13 @@ void GlRenderer::DrawTexturedQuadTransformed(Image* image, const KitMatrix3* mat
 
 void GlRenderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) {
   mSnapActive = false;
-  int quads = 0;
-  for (int i = 0; i < count; ++i) {
-    const ImageInstance& r = records[i];
-    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width, r.height, r.color,
-                         &mapped);
-    if (++quads == kBatchQuads) {
-      SubmitTriangles(mVertexPool.data(), quads * 6);
-      quads = 0;
-    }
-  }
-  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+  BatchInstanceQuads(corners, records, count,
+                     [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
 void GlRenderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) {
   mSnapActive = false;
-  int quads = 0;
-  for (int i = 0; i < count; ++i) {
-    const ImageRect& r = records[i];
-    const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color, &mapped);
-    if (++quads == kBatchQuads) {
-      SubmitTriangles(mVertexPool.data(), quads * 6);
-      quads = 0;
-    }
-  }
-  if (quads > 0) SubmitTriangles(mVertexPool.data(), quads * 6);
+  BatchRectQuads(corners, records, count, [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
 void GlRenderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {

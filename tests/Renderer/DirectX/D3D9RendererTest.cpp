@@ -216,6 +216,34 @@ TEST(SharedRendererClipping, ClipRectangleAndClipperEdgeCases) {
   EXPECT_FALSE(r.SetOrthoProjection(0, 768));
 }
 
+TEST(SharedRendererBatching, RectRecordsArriveInFullBatchesThenTheRest) {
+  D3D9Renderer r;
+  const FQuad unit(0.0f, 0.0f, 1.0f, 1.0f);
+  const int total = RendererCommon::kBatchQuads + 9;
+  std::vector<ImageRect> records(static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) {
+    records[static_cast<size_t>(i)].x = static_cast<float>(i);
+    records[static_cast<size_t>(i)].width = 1.0f;
+    records[static_cast<size_t>(i)].height = 1.0f;
+    records[static_cast<size_t>(i)].srcW = 1.0f;
+    records[static_cast<size_t>(i)].srcH = 1.0f;
+  }
+  std::vector<int> batches;
+  std::vector<float> lefts;
+  const auto sink = [&](RenderVertex* vertices, int count) {
+    batches.push_back(count);
+    for (int v = 0; v < count; v += 6) lefts.push_back(vertices[v].x);
+  };
+  r.BatchRectQuads(&unit, records.data(), total, sink);
+  EXPECT_EQ(batches, (std::vector<int>{RendererCommon::kBatchQuads * 6, 9 * 6}));
+  ASSERT_EQ(lefts.size(), static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) EXPECT_FLOAT_EQ(lefts[static_cast<size_t>(i)], static_cast<float>(i));
+
+  batches.clear();
+  r.BatchRectQuads(&unit, records.data(), 0, sink);
+  EXPECT_TRUE(batches.empty());
+}
+
 TEST(RendererFactories, DefaultFallsBackToNullWithoutDeviceLibraries) {
   SetDeviceLibraryAvailable("d3d9.dll", false);
   SetDeviceLibraryAvailable("d3d8.dll", false);
