@@ -15,6 +15,30 @@ constexpr double kTolerance = 0.001;
 
 const TRect<double> kUnsetRect(0.0, 0.0, -1.0, -1.0);
 
+// Cuts one axis of the view to the game area 0..limit: the part of the view
+// past either end leaves the source span and, scaled by the view's zoom,
+// the destination span. True when anything was cut.
+bool ClipSpan(double viewStart, double viewSize, double limit, double scale, double& srcStart, double& srcSize,
+              double& destStart, double& destSize) {
+  bool clipped = false;
+  const double end = viewStart + viewSize;
+  if (end > limit + kTolerance) {
+    const double excess = end - limit;
+    srcSize -= excess;
+    destSize -= excess * scale;
+    clipped = true;
+  }
+  if (viewStart < -kTolerance) {
+    const double excess = -viewStart;
+    srcStart = 0.0;
+    srcSize -= excess;
+    destStart += excess * scale;
+    destSize -= excess * scale;
+    clipped = true;
+  }
+  return clipped;
+}
+
 }  // namespace
 
 WinZoomManager::WinZoomManager()
@@ -161,41 +185,12 @@ void WinZoomManager::ComputeViewport() {
 void WinZoomManager::ClipToGameArea() {
   mDestRect = mViewport;
   mSourceRect = mViewRect;
-  mClipped = false;
 
-  const double kx = mViewport.w / mViewRect.w;
-  const double right = mViewRect.x + mViewRect.w;
-  if (right > mGameWidth + kTolerance) {
-    const double excess = right - mGameWidth;
-    mSourceRect.w -= excess;
-    mDestRect.w -= excess * kx;
-    mClipped = true;
-  }
-  if (mViewRect.x < -kTolerance) {
-    const double excess = -mViewRect.x;
-    mSourceRect.x = 0.0;
-    mSourceRect.w -= excess;
-    mDestRect.x += excess * kx;
-    mDestRect.w -= excess * kx;
-    mClipped = true;
-  }
-
-  const double ky = mViewport.h / mViewRect.h;
-  const double bottom = mViewRect.y + mViewRect.h;
-  if (bottom > mGameHeight + kTolerance) {
-    const double excess = bottom - mGameHeight;
-    mSourceRect.h -= excess;
-    mDestRect.h -= excess * ky;
-    mClipped = true;
-  }
-  if (mViewRect.y < -kTolerance) {
-    const double excess = -mViewRect.y;
-    mSourceRect.y = 0.0;
-    mSourceRect.h -= excess;
-    mDestRect.y += excess * ky;
-    mDestRect.h -= excess * ky;
-    mClipped = true;
-  }
+  const bool clippedX = ClipSpan(mViewRect.x, mViewRect.w, mGameWidth, mViewport.w / mViewRect.w, mSourceRect.x,
+                                 mSourceRect.w, mDestRect.x, mDestRect.w);
+  const bool clippedY = ClipSpan(mViewRect.y, mViewRect.h, mGameHeight, mViewport.h / mViewRect.h, mSourceRect.y,
+                                 mSourceRect.h, mDestRect.y, mDestRect.h);
+  mClipped = clippedX || clippedY;
 
   if (mContentScale != 1.0) {
     mSourceRect.x *= mContentScale;
