@@ -205,35 +205,16 @@ bool UTFReader::SkipToByte(char byte) {
   return false;
 }
 
-bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) {
-  if (mAtStart) SkipBOM();
-  if (!mBuffer.empty()) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
-    int pos = mPosition;
-    while (pos < mBufferSize && !set.Has(bytes[pos])) ++pos;
-    if (pos >= mBufferSize) {
-      mPosition = mBufferSize;
-      return false;
-    }
-    byte = static_cast<char>(bytes[pos]);
-    mPosition = pos + 1;
-    return true;
-  }
-  for (int c = NextByte(); c >= 0; c = NextByte()) {
-    if (set.Has(static_cast<unsigned char>(c))) {
-      byte = static_cast<char>(c);
-      return true;
-    }
-  }
-  return false;
-}
+bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) { return SkipUntilMembership(set, true, byte); }
 
-bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) {
+bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) { return SkipUntilMembership(set, false, byte); }
+
+bool UTFReader::SkipUntilMembership(const ByteSet& set, bool member, char& byte) {
   if (mAtStart) SkipBOM();
   if (!mBuffer.empty()) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
     int pos = mPosition;
-    while (pos < mBufferSize && set.Has(bytes[pos])) ++pos;
+    while (pos < mBufferSize && set.Has(bytes[pos]) != member) ++pos;
     if (pos >= mBufferSize) {
       mPosition = mBufferSize;
       return false;
@@ -243,7 +224,7 @@ bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) {
     return true;
   }
   for (int c = NextByte(); c >= 0; c = NextByte()) {
-    if (!set.Has(static_cast<unsigned char>(c))) {
+    if (set.Has(static_cast<unsigned char>(c)) == member) {
       byte = static_cast<char>(c);
       return true;
     }

@@ -89,6 +89,9 @@ class UTFReader {
   int GetPosition() const { return mPosition; }
 
  private:
+  // Skips to the first byte whose membership of set equals member, consumes
+  // it and returns it in byte; false at the end of the input.
+  bool SkipUntilMembership(const ByteSet& set, bool member, char& byte);
   // The next raw byte, or -1 at the end.
   int NextByte() {
     if (!mBuffer.empty()) {
