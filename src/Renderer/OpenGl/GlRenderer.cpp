@@ -419,27 +419,17 @@ bool GlRenderer::SetTextureStage(int unit) {
   return true;
 }
 
-void GlRenderer::SetMinFilter(int filter) {
-  if (filter < 0 || filter > 2) return;
-  mRequestedMin[mCurrentUnit] = filter;
-  if (const auto texture = mBoundTexture[mCurrentUnit].lock()) ApplyRequestedSampler(*texture);
-}
+void GlRenderer::SetMinFilter(int filter) { RequestSampler(mRequestedMin, filter, 2); }
 
-void GlRenderer::SetMagFilter(int filter) {
-  if (filter < 0 || filter > 2) return;
-  mRequestedMag[mCurrentUnit] = filter;
-  if (const auto texture = mBoundTexture[mCurrentUnit].lock()) ApplyRequestedSampler(*texture);
-}
+void GlRenderer::SetMagFilter(int filter) { RequestSampler(mRequestedMag, filter, 2); }
 
-void GlRenderer::SetAddressU(int mode) {
-  if (mode < 0 || mode > 1) return;
-  mRequestedWrapS[mCurrentUnit] = mode;
-  if (const auto texture = mBoundTexture[mCurrentUnit].lock()) ApplyRequestedSampler(*texture);
-}
+void GlRenderer::SetAddressU(int mode) { RequestSampler(mRequestedWrapS, mode, 1); }
 
-void GlRenderer::SetAddressV(int mode) {
-  if (mode < 0 || mode > 1) return;
-  mRequestedWrapT[mCurrentUnit] = mode;
+void GlRenderer::SetAddressV(int mode) { RequestSampler(mRequestedWrapT, mode, 1); }
+
+void GlRenderer::RequestSampler(int (&requested)[kMaxUnits], int value, int last) {
+  if (value < 0 || value > last) return;
+  requested[mCurrentUnit] = value;
   if (const auto texture = mBoundTexture[mCurrentUnit].lock()) ApplyRequestedSampler(*texture);
 }
 

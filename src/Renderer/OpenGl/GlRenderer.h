@@ -190,6 +190,9 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   void ReloadModelView();
   void ComputeRotation();
   void SendStageOp(int unit, bool alpha, int op);
+  // Records the current unit's wanted sampler value (0..last) and applies
+  // it to the bound texture, if any.
+  void RequestSampler(int (&requested)[kMaxUnits], int value, int last);
   void ApplyRequestedSampler(GlTexture& texture);
   void SetTexCoordPointer(int unit, const void* pointer, int stride);
   void SetVertexArrays(const RenderVertex* vertices);
