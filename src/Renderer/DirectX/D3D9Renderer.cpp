@@ -187,11 +187,17 @@ void D3D9Renderer::SetViewport(int x, int y, int w, int h) {
   mViewportY = y;
   mViewportWidth = w;
   mViewportHeight = h;
-  if (Usable()) {
-    const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
-                          static_cast<std::uint32_t>(h), 0.0f, 1.0f};
-    mDevice->SetViewport(&vp);
-  }
+  if (Usable()) SendViewport(x, y, w, h);
+  ResetProjections(w, h);
+}
+
+void D3D9Renderer::SendViewport(int x, int y, int w, int h) {
+  const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
+                        static_cast<std::uint32_t>(h), 0.0f, 1.0f};
+  mDevice->SetViewport(&vp);
+}
+
+void D3D9Renderer::ResetProjections(int w, int h) {
   SetOrthoProjection(w, h);
   SetPerspectiveProjection(45.0f, w, h);
   SetProjectionMatrix(&mOrthoProjection);
@@ -252,12 +258,8 @@ bool D3D9Renderer::BeginFrame() {
     ok = Succeeded(mDevice->BeginScene());
   }
   if (!ok) return false;
-  const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
-                        static_cast<std::uint32_t>(h), 0.0f, 1.0f};
-  mDevice->SetViewport(&vp);
-  SetOrthoProjection(w, h);
-  SetPerspectiveProjection(45.0f, w, h);
-  SetProjectionMatrix(&mOrthoProjection);
+  SendViewport(x, y, w, h);
+  ResetProjections(w, h);
   ClearColorBuffer();
   if (mRenderTargetChanged) {
     mRenderTargetChanged = false;

@@ -126,6 +126,10 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
   // skipping the device call where the stage already holds it.
   void SetStageSampler(int (&cache)[8], int value, int last, D3DSAMPLERSTATETYPE type, int apiBase);
   void SetStageOp(int (&cache)[8], int op, D3DTEXTURESTAGESTATETYPE type, int apiBase);
+  void SendViewport(int x, int y, int w, int h);
+  // The orthographic and perspective projections for a w x h target, the
+  // orthographic one in use.
+  void ResetProjections(int w, int h);
   bool ResetWithParameters();
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangles(RenderVertex* vertices, int count);
