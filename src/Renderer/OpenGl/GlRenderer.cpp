@@ -710,6 +710,10 @@ void GlRenderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, i
 
 void GlRenderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {
   BuildQuad(mQuadVertices, x, y, w, h, color, corners);
+  DrawMaterialVertices();
+}
+
+void GlRenderer::DrawMaterialVertices() {
   for (auto& v : mQuadVertices) {
     v.x *= mVirtualScale.x;
     v.y *= mVirtualScale.y;
@@ -723,13 +727,7 @@ void GlRenderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint3
 void GlRenderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
                                              const FQuad* corners) {
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
-  for (auto& v : mQuadVertices) {
-    v.x *= mVirtualScale.x;
-    v.y *= mVirtualScale.y;
-  }
-  SetVertexArrays(mQuadVertices);
-  for (int u = 0; u < mUnitCount; ++u) SetTexCoordPointer(u, &mQuadVertices->u, sizeof(RenderVertex));
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  DrawMaterialVertices();
 }
 
 void GlRenderer::DrawLineArray(LineVertex* vertices, int count, int components) {

@@ -196,6 +196,8 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   void ApplyRequestedSampler(GlTexture& texture);
   void SetTexCoordPointer(int unit, const void* pointer, int stride);
   void SetVertexArrays(const RenderVertex* vertices);
+  // Draws the quad buffer scaled to the window, with every unit reading its coordinates.
+  void DrawMaterialVertices();
   // Points GL at interleaved colours and positions, skipping what it already holds.
   void SetColorAndVertexPointers(const void* colors, const void* positions, int stride, int components);
   void SubmitTriangles(RenderVertex* vertices, int count);
