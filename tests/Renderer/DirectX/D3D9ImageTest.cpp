@@ -3,6 +3,7 @@
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/RendererPixelChecks.h"
+#include "Renderer/SoftDeviceHarness.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/Direct3D9.h"
@@ -29,64 +30,29 @@ using KitTest::Channel;
 using KitTest::kPixelH;
 using KitTest::kPixelW;
 
-class TestSystem : public System {
- public:
-  void Init() override {}
-};
-
 // The Direct3D 9 renderer on the software device, on a hidden window of the
 // dummy video driver, registered as the renderer service, with the image
 // file decoders of the resource layer installed.
-class D3D9Harness {
+class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
  public:
   // Caps for the device made by SetUp: a test can ask for powers of two.
   explicit D3D9Harness(std::uint32_t textureCaps = 0) : mTextureCaps(textureCaps) {}
 
   bool SetUp(std::string& why) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why = SDL_GetError();
-      return false;
-    }
-    mVideo = true;
-    mWindow = NativeWindow::Create(L"dx9 image test", NativeWindow::Placement{0, 0, kPixelW, kPixelH}, false,
-                                   [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    if (!mWindow) {
-      why = SDL_GetError();
-      return false;
-    }
     D3DCAPS9 caps = Direct3D9::DefaultCaps();
     caps.TextureCaps = mTextureCaps;
     Direct3D9::SetCapsForNewObjects(caps);
-    gSystem = &mSystem;
-    mRenderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateD3D9Renderer());
-    if (!mRenderer) {
-      why = "no Direct3D 9 renderer";
-      return false;
-    }
-    mSystem.mRenderer = mRenderer;
-    OsWinData data(mWindow.get());
-    if (!mRenderer->Init(&data, kPixelW, kPixelH)) {
-      why = "Direct3D 9 device refused";
-      return false;
-    }
-    mRenderer->SetClearColor(0xFF000000);
+    if (!Open(why, L"dx9 image test", "Direct3D 9", CreateD3D9Renderer)) return false;
     ImageLib::InstallImageDecoders();
     return true;
   }
 
   void TearDown() {
     SetImageFileDecoder(nullptr);
-    if (mRenderer) mRenderer->Shutdown();
-    mSystem.mRenderer.reset();
-    mRenderer.reset();
-    gSystem = nullptr;
+    Close();
     Direct3D9::SetCapsForNewObjects(Direct3D9::DefaultCaps());
-    mWindow.reset();
-    if (mVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  Renderer& GetRenderer() { return *mRenderer; }
   D3D9Renderer& Dx9() { return *mRenderer; }
 
   std::vector<std::uint32_t> EndFrameAndRead() {
@@ -104,10 +70,6 @@ class D3D9Harness {
 
  private:
   std::uint32_t mTextureCaps;
-  TestSystem mSystem;
-  bool mVideo = false;
-  std::unique_ptr<NativeWindow> mWindow;
-  std::shared_ptr<D3D9Renderer> mRenderer;
 };
 
 }  // namespace

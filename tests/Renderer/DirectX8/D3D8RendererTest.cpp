@@ -3,6 +3,7 @@
 #include "Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/NullRenderer.h"
 #include "Renderer/RendererPixelChecks.h"
+#include "Renderer/SoftDeviceHarness.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
@@ -16,54 +17,13 @@
 namespace Kit {
 namespace {
 
-class TestSystem : public System {
- public:
-  void Init() override {}
-};
-
 // The Direct3D 8 renderer on the software device, on a hidden window of
 // the dummy video driver, registered as the renderer service.
-class D3D8Harness {
+class D3D8Harness : public KitTest::SoftDeviceHarness<D3D8Renderer> {
  public:
-  bool SetUp(std::string& why) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why = SDL_GetError();
-      return false;
-    }
-    mVideo = true;
-    mWindow = NativeWindow::Create(L"dx8 test", NativeWindow::Placement{0, 0, KitTest::kPixelW, KitTest::kPixelH},
-                                   false, [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    if (!mWindow) {
-      why = SDL_GetError();
-      return false;
-    }
-    gSystem = &mSystem;
-    mRenderer = std::dynamic_pointer_cast<D3D8Renderer>(CreateD3D8Renderer());
-    if (!mRenderer) {
-      why = "no Direct3D 8 renderer";
-      return false;
-    }
-    mSystem.mRenderer = mRenderer;
-    OsWinData data(mWindow.get());
-    if (!mRenderer->Init(&data, KitTest::kPixelW, KitTest::kPixelH)) {
-      why = "Direct3D 8 device refused";
-      return false;
-    }
-    mRenderer->SetClearColor(0xFF000000);
-    return true;
-  }
+  bool SetUp(std::string& why) { return Open(why, L"dx8 test", "Direct3D 8", CreateD3D8Renderer); }
+  void TearDown() { Close(); }
 
-  void TearDown() {
-    if (mRenderer) mRenderer->Shutdown();
-    mSystem.mRenderer.reset();
-    mRenderer.reset();
-    gSystem = nullptr;
-    mWindow.reset();
-    if (mVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-
-  Renderer& GetRenderer() { return *mRenderer; }
   D3D8Renderer& Dx8() { return *mRenderer; }
 
   std::vector<std::uint32_t> EndFrameAndRead() {
@@ -78,12 +38,6 @@ class D3D8Harness {
     for (auto& p : out) p &= 0xFFFFFFu;
     return out;
   }
-
- private:
-  TestSystem mSystem;
-  bool mVideo = false;
-  std::unique_ptr<NativeWindow> mWindow;
-  std::shared_ptr<D3D8Renderer> mRenderer;
 };
 
 }  // namespace
