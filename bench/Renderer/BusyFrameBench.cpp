@@ -35,8 +35,9 @@ constexpr int kW = 1024, kH = 768;
 double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl) {
   BenchSystem system;
   gSystem = &system;
-  auto window = NativeWindow::Create(L"bench", NativeWindow::Placement{0, 0, kW, kH}, openGl,
-                                     [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
+  auto window =
+      NativeWindow::Create(L"bench", NativeWindow::Placement{0, 0, kW, kH}, openGl,
+                           [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
   auto renderer = window ? make() : nullptr;
   system.mRenderer = renderer;
   OsWinData data(window.get());
@@ -44,7 +45,8 @@ double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, b
   if (renderer && renderer->Init(&data, kW, kH)) {
     renderer->SetVSync(false);
     std::vector<std::uint32_t> pixels(256 * 256);
-    for (int i = 0; i < 256 * 256; ++i) pixels[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    for (int i = 0; i < 256 * 256; ++i)
+      pixels[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     auto image = renderer->CreateImage();
     image->CreateFromPixels(256, 256, pixels.data());
     const auto frame = [&] {
@@ -58,8 +60,8 @@ double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, b
       for (int layer = 0; layer < 8; ++layer) renderer->DrawImage(image.get(), 0.0f, 0.0f, &params);
       params.width = params.height = 64;
       for (int i = 0; i < 300; ++i)
-        renderer->DrawImage(image.get(), static_cast<float>((i * 97) % 960), static_cast<float>((i * 53) % 704),
-                            &params);
+        renderer->DrawImage(image.get(), static_cast<float>((i * 97) % 960),
+                            static_cast<float>((i * 53) % 704), &params);
       renderer->EndFrame();
     };
     frame();

@@ -55,7 +55,8 @@ struct Scene {
     D3DLOCKED_RECT lr;
     texture->LockRect(0, &lr, nullptr, 0);
     auto* px = static_cast<uint32_t*>(lr.pBits);
-    for (int i = 0; i < 256 * 256; ++i) px[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (int i = 0; i < 256 * 256; ++i)
+      px[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     texture->UnlockRect(0);
     device->SetTexture(0, texture);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
@@ -64,8 +65,10 @@ struct Scene {
   void Quad(float x, float y, float w, float h) {
     x -= 0.5f;
     y -= 0.5f;
-    const Vertex c[4] = {{x, y, 0, 0xFFFFFFFF, 0, 0}, {x + w, y, 0, 0xFFFFFFFF, 1, 0},
-                         {x + w, y + h, 0, 0xFFFFFFFF, 1, 1}, {x, y + h, 0, 0xFFFFFFFF, 0, 1}};
+    const Vertex c[4] = {{x, y, 0, 0xFFFFFFFF, 0, 0},
+                         {x + w, y, 0, 0xFFFFFFFF, 1, 0},
+                         {x + w, y + h, 0, 0xFFFFFFFF, 1, 1},
+                         {x, y + h, 0, 0xFFFFFFFF, 0, 1}};
     const Vertex v[6] = {c[0], c[1], c[3], c[1], c[2], c[3]};
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(Vertex));
   }
@@ -82,15 +85,19 @@ void FillRate(benchmark::State& state) {
   std::vector<uint8_t> from(1024 * 768 * 4, 1), to(1024 * 768 * 4);
   double fillSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
-    fillSeconds += SecondsOf([&] {
-      scene.device->BeginScene();
-      scene.Quad(0, 0, 1024, 768);
-      scene.device->EndScene();
-    }, 1);
-    copySeconds += SecondsOf([&] {
-      std::memcpy(to.data(), from.data(), from.size());
-      benchmark::DoNotOptimize(to.data());
-    }, 1);
+    fillSeconds += SecondsOf(
+        [&] {
+          scene.device->BeginScene();
+          scene.Quad(0, 0, 1024, 768);
+          scene.device->EndScene();
+        },
+        1);
+    copySeconds += SecondsOf(
+        [&] {
+          std::memcpy(to.data(), from.data(), from.size());
+          benchmark::DoNotOptimize(to.data());
+        },
+        1);
   }
   state.counters["figure_fill_time_vs_memcpy"] = fillSeconds / copySeconds;
 }
@@ -102,11 +109,13 @@ void BusyFrame(benchmark::State& state) {
     scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     scene.device->BeginScene();
     for (int layer = 0; layer < 8; ++layer) scene.Quad(0, 0, 1024, 768);
-    for (int i = 0; i < 300; ++i) scene.Quad(static_cast<float>((i * 97) % 960), static_cast<float>((i * 53) % 704), 64, 64);
+    for (int i = 0; i < 300; ++i)
+      scene.Quad(static_cast<float>((i * 97) % 960), static_cast<float>((i * 53) % 704), 64, 64);
     scene.device->EndScene();
     scene.device->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 // The rows are drawn on several threads: frames are counted per second of
 // wall-clock time, not of the calling thread's processor time.

@@ -49,7 +49,8 @@ bool DecodeWithLibpng(const std::string& path, std::vector<std::uint32_t>& pixel
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   pixels.resize(static_cast<size_t>(width) * height);
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(&pixels[y * width]), nullptr);
+  for (png_uint_32 y = 0; y < height; ++y)
+    png_read_row(png, reinterpret_cast<png_bytep>(&pixels[y * width]), nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
@@ -76,21 +77,25 @@ void GroupOf200Images(benchmark::State& state) {
   KitTest::TestRegistry registry;
   registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
   std::filesystem::create_directories("images");
-  std::string manifest = "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"images\" idprefix=\"IMAGE_\"/>";
+  std::string manifest =
+      "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"images\" "
+      "idprefix=\"IMAGE_\"/>";
   for (int i = 0; i < 200; ++i) {
     const std::string name = "i" + std::to_string(i);
-    KitTest::WriteBytes("images/" + name + ".png", KitTest::MakePng(KitTest::MakeGradient(16 + i % 8, 16)));
+    KitTest::WriteBytes("images/" + name + ".png",
+                        KitTest::MakePng(KitTest::MakeGradient(16 + i % 8, 16)));
     manifest += "<Image path=\"" + name + "\"/>";
   }
   KitTest::WriteBytes("manifest.xml", manifest + "</Resources></ResourceManifest>");
   Kit::ResourceManager manager;
-  if (!manager.LoadResourceManifest("manifest.xml")) state.SkipWithError(manager.GetErrorText().c_str());
+  if (!manager.LoadResourceManifest("manifest.xml"))
+    state.SkipWithError(manager.GetErrorText().c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(manager.LoadGroup("Bench"));
     manager.UnloadGroup("Bench");
   }
-  state.counters["images_per_second"] =
-      benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["images_per_second"] = benchmark::Counter(
+      200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(GroupOf200Images)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

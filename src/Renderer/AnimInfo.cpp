@@ -52,7 +52,8 @@ void AnimInfo::Compute(int count, int beginDelay, int endDelay, int pongDelay) {
   if (!mFrameMap.empty()) mNumCels = static_cast<int32_t>(mFrameMap.size());
 
   const auto growTo = [this](int size) {
-    if (static_cast<int>(mPerFrameDelay.size()) < size) mPerFrameDelay.resize(static_cast<size_t>(size), 0);
+    if (static_cast<int>(mPerFrameDelay.size()) < size)
+      mPerFrameDelay.resize(static_cast<size_t>(size), 0);
   };
   if (beginDelay > 0) {
     growTo(1);

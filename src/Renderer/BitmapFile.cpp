@@ -23,8 +23,8 @@ void PutLong(std::string& out, uint32_t v) {
 
 }  // namespace
 
-bool SaveBitmapFile(const uint32_t* pixels, int width, int height, int pitchBytes, const std::string& path,
-                    bool bottomFirst) {
+bool SaveBitmapFile(const uint32_t* pixels, int width, int height, int pitchBytes,
+                    const std::string& path, bool bottomFirst) {
   if (!pixels || width <= 0 || height <= 0) {
     return false;
   }

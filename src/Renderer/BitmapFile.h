@@ -10,7 +10,7 @@ namespace Kit {
 // at pitch-byte steps from the first buffer row on, or with bottomFirst from
 // the last one, so a top-down buffer needs bottomFirst to show upright. The
 // file is replaced atomically; false when it can't be written.
-bool SaveBitmapFile(const uint32_t* pixels, int width, int height, int pitchBytes, const std::string& path,
-                    bool bottomFirst);
+bool SaveBitmapFile(const uint32_t* pixels, int width, int height, int pitchBytes,
+                    const std::string& path, bool bottomFirst);
 
 }  // namespace Kit

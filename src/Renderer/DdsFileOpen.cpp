@@ -13,7 +13,8 @@ constexpr long kDdsHeaderSize = 128;
 
 }  // namespace
 
-PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height, int& dataSize) {
+PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height,
+                           int& dataSize) {
   PakFileHandle* const file = p_fopen(path.c_str(), "rb");
   if (!file) {
     return nullptr;

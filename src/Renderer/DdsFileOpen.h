@@ -15,6 +15,7 @@ class ImageTexture;
 // does not open or its payload is shorter than width x height bytes (the
 // DXT5 blocks of that size). The caller reads the payload
 // and closes the file.
-PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height, int& dataSize);
+PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height,
+                           int& dataSize);
 
 }  // namespace Kit

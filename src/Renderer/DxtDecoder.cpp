@@ -25,7 +25,9 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb Expand565(int c) { return {kExpand5[(c >> 11) & 31], kExpand6[(c >> 5) & 63], kExpand5[c & 31]}; }
+Rgb Expand565(int c) {
+  return {kExpand5[(c >> 11) & 31], kExpand6[(c >> 5) & 63], kExpand5[c & 31]};
+}
 
 std::uint32_t Pack(const Rgb& c, int alpha) {
   return (static_cast<std::uint32_t>(alpha) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
@@ -49,8 +51,10 @@ void DecodeColors(const std::uint8_t* block, bool fourColors, std::array<std::ui
   palette[0] = Pack(a, 255);
   palette[1] = Pack(b, 255);
   if (fourColors || c0 > c1) {
-    palette[2] = Pack({(2 * a.r + b.r + 1) / 3, (2 * a.g + b.g + 1) / 3, (2 * a.b + b.b + 1) / 3}, 255);
-    palette[3] = Pack({(a.r + 2 * b.r + 1) / 3, (a.g + 2 * b.g + 1) / 3, (a.b + 2 * b.b + 1) / 3}, 255);
+    palette[2] =
+        Pack({(2 * a.r + b.r + 1) / 3, (2 * a.g + b.g + 1) / 3, (2 * a.b + b.b + 1) / 3}, 255);
+    palette[3] =
+        Pack({(a.r + 2 * b.r + 1) / 3, (a.g + 2 * b.g + 1) / 3, (a.b + 2 * b.b + 1) / 3}, 255);
   } else {
     palette[2] = Pack({(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2}, 255);
     palette[3] = 0;
@@ -121,25 +125,27 @@ void DecodeBlock(const std::uint8_t* block, int format, std::uint32_t* dest, int
   for (int y = 0; y < 4; ++y, row += destPitch) std::memcpy(row, &pixels[y * 4], 16);
 }
 
-bool DecodeBlocks(int format, const std::uint8_t* source, int width, int height, int sourcePitch, std::uint32_t* dest) {
+bool DecodeBlocks(int format, const std::uint8_t* source, int width, int height, int sourcePitch,
+                  std::uint32_t* dest) {
   const int blockSize = DxtBlockSize(format);
   if (blockSize == 0 || width % 4 != 0 || height % 4 != 0) return false;
   const int destPitch = width * 4;
   for (int by = 0; by < height / 4; ++by) {
     const std::uint8_t* block = source + static_cast<std::ptrdiff_t>(by) * sourcePitch;
     std::uint32_t* out = dest + static_cast<std::ptrdiff_t>(by) * 4 * width;
-    for (int bx = 0; bx < width / 4; ++bx, block += blockSize, out += 4) DecodeBlock(block, format, out, destPitch);
+    for (int bx = 0; bx < width / 4; ++bx, block += blockSize, out += 4)
+      DecodeBlock(block, format, out, destPitch);
   }
   return true;
 }
 
-bool DecodeRegion(const std::uint8_t* source, int format, int sourcePitch, const TRect<int>& requested,
-                  const TRect<int>& blockRect, std::uint32_t* dest) {
+bool DecodeRegion(const std::uint8_t* source, int format, int sourcePitch,
+                  const TRect<int>& requested, const TRect<int>& blockRect, std::uint32_t* dest) {
   if (format == TextureFormat::Raw) {
     const size_t rowBytes = static_cast<size_t>(requested.w) * 4;
     for (int y = 0; y < requested.h; ++y) {
-      std::memcpy(dest + static_cast<size_t>(y) * requested.w, source + static_cast<std::ptrdiff_t>(y) * sourcePitch,
-                  rowBytes);
+      std::memcpy(dest + static_cast<size_t>(y) * requested.w,
+                  source + static_cast<std::ptrdiff_t>(y) * sourcePitch, rowBytes);
     }
     return true;
   }
@@ -149,7 +155,8 @@ bool DecodeRegion(const std::uint8_t* source, int format, int sourcePitch, const
   }
   if (blockRect.w <= 0 || blockRect.h <= 0) return false;
   std::vector<std::uint32_t> buffer(static_cast<size_t>(blockRect.w) * blockRect.h);
-  if (!DecodeBlocks(format, source, blockRect.w, blockRect.h, sourcePitch, buffer.data())) return false;
+  if (!DecodeBlocks(format, source, blockRect.w, blockRect.h, sourcePitch, buffer.data()))
+    return false;
   const int dx = requested.x - blockRect.x;
   const int dy = requested.y - blockRect.y;
   for (int y = 0; y < requested.h; ++y) {

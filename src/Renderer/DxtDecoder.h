@@ -19,12 +19,13 @@ void DecodeBlock(const std::uint8_t* block, int format, std::uint32_t* dest, int
 // Decodes width x height pixels of blocks, block rows sourcePitch bytes
 // apart, into tightly packed rows. False, writing nothing, for a size that is
 // not whole blocks or a format that is not DXT1, DXT3 or DXT5.
-bool DecodeBlocks(int format, const std::uint8_t* source, int width, int height, int sourcePitch, std::uint32_t* dest);
+bool DecodeBlocks(int format, const std::uint8_t* source, int width, int height, int sourcePitch,
+                  std::uint32_t* dest);
 
 // Copies (format 0) or decodes the requested rectangle into tightly packed
 // rows. For compressed formats source points at the first block of
 // blockRect, the requested rectangle aligned to blocks.
-bool DecodeRegion(const std::uint8_t* source, int format, int sourcePitch, const TRect<int>& requested,
-                  const TRect<int>& blockRect, std::uint32_t* dest);
+bool DecodeRegion(const std::uint8_t* source, int format, int sourcePitch,
+                  const TRect<int>& requested, const TRect<int>& blockRect, std::uint32_t* dest);
 
 }  // namespace Kit

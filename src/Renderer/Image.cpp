@@ -46,7 +46,8 @@ void Image::MakePlaceholder(std::vector<std::uint32_t>& pixels, int& w, int& h) 
   w = h = kPlaceholderSize;
   pixels.assign(static_cast<size_t>(w) * h, 0u);
   for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) pixels[static_cast<size_t>(i) * w + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+    for (int j = 0; j < w; ++j)
+      pixels[static_cast<size_t>(i) * w + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
 }
 
 void Image::FinishFromPixels(int w, int h) {
@@ -69,13 +70,9 @@ float Image::GetHeight() {
   return StatedSize(*mResource, mResource->mHeight, mHeight);
 }
 
-float Image::GetCelWidth() {
-  return mResource ? mResource->mCelWidth : GetWidth();
-}
+float Image::GetCelWidth() { return mResource ? mResource->mCelWidth : GetWidth(); }
 
-float Image::GetCelHeight() {
-  return mResource ? mResource->mCelHeight : GetHeight();
-}
+float Image::GetCelHeight() { return mResource ? mResource->mCelHeight : GetHeight(); }
 
 void Image::Reset() {
   mResource = nullptr;
@@ -112,7 +109,8 @@ void Image::UpdateTexCoords() {
     th = static_cast<float>(texture->GetHeight());
   }
   if (!mRotated) {
-    mCorners.SetFromRect(x / tw, y / th, static_cast<float>(mWidth) / tw, static_cast<float>(mHeight) / th);
+    mCorners.SetFromRect(x / tw, y / th, static_cast<float>(mWidth) / tw,
+                         static_cast<float>(mHeight) / th);
     return;
   }
   // The region is height wide and width tall in the atlas; the image's
@@ -141,7 +139,8 @@ void Image::ClearAtlasRegion() {
 }
 
 bool Image::GetBits(std::uint32_t* pixels, int byteCount) {
-  if (static_cast<long long>(byteCount) < static_cast<long long>(mWidth) * mHeight * 4) return false;
+  if (static_cast<long long>(byteCount) < static_cast<long long>(mWidth) * mHeight * 4)
+    return false;
   if (!mInAtlas) return ReadPixels(0, mReadBackRowOffset, mWidth, mHeight, pixels);
   if (!mRotated) return ReadPixels(mAtlasX, mAtlasY, mWidth, mHeight, pixels);
 

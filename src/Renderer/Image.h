@@ -64,7 +64,9 @@ class Image : public Material {
   float GetCelWidth();
   float GetCelHeight();
   const AnimInfo* GetAnimInfo() const { return mResource ? &mResource->mAnimInfo : nullptr; }
-  int GetCelForTime(int time) const { return mResource ? mResource->mAnimInfo.GetCelForTime(time) : 0; }
+  int GetCelForTime(int time) const {
+    return mResource ? mResource->mAnimInfo.GetCelForTime(time) : 0;
+  }
   int GetHotSpotX() const { return mResource ? mResource->mHotSpotX : 0; }
   int GetHotSpotY() const { return mResource ? mResource->mHotSpotY : 0; }
 

@@ -67,11 +67,10 @@ void CombineAlpha(std::vector<uint32_t>& color, const std::vector<uint32_t>& alp
 
 }  // namespace
 
-void SetImageFileDecoder(ImageFileDecoder decoder) {
-  Decoder() = std::move(decoder);
-}
+void SetImageFileDecoder(ImageFileDecoder decoder) { Decoder() = std::move(decoder); }
 
-bool ReadImageBits(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height, bool swap) {
+bool ReadImageBits(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+                   bool swap) {
   pixels.clear();
   const size_t dot = path.rfind('.');
   const std::string extension = dot == std::string::npos ? path : path.substr(dot);
@@ -99,8 +98,8 @@ bool ReadImageBits(const std::string& path, std::vector<uint32_t>& pixels, int& 
   return true;
 }
 
-bool LoadImageWithAlpha(const std::string& colorPath, const std::string& alphaPath, std::vector<uint32_t>& pixels,
-                        int& width, int& height, bool swap) {
+bool LoadImageWithAlpha(const std::string& colorPath, const std::string& alphaPath,
+                        std::vector<uint32_t>& pixels, int& width, int& height, bool swap) {
   pixels.clear();
   std::vector<uint32_t> color;
   int colorWidth = 0;
@@ -115,8 +114,8 @@ bool LoadImageWithAlpha(const std::string& colorPath, const std::string& alphaPa
     std::vector<uint32_t> alpha;
     int alphaWidth = 0;
     int alphaHeight = 0;
-    if (ReadImageBits(alphaPath, alpha, alphaWidth, alphaHeight, swap) && alphaWidth == colorWidth &&
-        alphaHeight == colorHeight) {
+    if (ReadImageBits(alphaPath, alpha, alphaWidth, alphaHeight, swap) &&
+        alphaWidth == colorWidth && alphaHeight == colorHeight) {
       CombineAlpha(color, alpha);
     }
   }

@@ -24,13 +24,14 @@ void SetImageFileDecoder(ImageFileDecoder decoder);
 // refused. With swap each pixel is stored as the bytes red, green, blue,
 // alpha (OpenGL's upload order); without it the pixels stay 0xAARRGGBB
 // words (Direct3D's order). On failure pixels is left empty.
-bool ReadImageBits(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height, bool swap);
+bool ReadImageBits(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height,
+                   bool swap);
 
 // Reads the colour file and takes each pixel's alpha from byte 0 of the
 // alpha file's pixel (an empty alpha path: none). An alpha file of another
 // size is ignored; when the colour file fails the alpha file stands in for
 // both.
-bool LoadImageWithAlpha(const std::string& colorPath, const std::string& alphaPath, std::vector<uint32_t>& pixels,
-                        int& width, int& height, bool swap);
+bool LoadImageWithAlpha(const std::string& colorPath, const std::string& alphaPath,
+                        std::vector<uint32_t>& pixels, int& width, int& height, bool swap);
 
 }  // namespace Kit

@@ -18,6 +18,8 @@ cMatrix4x4* NullRenderer::GetWorldMatrix() { return &gSharedIdentity; }
 
 std::shared_ptr<Image> NullRenderer::CreateImage() { return std::make_shared<NullImage>(); }
 
-std::shared_ptr<Combiner> NullRenderer::CreateCombiner() { return std::make_shared<NullCombiner>(); }
+std::shared_ptr<Combiner> NullRenderer::CreateCombiner() {
+  return std::make_shared<NullCombiner>();
+}
 
 }  // namespace Kit

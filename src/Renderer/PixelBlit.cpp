@@ -5,8 +5,9 @@
 
 namespace Kit {
 
-bool BlitPixels(uint32_t* destination, int destWidth, int destHeight, int destPitchBytes, const uint32_t* source,
-                int sourceWidth, int sourceHeight, int x, int y, bool rotated) {
+bool BlitPixels(uint32_t* destination, int destWidth, int destHeight, int destPitchBytes,
+                const uint32_t* source, int sourceWidth, int sourceHeight, int x, int y,
+                bool rotated) {
   if (x < 0 || y < 0) {
     return false;
   }
@@ -17,9 +18,11 @@ bool BlitPixels(uint32_t* destination, int destWidth, int destHeight, int destPi
   }
   auto* const base = reinterpret_cast<unsigned char*>(destination);
   for (int row = 0; row < blockHeight; ++row) {
-    auto* const out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y + row) * destPitchBytes) + x;
+    auto* const out =
+        reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y + row) * destPitchBytes) + x;
     if (!rotated) {
-      std::memcpy(out, source + static_cast<ptrdiff_t>(row) * sourceWidth, sizeof(uint32_t) * sourceWidth);
+      std::memcpy(out, source + static_cast<ptrdiff_t>(row) * sourceWidth,
+                  sizeof(uint32_t) * sourceWidth);
       continue;
     }
     for (int column = 0; column < blockWidth; ++column) {

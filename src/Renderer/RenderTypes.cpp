@@ -2,7 +2,8 @@
 
 namespace Kit {
 
-ResolvedDraw ResolveDrawParams(float imageW, float imageH, const FQuad& imageCorners, const DrawParams* params) {
+ResolvedDraw ResolveDrawParams(float imageW, float imageH, const FQuad& imageCorners,
+                               const DrawParams* params) {
   ResolvedDraw out;
   out.width = imageW;
   out.height = imageH;
@@ -11,7 +12,8 @@ ResolvedDraw ResolveDrawParams(float imageW, float imageH, const FQuad& imageCor
 
   const std::uint32_t flags = params->flags;
   if (flags & DrawParams::kSourcePixels) {
-    const FQuad unit(params->srcX / imageW, params->srcY / imageH, params->srcW / imageW, params->srcH / imageH);
+    const FQuad unit(params->srcX / imageW, params->srcY / imageH, params->srcW / imageW,
+                     params->srcH / imageH);
     out.corners = imageCorners.MapInto(unit);
   } else if (flags & DrawParams::kSourceTexCoords) {
     out.corners = FQuad(params->srcX, params->srcY, params->srcW, params->srcH);

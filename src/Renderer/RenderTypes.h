@@ -32,7 +32,16 @@ inline bool IsValid(int code) { return code >= 0 && code < Count; }
 }  // namespace BlendFactor
 
 namespace AlphaCompare {
-enum : int { Never = 0, Less = 1, Equal = 2, LessEqual = 3, Greater = 4, NotEqual = 5, GreaterEqual = 6, Always = 7 };
+enum : int {
+  Never = 0,
+  Less = 1,
+  Equal = 2,
+  LessEqual = 3,
+  Greater = 4,
+  NotEqual = 5,
+  GreaterEqual = 6,
+  Always = 7
+};
 }
 
 // 0 and 1 both pick the nearest texel.
@@ -124,7 +133,8 @@ struct ResolvedDraw {
 // coordinates are imageCorners. A pixel source rectangle wins over a
 // texture-coordinate one, and is carried through the image's corners so
 // that it also works inside atlas regions and rotated regions.
-ResolvedDraw ResolveDrawParams(float imageW, float imageH, const FQuad& imageCorners, const DrawParams* params);
+ResolvedDraw ResolveDrawParams(float imageW, float imageH, const FQuad& imageCorners,
+                               const DrawParams* params);
 
 // One end of a line.
 struct LineVertex {

@@ -61,7 +61,8 @@ class Renderer {
   virtual void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color) = 0;
   virtual void DrawLine(KitVector2 from, KitVector2 to, std::uint32_t color) = 0;
   virtual void DrawLines3D(LineVertex* vertices, int count) = 0;
-  virtual void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, std::uint32_t color) = 0;
+  virtual void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                          std::uint32_t color) = 0;
   virtual void DrawLine3D(KitVector3 from, KitVector3 to, std::uint32_t color) = 0;
   virtual void DrawRect(const KitMatrix3* matrix, float w, float h, std::uint32_t color) = 0;
   virtual void DrawRect(float x, float y, float w, float h, std::uint32_t color) = 0;

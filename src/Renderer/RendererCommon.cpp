@@ -22,7 +22,8 @@ LineVertex MakeLineVertex(float x, float y, float z, std::uint32_t color) {
 
 }  // namespace
 
-RendererCommon::RendererCommon() : mDefaultCorners(0.0f, 0.0f, 1.0f, 1.0f), mVertexPool(kPoolCapacity) {}
+RendererCommon::RendererCommon()
+    : mDefaultCorners(0.0f, 0.0f, 1.0f, 1.0f), mVertexPool(kPoolCapacity) {}
 
 RendererCommon::~RendererCommon() = default;
 
@@ -35,12 +36,13 @@ void RendererCommon::GetViewport(int& x, int& y, int& w, int& h) {
 
 void RendererCommon::SetClipRect(float x, float y, float w, float h) {
   mClipRect = TRect<float>(x, y, w, h);
-  mClipEnabled = !(static_cast<int>(x) == 0 && static_cast<int>(y) == 0 && static_cast<int>(w) == kAppWidth &&
-                   static_cast<int>(h) == kAppHeight);
+  mClipEnabled = !(static_cast<int>(x) == 0 && static_cast<int>(y) == 0 &&
+                   static_cast<int>(w) == kAppWidth && static_cast<int>(h) == kAppHeight);
 }
 
 void RendererCommon::ResetClipRect() {
-  mClipRect = TRect<float>(0.0f, 0.0f, static_cast<float>(kAppWidth), static_cast<float>(kAppHeight));
+  mClipRect =
+      TRect<float>(0.0f, 0.0f, static_cast<float>(kAppWidth), static_cast<float>(kAppHeight));
   mClipEnabled = false;
 }
 
@@ -49,16 +51,19 @@ void RendererCommon::DrawLine(float x1, float y1, float x2, float y2, std::uint3
 }
 
 void RendererCommon::DrawLine(KitVector2 from, KitVector2 to, std::uint32_t color) {
-  LineVertex v[2] = {MakeLineVertex(from.x, from.y, 0.0f, color), MakeLineVertex(to.x, to.y, 0.0f, color)};
+  LineVertex v[2] = {MakeLineVertex(from.x, from.y, 0.0f, color),
+                     MakeLineVertex(to.x, to.y, 0.0f, color)};
   DrawLines(v, 2);
 }
 
-void RendererCommon::DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, std::uint32_t color) {
+void RendererCommon::DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                                std::uint32_t color) {
   DrawLine3D(KitVector3(x1, y1, z1), KitVector3(x2, y2, z2), color);
 }
 
 void RendererCommon::DrawLine3D(KitVector3 from, KitVector3 to, std::uint32_t color) {
-  LineVertex v[2] = {MakeLineVertex(from.x, from.y, from.z, color), MakeLineVertex(to.x, to.y, to.z, color)};
+  LineVertex v[2] = {MakeLineVertex(from.x, from.y, from.z, color),
+                     MakeLineVertex(to.x, to.y, to.z, color)};
   DrawLines3D(v, 2);
 }
 
@@ -127,12 +132,14 @@ void RendererCommon::FillRect(const KitMatrix3* matrix, float w, float h, std::u
 void RendererCommon::DrawImage(Image* image, float x, float y, std::uint32_t color) {
   if (!Drawable(image)) return;
   PrepareImage(image, true);
-  DrawTexturedQuad(image, x, y, image->GetWidth(), image->GetHeight(), color, image->GetTexCoords(0));
+  DrawTexturedQuad(image, x, y, image->GetWidth(), image->GetHeight(), color,
+                   image->GetTexCoords(0));
 }
 
 void RendererCommon::DrawImage(Image* image, float x, float y, const DrawParams* params) {
   if (!Drawable(image)) return;
-  ResolvedDraw d = ResolveDrawParams(image->GetWidth(), image->GetHeight(), *image->GetTexCoords(0), params);
+  ResolvedDraw d =
+      ResolveDrawParams(image->GetWidth(), image->GetHeight(), *image->GetTexCoords(0), params);
   PrepareImage(image, d.blend);
   DrawTexturedQuad(image, x, y, d.width, d.height, d.color, &d.corners);
 }
@@ -140,12 +147,14 @@ void RendererCommon::DrawImage(Image* image, float x, float y, const DrawParams*
 void RendererCommon::DrawImage(Image* image, const KitMatrix3* matrix, std::uint32_t color) {
   if (!Drawable(image) || !matrix) return;
   PrepareImage(image, true);
-  DrawTexturedQuadTransformed(image, matrix, image->GetWidth(), image->GetHeight(), color, image->GetTexCoords(0));
+  DrawTexturedQuadTransformed(image, matrix, image->GetWidth(), image->GetHeight(), color,
+                              image->GetTexCoords(0));
 }
 
 void RendererCommon::DrawImage(Image* image, const KitMatrix3* matrix, const DrawParams* params) {
   if (!Drawable(image) || !matrix) return;
-  ResolvedDraw d = ResolveDrawParams(image->GetWidth(), image->GetHeight(), *image->GetTexCoords(0), params);
+  ResolvedDraw d =
+      ResolveDrawParams(image->GetWidth(), image->GetHeight(), *image->GetTexCoords(0), params);
   PrepareImage(image, d.blend);
   DrawTexturedQuadTransformed(image, matrix, d.width, d.height, d.color, &d.corners);
 }
@@ -169,7 +178,8 @@ void RendererCommon::DrawMaterial(Material* material, float x, float y, std::uin
                    material->GetTexCoords(material->GetStageCount()));
 }
 
-void RendererCommon::DrawMaterial(Material* material, const KitMatrix3* matrix, std::uint32_t color) {
+void RendererCommon::DrawMaterial(Material* material, const KitMatrix3* matrix,
+                                  std::uint32_t color) {
   if (!material || !matrix) return;
   PrepareMaterial(material);
   DrawMaterialQuadTransformed(matrix, material->GetWidth(), material->GetHeight(), color,
@@ -183,7 +193,8 @@ void RendererCommon::DrawDebugGrid() {
   const float e = 512.0f;
   const KitVector3 corner[8] = {{-e, -e, -e}, {e, -e, -e}, {e, e, -e}, {-e, e, -e},
                                 {-e, -e, e},  {e, -e, e},  {e, e, e},  {-e, e, e}};
-  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   for (const auto& edge : edges) DrawLine3D(corner[edge[0]], corner[edge[1]], 0xFFFFFFFFu);
   int n = 0;
   for (int i = 0; i < 128; ++i) {
@@ -282,26 +293,28 @@ void RendererCommon::MakeLookAt(cMatrix4x4& out, const KitVector3& eye, const Ki
   out.m[12] = -x.Dot(eye), out.m[13] = -y.Dot(eye), out.m[14] = -z.Dot(eye), out.m[15] = 1.0f;
 }
 
-void RendererCommon::BuildQuad(RenderVertex* out, float x, float y, float w, float h, std::uint32_t color,
-                               const FQuad* corners) {
+void RendererCommon::BuildQuad(RenderVertex* out, float x, float y, float w, float h,
+                               std::uint32_t color, const FQuad* corners) {
   const KitVector2 pos[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   static constexpr int kOrder[6] = {0, 1, 3, 1, 2, 3};
   const std::uint32_t swapped = SwapRedBlue(color);
   for (int i = 0; i < 6; ++i) {
     const int c = kOrder[i];
-    out[i] = RenderVertex{pos[c].x, pos[c].y, 0.0f, color, (*corners)[c].x, (*corners)[c].y, swapped};
+    out[i] =
+        RenderVertex{pos[c].x, pos[c].y, 0.0f, color, (*corners)[c].x, (*corners)[c].y, swapped};
   }
 }
 
-void RendererCommon::BuildQuadTransformed(RenderVertex* out, const KitMatrix3* matrix, float w, float h,
-                                          std::uint32_t color, const FQuad* corners) {
+void RendererCommon::BuildQuadTransformed(RenderVertex* out, const KitMatrix3* matrix, float w,
+                                          float h, std::uint32_t color, const FQuad* corners) {
   KitVector2 pos[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
   for (auto& p : pos) p = matrix->TransformPoint(p);
   static constexpr int kOrder[6] = {0, 1, 3, 1, 2, 3};
   const std::uint32_t swapped = SwapRedBlue(color);
   for (int i = 0; i < 6; ++i) {
     const int c = kOrder[i];
-    out[i] = RenderVertex{pos[c].x, pos[c].y, 0.0f, color, (*corners)[c].x, (*corners)[c].y, swapped};
+    out[i] =
+        RenderVertex{pos[c].x, pos[c].y, 0.0f, color, (*corners)[c].x, (*corners)[c].y, swapped};
   }
 }
 
@@ -309,14 +322,14 @@ FQuad RendererCommon::MapRectToQuad(const FQuad& corners, float x, float y, floa
   return corners.MapInto(FQuad(x, y, w, h));
 }
 
-void RendererCommon::BatchInstanceQuads(const FQuad* corners, const ImageInstance* records, int count,
-                                        const TriangleSink& submit) {
+void RendererCommon::BatchInstanceQuads(const FQuad* corners, const ImageInstance* records,
+                                        int count, const TriangleSink& submit) {
   int quads = 0;
   for (int i = 0; i < count; ++i) {
     const ImageInstance& r = records[i];
     const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width, r.height, r.color,
-                         &mapped);
+    BuildQuadTransformed(&mVertexPool[static_cast<size_t>(quads) * 6], &r.transform, r.width,
+                         r.height, r.color, &mapped);
     if (++quads == kBatchQuads) {
       submit(mVertexPool.data(), quads * 6);
       quads = 0;
@@ -331,7 +344,8 @@ void RendererCommon::BatchRectQuads(const FQuad* corners, const ImageRect* recor
   for (int i = 0; i < count; ++i) {
     const ImageRect& r = records[i];
     const FQuad mapped = MapRectToQuad(*corners, r.srcX, r.srcY, r.srcW, r.srcH);
-    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color, &mapped);
+    BuildQuad(&mVertexPool[static_cast<size_t>(quads) * 6], r.x, r.y, r.width, r.height, r.color,
+              &mapped);
     if (++quads == kBatchQuads) {
       submit(mVertexPool.data(), quads * 6);
       quads = 0;
@@ -361,7 +375,8 @@ void RendererCommon::ColorToFloats(std::uint32_t c, float* out) {
 std::uint32_t RendererCommon::LerpColor(std::uint32_t a, std::uint32_t b, float t) {
   std::uint32_t r = 0;
   for (int sh = 0; sh < 32; sh += 8) {
-    const float ca = static_cast<float>((a >> sh) & 0xFF), cb = static_cast<float>((b >> sh) & 0xFF);
+    const float ca = static_cast<float>((a >> sh) & 0xFF),
+                cb = static_cast<float>((b >> sh) & 0xFF);
     r |= (static_cast<std::uint32_t>(static_cast<int>(ca + (cb - ca) * t)) & 0xFFu) << sh;
   }
   return r;
@@ -379,7 +394,8 @@ RenderVertex RendererCommon::LerpVertex(const RenderVertex& a, const RenderVerte
   return v;
 }
 
-bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles, std::vector<RenderVertex>& out) {
+bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles,
+                                   std::vector<RenderVertex>& out) {
   std::vector<RenderVertex>* in = &mClipWork;
   std::vector<RenderVertex>* next = &mClipSwap;
   in->assign(vertices, vertices + static_cast<size_t>(triangles) * 3);
@@ -389,10 +405,14 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles, 
   // Signed distance from each edge line, positive inside.
   auto distance = [&](int edge, const RenderVertex& v) {
     switch (edge) {
-      case 0: return v.y - top;
-      case 1: return right - v.x;
-      case 2: return bottom - v.y;
-      default: return v.x - left;
+      case 0:
+        return v.y - top;
+      case 1:
+        return right - v.x;
+      case 2:
+        return bottom - v.y;
+      default:
+        return v.x - left;
     }
   };
   for (int edge = 0; edge < 4; ++edge) {
@@ -422,7 +442,8 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles, 
       int crossings = 0;
       for (int k = 0; k < 3; ++k) {
         const int k2 = (k + 1) % 3;
-        crossed[k] = (c[k] == kInside && c[k2] == kOutside) || (c[k] == kOutside && c[k2] == kInside);
+        crossed[k] =
+            (c[k] == kInside && c[k2] == kOutside) || (c[k] == kOutside && c[k2] == kInside);
         if (!crossed[k]) continue;
         const float da = distance(edge, v[k]), db = distance(edge, v[k2]);
         cut[k] = LerpVertex(v[k], v[k2], da / (da - db));
@@ -436,7 +457,8 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles, 
         const int k = crossed[0] ? 0 : (crossed[1] ? 1 : 2);
         const int k2 = (k + 1) % 3, k3 = (k + 2) % 3;
         // Rotated so the crossed edge comes first: (U, V, W) -> order kept.
-        const RenderVertex tri[3] = {c[k] == kInside ? v[k] : cut[k], c[k] == kInside ? cut[k] : v[k2], v[k3]};
+        const RenderVertex tri[3] = {c[k] == kInside ? v[k] : cut[k],
+                                     c[k] == kInside ? cut[k] : v[k2], v[k3]};
         // Put back in the triangle's own vertex order.
         RenderVertex ordered[3];
         ordered[k] = tri[0];
@@ -448,7 +470,8 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles, 
       if (crossings == 2) {
         // The shared vertex s joins the two crossed edges.
         const int s = !crossed[0] ? 2 : (!crossed[1] ? 0 : 1);
-        const int before = (s + 2) % 3, after = (s + 1) % 3;  // edges (before -> s) and (s -> after)
+        const int before = (s + 2) % 3,
+                  after = (s + 1) % 3;  // edges (before -> s) and (s -> after)
         const RenderVertex& x1 = cut[before];
         const RenderVertex& x2 = cut[s];
         if (c[s] == kInside) {

@@ -27,7 +27,8 @@ class RendererCommon : public Renderer {
   void ResetClipRect() override;
   void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color) override;
   void DrawLine(KitVector2 from, KitVector2 to, std::uint32_t color) override;
-  void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, std::uint32_t color) override;
+  void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                  std::uint32_t color) override;
   void DrawLine3D(KitVector3 from, KitVector3 to, std::uint32_t color) override;
   void DrawRect(const KitMatrix3* matrix, float w, float h, std::uint32_t color) override;
   void DrawRect(float x, float y, float w, float h, std::uint32_t color) override;
@@ -52,23 +53,26 @@ class RendererCommon : public Renderer {
   // The primitives every backend draws.
   virtual void ApplyDefaultMaterial() {}
   virtual void DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) = 0;
-  virtual void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) = 0;
-  virtual void DrawTexturedQuad(Image* image, float x, float y, float w, float h, std::uint32_t color,
-                                const FQuad* corners) = 0;
+  virtual void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                         std::uint32_t color) = 0;
+  virtual void DrawTexturedQuad(Image* image, float x, float y, float w, float h,
+                                std::uint32_t color, const FQuad* corners) = 0;
   virtual void DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h,
                                            std::uint32_t color, const FQuad* corners) = 0;
   virtual void DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) = 0;
   virtual void DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) = 0;
-  virtual void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) = 0;
-  virtual void DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
-                                           const FQuad* corners) = 0;
+  virtual void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color,
+                                const FQuad* corners) = 0;
+  virtual void DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                           std::uint32_t color, const FQuad* corners) = 0;
 
   bool SetOrthoProjection(int w, int h);
   bool SetPerspectiveProjection(float fovY, int w, int h);
   void Use2DProjection();
   void Use3DProjection();
   void ReapplyProjection();
-  static void MakeLookAt(cMatrix4x4& out, const KitVector3& eye, const KitVector3& target, const KitVector3& up);
+  static void MakeLookAt(cMatrix4x4& out, const KitVector3& eye, const KitVector3& target,
+                         const KitVector3& up);
   // Six vertices, corners 0, 1, 3, 1, 2, 3 as texture coordinates.
   static void BuildQuad(RenderVertex* out, float x, float y, float w, float h, std::uint32_t color,
                         const FQuad* corners);
@@ -78,8 +82,10 @@ class RendererCommon : public Renderer {
   // Builds the quads of instance or rectangle records into the vertex pool
   // and hands them to submit a full batch at a time.
   using TriangleSink = std::function<void(RenderVertex* vertices, int count)>;
-  void BatchInstanceQuads(const FQuad* corners, const ImageInstance* records, int count, const TriangleSink& submit);
-  void BatchRectQuads(const FQuad* corners, const ImageRect* records, int count, const TriangleSink& submit);
+  void BatchInstanceQuads(const FQuad* corners, const ImageInstance* records, int count,
+                          const TriangleSink& submit);
+  void BatchRectQuads(const FQuad* corners, const ImageRect* records, int count,
+                      const TriangleSink& submit);
   // Clips a triangle list against the clip rectangle; true when anything was
   // cut away. out receives the surviving triangles, winding kept.
   bool ClipTriangles(const RenderVertex* vertices, int triangles, std::vector<RenderVertex>& out);

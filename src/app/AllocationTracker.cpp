@@ -62,8 +62,8 @@ std::string AllocationTracker::FormatLeakReport(const std::string& timeText) {
   std::string report = FormatString("Memory Leak Report for %s\n", timeText.c_str());
   long long total = 0;
   for (const auto& [address, allocation] : mAllocations) {
-    report += FormatString("%s(%d) : Leak %d byte%s\n", allocation.mFile, allocation.mLine, allocation.mSize,
-                           allocation.mSize > 1 ? "s" : "");
+    report += FormatString("%s(%d) : Leak %d byte%s\n", allocation.mFile, allocation.mLine,
+                           allocation.mSize, allocation.mSize > 1 ? "s" : "");
     total += allocation.mSize;
   }
   report += kRule;

@@ -12,7 +12,8 @@ bool IsDebugModeEnabled() {
   const std::shared_ptr<InputManager> input = System::GetInputManager();
   if (!input) return false;
   for (const std::shared_ptr<InputListenerInterface>& listener : input->GetListeners()) {
-    if (const auto* app = dynamic_cast<const KitAppInputListener*>(listener.get())) return app->mDebugMode;
+    if (const auto* app = dynamic_cast<const KitAppInputListener*>(listener.get()))
+      return app->mDebugMode;
   }
   return false;
 }

@@ -13,7 +13,8 @@ bool ICursorManager::IsSoftwareCursorShown() {
   return mEnabled && mCustomCursors && IsValidId(mCursorId) && mImages[mCursorId] != nullptr;
 }
 
-bool ICursorManager::SetCursorImages(int id, std::shared_ptr<Image> image, std::shared_ptr<Image> altImage) {
+bool ICursorManager::SetCursorImages(int id, std::shared_ptr<Image> image,
+                                     std::shared_ptr<Image> altImage) {
   if (!IsValidId(id)) throw 0;
   mImages[id] = std::move(image);
   mAltImages[id] = std::move(altImage);
@@ -46,8 +47,9 @@ TRect<float> ICursorManager::GetCursorFrameRect(Image& image) const {
   if (rows < 1 || columns < 1) return first;
   // The animation runs in hundredths of a second.
   const int frame = image.GetCelForTime(static_cast<int>(mTime / 0.01f));
-  return TRect<float>(static_cast<float>(w * (frame % columns)), static_cast<float>(h * ((frame / columns) % rows)),
-                      static_cast<float>(w), static_cast<float>(h));
+  return TRect<float>(static_cast<float>(w * (frame % columns)),
+                      static_cast<float>(h * ((frame / columns) % rows)), static_cast<float>(w),
+                      static_cast<float>(h));
 }
 
 void ICursorManager::DrawSoftwareCursor(Graphics& g) {
@@ -65,8 +67,9 @@ void ICursorManager::DrawSoftwareCursor(Graphics& g) {
   Image* const image = mImages[mCursorId].get();
   // The resource's "HotSpotY" moves the cursor across and its "HotSpotX"
   // down, the same as for the desktop cursor built from the image.
-  const KitMatrix3 matrix = KitMatrix3::Translation(mouse.x - static_cast<float>(image->GetHotSpotY()),
-                                                    mouse.y - static_cast<float>(image->GetHotSpotX()));
+  const KitMatrix3 matrix =
+      KitMatrix3::Translation(mouse.x - static_cast<float>(image->GetHotSpotY()),
+                              mouse.y - static_cast<float>(image->GetHotSpotX()));
   const TRect<float> source = GetCursorFrameRect(*image);
   DrawParams params;
   params.flags = DrawParams::kWidth | DrawParams::kHeight | DrawParams::kSourcePixels;

@@ -54,7 +54,9 @@ class InputManager {
   virtual bool IsAnyButtonDown() const { return mLeftDown || mMiddleDown || mRightDown; }
 
   void AddListener(const std::shared_ptr<InputListenerInterface>& listener);
-  const std::vector<std::shared_ptr<InputListenerInterface>>& GetListeners() const { return mListeners; }
+  const std::vector<std::shared_ptr<InputListenerInterface>>& GetListeners() const {
+    return mListeners;
+  }
 
  protected:
   template <typename Event>

@@ -71,7 +71,8 @@ void KitAppBase::Startup() {
 void KitAppBase::MountPaks() {
   PakInterface& paks = GetPakInterface();
   const std::string base = "Game";
-  if (!paks.AddPakFile(base + ".pak", "") && !paks.AddPakFile("../Resources/" + base + ".pak", "")) {
+  if (!paks.AddPakFile(base + ".pak", "") &&
+      !paks.AddPakFile("../Resources/" + base + ".pak", "")) {
     const auto services = System::GetServices();
     const std::string language = services ? services->GetSystemLanguage() : "en";
     const std::string p = GetProjectFolderName();
@@ -89,7 +90,8 @@ void KitAppBase::MountPaks() {
     if (services) services->SetStoredString(language);
     return;
   }
-  if (!paks.AddPakFile(base + "_en.pak", "")) paks.AddPakFile("../Resources/" + base + "_en.pak", "");
+  if (!paks.AddPakFile(base + "_en.pak", ""))
+    paks.AddPakFile("../Resources/" + base + "_en.pak", "");
   if (services) services->SetStoredString("en");
 }
 
@@ -155,7 +157,8 @@ void KitAppBase::LoadStartupGroups() {
     const std::shared_ptr<IResourceGroup> group = GetResGroup(name);
     mStartupGroups.push_back(group);
     if (!group) {
-      std::cerr << "start-up resource group \"" << name << "\" is unknown; later groups are not queued\n";
+      std::cerr << "start-up resource group \"" << name
+                << "\" is unknown; later groups are not queued\n";
       return;
     }
     QueueResGroup(group);
@@ -200,7 +203,9 @@ bool KitAppBase::LoadResourceGroup(const std::string& name) {
   return true;
 }
 
-IFont* KitAppBase::GetDefaultFont() { return gResourceManager ? gResourceManager->GetDefaultFont() : nullptr; }
+IFont* KitAppBase::GetDefaultFont() {
+  return gResourceManager ? gResourceManager->GetDefaultFont() : nullptr;
+}
 
 void KitAppBase::SetCursor(int cursorId) {
   if (const auto cursors = System::GetCursorManager()) cursors->SetCursor(cursorId);
@@ -251,7 +256,8 @@ std::shared_ptr<cResInstance> KitAppBase::GetResInstance(const std::string& name
 
 void KitAppBase::PlaySoundByName(const std::string& id, int pan, float volume, bool loop) {
   if (!gResourceManager) return;
-  PlaySoundPanVolume(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), pan, volume, loop);
+  PlaySoundPanVolume(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), pan, volume,
+                     loop);
 }
 
 void KitAppBase::PlaySample(const std::string& id) {
@@ -259,7 +265,8 @@ void KitAppBase::PlaySample(const std::string& id) {
   PlaySound(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), false);
 }
 
-std::shared_ptr<SoundInstance> KitAppBase::PlaySoundPanVolume(unsigned int soundId, int pan, float volume, bool loop) {
+std::shared_ptr<SoundInstance> KitAppBase::PlaySoundPanVolume(unsigned int soundId, int pan,
+                                                              float volume, bool loop) {
   const auto sounds = System::GetSoundManager();
   if (!sounds) return nullptr;
   std::shared_ptr<SoundInstance> sound = sounds->GetSoundInstance(soundId);
@@ -336,7 +343,9 @@ void KitAppBase::OnDeactivated() {
   if (const auto input = System::GetInputManager()) input->Reset();
 }
 
-std::shared_ptr<IZoomManager> KitAppBase::CreateZoomManager() { return std::make_shared<WinZoomManager>(); }
+std::shared_ptr<IZoomManager> KitAppBase::CreateZoomManager() {
+  return std::make_shared<WinZoomManager>();
+}
 
 bool KitAppBase::ParseCommandLine(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) HandleSwitch(argv[i] ? argv[i] : "");

@@ -37,7 +37,9 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   void RequestClose() override { OnCloseRequest(); }
   void SetWindowClosed() override { mWindowClosed = true; }
   bool IsQuitting() override { return mQuitRequested || mWindowClosed; }
-  bool WantsFullscreen() override { return !mWindowedAllowed || (mAllowWindowToggle && mFullscreenToggle); }
+  bool WantsFullscreen() override {
+    return !mWindowedAllowed || (mAllowWindowToggle && mFullscreenToggle);
+  }
   bool IsActive() override { return mActive; }
   void SetActive(bool active) override;
   void SetMinimized(bool minimized) override;
@@ -85,7 +87,8 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   // A sound resource id (or a file path) played once, its instance dropped.
   virtual void PlaySoundByName(const std::string& id, int pan, float volume, bool loop);
   virtual void PlaySample(const std::string& id);
-  virtual std::shared_ptr<SoundInstance> PlaySoundPanVolume(unsigned int soundId, int pan, float volume, bool loop);
+  virtual std::shared_ptr<SoundInstance> PlaySoundPanVolume(unsigned int soundId, int pan,
+                                                            float volume, bool loop);
   virtual std::shared_ptr<SoundInstance> PlaySoundPan(unsigned int soundId, int pan, bool loop);
   virtual std::shared_ptr<SoundInstance> PlaySound(unsigned int soundId, bool loop);
   // Loaded share of the running background load, 0 to 1.

@@ -41,8 +41,12 @@ void KitAppBase::ParseArgumentText(const std::string& text) {
   }
 }
 
-bool KitAppBase::ClaimCutsceneArgument(const std::string& text) { return text.find("/cutscene") != std::string::npos; }
+bool KitAppBase::ClaimCutsceneArgument(const std::string& text) {
+  return text.find("/cutscene") != std::string::npos;
+}
 
-bool KitAppBase::ClaimHOArgument(const std::string& text) { return text.find("/HO") != std::string::npos; }
+bool KitAppBase::ClaimHOArgument(const std::string& text) {
+  return text.find("/HO") != std::string::npos;
+}
 
 }  // namespace Kit

@@ -69,7 +69,9 @@ void KitAppBase::Redraw() {
   ProcessDeleteQueue();
 }
 
-void KitAppBase::AddToDeleteQueue(std::shared_ptr<void> object) { mDeleteQueue.push_back(std::move(object)); }
+void KitAppBase::AddToDeleteQueue(std::shared_ptr<void> object) {
+  mDeleteQueue.push_back(std::move(object));
+}
 
 void KitAppBase::ProcessDeleteQueue() {
   // Taken out first: a destructor may queue more objects for the next frame.
@@ -90,7 +92,8 @@ void KitAppBase::ApplyDirectTransform() {
   const auto tx = static_cast<int>((static_cast<float>(d.x) - static_cast<float>(s.x) * sx) + 0.5f);
   const auto ty = static_cast<int>((static_cast<float>(d.y) - static_cast<float>(s.y) * sy) + 0.5f);
   cMatrix4x4 world;
-  KitTransform2D::MakeTranslation(static_cast<float>(tx), static_cast<float>(ty)).ToMatrix4x4(world);
+  KitTransform2D::MakeTranslation(static_cast<float>(tx), static_cast<float>(ty))
+      .ToMatrix4x4(world);
   renderer->SetWorldMatrix(&world);
 }
 
@@ -104,7 +107,8 @@ void KitAppBase::DrawFrame() {
   renderer->SetVirtualScale(1.0f, 1.0f);
   renderer->SetClearColor(kBlack);
   renderer->SetBlendEnable(true);
-  const TRect<double> s = zoom ? zoom->GetSourceRect() : TRect<double>{0, 0, double(mWidth), double(mHeight)};
+  const TRect<double> s =
+      zoom ? zoom->GetSourceRect() : TRect<double>{0, 0, double(mWidth), double(mHeight)};
   const TRect<double> d = zoom ? zoom->GetDestRect() : s;
   renderer->ResetFrameStats();
 
@@ -119,7 +123,8 @@ void KitAppBase::DrawFrame() {
     renderer->BeginFrame();
     g.SetLinearFilter(true);
     DrawParams params;
-    params.flags = DrawParams::kWidth | DrawParams::kHeight | DrawParams::kSourcePixels | DrawParams::kBlend;
+    params.flags =
+        DrawParams::kWidth | DrawParams::kHeight | DrawParams::kSourcePixels | DrawParams::kBlend;
     params.width = static_cast<float>(d.w);
     params.height = static_cast<float>(d.h);
     params.srcX = static_cast<float>(s.x);
@@ -127,7 +132,8 @@ void KitAppBase::DrawFrame() {
     params.srcW = static_cast<float>(s.w);
     params.srcH = static_cast<float>(s.h);
     params.blend = false;
-    renderer->DrawImage(mBackBuffer.get(), static_cast<float>(d.x), static_cast<float>(d.y), &params);
+    renderer->DrawImage(mBackBuffer.get(), static_cast<float>(d.x), static_cast<float>(d.y),
+                        &params);
   } else {
     renderer->SetRenderTarget(nullptr);
     renderer->BeginFrame();
@@ -144,7 +150,8 @@ void KitAppBase::DrawFrame() {
     int vw = 0;
     int vh = 0;
     renderer->GetViewport(vx, vy, vw, vh);
-    renderer->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
+    renderer->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                          static_cast<int>(r.h));
     renderer->SetVirtualScale(static_cast<float>(d.w) / static_cast<float>(mWidth),
                               static_cast<float>(d.h) / static_cast<float>(mHeight));
     gui->Replay();

@@ -18,7 +18,9 @@ float VolumeFromPercent(int percent) { return static_cast<float>(percent / 100.0
 
 // Rounded, not truncated: 57 is read as the float just below 0.57, which
 // must still be written back as 57.
-int PercentFromVolume(float volume) { return static_cast<int>(std::lround(static_cast<double>(volume) * 100.0)); }
+int PercentFromVolume(float volume) {
+  return static_cast<int>(std::lround(static_cast<double>(volume) * 100.0));
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ void KitAppBase::ApplyProfileSettings(const std::shared_ptr<PlayerProfile>& prof
   if (!profile || !gKitAppBase) return;
   gKitAppBase->SetMusicVolume(profile->GetMusicVolume());
   gKitAppBase->SetSfxVolume(profile->GetSoundVolume());
-  if (const auto cursors = System::GetCursorManager()) cursors->SetCustomCursors(profile->GetCustomCursor());
+  if (const auto cursors = System::GetCursorManager())
+    cursors->SetCustomCursors(profile->GetCustomCursor());
 }
 
 void KitAppBase::SetMasterVolume(float volume) {

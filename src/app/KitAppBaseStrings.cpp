@@ -11,7 +11,9 @@ namespace {
 class AppStringTable : public IStringTable {
  public:
   explicit AppStringTable(KitAppBase& app) : mApp(app) {}
-  void SetStringW(const std::string& id, const std::wstring& text) override { mApp.SetStringW(id, text); }
+  void SetStringW(const std::string& id, const std::wstring& text) override {
+    mApp.SetStringW(id, text);
+  }
 
  private:
   KitAppBase& mApp;
@@ -19,7 +21,9 @@ class AppStringTable : public IStringTable {
 
 }  // namespace
 
-void KitAppBase::SetStringW(const std::string& id, const std::wstring& text) { mStrings[id] = text; }
+void KitAppBase::SetStringW(const std::string& id, const std::wstring& text) {
+  mStrings[id] = text;
+}
 
 bool KitAppBase::FindString(const std::string& id, std::wstring& out) const {
   if (id.empty()) return false;
@@ -38,7 +42,8 @@ std::wstring KitAppBase::GetString(const std::string& id) {
   return text;
 }
 
-std::wstring KitAppBase::GetStringOrDefault(const std::string& id, const std::string& defaultText) const {
+std::wstring KitAppBase::GetStringOrDefault(const std::string& id,
+                                            const std::string& defaultText) const {
   std::wstring text;
   if (!FindString(id, text)) return StringToWString(defaultText);
   return text;

@@ -14,7 +14,8 @@ constexpr int kKeyS = 83;
 void KitAppInputListener::KeyDown(int key) {
   if (mApp == nullptr || mInputManager == nullptr) return;
   if (mInputManager->IsAltDown() && key == kKeyReturn) mApp->ToggleFullscreen();
-  if (mInputManager->IsControlDown() && mInputManager->IsShiftDown() && key == kKeyS) mApp->SaveScreenshot();
+  if (mInputManager->IsControlDown() && mInputManager->IsShiftDown() && key == kKeyS)
+    mApp->SaveScreenshot();
 }
 
 }  // namespace Kit

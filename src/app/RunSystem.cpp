@@ -19,6 +19,8 @@ std::shared_ptr<System> gSystemOwner = MakeRegistry();
 
 }  // namespace
 
-int RunSystem(int argc, char** argv, int settingsScope) { return gSystem->Run(argc, argv, settingsScope); }
+int RunSystem(int argc, char** argv, int settingsScope) {
+  return gSystem->Run(argc, argv, settingsScope);
+}
 
 }  // namespace Kit

@@ -178,7 +178,8 @@ void ScreenManager::TrimScreenResources() {
       return;
     }
   }
-  if (n >= 0 && mScreens[static_cast<std::size_t>(n)]) mScreens[static_cast<std::size_t>(n)]->UnloadResourceGroups();
+  if (n >= 0 && mScreens[static_cast<std::size_t>(n)])
+    mScreens[static_cast<std::size_t>(n)]->UnloadResourceGroups();
   mTrimming = false;
 }
 

@@ -50,8 +50,10 @@ class ScreenManager : public IApplication {
   virtual void OnResourcesLoaded() = 0;
   virtual std::shared_ptr<Widget> CreateLoadingScreen(bool startup) = 0;
   virtual bool ManagesLoadingScreen() { return true; }
-  virtual void GetInitialResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) = 0;
-  virtual void GetStartupResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) = 0;
+  virtual void GetInitialResourceGroups(std::vector<std::string>& groups,
+                                        std::vector<std::string>& atlases) = 0;
+  virtual void GetStartupResourceGroups(std::vector<std::string>& groups,
+                                        std::vector<std::string>& atlases) = 0;
   virtual std::vector<std::shared_ptr<Widget>>& GetScreens() { return mScreens; }
 
  protected:

@@ -42,7 +42,8 @@ int System::Run(int argc, char** argv, int settingsScope) {
   // never at the file-system root.
   if (folder.empty()) folder = L".";
   const auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
-  folder += L"/" + widen(mApplication->GetCompanyName()) + L"/" + widen(mApplication->GetProductFolderName());
+  folder += L"/" + widen(mApplication->GetCompanyName()) + L"/" +
+            widen(mApplication->GetProductFolderName());
   CreateDirectories(folder);
   GrantEveryoneAccess(folder);
   SetAppDataFolder(folder + L"/");

@@ -99,7 +99,8 @@ int TApplication::ReadProductIndex() {
   const bool read = ReadFirstLine("./game.ini", name);
   const int index = read ? ProductIndexFromName(name) : -1;
   if (index == -1) {
-    Kit::ShowMessageBox("Game data files were corrupted. Please reinstall the game.", "Game Launcher", true);
+    Kit::ShowMessageBox("Game data files were corrupted. Please reinstall the game.",
+                        "Game Launcher", true);
     Quit();
   }
   return index;
@@ -177,7 +178,9 @@ void TApplication::Shutdown() {
 
 void TApplication::Quit() { KitAppBase::Quit(); }
 
-std::string TApplication::GetProductFolderName() { return mProductIndex == 1 ? "GM" : "Sanvell Rushby"; }
+std::string TApplication::GetProductFolderName() {
+  return mProductIndex == 1 ? "GM" : "Sanvell Rushby";
+}
 
 int TApplication::GetIconResourceId() {
   if (mProductIndex == 0) return 102;
@@ -250,23 +253,27 @@ void TApplication::OnResourcesLoaded() {
   }
 }
 
-void TApplication::GetInitialResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) {
+void TApplication::GetInitialResourceGroups(std::vector<std::string>& groups,
+                                            std::vector<std::string>& atlases) {
   for (const char* name : {"Init", "TitleScreen"}) groups.emplace_back(name);
   for (const char* name : {"Init", "TitleScreen"}) atlases.emplace_back(name);
 }
 
-void TApplication::GetStartupResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) {
+void TApplication::GetStartupResourceGroups(std::vector<std::string>& groups,
+                                            std::vector<std::string>& atlases) {
   for (const char* name : kStartupGroups) groups.emplace_back(name);
   for (const char* name : kStartupGroups) atlases.emplace_back(name);
 }
 
 void TApplication::LoadTextTables() {
   const auto load = [this](const std::string& path, bool required) {
-    if (!LoadProperties(path, required)) std::cerr << "Text table " << path << " could not be loaded\n";
+    if (!LoadProperties(path, required))
+      std::cerr << "Text table " << path << " could not be loaded\n";
   };
   load(Kit::p_fexists("./Text.xml") ? "./Text.xml" : "properties/localized/Text.xml", true);
-  load(Kit::p_fexists("./TextPlatformSpecific.xml") ? "./TextPlatformSpecific.xml"
-                                                   : "properties/localized/TextPlatformSpecific.xml",
+  load(Kit::p_fexists("./TextPlatformSpecific.xml")
+           ? "./TextPlatformSpecific.xml"
+           : "properties/localized/TextPlatformSpecific.xml",
        false);
   const auto services = Kit::System::GetServices();
   const std::string language = services ? services->GetStoredString() : std::string();
@@ -337,13 +344,15 @@ bool TApplication::IsExpertMode() {
 
 std::string TApplication::GetCutscenePath() {
   if (!CurrentGameProfile(mProfileManager) || mbSkipCutscene || mbEndless) return {};
-  const std::string path = FormatStagePath("properties\\cutscene\\Cutscene_%02d_%02d.xml", mLevel, mStage);
+  const std::string path =
+      FormatStagePath("properties\\cutscene\\Cutscene_%02d_%02d.xml", mLevel, mStage);
   return CanOpen(path) ? path : std::string();
 }
 
 std::string TApplication::GetPostCutscenePath() {
   if (mbSkipCutscene || mbEndless) return {};
-  const std::string path = FormatStagePath("properties\\cutscene\\PostCutscene_%02d_%02d.xml", mLevel, mStage);
+  const std::string path =
+      FormatStagePath("properties\\cutscene\\PostCutscene_%02d_%02d.xml", mLevel, mStage);
   return CanOpen(path) ? path : std::string();
 }
 

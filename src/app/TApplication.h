@@ -47,8 +47,10 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   void OnResourcesLoaded() override;
   std::shared_ptr<Kit::Widget> CreateLoadingScreen(bool startup) override;
   bool ManagesLoadingScreen() override { return false; }
-  void GetInitialResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) override;
-  void GetStartupResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) override;
+  void GetInitialResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override;
+  void GetStartupResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override;
   void OnActivated() override {}
   void OnDeactivated() override;
   void OnCloseRequest() override;

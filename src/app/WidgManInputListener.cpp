@@ -52,7 +52,8 @@ void WidgManInputListener::MouseLeave() {
 
 // The rectangle and offset arrive in window pixels; the widgets work in
 // game coordinates.
-void WidgManInputListener::PointerEvent(float x, float y, float width, float height, float dx, float dy) {
+void WidgManInputListener::PointerEvent(float x, float y, float width, float height, float dx,
+                                        float dy) {
   const auto manager = mWidgetManager.lock();
   const auto zoom = System::GetZoomManager();
   if (!manager || !zoom) return;

@@ -7,7 +7,8 @@
 
 namespace Kit {
 
-void Win32InputManager::HandleMessage(std::uint32_t message, LPARAM lParam, WPARAM wParam, HWND hwnd) {
+void Win32InputManager::HandleMessage(std::uint32_t message, LPARAM lParam, WPARAM wParam,
+                                      HWND hwnd) {
   if (hwnd) mHwnd = hwnd;
   switch (message) {
     case WM_KEYDOWN:

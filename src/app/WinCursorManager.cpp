@@ -20,8 +20,9 @@ constexpr std::uint32_t kOpaqueAlpha = 61;
 const SystemCursor* Shape(SystemCursor::Shape shape) { return SystemCursor::GetShape(shape); }
 
 std::unique_ptr<SystemCursor> FromMasks(const BuiltInCursorMasks& masks) {
-  return SystemCursor::CreateFromMasks(masks.andMask.data(), masks.xorMask.data(), BuiltInCursorMasks::kSize,
-                                       BuiltInCursorMasks::kSize, masks.hotX, masks.hotY);
+  return SystemCursor::CreateFromMasks(masks.andMask.data(), masks.xorMask.data(),
+                                       BuiltInCursorMasks::kSize, BuiltInCursorMasks::kSize,
+                                       masks.hotX, masks.hotY);
 }
 
 }  // namespace
@@ -75,19 +76,32 @@ void WinCursorManager::ShowArrow() {
 const SystemCursor* WinCursorManager::ShapeFor(int id) const {
   using S = SystemCursor::Shape;
   switch (id) {
-    case 0: return Shape(S::Arrow);
-    case 1: return mHandCursor ? mHandCursor.get() : Shape(S::Arrow);
-    case 2: return mDragCursor ? mDragCursor.get() : Shape(S::Arrow);
-    case 3: return Shape(S::IBeam);
-    case 4: return Shape(S::No);
-    case 5: return Shape(S::SizeAll);
-    case 6: return Shape(S::SizeNESW);
-    case 7: return Shape(S::SizeNS);
-    case 8: return Shape(S::SizeNWSE);
-    case 9: return Shape(S::SizeWE);
-    case 10: return Shape(S::Wait);
-    case kNoCursor: return nullptr;
-    default: break;
+    case 0:
+      return Shape(S::Arrow);
+    case 1:
+      return mHandCursor ? mHandCursor.get() : Shape(S::Arrow);
+    case 2:
+      return mDragCursor ? mDragCursor.get() : Shape(S::Arrow);
+    case 3:
+      return Shape(S::IBeam);
+    case 4:
+      return Shape(S::No);
+    case 5:
+      return Shape(S::SizeAll);
+    case 6:
+      return Shape(S::SizeNESW);
+    case 7:
+      return Shape(S::SizeNS);
+    case 8:
+      return Shape(S::SizeNWSE);
+    case 9:
+      return Shape(S::SizeWE);
+    case 10:
+      return Shape(S::Wait);
+    case kNoCursor:
+      return nullptr;
+    default:
+      break;
   }
   // The desktop here has no question-mark arrow: the help shape is the arrow.
   return Shape(S::Arrow);
@@ -117,7 +131,8 @@ void WinCursorManager::SetCustomCursors(bool on) {
   SetCursor(mCursorId);
 }
 
-bool WinCursorManager::SetCursorImages(int id, std::shared_ptr<Image> image, std::shared_ptr<Image> altImage) {
+bool WinCursorManager::SetCursorImages(int id, std::shared_ptr<Image> image,
+                                       std::shared_ptr<Image> altImage) {
   const bool given = image || altImage;
   if (!ICursorManager::SetCursorImages(id, std::move(image), std::move(altImage))) return false;
   if (!given) return true;
@@ -153,7 +168,8 @@ std::unique_ptr<SystemCursor> WinCursorManager::IconFor(const std::shared_ptr<Im
   return CreateIconFromImage(*image, hotX, hotY);
 }
 
-std::unique_ptr<SystemCursor> WinCursorManager::CreateIconFromImage(Image& image, int hotX, int hotY) {
+std::unique_ptr<SystemCursor> WinCursorManager::CreateIconFromImage(Image& image, int hotX,
+                                                                    int hotY) {
   int w = 0;
   int h = 0;
   image.GetTextureSize(w, h);
@@ -168,7 +184,8 @@ std::unique_ptr<SystemCursor> WinCursorManager::CreateIconFromImage(Image& image
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * w + x];
-      if ((pixel >> 24) >= kOpaqueAlpha) cursor[static_cast<std::size_t>(y) * size + x] = pixel | 0xFF000000u;
+      if ((pixel >> 24) >= kOpaqueAlpha)
+        cursor[static_cast<std::size_t>(y) * size + x] = pixel | 0xFF000000u;
     }
   }
   return SystemCursor::CreateFromPixels(cursor.data(), size, size, hotX, hotY);

@@ -24,7 +24,8 @@ class WinCursorManager : public ICursorManager {
   void CreateBuiltInCursors() override;
   void DestroyBuiltInCursors() override;
   void SetCustomCursors(bool on) override;
-  bool SetCursorImages(int id, std::shared_ptr<Image> image, std::shared_ptr<Image> altImage) override;
+  bool SetCursorImages(int id, std::shared_ptr<Image> image,
+                       std::shared_ptr<Image> altImage) override;
   void SetCursor(int id) override;
   virtual bool IsSystemCursorVisible();
 
@@ -36,7 +37,9 @@ class WinCursorManager : public ICursorManager {
   const SystemCursor* GetHandCursor() const { return mHandCursor.get(); }
   const SystemCursor* GetDragCursor() const { return mDragCursor.get(); }
   const SystemCursor* GetIcon(int id) const { return IsValidId(id) ? mIcons[id].get() : nullptr; }
-  const SystemCursor* GetAltIcon(int id) const { return IsValidId(id) ? mAltIcons[id].get() : nullptr; }
+  const SystemCursor* GetAltIcon(int id) const {
+    return IsValidId(id) ? mAltIcons[id].get() : nullptr;
+  }
 
  private:
   // The desktop cursor built from the image, its hot spot half a cel in

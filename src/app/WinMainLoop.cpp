@@ -36,8 +36,9 @@ std::uint32_t Now() {
 }
 
 bool IsQueuedInput(std::uint32_t message) {
-  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
-         message == WM_SYSKEYUP || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
+         message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+         (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
 }
 
 std::string NarrowFolder(const std::wstring& path) {
@@ -96,7 +97,8 @@ bool WinMainLoop::TakeSingleInstance(KitAppBase& app) {
   const std::string name = "Notify" + app.GetProductFolderName();
   mNotifyMessage = RegisterWindowMessage(name);
   const std::string folder = NarrowFolder(GetAppDataFolder());
-  if (folder.empty() || mMutex.Acquire(folder, name) != SingleInstance::Result::AlreadyRunning) return true;
+  if (folder.empty() || mMutex.Acquire(folder, name) != SingleInstance::Result::AlreadyRunning)
+    return true;
   if (!app.IsSingleInstance()) return true;
   mMutex.NotifyOwner();
   return false;
@@ -151,10 +153,12 @@ void WinMainLoop::Init() {
   ApplyScreenSize(!mWindowed);
   if (const auto zoom = System::GetZoomManager()) {
     zoom->ResetView();
-    if (const auto input = System::GetInputManager()) input->AddListener(std::make_shared<WinZoomInputListener>(zoom.get()));
+    if (const auto input = System::GetInputManager())
+      input->AddListener(std::make_shared<WinZoomInputListener>(zoom.get()));
   }
 
-  if (const auto winServices = std::dynamic_pointer_cast<WinServices>(services)) winServices->SetWindow(mHwnd.get());
+  if (const auto winServices = std::dynamic_pointer_cast<WinServices>(services))
+    winServices->SetWindow(mHwnd.get());
   if (mHwnd) mHwnd->Raise();
 
   if (const auto sound = System::GetSoundManager()) sound->Init();
@@ -189,15 +193,17 @@ void WinMainLoop::CreateOrRestyleWindow() {
   const int width = GameWidth();
   const int height = GameHeight();
   const bool openGl = System::GetRenderer() && System::GetRenderer()->GetRendererKind() == 1;
-  const auto procedure = [](HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (!gMainLoop || !System::GetApplication()) return DefWindowProc(hwnd, message, wParam, lParam);
+  const auto procedure = [](HWND hwnd, std::uint32_t message, WPARAM wParam,
+                            LPARAM lParam) -> LRESULT {
+    if (!gMainLoop || !System::GetApplication())
+      return DefWindowProc(hwnd, message, wParam, lParam);
     return gMainLoop->WindowProc(hwnd, message, wParam, lParam);
   };
   const std::wstring title = mApp ? mApp->GetTitle() : L"";
   if (mWindowed) {
     const DesktopRect d = GetDesktopWorkArea();
-    const WindowPosition p =
-        PlaceWindow(WorkArea{d.left, d.top, d.right, d.bottom}, width, height, mPreferredX, mPreferredY);
+    const WindowPosition p = PlaceWindow(WorkArea{d.left, d.top, d.right, d.bottom}, width, height,
+                                         mPreferredX, mPreferredY);
     const NativeWindow::Placement placement{p.x, p.y, width, height};
     if (mHwnd) {
       mModeChanging = true;
@@ -211,7 +217,8 @@ void WinMainLoop::CreateOrRestyleWindow() {
       mHwnd = NativeWindow::Create(title, placement, openGl, procedure);
     }
   } else {
-    if (!mHwnd) mHwnd = NativeWindow::Create(title, NativeWindow::Placement{0, 0, 0, 0}, openGl, procedure);
+    if (!mHwnd)
+      mHwnd = NativeWindow::Create(title, NativeWindow::Placement{0, 0, 0, 0}, openGl, procedure);
     if (mHwnd) {
       mModeChanging = true;
       mHwnd->Hide();
@@ -322,7 +329,8 @@ LRESULT WinMainLoop::WindowProc(HWND hwnd, std::uint32_t message, WPARAM wParam,
       if (wParam == 13 || wParam == 'r' || wParam == 'R') return 0;
       break;
     case WM_KILLFOCUS:
-      if (const auto renderer = System::GetRenderer(); renderer && renderer->IsFullscreen() && mHwnd) {
+      if (const auto renderer = System::GetRenderer();
+          renderer && renderer->IsFullscreen() && mHwnd) {
         mHwnd->Minimize();
       }
       break;
@@ -436,7 +444,8 @@ void WinMainLoop::HandleQueued(const WindowMessage& message) {
       break;
     default:
       if (IsQueuedInput(message.message)) {
-        if (const auto input = std::dynamic_pointer_cast<Win32InputManager>(System::GetInputManager())) {
+        if (const auto input =
+                std::dynamic_pointer_cast<Win32InputManager>(System::GetInputManager())) {
           input->HandleMessage(message.message, message.lParam, message.wParam, message.hwnd);
         }
       }

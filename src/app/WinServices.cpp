@@ -31,7 +31,8 @@ std::wstring Utf8ToWide(const std::string& text) {
       extra = 1;
     }
     ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     out += static_cast<wchar_t>(cp);
   }
   return out;
@@ -55,7 +56,9 @@ bool WinServices::SetClipboardText(const std::string& text) { return SetClipboar
 
 void WinServices::Sleep(std::uint32_t ms) { SleepMilliseconds(ms); }
 
-void WinServices::DisplayMessage(const std::string& text) { ShowMessageBox(text, "2D Game Message", false); }
+void WinServices::DisplayMessage(const std::string& text) {
+  ShowMessageBox(text, "2D Game Message", false);
+}
 
 void WinServices::AcceptText(const std::string&) {}
 

@@ -18,8 +18,8 @@ const TRect<double> kUnsetRect(0.0, 0.0, -1.0, -1.0);
 // Cuts one axis of the view to the game area 0..limit: the part of the view
 // past either end leaves the source span and, scaled by the view's zoom,
 // the destination span. True when anything was cut.
-bool ClipSpan(double viewStart, double viewSize, double limit, double scale, double& srcStart, double& srcSize,
-              double& destStart, double& destSize) {
+bool ClipSpan(double viewStart, double viewSize, double limit, double scale, double& srcStart,
+              double& srcSize, double& destStart, double& destSize) {
   bool clipped = false;
   const double end = viewStart + viewSize;
   if (end > limit + kTolerance) {
@@ -87,7 +87,8 @@ void WinZoomManager::SetWindowSize(int width, int height, bool expand) {
 void WinZoomManager::SetView(const ZoomView& view) {
   mView = view;
   mLocked = false;
-  const float aspect = static_cast<float>(static_cast<double>(mWindowWidth) / static_cast<double>(mWindowHeight));
+  const float aspect =
+      static_cast<float>(static_cast<double>(mWindowWidth) / static_cast<double>(mWindowHeight));
   TRect<double> outer = view.mOuter;
   TRect<double> inner;
   if (mExpand) {
@@ -112,7 +113,8 @@ void WinZoomManager::SetView(const ZoomView& view) {
   mBoundsBottom = static_cast<float>(bounds.y + bounds.h);
 
   SetZoom(0.0);
-  SetCenter(static_cast<float>(bounds.x + bounds.w * 0.5), static_cast<float>(bounds.y + bounds.h * 0.5));
+  SetCenter(static_cast<float>(bounds.x + bounds.w * 0.5),
+            static_cast<float>(bounds.y + bounds.h * 0.5));
 }
 
 void WinZoomManager::SizeViewFromZoom() {
@@ -186,10 +188,10 @@ void WinZoomManager::ClipToGameArea() {
   mDestRect = mViewport;
   mSourceRect = mViewRect;
 
-  const bool clippedX = ClipSpan(mViewRect.x, mViewRect.w, mGameWidth, mViewport.w / mViewRect.w, mSourceRect.x,
-                                 mSourceRect.w, mDestRect.x, mDestRect.w);
-  const bool clippedY = ClipSpan(mViewRect.y, mViewRect.h, mGameHeight, mViewport.h / mViewRect.h, mSourceRect.y,
-                                 mSourceRect.h, mDestRect.y, mDestRect.h);
+  const bool clippedX = ClipSpan(mViewRect.x, mViewRect.w, mGameWidth, mViewport.w / mViewRect.w,
+                                 mSourceRect.x, mSourceRect.w, mDestRect.x, mDestRect.w);
+  const bool clippedY = ClipSpan(mViewRect.y, mViewRect.h, mGameHeight, mViewport.h / mViewRect.h,
+                                 mSourceRect.y, mSourceRect.h, mDestRect.y, mDestRect.h);
   mClipped = clippedX || clippedY;
 
   if (mContentScale != 1.0) {
@@ -228,7 +230,8 @@ void WinZoomManager::RebuildTransforms() {
   if (!mTransformsEnabled) {
     return;
   }
-  mCanvasToWorld.Scale(static_cast<float>(mViewRect.w / mGameWidth), static_cast<float>(mViewRect.h / mGameHeight));
+  mCanvasToWorld.Scale(static_cast<float>(mViewRect.w / mGameWidth),
+                       static_cast<float>(mViewRect.h / mGameHeight));
   mCanvasToWorld.Translate(static_cast<float>(mViewRect.x), static_cast<float>(mViewRect.y));
   mWorldToCanvas = mCanvasToWorld;
   mWorldToCanvas.Invert();
@@ -309,16 +312,18 @@ KitVector2 WinZoomManager::UnrotatedToWindow(float x, float y) const {
 }
 
 KitVector2 WinZoomManager::WindowToWorld(float x, float y) const {
-  const float wx = static_cast<float>((x - mViewport.x) / mViewport.w * mViewRect.w) + static_cast<float>(mViewRect.x);
-  const float wy = static_cast<float>((y - mViewport.y) / mViewport.h * mViewRect.h) + static_cast<float>(mViewRect.y);
+  const float wx = static_cast<float>((x - mViewport.x) / mViewport.w * mViewRect.w) +
+                   static_cast<float>(mViewRect.x);
+  const float wy = static_cast<float>((y - mViewport.y) / mViewport.h * mViewRect.h) +
+                   static_cast<float>(mViewRect.y);
   return KitVector2(wx, wy);
 }
 
 KitVector2 WinZoomManager::WorldToUnrotated(float x, float y) const {
-  const float ux =
-      static_cast<float>((x - mViewRect.x) / static_cast<float>(mViewRect.w) * mViewport.w + mViewport.x);
-  const float uy =
-      static_cast<float>((y - mViewRect.y) / static_cast<float>(mViewRect.h) * mViewport.h + mViewport.y);
+  const float ux = static_cast<float>(
+      (x - mViewRect.x) / static_cast<float>(mViewRect.w) * mViewport.w + mViewport.x);
+  const float uy = static_cast<float>(
+      (y - mViewRect.y) / static_cast<float>(mViewRect.h) * mViewport.h + mViewport.y);
   return KitVector2(ux, uy);
 }
 

@@ -10,7 +10,7 @@ namespace Kit {
 // zoom between an outer and an inner view rectangle and panning within the
 // outer one.
 class WinZoomManager : public IZoomManager {
-public:
+ public:
   WinZoomManager();
 
   void ResetView() override;
@@ -52,7 +52,7 @@ public:
   const KitTransform2D& GetWorldToCanvas() const { return mWorldToCanvas; }
   const TRect<double>& GetViewRect() const { return mViewRect; }
 
-private:
+ private:
   struct PanAnimation {
     bool mActive = false;
     float mStartX = 0.0f;

@@ -4,7 +4,8 @@
 
 namespace Kit {
 
-WindowPosition PlaceWindow(const WorkArea& area, int width, int height, int preferredX, int preferredY) {
+WindowPosition PlaceWindow(const WorkArea& area, int width, int height, int preferredX,
+                           int preferredY) {
   if (preferredX == -1) {
     const int x = area.left + (area.right - area.left - width) / 2;
     const int y = area.top + static_cast<int>((area.bottom - area.top - height) * 0.382);
@@ -17,8 +18,8 @@ WindowPosition PlaceWindow(const WorkArea& area, int width, int height, int pref
   return {x, y};
 }
 
-bool WindowCannotFit(int gameWidth, int gameHeight, int screenWidth, int screenHeight, const WorkArea& area,
-                     int windowWidth, int windowHeight) {
+bool WindowCannotFit(int gameWidth, int gameHeight, int screenWidth, int screenHeight,
+                     const WorkArea& area, int windowWidth, int windowHeight) {
   if (gameWidth >= screenWidth || gameHeight >= screenHeight) return true;
   return windowHeight >= area.bottom || windowWidth >= area.right;
 }

@@ -12,7 +12,8 @@ TCommandManager::~TCommandManager() {
     mCommands.clear();
 }
 
-std::shared_ptr<TCommand> TCommandManager::AddCommand(TCommand::Callback callback, float duration, float delay) {
+std::shared_ptr<TCommand> TCommandManager::AddCommand(TCommand::Callback callback, float duration,
+                                                      float delay) {
   auto command = std::make_shared<TCommand>();
   command->mCallback = std::move(callback);
   command->mDuration = duration;
@@ -21,15 +22,16 @@ std::shared_ptr<TCommand> TCommandManager::AddCommand(TCommand::Callback callbac
   return AppendCommand(command);
 }
 
-std::shared_ptr<TCommand> TCommandManager::AddNamedCommand(TCommand::Callback callback, const std::string& name,
-                                                           float duration, float delay) {
+std::shared_ptr<TCommand> TCommandManager::AddNamedCommand(TCommand::Callback callback,
+                                                           const std::string& name, float duration,
+                                                           float delay) {
   std::shared_ptr<TCommand> command = AddCommand(std::move(callback), duration, delay);
   command->mName = name;
   return command;
 }
 
-std::shared_ptr<TCommand> TCommandManager::AddUpdateCommand(TCommand::UpdateCallback callback, float duration,
-                                                            float delay) {
+std::shared_ptr<TCommand> TCommandManager::AddUpdateCommand(TCommand::UpdateCallback callback,
+                                                            float duration, float delay) {
   auto command = std::make_shared<TCommand>();
   command->mUpdateCallback = std::move(callback);
   command->mDuration = duration;
@@ -43,7 +45,9 @@ std::shared_ptr<TCommand> TCommandManager::AppendCommand(const std::shared_ptr<T
   return command;
 }
 
-void TCommandManager::RemoveCommand(const std::shared_ptr<TCommand>& command) { mPendingRemoval.push_back(command); }
+void TCommandManager::RemoveCommand(const std::shared_ptr<TCommand>& command) {
+  mPendingRemoval.push_back(command);
+}
 
 void TCommandManager::RemoveAll() {
   mPendingRemoval.insert(mPendingRemoval.end(), mCommands.begin(), mCommands.end());
@@ -58,7 +62,8 @@ void TCommandManager::Update(float dt) {
     if (command->mEnabled) command->Update(dt);
   }
   for (std::size_t i = count; i-- > 0;) {
-    if (mCommands[i]->IsFinished()) mCommands.erase(mCommands.begin() + static_cast<std::ptrdiff_t>(i));
+    if (mCommands[i]->IsFinished())
+      mCommands.erase(mCommands.begin() + static_cast<std::ptrdiff_t>(i));
   }
   mUpdating = false;
   std::vector<std::shared_ptr<TCommand>> pending;

@@ -19,9 +19,10 @@ class TCommandManager {
   ~TCommandManager();
 
   std::shared_ptr<TCommand> AddCommand(TCommand::Callback callback, float duration, float delay);
-  std::shared_ptr<TCommand> AddNamedCommand(TCommand::Callback callback, const std::string& name, float duration,
-                                            float delay);
-  std::shared_ptr<TCommand> AddUpdateCommand(TCommand::UpdateCallback callback, float duration, float delay);
+  std::shared_ptr<TCommand> AddNamedCommand(TCommand::Callback callback, const std::string& name,
+                                            float duration, float delay);
+  std::shared_ptr<TCommand> AddUpdateCommand(TCommand::UpdateCallback callback, float duration,
+                                             float delay);
   std::shared_ptr<TCommand> AppendCommand(const std::shared_ptr<TCommand>& command);
 
   // Queued: the command keeps being updated until the end of the next Update.

@@ -37,7 +37,8 @@ void Graphics::SubmitText(const std::wstring& text, float x, float y, int justif
   font->DrawString(this, x, y, transform ? *transform : kIdentityTransform, drawn, mState.color);
 }
 
-void Graphics::SubmitImageTransformed(Image* image, const KitMatrix3* matrix, const DrawParams* params) {
+void Graphics::SubmitImageTransformed(Image* image, const KitMatrix3* matrix,
+                                      const DrawParams* params) {
   if (const auto renderer = CurrentRenderer()) renderer->DrawImage(image, matrix, params);
 }
 
@@ -67,7 +68,8 @@ void Graphics::SubmitImageRects(Image* image, ImageRect* records, int count) {
 
 void Graphics::SetDrawMode(int mode) {
   DrawMode::Decode(mode, mState.srcBlend, mState.dstBlend);
-  if (const auto renderer = ImmediateRenderer()) renderer->SetBlendFunc(mState.srcBlend, mState.dstBlend);
+  if (const auto renderer = ImmediateRenderer())
+    renderer->SetBlendFunc(mState.srcBlend, mState.dstBlend);
 }
 
 void Graphics::SetLinearFilter(bool on) {
@@ -139,21 +141,23 @@ void Graphics::DrawImage(Image* image, float x, float y) {
 
 void Graphics::DrawImageScaled(Image* image, float x, float y, float w, float h) {
   if (!image) return;
-  DrawParams params = ImageParams(DrawParams::kWidth | DrawParams::kHeight | DrawParams::kColor | DrawParams::kBlend);
+  DrawParams params = ImageParams(DrawParams::kWidth | DrawParams::kHeight | DrawParams::kColor |
+                                  DrawParams::kBlend);
   params.width = w;
   params.height = h;
   SubmitImage(image, x + mState.translationX, y + mState.translationY, &params);
 }
 
-void Graphics::DrawImageTransformed(Image* image, const KitTransform2D& transform, float x, float y) {
+void Graphics::DrawImageTransformed(Image* image, const KitTransform2D& transform, float x,
+                                    float y) {
   if (!image) return;
   const KitMatrix3 matrix = MatrixAt(transform, x, y);
   const DrawParams params = ImageParams(DrawParams::kColor | DrawParams::kBlend);
   SubmitImageTransformed(image, &matrix, &params);
 }
 
-void Graphics::DrawImageTransformedPart(Image* image, const KitTransform2D& transform, const TRect<float>& source,
-                                        float x, float y) {
+void Graphics::DrawImageTransformedPart(Image* image, const KitTransform2D& transform,
+                                        const TRect<float>& source, float x, float y) {
   if (!image) return;
   const KitMatrix3 matrix = MatrixAt(transform, x, y);
   DrawParams params = ImageParams(DrawParams::kWidth | DrawParams::kHeight | DrawParams::kColor |
@@ -179,7 +183,8 @@ void Graphics::DrawImageRects(Image* image, ImageRect* records, int count) {
 
 void Graphics::DrawImageInstances(Image* image, ImageInstance* records, int count) {
   if (mState.translationX != 0.0f || mState.translationY != 0.0f) {
-    for (int i = 0; i < count; ++i) records[i].transform.Translate(mState.translationX, mState.translationY);
+    for (int i = 0; i < count; ++i)
+      records[i].transform.Translate(mState.translationX, mState.translationY);
   }
   SubmitImageInstances(image, records, count);
 }
@@ -206,8 +211,8 @@ void Graphics::DrawLine(float x1, float y1, float x2, float y2) {
   SubmitLine(x1 + tx, y1 + ty, x2 + tx, y2 + ty, GetPackedColor());
 }
 
-void Graphics::WriteWordWrapped(const std::wstring& text, float x, float y, float wrapWidth, int justification,
-                                const KitTransform2D* transform) {
+void Graphics::WriteWordWrapped(const std::wstring& text, float x, float y, float wrapWidth,
+                                int justification, const KitTransform2D* transform) {
   IFont* font = mState.font;
   if (!font) return;
   const std::vector<std::wstring> lines = SplitWordWrapped(*font, text, wrapWidth);
@@ -268,7 +273,8 @@ std::vector<std::wstring> SplitWordWrapped(IFont& font, const std::wstring& text
 
 float GetWordWrappedHeight(IFont* font, const std::wstring& text, float wrapWidth) {
   if (!font) return 0.0f;
-  return static_cast<float>(SplitWordWrapped(*font, text, wrapWidth).size()) * font->GetLineSpacing();
+  return static_cast<float>(SplitWordWrapped(*font, text, wrapWidth).size()) *
+         font->GetLineSpacing();
 }
 
 }  // namespace Kit

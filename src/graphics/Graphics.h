@@ -34,7 +34,8 @@ class Graphics {
   // Justification codes of text: 0 centred, 1 right-aligned, -1 left.
   virtual void SubmitText(const std::wstring& text, float x, float y, int justification,
                           const KitTransform2D* transform);
-  virtual void SubmitImageTransformed(Image* image, const KitMatrix3* matrix, const DrawParams* params);
+  virtual void SubmitImageTransformed(Image* image, const KitMatrix3* matrix,
+                                      const DrawParams* params);
   virtual void SubmitImage(Image* image, float x, float y, const DrawParams* params);
   virtual void SubmitFillRect(const KitMatrix3* matrix, float w, float h, std::uint32_t color);
   virtual void SubmitRect(float x, float y, float w, float h, std::uint32_t color);
@@ -84,8 +85,8 @@ class Graphics {
   void DrawImage(Image* image, float x, float y);
   void DrawImageScaled(Image* image, float x, float y, float w, float h);
   void DrawImageTransformed(Image* image, const KitTransform2D& transform, float x, float y);
-  void DrawImageTransformedPart(Image* image, const KitTransform2D& transform, const TRect<float>& source, float x,
-                                float y);
+  void DrawImageTransformedPart(Image* image, const KitTransform2D& transform,
+                                const TRect<float>& source, float x, float y);
   // Translates the caller's records in place before submitting them.
   void DrawImageRects(Image* image, ImageRect* records, int count);
   void DrawImageInstances(Image* image, ImageInstance* records, int count);
@@ -94,8 +95,8 @@ class Graphics {
   void DrawRect(float x, float y, float w, float h);
   void DrawLine(float x1, float y1, float x2, float y2);
   // Line i of the wrapped text is submitted at (x, y + i x line spacing).
-  void WriteWordWrapped(const std::wstring& text, float x, float y, float wrapWidth, int justification,
-                        const KitTransform2D* transform);
+  void WriteWordWrapped(const std::wstring& text, float x, float y, float wrapWidth,
+                        int justification, const KitTransform2D* transform);
 
  protected:
   // The one renderer, or null.

@@ -15,7 +15,8 @@ constexpr float kDefaultHeight = 768.0f;
 
 GraphicsState::GraphicsState() {
   const std::shared_ptr<IApplication> app = System::GetApplication();
-  clip = app ? TRect<float>(0.0f, 0.0f, static_cast<float>(app->GetWidth()), static_cast<float>(app->GetHeight()))
+  clip = app ? TRect<float>(0.0f, 0.0f, static_cast<float>(app->GetWidth()),
+                            static_cast<float>(app->GetHeight()))
              : TRect<float>(0.0f, 0.0f, kDefaultWidth, kDefaultHeight);
 }
 

@@ -14,8 +14,8 @@ struct GraphicsState {
 
   float translationX = 0.0f;
   float translationY = 0.0f;
-  TRect<float> clip;  // the application's logical size by default
-  Color color;        // opaque black
+  TRect<float> clip;      // the application's logical size by default
+  Color color;            // opaque black
   IFont* font = nullptr;  // not owned
   int srcBlend = BlendFactor::SrcAlpha;
   int dstBlend = BlendFactor::InvSrcAlpha;

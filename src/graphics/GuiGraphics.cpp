@@ -24,7 +24,8 @@ void GuiGraphics::SubmitText(const std::wstring& text, float x, float y, int jus
   if (transform) record.mTransform = std::make_shared<KitTransform2D>(*transform);
 }
 
-void GuiGraphics::SubmitImageTransformed(Image* image, const KitMatrix3* matrix, const DrawParams* params) {
+void GuiGraphics::SubmitImageTransformed(Image* image, const KitMatrix3* matrix,
+                                         const DrawParams* params) {
   if (mReplaying) return Graphics::SubmitImageTransformed(image, matrix, params);
   GuiDrawRecord& record = AddRecord();
   record.mKind = GuiDrawRecord::kImageMatrix;
@@ -96,7 +97,8 @@ void GuiGraphics::SubmitImageRects(Image* image, ImageRect* records, int count) 
   for (int i = 0; i < count; ++i) {
     const ImageRect& rect = records[i];
     ImageInstance& instance = record.mInstances.emplace_back();
-    instance.transform = KitMatrix3::Translation(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+    instance.transform =
+        KitMatrix3::Translation(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
     instance.width = rect.width;
     instance.height = rect.height;
     instance.srcX = rect.srcX;
@@ -109,7 +111,8 @@ void GuiGraphics::SubmitImageRects(Image* image, ImageRect* records, int count) 
 
 void GuiGraphics::ApplyRecordState(const GuiDrawRecord& record) {
   mState = record.mState;
-  if (const auto renderer = CurrentRenderer()) renderer->SetBlendFunc(mState.srcBlend, mState.dstBlend);
+  if (const auto renderer = CurrentRenderer())
+    renderer->SetBlendFunc(mState.srcBlend, mState.dstBlend);
   SetClipRect(mState.clip);
   SetLinearFilter(mState.linearFilter);
   SetTextureWrapMode(mState.wrapMode);
@@ -134,7 +137,8 @@ void GuiGraphics::SubmitRecord(GuiDrawRecord& record) {
       break;
     case GuiDrawRecord::kImageInstances:
       if (!record.mInstances.empty()) {
-        SubmitImageInstances(record.mImage, record.mInstances.data(), static_cast<int>(record.mInstances.size()));
+        SubmitImageInstances(record.mImage, record.mInstances.data(),
+                             static_cast<int>(record.mInstances.size()));
       }
       break;
     case GuiDrawRecord::kText:

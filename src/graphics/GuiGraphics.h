@@ -18,7 +18,8 @@ class GuiGraphics : public Graphics {
 
   void SubmitText(const std::wstring& text, float x, float y, int justification,
                   const KitTransform2D* transform) override;
-  void SubmitImageTransformed(Image* image, const KitMatrix3* matrix, const DrawParams* params) override;
+  void SubmitImageTransformed(Image* image, const KitMatrix3* matrix,
+                              const DrawParams* params) override;
   void SubmitImage(Image* image, float x, float y, const DrawParams* params) override;
   void SubmitFillRect(const KitMatrix3* matrix, float w, float h, std::uint32_t color) override;
   void SubmitRect(float x, float y, float w, float h, std::uint32_t color) override;

@@ -20,8 +20,8 @@ class IFont {
   virtual float CharWidth(wchar_t c) = 0;
   // Draws text with its baseline at y; may change the string (a font that
   // lacks a character substitutes one).
-  virtual void DrawString(Graphics* g, float x, float y, KitTransform2D transform, std::wstring& text,
-                          Color color) = 0;
+  virtual void DrawString(Graphics* g, float x, float y, KitTransform2D transform,
+                          std::wstring& text, Color color) = 0;
 };
 
 }  // namespace Kit

@@ -13,14 +13,15 @@ constexpr int kCutscenePlayOnce = 1;
 
 }  // namespace
 
-std::shared_ptr<TMenuManager> TMenuManager::Create(const std::weak_ptr<IMenuHost>& app, int firstMenu) {
+std::shared_ptr<TMenuManager> TMenuManager::Create(const std::weak_ptr<IMenuHost>& app,
+                                                   int firstMenu) {
   auto manager = std::make_shared<TMenuManager>();
   manager->Init(manager, app, firstMenu);
   return manager;
 }
 
-void TMenuManager::Init(const std::shared_ptr<TMenuManager>& self, const std::weak_ptr<IMenuHost>& app,
-                        int firstMenu) {
+void TMenuManager::Init(const std::shared_ptr<TMenuManager>& self,
+                        const std::weak_ptr<IMenuHost>& app, int firstMenu) {
   mSelf = self;
   mApp = app;
   mbKeysEnabled = true;
@@ -43,7 +44,8 @@ bool TMenuManager::Open(int id, const std::string& xmlPath, bool dialog, const C
   const TMenuInfo* info = id < 0 ? nullptr : FindMenuInfo(id);
   const std::shared_ptr<IMenuHost> app = mApp.lock();
   if (!info || !info->creator || !app) return false;
-  const std::shared_ptr<TMenuBase> menu = info->creator(app, xmlPath.empty() ? info->xmlPath : xmlPath);
+  const std::shared_ptr<TMenuBase> menu =
+      info->creator(app, xmlPath.empty() ? info->xmlPath : xmlPath);
   if (!menu) return false;
   app->AddMenuScreen(menu->GetSharedWidget());
   mMenus.push_back(TEntry{info->id, dialog, menu});
@@ -91,7 +93,8 @@ void TMenuManager::SwitchTo(int id, Callback callback) {
   if (app) {
     const TMenuInfo* info = FindMenuInfo(id);
     const std::string cutscene = app->GetCutscenePath();
-    if (!cutscene.empty() && !app->IsCutsceneShown() && IsGameMenu(id) && info && info->playCutsceneFirst) {
+    if (!cutscene.empty() && !app->IsCutsceneShown() && IsGameMenu(id) && info &&
+        info->playCutsceneFirst) {
       app->SetPendingMenu(id);
       SwitchTo(EMenuId::ID_CUTSCENE, {});
       if (auto* screen = dynamic_cast<ICutsceneScreen*>(GetTopMenu().get()))
@@ -139,7 +142,8 @@ void TMenuManager::ShowMenu(int id, const std::string& xmlPath, Callback callbac
   Open(id, xmlPath, true, callback);
 }
 
-void TMenuManager::ShowMenuByName(const std::string& name, const std::string& xmlPath, Callback callback) {
+void TMenuManager::ShowMenuByName(const std::string& name, const std::string& xmlPath,
+                                  Callback callback) {
   if (const TMenuInfo* info = FindMenuInfoByName(name)) {
     ShowMenu(info->id, xmlPath, std::move(callback));
   } else if (name == "ID_BACK") {

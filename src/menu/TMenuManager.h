@@ -26,13 +26,16 @@ class TMenuManager {
   static std::shared_ptr<TMenuManager> Create(const std::weak_ptr<IMenuHost>& app, int firstMenu);
   virtual ~TMenuManager() = default;
   virtual void Update(float dt);
-  virtual void Init(const std::shared_ptr<TMenuManager>& self, const std::weak_ptr<IMenuHost>& app, int firstMenu);
+  virtual void Init(const std::shared_ptr<TMenuManager>& self, const std::weak_ptr<IMenuHost>& app,
+                    int firstMenu);
 
   void SwitchTo(int id, Callback callback);
   void SwitchToByName(const std::string& name, Callback callback);
   void ShowMenu(int id, Callback callback) { ShowMenu(id, std::string(), std::move(callback)); }
   void ShowMenu(int id, const std::string& xmlPath, Callback callback);
-  void ShowMenuByName(const std::string& name, Callback callback) { ShowMenuByName(name, {}, std::move(callback)); }
+  void ShowMenuByName(const std::string& name, Callback callback) {
+    ShowMenuByName(name, {}, std::move(callback));
+  }
   void ShowMenuByName(const std::string& name, const std::string& xmlPath, Callback callback);
 
   std::shared_ptr<TMenuBase> GetTopMenu() const;

@@ -10,8 +10,8 @@ class IMenuHost;
 class TMenuBase;
 
 // Makes a new, initialised screen of a row's class from a menu file.
-using TMenuCreator =
-    std::function<std::shared_ptr<TMenuBase>(const std::shared_ptr<IMenuHost>& app, const std::string& xmlPath)>;
+using TMenuCreator = std::function<std::shared_ptr<TMenuBase>(const std::shared_ptr<IMenuHost>& app,
+                                                              const std::string& xmlPath)>;
 
 // One row of the menu table.
 struct TMenuInfo {

@@ -29,6 +29,8 @@ void SetCurrentPlayerProfile(const std::shared_ptr<PlayerProfile>& profile) {
 
 void ResetGlobalProfileState() { CurrentSlot().reset(); }
 
-void SetPlayerProfileChangedHandler(PlayerProfileChangedHandler handler) { ChangedHandler() = std::move(handler); }
+void SetPlayerProfileChangedHandler(PlayerProfileChangedHandler handler) {
+  ChangedHandler() = std::move(handler);
+}
 
 }  // namespace Kit

@@ -10,7 +10,8 @@ namespace Kit {
 class IConfiguration {
  public:
   virtual bool Save() = 0;
-  virtual bool GetString(const std::string& key, std::string& value, const std::string& defaultValue) = 0;
+  virtual bool GetString(const std::string& key, std::string& value,
+                         const std::string& defaultValue) = 0;
   virtual bool GetInt(const std::string& key, int& value, int defaultValue) = 0;
   virtual bool GetBool(const std::string& key, bool& value, bool defaultValue) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;

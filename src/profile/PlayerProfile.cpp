@@ -61,15 +61,19 @@ std::string PlayerProfile::GetVar(const std::string& key, const std::string& def
   return found == m_Vars.end() ? defaultValue : NarrowProfileText(found->second);
 }
 
-bool PlayerProfile::TryGetVar(const std::string& key, std::string& value, const std::string& defaultValue) const {
+bool PlayerProfile::TryGetVar(const std::string& key, std::string& value,
+                              const std::string& defaultValue) const {
   const auto found = m_Vars.find(key);
   value = found == m_Vars.end() ? defaultValue : NarrowProfileText(found->second);
   return found != m_Vars.end();
 }
 
-void PlayerProfile::SetVarW(const std::string& key, const std::wstring& value) { m_Vars[key] = value; }
+void PlayerProfile::SetVarW(const std::string& key, const std::wstring& value) {
+  m_Vars[key] = value;
+}
 
-std::wstring PlayerProfile::GetVarW(const std::string& key, const std::wstring& defaultValue) const {
+std::wstring PlayerProfile::GetVarW(const std::string& key,
+                                    const std::wstring& defaultValue) const {
   const auto found = m_Vars.find(key);
   return found == m_Vars.end() ? defaultValue : found->second;
 }
@@ -81,7 +85,9 @@ bool PlayerProfile::TryGetVarW(const std::string& key, std::wstring& value,
   return found != m_Vars.end();
 }
 
-void PlayerProfile::SetVarInt(const std::string& key, int value) { m_Vars[key] = FormatProfileInt(value); }
+void PlayerProfile::SetVarInt(const std::string& key, int value) {
+  m_Vars[key] = FormatProfileInt(value);
+}
 
 int PlayerProfile::GetVarInt(const std::string& key, int defaultValue) const {
   const auto found = m_Vars.find(key);
@@ -99,7 +105,9 @@ bool PlayerProfile::TryGetVarInt(const std::string& key, int& value, int default
   return parsed.has_value();
 }
 
-void PlayerProfile::SetVarBool(const std::string& key, bool value) { m_Vars[key] = FormatProfileBool(value); }
+void PlayerProfile::SetVarBool(const std::string& key, bool value) {
+  m_Vars[key] = FormatProfileBool(value);
+}
 
 bool PlayerProfile::GetVarBool(const std::string& key, bool defaultValue) const {
   const auto found = m_Vars.find(key);

@@ -48,7 +48,8 @@ class PlayerProfile final : public StatsListener {
   bool TryGetVar(const std::string& key, std::string& value, const std::string& defaultValue) const;
   void SetVarW(const std::string& key, const std::wstring& value);
   std::wstring GetVarW(const std::string& key, const std::wstring& defaultValue) const;
-  bool TryGetVarW(const std::string& key, std::wstring& value, const std::wstring& defaultValue) const;
+  bool TryGetVarW(const std::string& key, std::wstring& value,
+                  const std::wstring& defaultValue) const;
   void SetVarInt(const std::string& key, int value);
   // Throws BadProfileValue when the key holds something other than an int.
   int GetVarInt(const std::string& key, int defaultValue) const;

@@ -22,7 +22,8 @@ using boost::serialization::make_nvp;
 
 // Profile files carry archive version 5 whatever the library writes today;
 // the reader takes every version the library knows, 5 included.
-constexpr wchar_t kRootTagStart[] = L"<boost_serialization signature=\"serialization::archive\" version=\"";
+constexpr wchar_t kRootTagStart[] =
+    L"<boost_serialization signature=\"serialization::archive\" version=\"";
 constexpr wchar_t kFileArchiveVersion[] = L"5";
 
 // The "profile" item: the record, read or written with the manager's keys.
@@ -89,7 +90,8 @@ bool SetArchiveVersion(std::wstring& text) {
 
 }  // namespace
 
-std::optional<std::wstring> WriteProfileArchive(PlayerProfile& profile, const ProfileManager& keys) {
+std::optional<std::wstring> WriteProfileArchive(PlayerProfile& profile,
+                                                const ProfileManager& keys) {
   std::wostringstream stream;
   try {
     boost::archive::xml_woarchive archive(stream);
@@ -124,16 +126,18 @@ ArchiveNameResult ReadProfileArchiveName(const std::wstring& text, std::wstring&
   return ArchiveNameResult::Read;
 }
 
-bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile, const ProfileManager& keys) {
+bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile,
+                        const ProfileManager& keys) {
   const ArchiveReadResult result =
       ReadArchive(text, [&](boost::archive::xml_wiarchive& archive, std::wistream& stream) {
-    std::wstring name;
-    ProfileItem item{profile, keys};
-    archive >> make_nvp("name", name);
-    archive >> make_nvp("profile", item);
-    if (!OnlyEndTagRemains(stream))
-      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
-  });
+        std::wstring name;
+        ProfileItem item{profile, keys};
+        archive >> make_nvp("name", name);
+        archive >> make_nvp("profile", item);
+        if (!OnlyEndTagRemains(stream))
+          throw boost::archive::archive_exception(
+              boost::archive::archive_exception::input_stream_error);
+      });
   return result == ArchiveReadResult::Read;
 }
 

@@ -22,6 +22,7 @@ ArchiveNameResult ReadProfileArchiveName(const std::wstring& text, std::wstring&
 
 // Reads the whole archive into the profile; false on any archive error or
 // bad value, and the profile is then only partly filled.
-bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile, const ProfileManager& keys);
+bool ReadProfileArchive(const std::wstring& text, PlayerProfile& profile,
+                        const ProfileManager& keys);
 
 }  // namespace Kit

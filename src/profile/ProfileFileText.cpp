@@ -6,7 +6,9 @@ namespace Kit {
 
 namespace {
 
-bool IsCharacter(std::uint32_t code) { return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
+bool IsCharacter(std::uint32_t code) {
+  return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
 
 void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {

@@ -51,7 +51,8 @@ ProfileManager::ProfileManager(int keyScope) : mKeyScope(keyScope) {}
 
 bool ProfileManager::Save() { return SaveProfile(mGlobalConfiguration); }
 
-bool ProfileManager::GetString(const std::string& key, std::string& value, const std::string& defaultValue) {
+bool ProfileManager::GetString(const std::string& key, std::string& value,
+                               const std::string& defaultValue) {
   return mGlobalConfiguration->TryGetVar(key, value, defaultValue);
 }
 
@@ -67,9 +68,13 @@ void ProfileManager::SetString(const std::string& key, const std::string& value)
   mGlobalConfiguration->SetVar(key, value);
 }
 
-void ProfileManager::SetInt(const std::string& key, int value) { mGlobalConfiguration->SetVarInt(key, value); }
+void ProfileManager::SetInt(const std::string& key, int value) {
+  mGlobalConfiguration->SetVarInt(key, value);
+}
 
-void ProfileManager::SetBool(const std::string& key, bool value) { mGlobalConfiguration->SetVarBool(key, value); }
+void ProfileManager::SetBool(const std::string& key, bool value) {
+  mGlobalConfiguration->SetVarBool(key, value);
+}
 
 std::string ProfileManager::MakeScopedKey(const std::string& key) const {
   if (mKeyScope == 0) return key;
@@ -124,7 +129,9 @@ std::string ProfileManager::MakeProfileBaseName(int slot) {
   return name;
 }
 
-std::string ProfileManager::MakeProfileFileName(int slot) { return MakeProfileBaseName(slot) + kProfileExtension; }
+std::string ProfileManager::MakeProfileFileName(int slot) {
+  return MakeProfileBaseName(slot) + kProfileExtension;
+}
 
 void ProfileManager::RefreshProfileList() {
   mProfiles.clear();
@@ -156,7 +163,8 @@ bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& 
   return false;
 }
 
-bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const {
+bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile,
+                                 const std::string& baseName) const {
   const std::string fileName = baseName + kProfileExtension;
   const std::optional<std::string> bytes = ReadWholeFile(PathOf(fileName));
   if (!bytes) return false;
@@ -171,13 +179,15 @@ bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile, const 
   return true;
 }
 
-bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const {
+bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile,
+                                       const std::wstring& name) const {
   ProfileEntry entry;
   if (!FindProfileEntry(name, entry)) return false;
   return LoadProfile(profile, MakeProfileBaseName(entry.slot));
 }
 
-bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const {
+bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile,
+                                 const std::string& baseName) const {
   if (!profile || baseName.empty()) return false;
   const std::optional<std::wstring> text = WriteProfileArchive(*profile, *this);
   if (!text) return false;
@@ -204,7 +214,8 @@ bool ProfileManager::CreateProfile(const std::wstring& name) {
   return true;
 }
 
-bool ProfileManager::DeleteProfile(const std::wstring& name, const std::string& companionExtension) {
+bool ProfileManager::DeleteProfile(const std::wstring& name,
+                                   const std::string& companionExtension) {
   ProfileEntry entry;
   if (!FindProfileEntry(name, entry)) return false;
   std::error_code ignored;
@@ -225,7 +236,8 @@ bool ProfileManager::ReadCurrentProfileName(std::wstring& name) const {
   // The setting may have been edited: only a profile slot's own file name
   // is followed, never a path elsewhere.
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (baseName == MakeProfileBaseName(slot)) return ReadProfileName(baseName + kProfileExtension, name);
+    if (baseName == MakeProfileBaseName(slot))
+      return ReadProfileName(baseName + kProfileExtension, name);
   }
   return false;
 }

@@ -33,7 +33,8 @@ class ProfileManager final : public IConfiguration {
   explicit ProfileManager(int keyScope);
 
   bool Save() override;
-  bool GetString(const std::string& key, std::string& value, const std::string& defaultValue) override;
+  bool GetString(const std::string& key, std::string& value,
+                 const std::string& defaultValue) override;
   bool GetInt(const std::string& key, int& value, int defaultValue) override;
   bool GetBool(const std::string& key, bool& value, bool defaultValue) override;
   void SetString(const std::string& key, const std::string& value) override;
@@ -62,7 +63,8 @@ class ProfileManager final : public IConfiguration {
   bool ReadProfileName(const std::string& fileName, std::wstring& name) const;
   bool LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const;
   bool LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const;
-  bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const;
+  bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile,
+                   const std::string& baseName) const;
   bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const;
   bool CreateProfile(const std::wstring& name);
   bool DeleteProfile(const std::wstring& name, const std::string& companionExtension);

@@ -31,7 +31,8 @@ std::optional<T> ParseWhole(const std::wstring& text, Format... format) {
 }
 
 std::string DescribeValue(const std::string& key, const std::wstring& value) {
-  return "Profile value of \"" + key + "\" is not of the requested type: \"" + NarrowProfileText(value) + "\"";
+  return "Profile value of \"" + key + "\" is not of the requested type: \"" +
+         NarrowProfileText(value) + "\"";
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ std::wstring WidenProfileText(const std::string& text) {
 std::string NarrowProfileText(const std::wstring& text) {
   std::string narrow;
   narrow.reserve(text.size());
-  for (const wchar_t c : text) narrow.push_back(static_cast<char>(static_cast<unsigned int>(c) & 0xFFu));
+  for (const wchar_t c : text)
+    narrow.push_back(static_cast<char>(static_cast<unsigned int>(c) & 0xFFu));
   return narrow;
 }
 

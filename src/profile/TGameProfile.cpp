@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-std::shared_ptr<TProfile> TGameProfile::Create(const std::wstring& name, const std::weak_ptr<IProfileOwner>& owner) {
+std::shared_ptr<TProfile> TGameProfile::Create(const std::wstring& name,
+                                               const std::weak_ptr<IProfileOwner>& owner) {
   auto profile = std::make_shared<TGameProfile>();
   profile->Init(profile, owner, name);
   return profile;
@@ -33,18 +34,21 @@ bool TGameProfile::IsEndless() const {
 void TGameProfile::StartPlayTime() {
   TProfile::StartPlayTime();
   const std::shared_ptr<IProfileOwner> owner = GetOwner();
-  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr) trophies->LoadTrophyStates();
+  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr)
+    trophies->LoadTrophyStates();
 }
 
 void TGameProfile::EndPlayTime() {
   const std::shared_ptr<IProfileOwner> owner = GetOwner();
-  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr) trophies->SaveTrophyStates();
+  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr)
+    trophies->SaveTrophyStates();
   TProfile::EndPlayTime();
 }
 
 void TGameProfile::OnSave() {
   const std::shared_ptr<IProfileOwner> owner = GetOwner();
-  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr) trophies->SaveTrophyStates();
+  if (const auto trophies = owner ? owner->GetTrophyManager() : nullptr)
+    trophies->SaveTrophyStates();
 }
 
 void TGameProfile::ResetTimes() {
@@ -60,7 +64,9 @@ int TGameProfile::GetLevel() { return GetInt("Level", 0); }
 void TGameProfile::SetLevelStage(int level, int stage) {
   SetInt("Level" + std::to_string(level) + "Stage", stage);
 }
-int TGameProfile::GetLevelStage(int level) { return GetInt("Level" + std::to_string(level) + "Stage", 0); }
+int TGameProfile::GetLevelStage(int level) {
+  return GetInt("Level" + std::to_string(level) + "Stage", 0);
+}
 
 void TGameProfile::SetPointCount(int points) { SetLevelPointCount(points, CurrentLevel()); }
 int TGameProfile::GetPointCount() { return GetLevelPointCount(CurrentLevel()); }
@@ -71,9 +77,13 @@ std::string LevelPointKey(int level, bool endless) {
   return TGameProfile::LevelName(level) + (endless ? ".Endless" : "") + ".PointCount";
 }
 
-std::string SpecialPointKey(bool endless) { return endless ? "Endless.SpecialPointCount" : "SpecialPointCount"; }
+std::string SpecialPointKey(bool endless) {
+  return endless ? "Endless.SpecialPointCount" : "SpecialPointCount";
+}
 
-std::string TutorialKey(const std::string& id, const char* flag) { return "Tutorial.Id." + id + flag; }
+std::string TutorialKey(const std::string& id, const char* flag) {
+  return "Tutorial.Id." + id + flag;
+}
 
 std::string StageExpertKey(int level, int stage) {
   return TGameProfile::LevelName(level) + ".Stage" + std::to_string(stage) + ".Expert";
@@ -81,10 +91,16 @@ std::string StageExpertKey(int level, int stage) {
 
 }  // namespace
 
-void TGameProfile::SetLevelPointCount(int points, int level) { SetInt(LevelPointKey(level, IsEndless()), points); }
-int TGameProfile::GetLevelPointCount(int level) { return GetInt(LevelPointKey(level, IsEndless()), 0); }
+void TGameProfile::SetLevelPointCount(int points, int level) {
+  SetInt(LevelPointKey(level, IsEndless()), points);
+}
+int TGameProfile::GetLevelPointCount(int level) {
+  return GetInt(LevelPointKey(level, IsEndless()), 0);
+}
 
-void TGameProfile::SetSpecialPointCount(int points) { SetInt(SpecialPointKey(IsEndless()), points); }
+void TGameProfile::SetSpecialPointCount(int points) {
+  SetInt(SpecialPointKey(IsEndless()), points);
+}
 int TGameProfile::GetSpecialPointCount() { return GetInt(SpecialPointKey(IsEndless()), 0); }
 
 void TGameProfile::SetProgress(float progress) { SetFloat("Progress", progress); }
@@ -93,8 +109,12 @@ float TGameProfile::GetProgress() { return GetFloat("Progress", 0.0f); }
 void TGameProfile::SetExpertMode(bool expert) { SetInt("ExpertMode", expert ? 1 : 0); }
 bool TGameProfile::GetExpertMode() { return GetBool("ExpertMode", false); }
 
-bool TGameProfile::GetTutorialSkip(const std::string& id) { return GetBool(TutorialKey(id, ".Skip"), false); }
-bool TGameProfile::GetTutorialAsked(const std::string& id) { return GetBool(TutorialKey(id, ".Asked"), false); }
+bool TGameProfile::GetTutorialSkip(const std::string& id) {
+  return GetBool(TutorialKey(id, ".Skip"), false);
+}
+bool TGameProfile::GetTutorialAsked(const std::string& id) {
+  return GetBool(TutorialKey(id, ".Asked"), false);
+}
 void TGameProfile::SetTutorialFlags(const std::string& id, bool skip, bool asked) {
   SetBool(TutorialKey(id, ".Skip"), skip);
   SetBool(TutorialKey(id, ".Asked"), asked);
@@ -117,8 +137,14 @@ void TGameProfile::SetStageComplete(int level, int stage) {
 void TGameProfile::SetExpertInRowAsked() { SetBool("ExpertInRowAsked", true); }
 void TGameProfile::SetSpecialStageVisited() { SetBool("SpecialStageVisited", true); }
 bool TGameProfile::IsSpecialStageVisited() { return GetBool("SpecialStageVisited", false); }
-void TGameProfile::SetSpecialStageMinimumPoints(int points) { SetInt("SpecialStageMinimumPoints", points); }
+void TGameProfile::SetSpecialStageMinimumPoints(int points) {
+  SetInt("SpecialStageMinimumPoints", points);
+}
 int TGameProfile::GetSpecialStageMinimumPoints() { return GetInt("SpecialStageMinimumPoints", 0); }
 void TGameProfile::SetRateMyAppStage() { SetInt("RateMyAppStage", 2); }
-void TGameProfile::SetStageExpert(int level, int stage) { SetBool(StageExpertKey(level, stage), true); }
-bool TGameProfile::IsStageExpert(int level, int stage) { return GetBool(StageExpertKey(level, stage), false); }
+void TGameProfile::SetStageExpert(int level, int stage) {
+  SetBool(StageExpertKey(level, stage), true);
+}
+bool TGameProfile::IsStageExpert(int level, int stage) {
+  return GetBool(StageExpertKey(level, stage), false);
+}

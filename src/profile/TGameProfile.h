@@ -10,7 +10,8 @@
 // the trophy states in step with its time as current profile.
 class TGameProfile : public TProfile {
  public:
-  static std::shared_ptr<TProfile> Create(const std::wstring& name, const std::weak_ptr<IProfileOwner>& owner);
+  static std::shared_ptr<TProfile> Create(const std::wstring& name,
+                                          const std::weak_ptr<IProfileOwner>& owner);
 
   void StartPlayTime() override;
   void EndPlayTime() override;

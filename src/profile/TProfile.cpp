@@ -49,7 +49,9 @@ void TProfile::Init(const std::weak_ptr<TProfile>& self, const std::weak_ptr<IPr
 
 void TProfile::StartPlayTime() { mPlayStart = Now(); }
 
-void TProfile::EndPlayTime() { SetInt64("PlayingTime", GetInt64("PlayingTime", 0) + (Now() - mPlayStart)); }
+void TProfile::EndPlayTime() {
+  SetInt64("PlayingTime", GetInt64("PlayingTime", 0) + (Now() - mPlayStart));
+}
 
 void TProfile::ResetTimes() {
   const std::int64_t now = Now();
@@ -77,28 +79,36 @@ bool TProfile::GetString(const std::string& key, std::wstring& value) {
   return stored.has_value();
 }
 
-void TProfile::SetBool(const std::string& key, bool value) { Store(key, Kit::FormatProfileBool(value)); }
+void TProfile::SetBool(const std::string& key, bool value) {
+  Store(key, Kit::FormatProfileBool(value));
+}
 
 bool TProfile::GetBool(const std::string& key, bool defaultValue) {
   const std::optional<std::wstring> stored = StoredText(key);
   return stored ? Kit::ParseProfileBool(*stored).value_or(defaultValue) : defaultValue;
 }
 
-void TProfile::SetInt(const std::string& key, int value) { Store(key, Kit::FormatProfileInt(value)); }
+void TProfile::SetInt(const std::string& key, int value) {
+  Store(key, Kit::FormatProfileInt(value));
+}
 
 int TProfile::GetInt(const std::string& key, int defaultValue) {
   const std::optional<std::wstring> stored = StoredText(key);
   return stored ? Kit::ParseProfileInt(*stored).value_or(defaultValue) : defaultValue;
 }
 
-void TProfile::SetFloat(const std::string& key, float value) { Store(key, Kit::FormatProfileFloat(value)); }
+void TProfile::SetFloat(const std::string& key, float value) {
+  Store(key, Kit::FormatProfileFloat(value));
+}
 
 float TProfile::GetFloat(const std::string& key, float defaultValue) {
   const std::optional<std::wstring> stored = StoredText(key);
   return stored ? Kit::ParseProfileFloat(*stored).value_or(defaultValue) : defaultValue;
 }
 
-void TProfile::SetInt64(const std::string& key, std::int64_t value) { Store(key, std::to_wstring(value)); }
+void TProfile::SetInt64(const std::string& key, std::int64_t value) {
+  Store(key, std::to_wstring(value));
+}
 
 std::int64_t TProfile::GetInt64(const std::string& key, std::int64_t defaultValue) {
   const std::optional<std::wstring> stored = StoredText(key);

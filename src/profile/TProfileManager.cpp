@@ -32,8 +32,8 @@ std::shared_ptr<TProfileManager> TProfileManager::Create(const std::weak_ptr<IPr
   return manager;
 }
 
-void TProfileManager::Init(const std::weak_ptr<TProfileManager>& self, const std::weak_ptr<IProfileOwner>& owner,
-                           ProfileFactory factory) {
+void TProfileManager::Init(const std::weak_ptr<TProfileManager>& self,
+                           const std::weak_ptr<IProfileOwner>& owner, ProfileFactory factory) {
   mSelf = self;
   mOwner = owner;
   mProfileFactory = std::move(factory);
@@ -161,8 +161,9 @@ void TProfileManager::DeleteCurrentProfile() {
   mCurrentProfile->EndPlayTime();
   mCurrentProfile->OnDelete();
   Kit::DeletePlayerProfile(name);
-  const auto found = std::find_if(mProfileInfos.begin(), mProfileInfos.end(),
-                                  [&](const std::shared_ptr<TProfileInfo>& info) { return info->GetName() == name; });
+  const auto found = std::find_if(
+      mProfileInfos.begin(), mProfileInfos.end(),
+      [&](const std::shared_ptr<TProfileInfo>& info) { return info->GetName() == name; });
   if (found != mProfileInfos.end()) mProfileInfos.erase(found);
   EndCurrentProfile();
 }

@@ -15,16 +15,17 @@
 // of the service registry and the process-wide current player profile.
 class TProfileManager {
  public:
-  using ProfileFactory =
-      std::function<std::shared_ptr<TProfile>(const std::wstring& name, const std::weak_ptr<IProfileOwner>& owner)>;
+  using ProfileFactory = std::function<std::shared_ptr<TProfile>(
+      const std::wstring& name, const std::weak_ptr<IProfileOwner>& owner)>;
 
   // Reserved for the placeholder that a failed selection leaves behind.
   static constexpr const wchar_t* kDummyProfileName = L"________DUMMY_PROFILE______";
 
-  static std::shared_ptr<TProfileManager> Create(const std::weak_ptr<IProfileOwner>& owner, ProfileFactory factory);
+  static std::shared_ptr<TProfileManager> Create(const std::weak_ptr<IProfileOwner>& owner,
+                                                 ProfileFactory factory);
   virtual ~TProfileManager() = default;
-  virtual void Init(const std::weak_ptr<TProfileManager>& self, const std::weak_ptr<IProfileOwner>& owner,
-                    ProfileFactory factory);
+  virtual void Init(const std::weak_ptr<TProfileManager>& self,
+                    const std::weak_ptr<IProfileOwner>& owner, ProfileFactory factory);
 
   // Start-up: lists the stored profiles and selects the last used one, else
   // the first listed.
@@ -52,7 +53,9 @@ class TProfileManager {
  private:
   void RebuildProfileList();
   std::shared_ptr<TProfile> MakeProfile(const std::wstring& name) const;
-  std::shared_ptr<TProfileInfo> FindProfileInfo(const std::wstring& name) const { return FindProfileByName(name); }
+  std::shared_ptr<TProfileInfo> FindProfileInfo(const std::wstring& name) const {
+    return FindProfileByName(name);
+  }
   void EndCurrentProfile();
 
   std::weak_ptr<TProfileManager> mSelf;

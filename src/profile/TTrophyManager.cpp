@@ -37,8 +37,9 @@ int TrophyFunction(lua_State* state) {
   const int top = lua_gettop(state);
   bool failed = false;
   {
-    const std::string error = (top == 0 || !lua_istable(state, top)) ? std::string("Trophy expect table as argument.")
-                                                                     : manager->ReadTrophy(state, top);
+    const std::string error = (top == 0 || !lua_istable(state, top))
+                                  ? std::string("Trophy expect table as argument.")
+                                  : manager->ReadTrophy(state, top);
     if (!error.empty()) {
       // Where the script called Trophy, then the message.
       luaL_where(state, 1);
@@ -51,7 +52,9 @@ int TrophyFunction(lua_State* state) {
   return 0;
 }
 
-std::string TypeNameAt(lua_State* state, int index) { return lua_typename(state, lua_type(state, index)); }
+std::string TypeNameAt(lua_State* state, int index) {
+  return lua_typename(state, lua_type(state, index));
+}
 
 // A field as text: strings as they are, numbers as Lua writes them.
 bool FieldText(lua_State* state, int table, const char* name, std::string& text) {
@@ -68,8 +71,8 @@ bool FieldText(lua_State* state, int table, const char* name, std::string& text)
 
 std::string NotTextError(lua_State* state, int table, const char* name) {
   lua_getfield(state, table, name);
-  std::string error = std::string("\"") + name + "\" is expected to be a string, but is \"" + TypeNameAt(state, -1) +
-                      "\".";
+  std::string error = std::string("\"") + name + "\" is expected to be a string, but is \"" +
+                      TypeNameAt(state, -1) + "\".";
   lua_pop(state, 1);
   return error;
 }
@@ -81,7 +84,8 @@ int FieldInt(lua_State* state, int table, const char* name) {
   return value;
 }
 
-bool ReadText(lua_State* state, int table, const char* name, std::string& text, std::string& error) {
+bool ReadText(lua_State* state, int table, const char* name, std::string& text,
+              std::string& error) {
   if (FieldText(state, table, name, text)) return true;
   error = NotTextError(state, table, name);
   return false;
@@ -116,15 +120,17 @@ std::string ReadProgress(lua_State* state, int progress, TTrophyInfo& info) {
 
 }  // namespace
 
-std::shared_ptr<TTrophyManager> TTrophyManager::Create(const std::weak_ptr<IProfileOwner>& owner, IndexHook indexOf,
+std::shared_ptr<TTrophyManager> TTrophyManager::Create(const std::weak_ptr<IProfileOwner>& owner,
+                                                       IndexHook indexOf,
                                                        TrackerHook createTracker) {
   auto manager = std::make_shared<TTrophyManager>();
   manager->Init(manager, owner, std::move(indexOf), std::move(createTracker));
   return manager;
 }
 
-void TTrophyManager::Init(const std::weak_ptr<TTrophyManager>& self, const std::weak_ptr<IProfileOwner>& owner,
-                          IndexHook indexOf, TrackerHook createTracker) {
+void TTrophyManager::Init(const std::weak_ptr<TTrophyManager>& self,
+                          const std::weak_ptr<IProfileOwner>& owner, IndexHook indexOf,
+                          TrackerHook createTracker) {
   mSelf = self;
   mOwner = owner;
   mTrophyIndexOf = std::move(indexOf);
@@ -174,11 +180,13 @@ std::string TTrophyManager::ReadTrophy(lua_State* state, int table) {
     info->mId = id;
     if (!ReadText(state, table, "Name", info->mName, error)) return error;
     if (!ReadText(state, table, "GainedDescription", info->mGainedDescription, error)) return error;
-    if (!ReadText(state, table, "NotGainedDescription", info->mNotGainedDescription, error)) return error;
+    if (!ReadText(state, table, "NotGainedDescription", info->mNotGainedDescription, error))
+      return error;
     std::string kind;
     if (!ReadText(state, table, "Kind", kind, error)) return error;
     info->mKind = TTrophyInfo::ParseKind(kind);
-    if (info->mKind == eTrophyKind_Unknown) return "Unknown Trophy kind. \"" + kind + "\" is not valid kind name.";
+    if (info->mKind == eTrophyKind_Unknown)
+      return "Unknown Trophy kind. \"" + kind + "\" is not valid kind name.";
     info->mPoints = FieldInt(state, table, "Points");
 
     lua_getfield(state, table, "Hidden");
@@ -186,12 +194,14 @@ std::string TTrophyManager::ReadTrophy(lua_State* state, int table) {
     const std::string hiddenType = TypeNameAt(state, -1);
     info->mHidden = lua_toboolean(state, -1) != 0;
     lua_pop(state, 1);
-    if (!isBool) return "\"Hidden\" is expected to be a boolean value, but is \"" + hiddenType + "\".";
+    if (!isBool)
+      return "\"Hidden\" is expected to be a boolean value, but is \"" + hiddenType + "\".";
 
     lua_getfield(state, table, "Progress");
     const int progress = lua_gettop(state);
     if (!lua_istable(state, progress)) {
-      error = "\"Progress\" is expected to be a table, but is \"" + TypeNameAt(state, progress) + "\".";
+      error =
+          "\"Progress\" is expected to be a table, but is \"" + TypeNameAt(state, progress) + "\".";
       lua_pop(state, 1);
       return error;
     }
@@ -200,7 +210,8 @@ std::string TTrophyManager::ReadTrophy(lua_State* state, int table) {
     if (!error.empty()) return error;
 
     if (mCreateTrophyTracker) {
-      if (std::shared_ptr<ITrophyTracker> tracker = mCreateTrophyTracker(mOwner, info)) mTrackers.push_back(tracker);
+      if (std::shared_ptr<ITrophyTracker> tracker = mCreateTrophyTracker(mOwner, info))
+        mTrackers.push_back(tracker);
     }
     return {};
   } catch (const std::exception& exception) {

@@ -19,17 +19,17 @@
 class TTrophyManager {
  public:
   using IndexHook = std::function<int(const std::string& id)>;
-  using TrackerHook = std::function<std::shared_ptr<ITrophyTracker>(const std::weak_ptr<IProfileOwner>& owner,
-                                                                    const std::shared_ptr<TTrophyInfo>& info)>;
+  using TrackerHook = std::function<std::shared_ptr<ITrophyTracker>(
+      const std::weak_ptr<IProfileOwner>& owner, const std::shared_ptr<TTrophyInfo>& info)>;
 
   static constexpr const char* kScriptPath = "properties/trophy.lua";
 
-  static std::shared_ptr<TTrophyManager> Create(const std::weak_ptr<IProfileOwner>& owner, IndexHook indexOf,
-                                                TrackerHook createTracker);
+  static std::shared_ptr<TTrophyManager> Create(const std::weak_ptr<IProfileOwner>& owner,
+                                                IndexHook indexOf, TrackerHook createTracker);
   virtual ~TTrophyManager() = default;
 
-  void Init(const std::weak_ptr<TTrophyManager>& self, const std::weak_ptr<IProfileOwner>& owner, IndexHook indexOf,
-            TrackerHook createTracker);
+  void Init(const std::weak_ptr<TTrophyManager>& self, const std::weak_ptr<IProfileOwner>& owner,
+            IndexHook indexOf, TrackerHook createTracker);
 
   // Runs a script text; the name goes into error messages. False, after
   // logging the error, when it failed to load or to run.

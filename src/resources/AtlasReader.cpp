@@ -48,7 +48,8 @@ bool OptionalStrictInt(const XMLElement& element, const char* name, int& out) {
   return !element.HasAttribute(name, text) || StrictInt(text, out);
 }
 
-std::string AtlasTexturePath(const std::string& folder, const std::string& baseName, int set, int atlas) {
+std::string AtlasTexturePath(const std::string& folder, const std::string& baseName, int set,
+                             int atlas) {
   std::string path = folder + baseName;
   if (set > 0) path += std::to_string(set) + "_";
   return path + std::to_string(atlas);
@@ -95,7 +96,8 @@ bool ResourceManager::ParseAtlasSet(XMLParser& parser, const std::string& baseNa
   while (!parser.HasFailed()) {
     if (!parser.NextElement(element)) return false;
     if (element.mType == XMLElement::TYPE_START) {
-      if (!element.IsNamed("Atlas") || !ParseAtlas(parser, element, baseName, atlas, set)) return false;
+      if (!element.IsNamed("Atlas") || !ParseAtlas(parser, element, baseName, atlas, set))
+        return false;
       ++atlas;
     } else if (element.mType == XMLElement::TYPE_END) {
       return true;
@@ -104,8 +106,8 @@ bool ResourceManager::ParseAtlasSet(XMLParser& parser, const std::string& baseNa
   return true;
 }
 
-bool ResourceManager::ParseAtlas(XMLParser& parser, const XMLElement& element, const std::string& baseName, int atlas,
-                                 int set) {
+bool ResourceManager::ParseAtlas(XMLParser& parser, const XMLElement& element,
+                                 const std::string& baseName, int atlas, int set) {
   auto desc = std::make_shared<AtlasDesc>();
   desc->mWidth = AtlasSize(element, "width");
   desc->mHeight = AtlasSize(element, "height");
@@ -130,13 +132,15 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, const XMLElement& eleme
   std::string path;
   const char* xText = nullptr;
   const char* yText = nullptr;
-  if (!element.GetAttribute("path", path) || !element.HasAttribute("X", xText) || !element.HasAttribute("Y", yText)) {
+  if (!element.GetAttribute("path", path) || !element.HasAttribute("X", xText) ||
+      !element.HasAttribute("Y", yText)) {
     return false;
   }
   AtlasInfo placement;
   // A position or size that is not a whole number ends the description.
   if (!StrictInt(xText, placement.mX) || !StrictInt(yText, placement.mY) ||
-      !OptionalStrictInt(element, "W", placement.mW) || !OptionalStrictInt(element, "H", placement.mH)) {
+      !OptionalStrictInt(element, "W", placement.mW) ||
+      !OptionalStrictInt(element, "H", placement.mH)) {
     return false;
   }
   std::string rotText;
@@ -174,7 +178,8 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, const XMLElement& eleme
   return true;
 }
 
-ResourceManager::ImageRes* ResourceManager::FindImageInAtlas(const std::string& path, const std::string& id) {
+ResourceManager::ImageRes* ResourceManager::FindImageInAtlas(const std::string& path,
+                                                             const std::string& id) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
   for (const auto& [key, record] : mImageMap) {
     if (PathsEqualNoCase(record->mPath, path) && (id.empty() || record->mId == id)) {

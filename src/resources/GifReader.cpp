@@ -47,7 +47,8 @@ bool ReadColorTable(ByteSource& in, int flags, Palette& palette) {
   palette.resize(entries);
   const std::uint8_t* p = in.Here();
   for (size_t i = 0; i < entries; ++i, p += 3) {
-    palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) |
+                 (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
   }
   return in.Skip(entries * 3);
 }
@@ -215,7 +216,8 @@ void DecodeLzw(ByteSource& in, int minCodeSize, PixelSink& sink) {
 std::unique_ptr<Image> LoadGifImage(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(path, bytes) || bytes.size() < 13) return nullptr;
-  if (std::memcmp(bytes.data(), "GIF87", 5) != 0 && std::memcmp(bytes.data(), "GIF89", 5) != 0) return nullptr;
+  if (std::memcmp(bytes.data(), "GIF87", 5) != 0 && std::memcmp(bytes.data(), "GIF89", 5) != 0)
+    return nullptr;
 
   ByteSource in(bytes);
   in.Skip(6);

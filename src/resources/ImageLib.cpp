@@ -39,7 +39,8 @@ size_t LastSeparator(const std::string& path) {
 std::unique_ptr<Image> DecodeByExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   const size_t separator = LastSeparator(path);
-  const bool hasExtension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  const bool hasExtension =
+      dot != std::string::npos && (separator == std::string::npos || dot > separator);
   const std::string base = hasExtension ? path.substr(0, dot) : path;
   const std::string extension = hasExtension ? ToLowerCopy(path.substr(dot)) : std::string();
 
@@ -112,7 +113,8 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 std::unique_ptr<Image> MakeImage(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t count =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   if (count >= kMaxPixelCount) return nullptr;
   auto image = std::make_unique<Image>();
   image->mWidth = width;

@@ -25,12 +25,13 @@ std::string AlphaPathFor(const std::string& path) {
 
 }  // namespace
 
-bool ResourceManager::RestoreTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
-                                     int height) {
+bool ResourceManager::RestoreTexture(const std::shared_ptr<ImageTexture>& texture,
+                                     const std::string& path, int width, int height) {
   return texture->Restore(path, width, height);
 }
 
-bool ResourceManager::LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path, bool sameFileAlpha) {
+bool ResourceManager::LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path,
+                                         bool sameFileAlpha) {
   if (!image) {
     const std::shared_ptr<Renderer> renderer = System::GetRenderer();
     if (renderer) image = renderer->CreateImage();
@@ -74,7 +75,8 @@ bool ResourceManager::LoadImageResource(ImageRes* record, bool sameFileAlpha) {
         }
         placement->mAtlas.reset();
       }
-      record->mImage->SetAtlasRegion(placement->mX, placement->mY, placement->mRotated, placement->mW, placement->mH);
+      record->mImage->SetAtlasRegion(placement->mX, placement->mY, placement->mRotated,
+                                     placement->mW, placement->mH);
       if (ok) {
         record->mImage->SetSource(record->mPath, "");
       } else {

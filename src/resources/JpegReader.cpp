@@ -34,7 +34,9 @@ struct PakSource {
   bool mStarted;
 };
 
-void InitSource(j_decompress_ptr info) { reinterpret_cast<PakSource*>(info->src)->mStarted = false; }
+void InitSource(j_decompress_ptr info) {
+  reinterpret_cast<PakSource*>(info->src)->mStarted = false;
+}
 
 boolean FillInputBuffer(j_decompress_ptr info) {
   auto* const source = reinterpret_cast<PakSource*>(info->src);
@@ -74,7 +76,8 @@ void Convert(const JSAMPLE* row, int components, std::uint32_t* out, int width) 
       out[x] = 0xFF000000u | (static_cast<std::uint32_t>(row[x]) * 0x010101u);
     } else {
       const JSAMPLE* const p = row + x * 3;
-      out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+      out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) |
+               (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
     }
   }
 }

@@ -56,7 +56,9 @@ bool DecodeRows(png_structp png, png_infop info, std::unique_ptr<Image>& image) 
 
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(png, reinterpret_cast<png_bytep>(image->mPixels.data() + static_cast<size_t>(y) * width), nullptr);
+      png_read_row(
+          png, reinterpret_cast<png_bytep>(image->mPixels.data() + static_cast<size_t>(y) * width),
+          nullptr);
     }
   }
   png_read_end(png, nullptr);

@@ -145,13 +145,15 @@ bool PropertiesParser::ReadChildren(const std::function<bool(XMLElement&)>& read
 }
 
 bool PropertiesParser::ReadWorkbook() {
-  return ReadChildren(
-      [this](XMLElement& element) { return element.IsNamed("Worksheet") ? ReadWorksheet() : SkipElement(element); });
+  return ReadChildren([this](XMLElement& element) {
+    return element.IsNamed("Worksheet") ? ReadWorksheet() : SkipElement(element);
+  });
 }
 
 bool PropertiesParser::ReadWorksheet() {
-  return ReadChildren(
-      [this](XMLElement& element) { return element.IsNamed("Table") ? ReadTable() : SkipElement(element); });
+  return ReadChildren([this](XMLElement& element) {
+    return element.IsNamed("Table") ? ReadTable() : SkipElement(element);
+  });
 }
 
 bool PropertiesParser::ReadTable() {
@@ -179,8 +181,9 @@ bool PropertiesParser::ReadSheetRow(std::wstring& id, std::wstring& text) {
 }
 
 bool PropertiesParser::ReadCell(std::wstring& text) {
-  return ReadChildren(
-      [&](XMLElement& element) { return element.IsNamed("Data") ? ReadText(text) : SkipElement(element); });
+  return ReadChildren([&](XMLElement& element) {
+    return element.IsNamed("Data") ? ReadText(text) : SkipElement(element);
+  });
 }
 
 }  // namespace Kit

@@ -63,7 +63,8 @@ std::string ResourceManager::FailShared(const std::string& message) {
   return mErrorText;
 }
 
-ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map, const std::string& id) const {
+ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map,
+                                                      const std::string& id) const {
   const MapGuard lock(mMapLock);
   const auto found = map.find(id);
   return found == map.end() ? nullptr : found->second;
@@ -140,7 +141,8 @@ Image* ResourceManager::GetImagePtr(const std::string& id) {
 
 std::shared_ptr<Image> ResourceManager::GetImageIfLoaded(const std::string& id) {
   if (id.empty()) return {};
-  if (BaseRes* const declared = FindRecord(mImageMap, id)) return LoadImage(As<ImageRes>(declared), false);
+  if (BaseRes* const declared = FindRecord(mImageMap, id))
+    return LoadImage(As<ImageRes>(declared), false);
 
   std::shared_ptr<Image> image;
   if (ImageRes* const byPath = FindImageByPath(id)) {
@@ -158,7 +160,9 @@ std::shared_ptr<Image> ResourceManager::GetImageIfLoaded(const std::string& id) 
   return image;
 }
 
-bool ResourceManager::HasImage(const std::string& id) const { return FindRecord(mImageMap, id) != nullptr; }
+bool ResourceManager::HasImage(const std::string& id) const {
+  return FindRecord(mImageMap, id) != nullptr;
+}
 
 Font* ResourceManager::FindFont(const std::string& id) {
   const MapGuard lock(mMapLock);
@@ -229,7 +233,8 @@ std::string ResourceManager::GetMusicThrow(const std::string& id) {
 Font* ResourceManager::GetFontThrow(const std::string& id) {
   const MapGuard lock(mMapLock);
   const auto found = mFontMap.find(id);
-  if (found == mFontMap.end()) throw ResourceManagerException(FailShared("Font resource not found: " + id));
+  if (found == mFontMap.end())
+    throw ResourceManagerException(FailShared("Font resource not found: " + id));
   return As<FontRes>(found->second)->mFont.get();
 }
 
@@ -300,7 +305,8 @@ bool ResourceManager::LoadGroup(const std::string& group) {
 }
 
 void ResourceManager::UnloadGroup(const std::string& group) {
-  for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap, &mMusicMap, &mParticleMap}) FreeGroupResources(*map, group);
+  for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap, &mMusicMap, &mParticleMap})
+    FreeGroupResources(*map, group);
   const MapGuard lock(mMapLock);
   mLoadedGroups.erase(group);
 }
@@ -347,6 +353,8 @@ void ResourceManager::SetResourceFolder(const std::string& folder) {
   mAtlasTextureFolder = folder.empty() ? folder : folder + "/";
 }
 
-void ResourceManager::SetAtlasFolder(const std::string& folder) { mAtlasFolder = folder.empty() ? folder : folder + "/"; }
+void ResourceManager::SetAtlasFolder(const std::string& folder) {
+  mAtlasFolder = folder.empty() ? folder : folder + "/";
+}
 
 }  // namespace Kit

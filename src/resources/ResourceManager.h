@@ -34,7 +34,13 @@ struct ResourceManagerException : std::exception {
 // group at a time.
 class ResourceManager : public IResourceGroupOwner {
  public:
-  enum ResourceKind : std::int32_t { KindImage = 0, KindSound = 1, KindFont = 2, KindMusic = 3, KindParticle = 4 };
+  enum ResourceKind : std::int32_t {
+    KindImage = 0,
+    KindSound = 1,
+    KindFont = 2,
+    KindMusic = 3,
+    KindParticle = 4
+  };
 
   // One atlas texture, shared by the placements that use it.
   struct AtlasDesc {
@@ -130,8 +136,8 @@ class ResourceManager : public IResourceGroupOwner {
   virtual bool LoadImageResource(ImageRes* record, bool sameFileAlpha);
   virtual bool LoadFontResource(FontRes* record);
   virtual bool LoadSoundResource(SoundRes* record);
-  virtual bool RestoreTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path, int width,
-                              int height);
+  virtual bool RestoreTexture(const std::shared_ptr<ImageTexture>& texture, const std::string& path,
+                              int width, int height);
   virtual ~ResourceManager();
   virtual bool LoadNextResource();
   virtual void StartLoadGroup(const std::string& group);
@@ -169,10 +175,13 @@ class ResourceManager : public IResourceGroupOwner {
   bool LoadMetaAtlas(const std::string& name);
   bool ParseMetaAtlas(XMLParser& parser, const std::string& baseName);
   bool ParseAtlasSet(XMLParser& parser, const std::string& baseName, int set);
-  bool ParseAtlas(XMLParser& parser, const XMLElement& element, const std::string& baseName, int atlas, int set);
-  bool ParseAtlasImage(XMLParser& parser, const XMLElement& element, const std::shared_ptr<AtlasDesc>& atlas);
+  bool ParseAtlas(XMLParser& parser, const XMLElement& element, const std::string& baseName,
+                  int atlas, int set);
+  bool ParseAtlasImage(XMLParser& parser, const XMLElement& element,
+                       const std::shared_ptr<AtlasDesc>& atlas);
   ImageRes* FindImageInAtlas(const std::string& path, const std::string& id);
-  bool LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path, bool sameFileAlpha);
+  bool LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path,
+                          bool sameFileAlpha);
 
   // An image reference in a binary archive: whether the image exists with a
   // resource record and, when it does, the record's path, which reading

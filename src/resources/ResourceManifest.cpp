@@ -85,7 +85,9 @@ bool ReadAnimType(const std::string& text, ImageAnimType& out) {
   return true;
 }
 
-std::string ParserErrorText(const XMLParser& parser) { return parser.HasFailed() ? "XML syntax error" : ""; }
+std::string ParserErrorText(const XMLParser& parser) {
+  return parser.HasFailed() ? "XML syntax error" : "";
+}
 
 }  // namespace
 
@@ -184,7 +186,8 @@ bool ResourceManager::ParseSection() {
 // Outside a manifest (a record made at run time for an undeclared id) the
 // record takes no prefix, no group and joins no group list, so the parse
 // state of a manifest or of a running group load is left alone.
-bool ResourceManager::ReadCommonAttributes(const XMLElement& element, BaseRes* record, ResMap& map) {
+bool ResourceManager::ReadCommonAttributes(const XMLElement& element, BaseRes* record,
+                                           ResMap& map) {
   const bool reading = mParser != nullptr;
   mHadDuplicate = false;
   std::string path;
@@ -320,7 +323,8 @@ void ResourceManager::Fail(const std::string& message) {
     mErrorText = message;
     return;
   }
-  mErrorText = "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
+  mErrorText =
+      "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
   const std::string file = mParser->GetFileName();
   if (!file.empty()) mErrorText += " in File '" + file + "'";
 }

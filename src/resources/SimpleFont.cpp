@@ -41,7 +41,9 @@ float SimpleFont::GetDescent() { return GetHeight() - GetAscent(); }
 
 float SimpleFont::GetHeight() { return static_cast<float>(mFontHeight) * mCorScaleY; }
 
-float SimpleFont::GetLineSpacingOffset() { return static_cast<float>(mLineSpacingOffset) * mCorScaleY; }
+float SimpleFont::GetLineSpacingOffset() {
+  return static_cast<float>(mLineSpacingOffset) * mCorScaleY;
+}
 
 float SimpleFont::GetLineSpacing() { return GetHeight() + GetLineSpacingOffset(); }
 
@@ -74,7 +76,9 @@ float SimpleFont::CharWidthKern(wchar_t c, wchar_t) {
   return static_cast<float>(found->second->mWidth) * mCorScaleX;
 }
 
-bool SimpleFont::HasChar(wchar_t c) { return mCharMap.count(static_cast<std::uint16_t>(c & 0xFFFF)) != 0; }
+bool SimpleFont::HasChar(wchar_t c) {
+  return mCharMap.count(static_cast<std::uint16_t>(c & 0xFFFF)) != 0;
+}
 
 float SimpleFont::GetCharOffsetX(wchar_t c) {
   const CharData* const glyph = FindGlyph(c);
@@ -89,7 +93,8 @@ float SimpleFont::GetCharOffsetY(wchar_t c) {
 const CharData* SimpleFont::GlyphForDrawing(std::wstring& text, std::size_t i) {
   const std::uint16_t key = KeyOf(text[i]);
   if (const auto found = mCharMap.find(key); found != mCharMap.end()) return found->second.get();
-  if (const auto underscore = mCharMap.find(static_cast<std::uint16_t>(L'_')); underscore != mCharMap.end()) {
+  if (const auto underscore = mCharMap.find(static_cast<std::uint16_t>(L'_'));
+      underscore != mCharMap.end()) {
     const std::shared_ptr<CharData> glyph = underscore->second;
     mCharMap[key] = glyph;
     text.replace(i, 1, kMissingCharMark);
@@ -99,9 +104,11 @@ const CharData* SimpleFont::GlyphForDrawing(std::wstring& text, std::size_t i) {
   return nullptr;
 }
 
-void SimpleFont::DrawString(Graphics* g, float x, float y, KitTransform2D transform, std::wstring& text,
-                            Color color) {
-  if (g == nullptr || color.mAlpha < kMinVisibleAlpha || mCharMap.empty() || text.empty() || !mGlyphImage) return;
+void SimpleFont::DrawString(Graphics* g, float x, float y, KitTransform2D transform,
+                            std::wstring& text, Color color) {
+  if (g == nullptr || color.mAlpha < kMinVisibleAlpha || mCharMap.empty() || text.empty() ||
+      !mGlyphImage)
+    return;
   // The missing-character rule rewrites what is drawn, never the caller's
   // own text.
   std::wstring shown = text;
@@ -164,7 +171,8 @@ void SimpleFont::DrawStringPixels(Graphics* g, float x, float y, std::wstring& t
     scale = renderer->GetVirtualScale();
     renderer->SetVirtualScale(1.0f, 1.0f);
     oldClip = renderer->GetClipRect();
-    renderer->SetClipRect(oldClip.x * scale.x, oldClip.y * scale.y, oldClip.w * scale.x, oldClip.h * scale.y);
+    renderer->SetClipRect(oldClip.x * scale.x, oldClip.y * scale.y, oldClip.w * scale.x,
+                          oldClip.h * scale.y);
   }
   const float tx = g->GetTranslationX();
   const float ty = g->GetTranslationY();
@@ -194,7 +202,8 @@ void SimpleFont::DrawStringPixels(Graphics* g, float x, float y, std::wstring& t
     rect.color = argb;
     px += glyph->mWidth;
   }
-  if (!rects.empty()) g->DrawImageRects(mGlyphImage.get(), rects.data(), static_cast<int>(rects.size()));
+  if (!rects.empty())
+    g->DrawImageRects(mGlyphImage.get(), rects.data(), static_cast<int>(rects.size()));
 
   if (renderer) {
     renderer->SetVirtualScale(scale.x, scale.y);

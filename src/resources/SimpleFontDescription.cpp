@@ -28,11 +28,14 @@ constexpr std::wstring_view kCreateLayer = L"CreateLayer               Main;";
 bool IsQuote(wchar_t c) { return c == L'\'' || c == L'"'; }
 
 bool IsBlank(const std::wstring& text) {
-  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
+  return std::all_of(text.begin(), text.end(),
+                     [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
 }
 
 // False when the number is out of range.
-bool ToInt(const std::wstring& text, int& value) { return StringToInt(WStringToString(text), value, 0); }
+bool ToInt(const std::wstring& text, int& value) {
+  return StringToInt(WStringToString(text), value, 0);
+}
 
 void AssignRect(CharData& data, const int* v) {
   data.mRectX = v[0];
@@ -72,7 +75,8 @@ bool SimpleFont::Load(const std::string&, const std::string& path) {
   }
 
   for (const std::shared_ptr<CharData>& data : mCharList) {
-    if (mCorrectCharWidths && data->mWidth < data->mRectW + data->mOffsetX + 1 && data->mOffsetX <= 10) {
+    if (mCorrectCharWidths && data->mWidth < data->mRectW + data->mOffsetX + 1 &&
+        data->mOffsetX <= 10) {
       data->mWidth = data->mRectW + data->mOffsetX + 1;
     }
     mCharMap.emplace(data->mChar, data);
@@ -232,8 +236,10 @@ bool SimpleFont::ReadLayer() {
   wchar_t stop = 0;
   if (!ReadUntil(name, stop, L"'")) return false;
   mImageName = WStringToString(name);
-  return ReadLayerValue(L"LayerSetAscent", mAscent) && ReadLayerValue(L"LayerSetAscentPadding", mAscentPadding) &&
-         ReadLayerValue(L"LineSpacingOffset", mLineSpacingOffset) && ReadLayerValue(L"LayerSetPointSize", mPointSize);
+  return ReadLayerValue(L"LayerSetAscent", mAscent) &&
+         ReadLayerValue(L"LayerSetAscentPadding", mAscentPadding) &&
+         ReadLayerValue(L"LineSpacingOffset", mLineSpacingOffset) &&
+         ReadLayerValue(L"LayerSetPointSize", mPointSize);
 }
 
 bool SimpleFont::ReadLayerValue(std::wstring_view keyword, std::int32_t& value) {

@@ -152,8 +152,9 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& path) {
   const std::uint64_t size = frames * format.mBlockAlign;
   std::uint32_t locked = 0;
   std::uint8_t* data =
-      size > kMaxSoundBytes ? nullptr
-                            : CreateLockedBuffer(id, format, static_cast<std::uint32_t>(size), &locked);
+      size > kMaxSoundBytes
+          ? nullptr
+          : CreateLockedBuffer(id, format, static_cast<std::uint32_t>(size), &locked);
   if (!data) {
     ov_clear(&vorbis);
     return false;
@@ -206,8 +207,8 @@ bool DSoundManager::LoadWavSound(unsigned int id, const std::string& path) {
       // A source that has changed since the sound was made rejects it; a
       // source that is not here at all leaves the sound to its own data.
       std::uint64_t time = 0;
-      if (GetFileWriteTime(name, time) &&
-          (static_cast<std::uint32_t>(time) != low || static_cast<std::uint32_t>(time >> 32) != high))
+      if (GetFileWriteTime(name, time) && (static_cast<std::uint32_t>(time) != low ||
+                                           static_cast<std::uint32_t>(time >> 32) != high))
         return false;
     } else if (std::memcmp(tag, "xor ", 4) == 0) {
       if (!ReadBytes(file, &key, 1)) return false;

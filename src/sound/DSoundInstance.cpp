@@ -16,7 +16,8 @@ DSoundInstance::DSoundInstance(DSoundManager* manager, const std::shared_ptr<Sou
   // A source whose status can't be read, or whose memory was lost, plays
   // nothing.
   const bool usable = source && source->GetStatus(&status) && status != kStatusBufferLost;
-  if (usable && manager->mDirectSound) mSoundBuffer = manager->mDirectSound->DuplicateSoundBuffer(source);
+  if (usable && manager->mDirectSound)
+    mSoundBuffer = manager->mDirectSound->DuplicateSoundBuffer(source);
   if (mSoundBuffer) {
     std::uint32_t frequency = 0;
     if (mSoundBuffer->GetFrequency(&frequency)) mDefaultFrequency = frequency;
@@ -57,8 +58,8 @@ void DSoundInstance::SetBasePan(int pan) {
 void DSoundInstance::AdjustPitch(float steps) {
   if (!mSoundBuffer) return;
   const double frequency = std::pow(kSemitone, static_cast<double>(steps)) * mDefaultFrequency;
-  const double clamped = std::clamp(frequency, static_cast<double>(kFrequencyMin),
-                                    static_cast<double>(kFrequencyMax));
+  const double clamped =
+      std::clamp(frequency, static_cast<double>(kFrequencyMin), static_cast<double>(kFrequencyMax));
   mSoundBuffer->SetFrequency(static_cast<std::uint32_t>(clamped));
 }
 

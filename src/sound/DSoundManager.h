@@ -77,8 +77,8 @@ class DSoundManager : public SoundManager {
 
   // Makes the id's buffer and locks it whole; null (the buffer may stay in
   // the slot) when either fails.
-  std::uint8_t* CreateLockedBuffer(unsigned int id, const WaveFormat& format,
-                                   std::uint32_t bytes, std::uint32_t* locked);
+  std::uint8_t* CreateLockedBuffer(unsigned int id, const WaveFormat& format, std::uint32_t bytes,
+                                   std::uint32_t* locked);
   // Takes the first free channel, reaping released instances; -1 if none.
   int FindFreeChannel();
   void ReapChannels();

@@ -14,27 +14,27 @@ class Widget;
 // and cursor services, the default font, the resource groups and the background loader.
 // The application implements it and registers itself with SetWidgetHost.
 class IWidgetHost {
-public:
-    virtual ~IWidgetHost() = default;
+ public:
+  virtual ~IWidgetHost() = default;
 
-    virtual bool IsShiftDown() const = 0;
-    virtual bool IsControlDown() const = 0;
-    virtual void SetCursor(int cursorId) = 0;
-    // Sets the zoom manager's view and the renderer's transform from the
-    // widget's own view.
-    virtual void ApplyWidgetView(Widget& widget) = 0;
-    // The resource manager's default font, the font a widget starts drawing
-    // with.
-    virtual IFont* GetDefaultFont() = 0;
+  virtual bool IsShiftDown() const = 0;
+  virtual bool IsControlDown() const = 0;
+  virtual void SetCursor(int cursorId) = 0;
+  // Sets the zoom manager's view and the renderer's transform from the
+  // widget's own view.
+  virtual void ApplyWidgetView(Widget& widget) = 0;
+  // The resource manager's default font, the font a widget starts drawing
+  // with.
+  virtual IFont* GetDefaultFont() = 0;
 
-    // The platform services' yes-or-no query consulted before a widget loads
-    // its first-load groups (false on the desktop).
-    virtual bool SkipsFirstLoadGroups() const = 0;
-    // The named group, or empty when the resource manager has none.
-    virtual std::shared_ptr<IResourceGroup> GetResGroup(const std::string& name) = 0;
-    virtual void LoadMetaAtlas(const std::string& name) = 0;
-    virtual void QueueResGroup(const std::shared_ptr<IResourceGroup>& group) = 0;
-    virtual void StartResourceLoader() = 0;
+  // The platform services' yes-or-no query consulted before a widget loads
+  // its first-load groups (false on the desktop).
+  virtual bool SkipsFirstLoadGroups() const = 0;
+  // The named group, or empty when the resource manager has none.
+  virtual std::shared_ptr<IResourceGroup> GetResGroup(const std::string& name) = 0;
+  virtual void LoadMetaAtlas(const std::string& name) = 0;
+  virtual void QueueResGroup(const std::shared_ptr<IResourceGroup>& group) = 0;
+  virtual void StartResourceLoader() = 0;
 };
 
 // The registered host, or null before the application registers one; every

@@ -15,81 +15,81 @@ class IWidgetHost;
 // widget that took a press and keeps the mouse until release, and the widget
 // with the keyboard focus. It owns none of the widgets.
 class WidgetManager : public WidgetContainer {
-public:
-    explicit WidgetManager(IWidgetHost* app);
-    ~WidgetManager() override;
+ public:
+  explicit WidgetManager(IWidgetHost* app);
+  ~WidgetManager() override;
 
-    void RemoveWidget(Widget* widget) override;
-    void DisableWidget(Widget* widget) override;
-    void SetFocus(Widget* widget) override;
+  void RemoveWidget(Widget* widget) override;
+  void DisableWidget(Widget* widget) override;
+  void SetFocus(Widget* widget) override;
 
-    bool UpdateFrame();
-    bool UpdateFrameF(float seconds);
-    bool DrawScreen();
-    void Resize(const TRect<int>& destination, const TRect<int>& source);
-    void GotFocus();
-    void LostFocus();
-    bool KeyDown(int key);
-    bool KeyUp(int key);
-    bool KeyChar(wchar_t ch);
-    bool MouseMove(int x, int y);
-    bool MouseDown(int x, int y, int clickCode);
-    bool MouseUp(int x, int y, int clickCode);
-    void MouseWheel(float delta);
-    bool MouseExit(int x, int y);
-    void PointerEvent(float x, float y, float width, float height, int a, int b);
+  bool UpdateFrame();
+  bool UpdateFrameF(float seconds);
+  bool DrawScreen();
+  void Resize(const TRect<int>& destination, const TRect<int>& source);
+  void GotFocus();
+  void LostFocus();
+  bool KeyDown(int key);
+  bool KeyUp(int key);
+  bool KeyChar(wchar_t ch);
+  bool MouseMove(int x, int y);
+  bool MouseDown(int x, int y, int clickCode);
+  bool MouseUp(int x, int y, int clickCode);
+  void MouseWheel(float delta);
+  bool MouseExit(int x, int y);
+  void PointerEvent(float x, float y, float width, float height, int a, int b);
 
-    void DeferOverlay(Widget* widget, int priority);
-    void DoMouseUps();
-    bool IsRightButtonDown() const { return (mActualDownButtons & 2) != 0; }
-    void TrackMouse(int x, int y);
-    void RecheckMouse();
-    Widget* FindWidgetAt(int x, int y, int& widgetX, int& widgetY);
+  void DeferOverlay(Widget* widget, int priority);
+  void DoMouseUps();
+  bool IsRightButtonDown() const { return (mActualDownButtons & 2) != 0; }
+  void TrackMouse(int x, int y);
+  void RecheckMouse();
+  Widget* FindWidgetAt(int x, int y, int& widgetX, int& widgetY);
 
-    unsigned int GetUpdateCount() const { return mUpdateCnt; }
-    IWidgetHost* GetApp() const { return mApp; }
-    Widget* GetFocusWidget() const { return mFocusWidget; }
-    Widget* GetOverWidget() const { return mOverWidget; }
-    Widget* GetLastDownWidget() const { return mLastDownWidget; }
-    int GetLastMouseX() const { return mLastMouseX; }
-    int GetLastMouseY() const { return mLastMouseY; }
-    int GetMinOverlayPriority() const { return mMinOverlayPriority; }
-    // Draws the deferred overlays whose priority is below the given one.
-    void DrawOverlays(int priority);
+  unsigned int GetUpdateCount() const { return mUpdateCnt; }
+  IWidgetHost* GetApp() const { return mApp; }
+  Widget* GetFocusWidget() const { return mFocusWidget; }
+  Widget* GetOverWidget() const { return mOverWidget; }
+  Widget* GetLastDownWidget() const { return mLastDownWidget; }
+  int GetLastMouseX() const { return mLastMouseX; }
+  int GetLastMouseY() const { return mLastMouseY; }
+  int GetMinOverlayPriority() const { return mMinOverlayPriority; }
+  // Draws the deferred overlays whose priority is below the given one.
+  void DrawOverlays(int priority);
 
-    Graphics* mCurrentGraphics = nullptr;
-    IWidgetHost* mApp = nullptr;
-    std::vector<std::pair<Widget*, int>> mDeferredOverlays;
-    int mMinOverlayPriority = INT_MAX;
-    bool mAppHasFocus = true;
-    Widget* mFocusWidget = nullptr;
-    Widget* mLastDownWidget = nullptr;
-    Widget* mOverWidget = nullptr;
-    TRect<int> mMouseDestRect{};
-    TRect<int> mMouseSourceRect{};
-    bool mMouseIn = false;
-    int mLastMouseX = 0;
-    int mLastMouseY = 0;
-    int mDownButtons = 0;
-    int mActualDownButtons = 0;
-    int mWidgetFlags = EWidgetFlag::UPDATE | EWidgetFlag::DRAW | EWidgetFlag::CLIP |
-                       EWidgetFlag::ALLOW_MOUSE | EWidgetFlag::ALLOW_FOCUS;
-    Widget* mPointerWidget = nullptr;
-    float mLastPointerX = -1.0f;
-    float mLastPointerY = -1.0f;
+  Graphics* mCurrentGraphics = nullptr;
+  IWidgetHost* mApp = nullptr;
+  std::vector<std::pair<Widget*, int>> mDeferredOverlays;
+  int mMinOverlayPriority = INT_MAX;
+  bool mAppHasFocus = true;
+  Widget* mFocusWidget = nullptr;
+  Widget* mLastDownWidget = nullptr;
+  Widget* mOverWidget = nullptr;
+  TRect<int> mMouseDestRect{};
+  TRect<int> mMouseSourceRect{};
+  bool mMouseIn = false;
+  int mLastMouseX = 0;
+  int mLastMouseY = 0;
+  int mDownButtons = 0;
+  int mActualDownButtons = 0;
+  int mWidgetFlags = EWidgetFlag::UPDATE | EWidgetFlag::DRAW | EWidgetFlag::CLIP |
+                     EWidgetFlag::ALLOW_MOUSE | EWidgetFlag::ALLOW_FOCUS;
+  Widget* mPointerWidget = nullptr;
+  float mLastPointerX = -1.0f;
+  float mLastPointerY = -1.0f;
 
-private:
-    // The button bit of a click code: 2 right, 4 middle, 1 left.
-    static int ButtonBit(int clickCode);
-    Widget* FindChildAt(WidgetContainer* container, int flags, int x, int y, int& widgetX,
-                        int& widgetY);
-    void EnterWidget(Widget* widget);
-    void LeaveWidget(Widget* widget);
-    void DoMouseUps(Widget* widget, int buttons);
-    void MouseDrag(int x, int y);
-    void ForgetSubtree(WidgetContainer* container);
+ private:
+  // The button bit of a click code: 2 right, 4 middle, 1 left.
+  static int ButtonBit(int clickCode);
+  Widget* FindChildAt(WidgetContainer* container, int flags, int x, int y, int& widgetX,
+                      int& widgetY);
+  void EnterWidget(Widget* widget);
+  void LeaveWidget(Widget* widget);
+  void DoMouseUps(Widget* widget, int buttons);
+  void MouseDrag(int x, int y);
+  void ForgetSubtree(WidgetContainer* container);
 
-    unsigned int mUpdateCnt = 0;
+  unsigned int mUpdateCnt = 0;
 };
 
 }  // namespace Kit

@@ -16,8 +16,9 @@ namespace Format = Kit::TextureFormat;
 std::array<std::uint8_t, 8> ColorBlock(int c0, int c1, const std::array<int, 16>& indexes) {
   std::uint32_t bits = 0;
   for (int i = 0; i < 16; ++i) bits |= static_cast<std::uint32_t>(indexes[i]) << (2 * i);
-  return {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c0 >> 8), static_cast<std::uint8_t>(c1),
-          static_cast<std::uint8_t>(c1 >> 8), static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+  return {static_cast<std::uint8_t>(c0),         static_cast<std::uint8_t>(c0 >> 8),
+          static_cast<std::uint8_t>(c1),         static_cast<std::uint8_t>(c1 >> 8),
+          static_cast<std::uint8_t>(bits),       static_cast<std::uint8_t>(bits >> 8),
           static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
@@ -80,7 +81,8 @@ TEST(DxtDecoderTest, Dxt3AlphaNibbles) {
   const auto color = ColorBlock(0xFFFF, 0xFFFF, {});
   std::copy(color.begin(), color.end(), block.begin() + 8);
   const auto pixels = Decode(block.data(), Format::DXT3);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(pixels[i], (static_cast<std::uint32_t>(i * 17) << 24) | 0xFFFFFF) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(pixels[i], (static_cast<std::uint32_t>(i * 17) << 24) | 0xFFFFFF) << i;
 }
 
 TEST(DxtDecoderTest, Dxt5AlphaModes) {
@@ -99,7 +101,8 @@ TEST(DxtDecoderTest, Dxt5AlphaModes) {
     const auto block = Dxt5Block(c.mA0, c.mA1, kAlphaRamp, color);
     const auto pixels = Decode(block.data(), Format::DXT5);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(static_cast<int>(pixels[i] >> 24), c.mExpected[i]) << c.mA0 << "/" << c.mA1 << " index " << i;
+      EXPECT_EQ(static_cast<int>(pixels[i] >> 24), c.mExpected[i])
+          << c.mA0 << "/" << c.mA1 << " index " << i;
     }
   }
 }
@@ -117,7 +120,8 @@ std::vector<std::uint8_t> Payload() {
   for (int b = 0; b < 6; ++b) {
     std::array<int, 16> indexes;
     for (int i = 0; i < 16; ++i) indexes[i] = (i + b) % 4;
-    const auto block = Dxt5Block(255 - 20 * b, 8 * b, kAlphaRamp, ColorBlock(0xF800 + b * 0x41, 0x001F + b * 0x800, indexes));
+    const auto block = Dxt5Block(255 - 20 * b, 8 * b, kAlphaRamp,
+                                 ColorBlock(0xF800 + b * 0x41, 0x001F + b * 0x800, indexes));
     payload.insert(payload.end(), block.begin(), block.end());
   }
   return payload;
@@ -135,7 +139,8 @@ TEST(DxtDecoderTest, RegionThroughTemporaryBufferMatchesTheWholeDecode) {
   std::vector<std::uint32_t> region(9, 0xDEADBEEF);
   ASSERT_TRUE(Kit::DecodeRegion(source, Format::DXT5, pitch, requested, blocks, region.data()));
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(region[y * 3 + x], whole[(6 + y) * 8 + 5 + x]) << x << "," << y;
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(region[y * 3 + x], whole[(6 + y) * 8 + 5 + x]) << x << "," << y;
   }
 
   // An aligned request decodes straight into the destination.
@@ -161,8 +166,8 @@ TEST(DxtDecoderTest, RawRegionCopiesRows) {
   for (size_t i = 0; i < texture.size(); ++i) texture[i] = static_cast<std::uint32_t>(i);
   const TRect<int> requested(1, 1, 2, 2);
   std::vector<std::uint32_t> out(4);
-  ASSERT_TRUE(Kit::DecodeRegion(reinterpret_cast<const std::uint8_t*>(texture.data() + 7), Format::Raw, 6 * 4,
-                                requested, requested, out.data()));
+  ASSERT_TRUE(Kit::DecodeRegion(reinterpret_cast<const std::uint8_t*>(texture.data() + 7),
+                                Format::Raw, 6 * 4, requested, requested, out.data()));
   EXPECT_EQ(out, (std::vector<std::uint32_t>{7, 8, 13, 14}));
 }
 

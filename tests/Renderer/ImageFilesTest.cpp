@@ -17,7 +17,7 @@ namespace {
 
 // Decodes from a table of in-memory pictures and records every path asked.
 class FakeDecoder {
-public:
+ public:
   FakeDecoder() {
     Kit::SetImageFileDecoder([this](const std::string& path, Kit::DecodedImage& image) {
       mAsked.push_back(path);
@@ -62,12 +62,9 @@ TEST(ImageFilesTest, ReadImageBitsPathsTable) {
     const char* decoded;  // the path the decoder is asked for, or null
   };
   const Case cases[] = {
-      {"images/a.png", true, "images/a"},
-      {"images/a", true, "images/a"},
-      {"images/a.bmp", false, nullptr},
-      {"images/a.dds", false, nullptr},
-      {"my.images/b", true, "my.images/b"},
-      {"my.images\\b", true, "my.images\\b"},
+      {"images/a.png", true, "images/a"},   {"images/a", true, "images/a"},
+      {"images/a.bmp", false, nullptr},     {"images/a.dds", false, nullptr},
+      {"my.images/b", true, "my.images/b"}, {"my.images\\b", true, "my.images\\b"},
   };
   for (const Case& c : cases) {
     FakeDecoder decoder;
@@ -172,9 +169,9 @@ TEST(ImageFilesTest, BitmapGoldenBytesFor3x2) {
   ASSERT_TRUE(Kit::SaveBitmapFile(&pixels[0][0], 3, 2, 16, path, true));
 
   std::string expected;
-  const unsigned char header[54] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                    3,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0,
-                                    0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  0};
+  const unsigned char header[54] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                    3,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 24, 0,
+                                    0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
   expected.append(reinterpret_cast<const char*>(header), sizeof header);
   // Bottom row first: blue, green, red per pixel, three padding bytes.
   expected += std::string("\x13\x12\x11\x16\x15\x14\x19\x18\x17\0\0\0", 12);
@@ -183,11 +180,12 @@ TEST(ImageFilesTest, BitmapGoldenBytesFor3x2) {
 
   ASSERT_TRUE(Kit::SaveBitmapFile(&pixels[0][0], 3, 2, 16, path, false));
   EXPECT_EQ(ReadAll(path).substr(54, 3), std::string("\x03\x02\x01", 3));
-  EXPECT_FALSE(Kit::SaveBitmapFile(&pixels[0][0], 3, 2, 16, folder.File("no/such/folder/x.bmp"), true));
+  EXPECT_FALSE(
+      Kit::SaveBitmapFile(&pixels[0][0], 3, 2, 16, folder.File("no/such/folder/x.bmp"), true));
 }
 
 class CountingTexture : public Kit::ImageTexture {
-public:
+ public:
   bool IsOnDevice() override { return false; }
   void Upload() override {}
   bool Create(int, int) override { return false; }

@@ -11,7 +11,7 @@ namespace {
 
 // A texture of plain memory, so reads show exactly which texels were asked.
 class MemoryTexture : public Kit::ImageTexture {
-public:
+ public:
   MemoryTexture(int w, int h) : mPixels(static_cast<size_t>(w) * h, 0) { SetSize(w, h); }
   bool IsOnDevice() override { return true; }
   void Upload() override {}
@@ -23,7 +23,7 @@ public:
 };
 
 class MemoryImage : public Kit::Image {
-public:
+ public:
   bool Bind(int) override { return true; }
   bool LoadFromFiles(const std::string&, const std::string&) override { return false; }
   bool Create(int, int, int) override { return false; }
@@ -34,12 +34,14 @@ public:
 
   bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override {
     ++mReads;
-    if (!mTexture || x < 0 || y < 0 || x + w > mTexture->GetWidth() || y + h > mTexture->GetHeight()) {
+    if (!mTexture || x < 0 || y < 0 || x + w > mTexture->GetWidth() ||
+        y + h > mTexture->GetHeight()) {
       return false;
     }
     for (int row = 0; row < h; ++row) {
       for (int col = 0; col < w; ++col) {
-        out[row * w + col] = mTexture->mPixels[static_cast<size_t>(y + row) * mTexture->GetWidth() + x + col];
+        out[row * w + col] =
+            mTexture->mPixels[static_cast<size_t>(y + row) * mTexture->GetWidth() + x + col];
       }
     }
     return true;
@@ -67,7 +69,8 @@ TEST(ImageTest, RotatedAtlasRegionReadsBackUpright) {
   const std::vector<uint32_t> source = Numbered(6, 0xFF000001u);
   MemoryImage image;
   image.mTexture = std::make_shared<MemoryTexture>(4, 4);
-  ASSERT_TRUE(Kit::BlitPixels(image.mTexture->mPixels.data(), 4, 4, 16, source.data(), 2, 3, 1, 0, true));
+  ASSERT_TRUE(
+      Kit::BlitPixels(image.mTexture->mPixels.data(), 4, 4, 16, source.data(), 2, 3, 1, 0, true));
   // Image pixel (x, y) lies at atlas pixel (1 + 3 - 1 - y, x).
   EXPECT_EQ(image.mTexture->mPixels[0 * 4 + 3], source[0]);
   EXPECT_EQ(image.mTexture->mPixels[1 * 4 + 3], source[1]);
@@ -143,7 +146,10 @@ TEST(ImageTest, RepeatableOnlyOutsideAnAtlasWithPowerOfTwoSides) {
     bool atlas;
     bool repeatable;
   };
-  const Case cases[] = {{256, 128, false, true}, {256, 100, false, false}, {256, 128, true, false}, {1, 1, false, true}};
+  const Case cases[] = {{256, 128, false, true},
+                        {256, 100, false, false},
+                        {256, 128, true, false},
+                        {1, 1, false, true}};
   for (const Case& c : cases) {
     MemoryImage image;
     if (c.atlas) {

@@ -29,13 +29,15 @@ inline int Channel(std::uint32_t c, int shift) { return static_cast<int>((c >> s
 // Colour distance: the largest difference of red, green or blue.
 inline int RgbDistance(std::uint32_t a, std::uint32_t b) {
   int worst = 0;
-  for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
+  for (int shift : {0, 8, 16})
+    worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
   return worst;
 }
 
-#define EXPECT_RGB_NEAR(actual, expected, tolerance)                                                      \
-  EXPECT_LE(::KitTest::RgbDistance((actual), (expected)), (tolerance))                                    \
-      << std::hex << "actual 0x" << ((actual) & 0xFFFFFFu) << " expected 0x" << ((expected) & 0xFFFFFFu)
+#define EXPECT_RGB_NEAR(actual, expected, tolerance)                       \
+  EXPECT_LE(::KitTest::RgbDistance((actual), (expected)), (tolerance))     \
+      << std::hex << "actual 0x" << ((actual)&0xFFFFFFu) << " expected 0x" \
+      << ((expected)&0xFFFFFFu)
 
 // A DDS file of 8x8 pixels in four DXT5 blocks: opaque red, blue, green and
 // half-transparent white, left to right, top to bottom.
@@ -55,7 +57,8 @@ inline bool WriteDxt5Fixture(const std::string& path) {
   bytes[1] = 'D';
   bytes[2] = 'S';
   bytes[3] = ' ';
-  for (const auto& b : {block(255, 0xF800), block(255, 0x001F), block(255, 0x07E0), block(128, 0xFFFF)})
+  for (const auto& b :
+       {block(255, 0xF800), block(255, 0x001F), block(255, 0x07E0), block(128, 0xFFFF)})
     bytes.insert(bytes.end(), b.begin(), b.end());
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -73,7 +76,9 @@ class RendererPixelChecks : public ::testing::Test {
   void TearDown() override { h.TearDown(); }
 
   Kit::Renderer& R() { return h.GetRenderer(); }
-  std::uint32_t At(const std::vector<std::uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * kPixelW + x]; }
+  std::uint32_t At(const std::vector<std::uint32_t>& px, int x, int y) {
+    return px[static_cast<size_t>(y) * kPixelW + x];
+  }
   void PointFilter() {
     R().SetMinFilter(Kit::TextureFilter::Point);
     R().SetMagFilter(Kit::TextureFilter::Point);
@@ -225,7 +230,8 @@ TYPED_TEST_P(RendererPixelChecks, Dxt5TextureUploadsDrawsAndReadsBack) {
   this->PointFilter();
   r.FillRect(0.0f, 0.0f, 64.0f, 48.0f, 0xFF000000);
   Kit::DrawParams params;
-  params.flags = Kit::DrawParams::kWidth | Kit::DrawParams::kHeight | Kit::DrawParams::kSourceTexCoords;
+  params.flags =
+      Kit::DrawParams::kWidth | Kit::DrawParams::kHeight | Kit::DrawParams::kSourceTexCoords;
   params.width = 16;
   params.height = 16;
   params.srcW = 1.0f;
@@ -250,6 +256,7 @@ TYPED_TEST_P(RendererPixelChecks, Dxt5TextureUploadsDrawsAndReadsBack) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(RendererPixelChecks, FillAndTexturedQuads, BlendPairs,
-                            RenderTargetIsDrawnIntoReadBackAndDrawnUpright, Dxt5TextureUploadsDrawsAndReadsBack);
+                            RenderTargetIsDrawnIntoReadBackAndDrawnUpright,
+                            Dxt5TextureUploadsDrawsAndReadsBack);
 
 }  // namespace KitTest

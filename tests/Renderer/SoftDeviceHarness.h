@@ -36,10 +36,9 @@ class SoftDeviceHarness {
       return false;
     }
     mVideo = true;
-    mWindow = Kit::NativeWindow::Create(title, Kit::NativeWindow::Placement{0, 0, kPixelW, kPixelH}, false,
-                                        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT {
-                                          return 0;
-                                        });
+    mWindow = Kit::NativeWindow::Create(
+        title, Kit::NativeWindow::Placement{0, 0, kPixelW, kPixelH}, false,
+        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
     if (!mWindow) {
       why = SDL_GetError();
       return false;

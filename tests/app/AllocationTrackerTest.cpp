@@ -47,11 +47,15 @@ TEST_F(AllocationTrackerTest, ReportListsLeaksInAddressOrderWithTotals) {
     std::string body;
   };
   const Case cases[] = {
-      {"one byte is singular", {1, 0},
+      {"one byte is singular",
+       {1, 0},
        std::string("a.cpp(10) : Leak 1 byte\n") + kRule + "Total Unfreed: 1 bytes (0KB)\n\n"},
-      {"2048 bytes are plural and 2KB", {2048, 0},
-       std::string("a.cpp(10) : Leak 2048 bytes\n") + kRule + "Total Unfreed: 2048 bytes (2KB)\n\n"},
-      {"1023 bytes are 0KB", {1000, 23},
+      {"2048 bytes are plural and 2KB",
+       {2048, 0},
+       std::string("a.cpp(10) : Leak 2048 bytes\n") + kRule +
+           "Total Unfreed: 2048 bytes (2KB)\n\n"},
+      {"1023 bytes are 0KB",
+       {1000, 23},
        std::string("a.cpp(10) : Leak 1000 bytes\nb.cpp(20) : Leak 23 bytes\n") + kRule +
            "Total Unfreed: 1023 bytes (0KB)\n\n"},
   };
@@ -76,7 +80,8 @@ TEST_F(AllocationTrackerTest, FreedAllocationsLeaveTheReport) {
   EXPECT_EQ(Body(tracker.FormatLeakReport(kDate)),
             std::string("y.cpp(2) : Leak 8 bytes\n") + kRule + "Total Unfreed: 8 bytes (0KB)\n\n");
   tracker.RemoveAllocation(&b);
-  EXPECT_EQ(Body(tracker.FormatLeakReport(kDate)), std::string(kRule) + "Total Unfreed: 0 bytes (0KB)\n\n");
+  EXPECT_EQ(Body(tracker.FormatLeakReport(kDate)),
+            std::string(kRule) + "Total Unfreed: 0 bytes (0KB)\n\n");
 }
 
 TEST_F(AllocationTrackerTest, ReportFileIsWrittenIntoTheGivenFolder) {

@@ -63,7 +63,8 @@ class FakeGroup : public Kit::IResourceGroup {
 // A screen that writes what happens to it into a trace.
 class TraceScreen : public Kit::Widget {
  public:
-  TraceScreen(std::string name, std::vector<std::string>& trace) : mName(std::move(name)), mTrace(trace) {}
+  TraceScreen(std::string name, std::vector<std::string>& trace)
+      : mName(std::move(name)), mTrace(trace) {}
   void ScreenPushedOver(Kit::Widget* newScreen) override {
     const auto* other = dynamic_cast<TraceScreen*>(newScreen);
     mTrace.push_back(mName + ".pushedOver(" + (other ? other->mName : "?") + ")");
@@ -105,11 +106,13 @@ class TestApp : public Kit::KitAppBase {
     return mLoadingScreen;
   }
   bool ManagesLoadingScreen() override { return mManagesLoading; }
-  void GetInitialResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) override {
+  void GetInitialResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override {
     groups = mInitialNames;
     atlases = mInitialAtlases;
   }
-  void GetStartupResourceGroups(std::vector<std::string>& groups, std::vector<std::string>& atlases) override {
+  void GetStartupResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override {
     groups = mStartupNames;
     atlases = mStartupAtlases;
   }

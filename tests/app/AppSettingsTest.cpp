@@ -143,7 +143,7 @@ TEST_F(SettingsFixture, VolumesSurviveAReadAndAWrite) {
       TApplication app;
       app.ReadSettings();
       const std::string k = key;
-      const float read = k == "MasterVolume" ? app.GetMasterVolume()
+      const float read = k == "MasterVolume"  ? app.GetMasterVolume()
                          : k == "MusicVolume" ? app.GetMusicVolume()
                                               : app.GetSfxVolume();
       EXPECT_EQ(read, c.read) << label;
@@ -183,7 +183,10 @@ TEST_F(SettingsFixture, OnlyThePlayersMuteIsSaved) {
     int saved;
   };
   const Case cases[] = {
-      {"player mute, focus lost and regained", {{true, false}, {true, true}, {false, true}}, true, 1},
+      {"player mute, focus lost and regained",
+       {{true, false}, {true, true}, {false, true}},
+       true,
+       1},
       {"only the focus-loss mute", {{true, true}}, true, 0},
       {"player mute withdrawn", {{true, false}, {false, false}}, false, 0},
       {"focus lost, then player mute", {{true, true}, {true, false}}, true, 1},

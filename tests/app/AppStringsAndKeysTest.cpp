@@ -64,9 +64,13 @@ TEST(StringTableTest, LaterTextReplacesAndIdBytesAreCharacters) {
   EXPECT_EQ(app.GetStringOrDefault("", "\xFF"), std::wstring(1, wchar_t(0xFF)));
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
-std::string Table(const std::string& rows) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dataroot>" + rows + "</Dataroot>\n"; }
+std::string Table(const std::string& rows) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dataroot>" + rows + "</Dataroot>\n";
+}
 
 std::string Row(const std::string& id, const std::string& text) {
   return "<Row><Id>" + id + "</Id><String>" + text + "</String></Row>\n";
@@ -79,7 +83,8 @@ TEST(StringTableTest, TextTablesLoadInOrderAndOnlyRequiredFailuresCount) {
   const std::string broken = folder.File("Broken.xml");
   WriteFile(first, Table(Row("COMMON_TITLE", "Monster Hotel") + Row("ONLY_FIRST", "kept")));
   WriteFile(second, Table(Row("COMMON_TITLE", "Monster Hotel &amp; Spa")));
-  WriteFile(broken, Table(Row("BEFORE_ERROR", "stored") + "<Row><Text>x</Text></Row>" + Row("AFTER", "never")));
+  WriteFile(broken, Table(Row("BEFORE_ERROR", "stored") + "<Row><Text>x</Text></Row>" +
+                          Row("AFTER", "never")));
 
   TApplication app;
   EXPECT_TRUE(app.LoadProperties(first, true));
@@ -166,8 +171,8 @@ TEST(AppKeysTest, ScreenshotGoesToTheUserDataFolderUpright) {
   EXPECT_TRUE(ReadBytes(path).empty()) << "no back render target, no file";
 
   // Two rows: top red, green; bottom blue, white.
-  app.SetBackBuffer(std::make_shared<MemoryImage>(2, 2, std::vector<std::uint32_t>{
-                                                            0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+  app.SetBackBuffer(std::make_shared<MemoryImage>(
+      2, 2, std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
   app.SaveScreenshot();
   const std::vector<unsigned char> bmp = ReadBytes(path);
   ASSERT_EQ(bmp.size(), 54u + 2 * 8);

@@ -147,7 +147,8 @@ class CursorManagerTest : public ::testing::Test {
   std::shared_ptr<FakeApp> app = std::make_shared<FakeApp>();
   std::shared_ptr<FakeInput> input = std::make_shared<FakeInput>();
   std::shared_ptr<FakeZoom> zoom = std::make_shared<FakeZoom>();
-  std::shared_ptr<KitTest::RecordingRenderer> renderer = std::make_shared<KitTest::RecordingRenderer>();
+  std::shared_ptr<KitTest::RecordingRenderer> renderer =
+      std::make_shared<KitTest::RecordingRenderer>();
   std::unique_ptr<WinCursorManager> manager;
 };
 
@@ -161,11 +162,11 @@ TEST_F(CursorManagerTest, EachIdShowsItsDesktopShape) {
     Shape shape;
   };
   const Case cases[] = {
-      {0, kShape, Shape::Arrow},     {1, kHand, Shape::Arrow},      {2, kDrag, Shape::Arrow},
-      {3, kShape, Shape::IBeam},     {4, kShape, Shape::No},        {5, kShape, Shape::SizeAll},
-      {6, kShape, Shape::SizeNESW},  {7, kShape, Shape::SizeNS},    {8, kShape, Shape::SizeNWSE},
-      {9, kShape, Shape::SizeWE},    {10, kShape, Shape::Wait},     {11, kNone, Shape::Arrow},
-      {12, kShape, Shape::Arrow},    {19, kShape, Shape::Arrow},    {20, kShape, Shape::Arrow},
+      {0, kShape, Shape::Arrow},    {1, kHand, Shape::Arrow},   {2, kDrag, Shape::Arrow},
+      {3, kShape, Shape::IBeam},    {4, kShape, Shape::No},     {5, kShape, Shape::SizeAll},
+      {6, kShape, Shape::SizeNESW}, {7, kShape, Shape::SizeNS}, {8, kShape, Shape::SizeNWSE},
+      {9, kShape, Shape::SizeWE},   {10, kShape, Shape::Wait},  {11, kNone, Shape::Arrow},
+      {12, kShape, Shape::Arrow},   {19, kShape, Shape::Arrow}, {20, kShape, Shape::Arrow},
       {-1, kShape, Shape::Arrow},
   };
   manager->SetCustomCursors(false);
@@ -178,9 +179,15 @@ TEST_F(CursorManagerTest, EachIdShowsItsDesktopShape) {
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->IsShape(c.shape));
         break;
-      case kHand: EXPECT_EQ(shown, manager->GetHandCursor()); break;
-      case kDrag: EXPECT_EQ(shown, manager->GetDragCursor()); break;
-      case kNone: EXPECT_EQ(shown, nullptr); break;
+      case kHand:
+        EXPECT_EQ(shown, manager->GetHandCursor());
+        break;
+      case kDrag:
+        EXPECT_EQ(shown, manager->GetDragCursor());
+        break;
+      case kNone:
+        EXPECT_EQ(shown, nullptr);
+        break;
     }
     // The count stays shown; only id 11 selects no cursor at all.
     EXPECT_GE(Kit::GetCursorDisplayCount(), 0);
@@ -320,7 +327,8 @@ TEST_F(CursorManagerTest, SoftwareCursorDrawsTheCelWithTheHotSpotAtTheMouse) {
   // above the mouse, so the hot spot lies 5 pixels below the middle.
   EXPECT_FLOAT_EQ(draw->matrix.m[6], 300.0f);
   EXPECT_FLOAT_EQ(draw->matrix.m[7], 195.0f);
-  EXPECT_EQ(draw->params.flags, Kit::DrawParams::kWidth | Kit::DrawParams::kHeight | Kit::DrawParams::kSourcePixels);
+  EXPECT_EQ(draw->params.flags,
+            Kit::DrawParams::kWidth | Kit::DrawParams::kHeight | Kit::DrawParams::kSourcePixels);
   EXPECT_FLOAT_EQ(draw->params.width, 48.0f);
   EXPECT_FLOAT_EQ(draw->params.height, 48.0f);
   EXPECT_FLOAT_EQ(draw->params.srcW, 48.0f);
@@ -345,7 +353,8 @@ TEST_F(CursorManagerTest, AnimatedCursorWalksItsCelsAcrossThenDown) {
     float y;
   };
   // Four cels of 48 in two columns and two rows, 0.1 s each.
-  const Case cases[] = {{0.05f, 0, 0}, {0.15f, 48, 0}, {0.25f, 0, 48}, {0.35f, 48, 48}, {0.45f, 0, 0}};
+  const Case cases[] = {
+      {0.05f, 0, 0}, {0.15f, 48, 0}, {0.25f, 0, 48}, {0.35f, 48, 48}, {0.45f, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     WinCursorManager fresh;

@@ -37,7 +37,9 @@ TEST(DebugModeTest, AnswersTheFirstApplicationListenersFlag) {
   };
   const Case cases[] = {
       {"no listeners", {}, false},
-      {"other listeners only", {std::make_shared<OtherListener>(), std::make_shared<OtherListener>()}, false},
+      {"other listeners only",
+       {std::make_shared<OtherListener>(), std::make_shared<OtherListener>()},
+       false},
       {"as constructed", {AppListener(false)}, false},
       {"after other listeners", {std::make_shared<OtherListener>(), AppListener(true)}, true},
       {"first one wins (off)", {AppListener(false), AppListener(true)}, false},

@@ -69,7 +69,8 @@ pid_t StartChild(const std::string& resultFile) {
   envp.push_back(nullptr);
 
   std::string exe = "/proc/self/exe";
-  std::string filter = "--gtest_filter=InputClickTest.DISABLED_ChildShowsTheWindowAndReportsTheClick";
+  std::string filter =
+      "--gtest_filter=InputClickTest.DISABLED_ChildShowsTheWindowAndReportsTheClick";
   std::string disabled = "--gtest_also_run_disabled_tests";
   char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
   pid_t pid = 0;
@@ -79,7 +80,8 @@ pid_t StartChild(const std::string& resultFile) {
 
 std::string FindWindow() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string id = RunAndRead(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
+    std::string id = RunAndRead(std::string("xdotool search --onlyvisible --name '^") + kTitle +
+                                "$' 2>/dev/null");
     id.erase(std::remove(id.begin(), id.end(), '\n'), id.end());
     if (!id.empty()) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -107,8 +109,10 @@ class InsideListener : public Kit::InputListenerInterface {
 
 TEST(InputClickTest, ARealClickReachesTheWidgetAtTheTruncatedGamePoint) {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (run under xvfb-run for the real click)";
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (display == nullptr || *display == '\0')
+    GTEST_SKIP() << "no X display (run under xvfb-run for the real click)";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
 
   KitTest::TempFolder folder;
   const std::string resultFile = folder.File("click.txt");
@@ -153,12 +157,13 @@ TEST(InputClickTest, DISABLED_ChildShowsTheWindowAndReportsTheClick) {
   input.AddListener(std::make_shared<Kit::WidgManInputListener>(manager));
   auto inside = std::make_shared<InsideListener>();
   input.AddListener(inside);
-  auto window = Kit::NativeWindow::Create(L"KitInputClickTest", {0, 0, 768, 576}, false,
-                                          [&input](Kit::HWND hwnd, std::uint32_t message, Kit::WPARAM wParam,
-                                                   Kit::LPARAM lParam) -> Kit::LRESULT {
-                                            input.HandleMessage(message, lParam, wParam, hwnd);
-                                            return 0;
-                                          });
+  auto window =
+      Kit::NativeWindow::Create(L"KitInputClickTest", {0, 0, 768, 576}, false,
+                                [&input](Kit::HWND hwnd, std::uint32_t message, Kit::WPARAM wParam,
+                                         Kit::LPARAM lParam) -> Kit::LRESULT {
+                                  input.HandleMessage(message, lParam, wParam, hwnd);
+                                  return 0;
+                                });
   ASSERT_TRUE(window);
   window->Show();
 

@@ -26,7 +26,8 @@ using Kit::WPARAM;
 // Writes every event it hears as one line.
 class RecordingListener : public Kit::InputListenerInterface {
  public:
-  explicit RecordingListener(std::vector<std::string>& log, std::string name = "") : mLog(log), mName(std::move(name)) {}
+  explicit RecordingListener(std::vector<std::string>& log, std::string name = "")
+      : mLog(log), mName(std::move(name)) {}
 
   void KeyDown(int key) override { Log("KeyDown " + std::to_string(key)); }
   void KeyUp(int key) override { Log("KeyUp " + std::to_string(key)); }
@@ -103,11 +104,17 @@ TEST_F(InputManagerTest, MessageRecordsBecomeEvents) {
   };
   const std::vector<Case> cases = {
       {"key repeats are broadcast",
-       {{Kit::WM_KEYDOWN, 0, 65}, {Kit::WM_KEYDOWN, 0, 65}, {Kit::WM_CHAR, 0, 0x10061}, {Kit::WM_KEYUP, 0, 65}},
+       {{Kit::WM_KEYDOWN, 0, 65},
+        {Kit::WM_KEYDOWN, 0, 65},
+        {Kit::WM_CHAR, 0, 0x10061},
+        {Kit::WM_KEYUP, 0, 65}},
        {"KeyDown 65", "KeyDown 65", "KeyChar 97", "KeyUp 65"}},
-      {"system keys are keys", {{Kit::WM_SYSKEYDOWN, 0, 18}, {Kit::WM_SYSKEYUP, 0, 18}}, {"KeyDown 18", "KeyUp 18"}},
+      {"system keys are keys",
+       {{Kit::WM_SYSKEYDOWN, 0, 18}, {Kit::WM_SYSKEYUP, 0, 18}},
+       {"KeyDown 18", "KeyUp 18"}},
       {"a click maps window pixels to game coordinates",
-       {{Kit::WM_LBUTTONDOWN, MakeLParam(300, 150), 0}, {Kit::WM_LBUTTONUP, MakeLParam(300, 150), 0}},
+       {{Kit::WM_LBUTTONDOWN, MakeLParam(300, 150), 0},
+        {Kit::WM_LBUTTONUP, MakeLParam(300, 150), 0}},
        {"MouseMove 400 200 400 200", "LeftButtonDown", "LeftButtonUp"}},
       {"a move to the same point broadcasts nothing",
        {{Kit::WM_MOUSEMOVE, MakeLParam(3, 6), 0}, {Kit::WM_MOUSEMOVE, MakeLParam(3, 6), 0}},
@@ -126,7 +133,8 @@ TEST_F(InputManagerTest, MessageRecordsBecomeEvents) {
        {"RightButtonDown", "RightButtonUp", "MiddleButtonDown", "MiddleButtonUp", "LeftDoubleClick",
         "RightDoubleClick", "MiddleDoubleClick"}},
       {"the wheel counts notches of 120",
-       {{Kit::WM_MOUSEWHEEL, 0, WheelWParam(120)}, {Kit::WM_MOUSEWHEEL, 0, WheelWParam(-120)},
+       {{Kit::WM_MOUSEWHEEL, 0, WheelWParam(120)},
+        {Kit::WM_MOUSEWHEEL, 0, WheelWParam(-120)},
         {Kit::WM_MOUSEWHEEL, 0, WheelWParam(60)}},
        {"MouseWheel 1", "MouseWheel -1", "MouseWheel 0.5"}},
       {"other messages are ignored", {{Kit::WM_TIMER, 0, 1}, {Kit::WM_SYSCHAR, 0, 65}}, {}},
@@ -140,7 +148,10 @@ TEST_F(InputManagerTest, MessageRecordsBecomeEvents) {
 }
 
 TEST_F(InputManagerTest, HeldKeysAreKeptOnceAndReleasedInOrder) {
-  Feed({{Kit::WM_KEYDOWN, 0, 16}, {Kit::WM_KEYDOWN, 0, 17}, {Kit::WM_KEYDOWN, 0, 17}, {Kit::WM_KEYDOWN, 0, 18}});
+  Feed({{Kit::WM_KEYDOWN, 0, 16},
+        {Kit::WM_KEYDOWN, 0, 17},
+        {Kit::WM_KEYDOWN, 0, 17},
+        {Kit::WM_KEYDOWN, 0, 18}});
   EXPECT_TRUE(mInput.IsShiftDown());
   EXPECT_TRUE(mInput.IsControlDown());
   EXPECT_TRUE(mInput.IsAltDown());
@@ -169,7 +180,8 @@ TEST_F(InputManagerTest, ALockedMouseChangesTheFlagsButIsNotHeardOrMoved) {
   EXPECT_FALSE(mInput.IsAnyButtonDown());
 
   mInput.UnlockMouse();
-  EXPECT_EQ(Feed({{Kit::WM_RBUTTONDOWN, MakeLParam(30, 60), 0}}), (std::vector<std::string>{"RightButtonDown"}));
+  EXPECT_EQ(Feed({{Kit::WM_RBUTTONDOWN, MakeLParam(30, 60), 0}}),
+            (std::vector<std::string>{"RightButtonDown"}));
 }
 
 TEST_F(InputManagerTest, TheCaptureIsHeldWhileAnyButtonIsDown) {
@@ -207,7 +219,8 @@ TEST_F(InputManagerTest, SettingThePositionBroadcastsOnlyAChange) {
 TEST_F(InputManagerTest, ListenersHearEveryEventInTheOrderTheyWereAdded) {
   mInput.AddListener(std::make_shared<RecordingListener>(mLog, "second "));
   EXPECT_EQ(Feed({{Kit::WM_KEYDOWN, 0, 65}, {Kit::WM_LBUTTONDOWN, 0, 0}}),
-            (std::vector<std::string>{"KeyDown 65", "second KeyDown 65", "LeftButtonDown", "second LeftButtonDown"}));
+            (std::vector<std::string>{"KeyDown 65", "second KeyDown 65", "LeftButtonDown",
+                                      "second LeftButtonDown"}));
   EXPECT_EQ(mInput.GetListeners()[1]->mInputManager, &mInput);
 }
 
@@ -223,15 +236,17 @@ TEST_F(InputManagerTest, TheZoomKeysPanAndZoomTheView) {
     float dx, dy;
     double dzoom;
   };
-  const Case cases[] = {{37, -5, 0, 0},    {38, 0, -5, 0},     {39, 5, 0, 0},      {40, 0, 5, 0},
-                        {43, 0, 0, 0.05},  {61, 0, 0, 0.05},   {107, 0, 0, 0.05},  {187, 0, 0, 0.05},
-                        {45, 0, 0, -0.05}, {95, 0, 0, -0.05},  {109, 0, 0, -0.05}, {189, 0, 0, -0.05},
+  const Case cases[] = {{37, -5, 0, 0},    {38, 0, -5, 0},     {39, 5, 0, 0},
+                        {40, 0, 5, 0},     {43, 0, 0, 0.05},   {61, 0, 0, 0.05},
+                        {107, 0, 0, 0.05}, {187, 0, 0, 0.05},  {45, 0, 0, -0.05},
+                        {95, 0, 0, -0.05}, {109, 0, 0, -0.05}, {189, 0, 0, -0.05},
                         {65, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const Kit::KitVector2 center = mZoom->GetCenter();
     const double zoom = mZoom->GetZoom();
-    Feed({{Kit::WM_KEYDOWN, 0, static_cast<WPARAM>(c.key)}, {Kit::WM_KEYUP, 0, static_cast<WPARAM>(c.key)}});
+    Feed({{Kit::WM_KEYDOWN, 0, static_cast<WPARAM>(c.key)},
+          {Kit::WM_KEYUP, 0, static_cast<WPARAM>(c.key)}});
     EXPECT_FLOAT_EQ(mZoom->GetCenter().x, center.x + c.dx);
     EXPECT_FLOAT_EQ(mZoom->GetCenter().y, center.y + c.dy);
     EXPECT_NEAR(mZoom->GetZoom(), zoom + c.dzoom, 1e-9);
@@ -250,8 +265,10 @@ TEST_F(InputManagerTest, TheWidgetManagerGetsTruncatedGamePointsAndClickCodes) {
   mInput.AddListener(std::make_shared<Kit::WidgManInputListener>(manager));
 
   trace.clear();
-  Feed({{Kit::WM_LBUTTONDOWN, MakeLParam(100, 50), 0}, {Kit::WM_LBUTTONUP, MakeLParam(100, 50), 0}});
-  EXPECT_EQ(trace, (WidgetTest::Trace{"w:enter", "w:move 133,66", "w:down 133,66 b0 c1", "w:up 133,66 b0 c1"}));
+  Feed(
+      {{Kit::WM_LBUTTONDOWN, MakeLParam(100, 50), 0}, {Kit::WM_LBUTTONUP, MakeLParam(100, 50), 0}});
+  EXPECT_EQ(trace, (WidgetTest::Trace{"w:enter", "w:move 133,66", "w:down 133,66 b0 c1",
+                                      "w:up 133,66 b0 c1"}));
 
   struct Case {
     std::uint32_t down;

@@ -54,9 +54,10 @@ class FrameTest : public testing::Test {
   // draw-context state that Graphics sends along.
   std::vector<KitTest::RendererCall> FrameCalls() const {
     static const std::set<std::string> kFrameOps = {
-        "SetVirtualScale", "SetClearColor",   "SetBlendEnable", "ResetFrameStats", "SetRenderTarget",
-        "BeginFrame",      "EndFrame",        "ClearColorBuffer", "ClearDepthBuffer", "SetWorldMatrix",
-        "SetViewport",     "ResetClipRect",   "DrawImageP",     "FillRect"};
+        "SetVirtualScale",  "SetClearColor",  "SetBlendEnable", "ResetFrameStats",
+        "SetRenderTarget",  "BeginFrame",     "EndFrame",       "ClearColorBuffer",
+        "ClearDepthBuffer", "SetWorldMatrix", "SetViewport",    "ResetClipRect",
+        "DrawImageP",       "FillRect"};
     std::vector<KitTest::RendererCall> calls;
     for (const auto& call : mRenderer->Calls()) {
       if (kFrameOps.count(call.op) != 0) calls.push_back(call);
@@ -144,14 +145,15 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   // The queued addition is made before the widgets update.
   mApp->AddScreen(screen, false);
   FrameAt(0);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.activated", "screen.update", "screen.updateF", "sound",
-                                             "zoom"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.activated", "screen.update",
+                                             "screen.updateF", "sound", "zoom"}));
 
   trace.clear();
   mApp->SetMinimized(true);
   EXPECT_FALSE(mApp->IsUpdating());
   FrameAt(10);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "zoom"})) << "minimised: no widget or sound updates";
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "zoom"}))
+      << "minimised: no widget or sound updates";
 
   trace.clear();
   mApp->SetMinimized(false);
@@ -165,7 +167,8 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   mApp->SetActive(true);
   EXPECT_TRUE(mApp->IsUpdating());
   FrameAt(30);
-  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.update", "screen.updateF", "sound", "zoom"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.update", "screen.updateF",
+                                             "sound", "zoom"}));
 }
 
 // Marks when it is destroyed, to see the delete queue's timing.
@@ -199,11 +202,12 @@ TEST_F(FrameTest, DirectPathScalesAndTranslatesByWholePixels) {
   mRenderer->ClearCalls();
   mApp->DrawFrame();
 
-  EXPECT_EQ(FrameOps(), (std::vector<std::string>{"SetVirtualScale", "SetClearColor", "SetBlendEnable", "ResetFrameStats",
-                                           "SetRenderTarget", "BeginFrame", "ClearColorBuffer", "ClearDepthBuffer",
-                                           "SetVirtualScale", "SetWorldMatrix", "SetWorldMatrix", "SetVirtualScale",
-                                           "SetViewport", "SetVirtualScale", "SetVirtualScale", "SetViewport",
-                                           "ResetClipRect", "EndFrame"}));
+  EXPECT_EQ(FrameOps(), (std::vector<std::string>{
+                            "SetVirtualScale", "SetClearColor", "SetBlendEnable", "ResetFrameStats",
+                            "SetRenderTarget", "BeginFrame", "ClearColorBuffer", "ClearDepthBuffer",
+                            "SetVirtualScale", "SetWorldMatrix", "SetWorldMatrix",
+                            "SetVirtualScale", "SetViewport", "SetVirtualScale", "SetVirtualScale",
+                            "SetViewport", "ResetClipRect", "EndFrame"}));
   const auto calls = FrameCalls();
   EXPECT_EQ(calls[1].numbers, (std::vector<double>{double(0xFF000000u)}));
   EXPECT_EQ(calls[8].numbers, (std::vector<double>{1.25, 1.25}));
@@ -216,7 +220,8 @@ TEST_F(FrameTest, DirectPathScalesAndTranslatesByWholePixels) {
   EXPECT_EQ(calls[12].numbers, (std::vector<double>{10, 20, 1000, 750}));
   EXPECT_NEAR(calls[13].numbers[0], 1000.0 / 1024.0, 1e-6);
   EXPECT_NEAR(calls[13].numbers[1], 750.0 / 768.0, 1e-6);
-  EXPECT_EQ(calls[15].numbers, (std::vector<double>{1, 2, 3, 4})) << "the saved viewport comes back";
+  EXPECT_EQ(calls[15].numbers, (std::vector<double>{1, 2, 3, 4}))
+      << "the saved viewport comes back";
 }
 
 TEST_F(FrameTest, BackBufferPathStretchesOneImage) {
@@ -229,10 +234,10 @@ TEST_F(FrameTest, BackBufferPathStretchesOneImage) {
   mRenderer->ClearCalls();
   mApp->DrawFrame();
 
-  EXPECT_EQ(FrameOps(),
-            (std::vector<std::string>{"SetVirtualScale", "SetClearColor", "SetBlendEnable", "ResetFrameStats",
-                                      "SetRenderTarget", "BeginFrame", "ClearColorBuffer", "EndFrame",
-                                      "SetRenderTarget", "BeginFrame", "DrawImageP", "EndFrame"}))
+  EXPECT_EQ(FrameOps(), (std::vector<std::string>{
+                            "SetVirtualScale", "SetClearColor", "SetBlendEnable", "ResetFrameStats",
+                            "SetRenderTarget", "BeginFrame", "ClearColorBuffer", "EndFrame",
+                            "SetRenderTarget", "BeginFrame", "DrawImageP", "EndFrame"}))
       << "no bars through the back buffer, even in full screen";
   const auto calls = FrameCalls();
   EXPECT_EQ(calls[4].object, image.get());
@@ -251,10 +256,13 @@ TEST_F(FrameTest, BackBufferPathStretchesOneImage) {
   EXPECT_EQ(draw->params.srcH, 768.0f);
   EXPECT_FALSE(draw->params.blend);
   const auto& all = mRenderer->Calls();
-  const auto drawAt = std::find_if(all.rbegin(), all.rend(), [](const auto& c) { return c.op == "DrawImageP"; });
-  const auto filter = std::find_if(drawAt, all.rend(), [](const auto& c) { return c.op == "SetMagFilter"; });
+  const auto drawAt =
+      std::find_if(all.rbegin(), all.rend(), [](const auto& c) { return c.op == "DrawImageP"; });
+  const auto filter =
+      std::find_if(drawAt, all.rend(), [](const auto& c) { return c.op == "SetMagFilter"; });
   ASSERT_NE(filter, all.rend());
-  EXPECT_EQ(filter->numbers, (std::vector<double>{double(Kit::TextureFilter::Linear)})) << "stretched with linear filtering";
+  EXPECT_EQ(filter->numbers, (std::vector<double>{double(Kit::TextureFilter::Linear)}))
+      << "stretched with linear filtering";
 }
 
 TEST_F(FrameTest, LetterboxBarsOnlyInFullScreenWithoutBackBuffer) {
@@ -267,9 +275,17 @@ TEST_F(FrameTest, LetterboxBarsOnlyInFullScreenWithoutBackBuffer) {
   };
   const double black = double(0xFF000000u);
   const Case cases[] = {
-      {"wide screen: left and right", true, 1920, 1080, {240, 0, 1440, 1080},
+      {"wide screen: left and right",
+       true,
+       1920,
+       1080,
+       {240, 0, 1440, 1080},
        {{0, 0, 240, 1080, black}, {1680, 0, 240, 1080, black}}},
-      {"tall screen: top and bottom", true, 1280, 1024, {0, 32, 1280, 960},
+      {"tall screen: top and bottom",
+       true,
+       1280,
+       1024,
+       {0, 32, 1280, 960},
        {{0, 0, 1280, 32, black}, {0, 992, 1280, 32, black}}},
       {"window: none", false, 1920, 1080, {240, 0, 1440, 1080}, {}},
   };
@@ -298,8 +314,9 @@ TEST_F(FrameTest, LosingTheFocusReleasesHeldButtonsAndUpdatesFollowTheWindow) {
     bool updating;
   };
   const Step steps[] = {
-      {"start", true, false, true},       {"minimised", true, true, false}, {"restored", true, false, true},
-      {"deactivated", false, false, false}, {"and minimised", false, true, false}, {"activated", true, true, false},
+      {"start", true, false, true},          {"minimised", true, true, false},
+      {"restored", true, false, true},       {"deactivated", false, false, false},
+      {"and minimised", false, true, false}, {"activated", true, true, false},
       {"restored again", true, false, true},
   };
   for (const Step& s : steps) {
@@ -335,7 +352,8 @@ TEST_F(FrameTest, WidgetViewOnlyWithoutBackBuffer) {
   TraceScreen widget("w", trace);
   mApp->ApplyWidgetView(&widget);
   EXPECT_FALSE(mZoom->mViews.empty());
-  EXPECT_EQ(mRenderer->Ops(), (std::vector<std::string>{"SetVirtualScale", "SetVirtualScale", "SetWorldMatrix"}));
+  EXPECT_EQ(mRenderer->Ops(),
+            (std::vector<std::string>{"SetVirtualScale", "SetVirtualScale", "SetWorldMatrix"}));
   EXPECT_EQ(mRenderer->Calls()[1].numbers, (std::vector<double>{2, 2}));
   ASSERT_EQ(mRenderer->mWorlds.size(), 1u);
   EXPECT_EQ(mRenderer->mWorlds[0].m[12], 0.0f);

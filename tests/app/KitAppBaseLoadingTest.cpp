@@ -126,8 +126,10 @@ TEST_F(LoadingTest, ShutdownDuringABackgroundLoadStopsAndJoinsTheLoader) {
 
 TEST_F(LoadingTest, ABrokenManifestIsShownAndFailsTheRun) {
   KitTest::TempFolder temp(true);
-  std::ofstream(temp.File("resources.xml")) << "<ResourceManifest>\n<Resources id=\"x\">\n<Image id=\"\n";
-  EXPECT_EXIT(mApp->LoadResourceManifest("resources.xml"), testing::ExitedWithCode(1), "resources.xml");
+  std::ofstream(temp.File("resources.xml"))
+      << "<ResourceManifest>\n<Resources id=\"x\">\n<Image id=\"\n";
+  EXPECT_EXIT(mApp->LoadResourceManifest("resources.xml"), testing::ExitedWithCode(1),
+              "resources.xml");
   EXPECT_EXIT(mApp->LoadResourceManifest("missing.xml"), testing::ExitedWithCode(1), "missing.xml");
 }
 

@@ -36,8 +36,9 @@ class FramePixelsTest : public testing::Test {
   void SetUp() override {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mWindow = Kit::NativeWindow::Create(L"test", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
-                                        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
+    mWindow = Kit::NativeWindow::Create(
+        L"test", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
+        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
     ASSERT_TRUE(mWindow);
     mRenderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(Kit::CreateD3D9Renderer());
     ASSERT_TRUE(mRenderer);
@@ -61,8 +62,8 @@ class FramePixelsTest : public testing::Test {
   std::vector<std::uint32_t> Screen() {
     std::shared_ptr<Kit::Direct3DSurface9> back, copy;
     mRenderer->GetDevice()->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    mRenderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8, Kit::D3DPOOL_SYSTEMMEM, &copy,
-                                                        nullptr);
+    mRenderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8,
+                                                        Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
     EXPECT_EQ(mRenderer->GetDevice()->GetRenderTargetData(back, copy), Kit::D3D_OK);
     const auto* px = copy->Pixels();
     return std::vector<std::uint32_t>(px, px + kW * kH);
@@ -93,7 +94,9 @@ TEST_F(FramePixelsTest, TheSquareLandsScaledOnBothPaths) {
   for (const bool backBuffer : {true, false}) {
     const std::vector<std::uint32_t> px = DrawOneFrame(backBuffer);
     ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH));
-    const auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y * kW + x)] & 0xFFFFFFu; };
+    const auto at = [&](int x, int y) {
+      return px[static_cast<std::size_t>(y * kW + x)] & 0xFFFFFFu;
+    };
     // Game square 4..12 covers window pixels 8..23; points off its edges so
     // that the filtered stretch gives whole colours.
     EXPECT_EQ(at(10, 10), 0xFF0000u) << "back buffer " << backBuffer;

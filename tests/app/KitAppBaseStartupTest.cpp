@@ -65,15 +65,42 @@ TEST_F(StartupTest, MountPaksArchiveVariants) {
   };
   const Case cases[] = {
       {"both beside the game", "en", {"Game.pak", "Game_en.pak"}, "en", "Game.pak", "Game_en.pak"},
-      {"both in ../Resources", "en", {"../Resources/Game.pak", "../Resources/Game_en.pak"}, "en",
-       "../Resources/Game.pak", "../Resources/Game_en.pak"},
-      {"beside the game first", "en", {"Game.pak", "../Resources/Game.pak"}, "en", "Game.pak", "(missing)"},
-      {"own language", "pl", {"Game.pak", "Game_pl.pak", "Game_en.pak"}, "pl", "Game.pak", "Game_pl.pak"},
-      {"own language in ../Resources", "pl", {"Game.pak", "../Resources/Game_pl.pak"}, "pl", "Game.pak",
-       "../Resources/Game_pl.pak"},
-      {"English instead", "pl", {"Game.pak", "../Resources/Game_en.pak"}, "en", "Game.pak",
+      {"both in ../Resources",
+       "en",
+       {"../Resources/Game.pak", "../Resources/Game_en.pak"},
+       "en",
+       "../Resources/Game.pak",
        "../Resources/Game_en.pak"},
-      {"no language archive: English stored anyway", "pl", {"Game.pak"}, "en", "Game.pak", "(missing)"},
+      {"beside the game first",
+       "en",
+       {"Game.pak", "../Resources/Game.pak"},
+       "en",
+       "Game.pak",
+       "(missing)"},
+      {"own language",
+       "pl",
+       {"Game.pak", "Game_pl.pak", "Game_en.pak"},
+       "pl",
+       "Game.pak",
+       "Game_pl.pak"},
+      {"own language in ../Resources",
+       "pl",
+       {"Game.pak", "../Resources/Game_pl.pak"},
+       "pl",
+       "Game.pak",
+       "../Resources/Game_pl.pak"},
+      {"English instead",
+       "pl",
+       {"Game.pak", "../Resources/Game_en.pak"},
+       "en",
+       "Game.pak",
+       "../Resources/Game_en.pak"},
+      {"no language archive: English stored anyway",
+       "pl",
+       {"Game.pak"},
+       "en",
+       "Game.pak",
+       "(missing)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,11 +119,13 @@ TEST_F(StartupTest, MountPaksArchiveVariants) {
           mServices->SetStoredString("(none)");
           TestApp app;
           app.MountPaks();
-          const bool ok = mServices->GetStoredString() == c.stored && ReadThroughPaks("main.txt") == c.mainFile &&
+          const bool ok = mServices->GetStoredString() == c.stored &&
+                          ReadThroughPaks("main.txt") == c.mainFile &&
                           ReadThroughPaks("lang.txt") == c.languageFile;
           if (!ok) {
-            std::fprintf(stderr, "stored %s main %s lang %s\n", mServices->GetStoredString().c_str(),
-                         ReadThroughPaks("main.txt").c_str(), ReadThroughPaks("lang.txt").c_str());
+            std::fprintf(stderr, "stored %s main %s lang %s\n",
+                         mServices->GetStoredString().c_str(), ReadThroughPaks("main.txt").c_str(),
+                         ReadThroughPaks("lang.txt").c_str());
           }
           std::exit(ok ? 0 : 1);
         },
@@ -110,8 +139,8 @@ TEST_F(StartupTest, MountPaksWithoutArchivesAddsTheFourLooseFolders) {
   fs::current_path(temp.File("a/b/c/bin"));
   // Folders in the order they are searched, with a file only each one holds
   // and a file that several hold.
-  const std::vector<std::string> folders = {"a/b/c/Proj/dat/Game_pl/", "a/b/c/Proj/dat/Game/", "Proj/dat/Game_pl/",
-                                            "Proj/dat/Game/"};
+  const std::vector<std::string> folders = {"a/b/c/Proj/dat/Game_pl/", "a/b/c/Proj/dat/Game/",
+                                            "Proj/dat/Game_pl/", "Proj/dat/Game/"};
   for (std::size_t i = 0; i < folders.size(); ++i) {
     WriteFile(temp.File(folders[i] + "only" + std::to_string(i) + ".txt"), std::to_string(i));
     WriteFile(temp.File(folders[i] + "shared.txt"), std::to_string(i));
@@ -202,7 +231,8 @@ TEST_F(StartupTest, BackRenderTargetOrLinearFiltering) {
       EXPECT_EQ(image->mWidth, 1024);
       EXPECT_EQ(image->mHeight, 768);
     }
-    EXPECT_EQ(app.mTrace, (std::vector<std::string>{"manifests", "firstScreen"})) << c.name << ": the start-up goes on";
+    EXPECT_EQ(app.mTrace, (std::vector<std::string>{"manifests", "firstScreen"}))
+        << c.name << ": the start-up goes on";
   }
 }
 
@@ -216,8 +246,9 @@ TEST_F(StartupTest, StartupGroupsLoadQueueAndStopAtAnUnknownName) {
   testing::internal::CaptureStderr();
   app.Init();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(app.mTrace, (std::vector<std::string>{"manifests", "atlas ia", "loadNow i1", "loadNow i2", "queue s1",
-                                                  "queue s2", "firstScreen"}));
+  EXPECT_EQ(app.mTrace,
+            (std::vector<std::string>{"manifests", "atlas ia", "loadNow i1", "loadNow i2",
+                                      "queue s1", "queue s2", "firstScreen"}));
   EXPECT_EQ(app.InitialGroupCount(), 2u);
   EXPECT_EQ(app.StartupGroupCount(), 3u) << "the unknown name is kept as an empty entry";
   EXPECT_NE(err.find("\"unknown\""), std::string::npos) << err;

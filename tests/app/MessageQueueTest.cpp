@@ -18,8 +18,12 @@ TEST(MessageQueueTest, RulesForTimersAndClose) {
   const Case cases[] = {
       {"timer burst", {WM_TIMER, WM_TIMER, WM_TIMER}, {WM_TIMER}},
       {"timers apart", {WM_TIMER, WM_MOUSEMOVE, WM_TIMER}, {WM_TIMER, WM_MOUSEMOVE, WM_TIMER}},
-      {"nothing after close", {WM_KEYDOWN, WM_CLOSE, WM_KEYUP, WM_TIMER, WM_CLOSE}, {WM_KEYDOWN, WM_CLOSE}},
-      {"order kept", {WM_MOVE, WM_SIZE, WM_CHAR, WM_LBUTTONDOWN}, {WM_MOVE, WM_SIZE, WM_CHAR, WM_LBUTTONDOWN}},
+      {"nothing after close",
+       {WM_KEYDOWN, WM_CLOSE, WM_KEYUP, WM_TIMER, WM_CLOSE},
+       {WM_KEYDOWN, WM_CLOSE}},
+      {"order kept",
+       {WM_MOVE, WM_SIZE, WM_CHAR, WM_LBUTTONDOWN},
+       {WM_MOVE, WM_SIZE, WM_CHAR, WM_LBUTTONDOWN}},
       {"close after timer", {WM_TIMER, WM_CLOSE, WM_TIMER}, {WM_TIMER, WM_CLOSE}},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,9 @@ class ScreenManagerTest : public testing::Test {
   std::shared_ptr<TraceScreen> MakeScreen(const std::string& name) {
     return std::make_shared<TraceScreen>(name, mApp->mTrace);
   }
-  bool InTree(const std::shared_ptr<TraceScreen>& screen) { return mApp->GetWidgetManager()->HasWidget(screen.get()); }
+  bool InTree(const std::shared_ptr<TraceScreen>& screen) {
+    return mApp->GetWidgetManager()->HasWidget(screen.get());
+  }
   // One pass of the screen manager's part of a frame, with a clean trace.
   void Pass() {
     mApp->mTrace.clear();
@@ -95,8 +97,8 @@ TEST_F(ScreenManagerTest, CallsQueuedByCallsRunInTheSamePass) {
   chain->mApp = mApp.get();
   mApp->AddScreen(chain, false);
   Pass();
-  EXPECT_EQ(mApp->mTrace,
-            (std::vector<std::string>{"b.pushedOver(chain)", "chain.activated", "chain.pushedOver(c)", "c.activated"}));
+  EXPECT_EQ(mApp->mTrace, (std::vector<std::string>{"b.pushedOver(chain)", "chain.activated",
+                                                    "chain.pushedOver(c)", "c.activated"}));
   EXPECT_EQ(mApp->GetTopScreen(), c);
   EXPECT_EQ(mApp->DeferredCallCount(), 0u);
 }
@@ -195,7 +197,8 @@ TEST_F(ScreenManagerTest, BackgroundLoadHandOver) {
     const char* name;
     bool manages;
   };
-  for (const Case c : {Case{"the manager shows the loading screen", true}, Case{"the game shows it", false}}) {
+  for (const Case c :
+       {Case{"the manager shows the loading screen", true}, Case{"the game shows it", false}}) {
     mApp = std::make_shared<TestApp>();
     mApp->mManagesLoading = c.manages;
     auto first = MakeScreen("first");
@@ -234,7 +237,8 @@ TEST_F(ScreenManagerTest, BackgroundLoadHandOver) {
     Pass();
     mApp->OnLoaderFinished();
     Pass();
-    const bool told = std::find(mApp->mTrace.begin(), mApp->mTrace.end(), "resourcesLoaded") != mApp->mTrace.end();
+    const bool told = std::find(mApp->mTrace.begin(), mApp->mTrace.end(), "resourcesLoaded") !=
+                      mApp->mTrace.end();
     EXPECT_EQ(told, !c.manages) << c.name;
   }
 }

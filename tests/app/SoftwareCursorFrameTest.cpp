@@ -39,8 +39,9 @@ class SoftwareCursorFrameTest : public ::testing::Test {
   void SetUp() override {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = Kit::NativeWindow::Create(L"cursor", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
-                                       [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
+    window = Kit::NativeWindow::Create(
+        L"cursor", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
+        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
     ASSERT_TRUE(window);
     renderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(Kit::CreateD3D9Renderer());
     ASSERT_TRUE(renderer);
@@ -65,8 +66,8 @@ class SoftwareCursorFrameTest : public ::testing::Test {
     std::shared_ptr<Kit::Direct3DSurface9> back;
     std::shared_ptr<Kit::Direct3DSurface9> copy;
     renderer->GetDevice()->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8, Kit::D3DPOOL_SYSTEMMEM, &copy,
-                                                       nullptr);
+    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8,
+                                                       Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
     EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), Kit::D3D_OK);
     const auto* px = copy->Pixels();
     return std::vector<std::uint32_t>(px, px + kW * kH);

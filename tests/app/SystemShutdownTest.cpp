@@ -93,12 +93,23 @@ TEST(SystemShutdownTest, SlotsAreEmptiedInTheFixedOrder) {
   system.Fill();
   system.Shutdown();
   const std::vector<std::string> expected = {
-      "application.Shutdown", "mainloop.Shutdown",   "cursors.DestroyBuiltInCursors",
-      "services.EndTimerPeriod", "~mainloop",        "~application",
-      "~resources",           "~services",           "~input",
-      "~cursors",             "~profiles",           "~music",
-      "~sound",               "~zoom",               "renderer.Shutdown",
-      "~renderer",            "~window",
+      "application.Shutdown",
+      "mainloop.Shutdown",
+      "cursors.DestroyBuiltInCursors",
+      "services.EndTimerPeriod",
+      "~mainloop",
+      "~application",
+      "~resources",
+      "~services",
+      "~input",
+      "~cursors",
+      "~profiles",
+      "~music",
+      "~sound",
+      "~zoom",
+      "renderer.Shutdown",
+      "~renderer",
+      "~window",
   };
   EXPECT_EQ(gEvents, expected);
   EXPECT_EQ(Kit::System::GetRenderer(), nullptr);

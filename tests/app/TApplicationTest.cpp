@@ -33,7 +33,8 @@ TEST(GameIniTest, ProductFromTheFirstLine) {
     auto app = std::make_shared<TApplication>();
     EXPECT_EQ(app->ReadProductIndex(), c.index) << c.name;
     const std::string err = testing::internal::GetCapturedStderr();
-    const bool told = err.find("Game data files were corrupted. Please reinstall the game.") != std::string::npos;
+    const bool told =
+        err.find("Game data files were corrupted. Please reinstall the game.") != std::string::npos;
     EXPECT_EQ(told, c.index == -1) << c.name;
     EXPECT_EQ(app->IsQuitting(), c.index == -1) << c.name;
   }

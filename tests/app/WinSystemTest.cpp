@@ -27,12 +27,14 @@ TEST(RendererChoiceTest, WordsAreCutAtSingleBlanksAndTheLastOneWins) {
       {"-gl -unknown", RendererChoice::OpenGl},
       {"-debug_console -null_renderer -changedir", RendererChoice::Null},
   };
-  for (const Case& c : cases) EXPECT_EQ(Kit::ParseRendererChoice(c.commandLine), c.expected) << '"' << c.commandLine << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(Kit::ParseRendererChoice(c.commandLine), c.expected) << '"' << c.commandLine << '"';
 }
 
 TEST(RendererChoiceTest, EveryChoiceGivesARenderer) {
-  for (const RendererChoice choice : {RendererChoice::Default, RendererChoice::Null, RendererChoice::OpenGl,
-                                      RendererChoice::Direct3D9, RendererChoice::Direct3D8}) {
+  for (const RendererChoice choice :
+       {RendererChoice::Default, RendererChoice::Null, RendererChoice::OpenGl,
+        RendererChoice::Direct3D9, RendererChoice::Direct3D8}) {
     EXPECT_NE(Kit::WinSystem::CreateRenderer(choice), nullptr);
   }
 }

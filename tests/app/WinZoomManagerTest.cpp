@@ -40,7 +40,8 @@ TEST(WinZoomManagerTest, WindowSizesTable) {
       {1280, 1024, true, {0, -25.6, 1024, 819.2}, {0, 0, 1024, 768}, {0, 32, 1280, 960}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.ww << "x" << c.wh << (c.expand ? " full screen" : " window"));
+    SCOPED_TRACE(testing::Message()
+                 << c.ww << "x" << c.wh << (c.expand ? " full screen" : " window"));
     Kit::WinZoomManager zoom;
     StartUp(zoom, c.ww, c.wh, c.expand);
     ExpectRect(zoom.GetViewRect(), c.view[0], c.view[1], c.view[2], c.view[3]);
@@ -93,7 +94,8 @@ TEST(WinZoomManagerTest, CroppedWindowPansWithinBounds) {
 TEST(WinZoomManagerTest, ZoomBetweenInnerAndOuter) {
   Kit::WinZoomManager zoom;
   StartUp(zoom, 1024, 768, false);
-  zoom.SetView(Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
+  zoom.SetView(
+      Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
   zoom.SetZoom(1.0);
   zoom.Refresh();
   ExpectRect(zoom.GetViewRect(), 256, 192, 512, 384);
@@ -113,13 +115,16 @@ TEST(WinZoomManagerTest, ZoomBetweenInnerAndOuter) {
 TEST(WinZoomManagerTest, CanvasTransformFollowsTheView) {
   Kit::WinZoomManager zoom;
   StartUp(zoom, 1024, 768, false);
-  zoom.SetView(Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
+  zoom.SetView(
+      Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
   zoom.SetZoom(1.0);
   zoom.Refresh();
-  const Kit::KitVector2 world = zoom.GetTransform()->TransformPoint(Kit::KitVector2(1024.0f, 768.0f));
+  const Kit::KitVector2 world =
+      zoom.GetTransform()->TransformPoint(Kit::KitVector2(1024.0f, 768.0f));
   EXPECT_NEAR(world.x, 768.0f, 0.01);
   EXPECT_NEAR(world.y, 576.0f, 0.01);
-  const Kit::KitVector2 canvas = zoom.GetWorldToCanvas().TransformPoint(Kit::KitVector2(256.0f, 192.0f));
+  const Kit::KitVector2 canvas =
+      zoom.GetWorldToCanvas().TransformPoint(Kit::KitVector2(256.0f, 192.0f));
   EXPECT_NEAR(canvas.x, 0.0f, 0.01);
   EXPECT_NEAR(canvas.y, 0.0f, 0.01);
 
@@ -136,7 +141,8 @@ TEST(WinZoomManagerTest, CanvasTransformFollowsTheView) {
 TEST(WinZoomManagerTest, ZoomToPansAndKeepsTheZoom) {
   Kit::WinZoomManager zoom;
   StartUp(zoom, 1024, 768, false);
-  zoom.SetView(Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
+  zoom.SetView(
+      Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
   zoom.SetZoom(1.0);
   zoom.Refresh();
   zoom.ZoomTo(400.0f, 300.0f, 0.5f);
@@ -162,7 +168,8 @@ TEST(WinZoomManagerTest, ZoomToPansAndKeepsTheZoom) {
 TEST(WinZoomManagerTest, NewWindowSizeResetsZoomAndCentre) {
   Kit::WinZoomManager zoom;
   StartUp(zoom, 1024, 768, false);
-  zoom.SetView(Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
+  zoom.SetView(
+      Kit::ZoomView{Kit::TRect<double>(256, 192, 512, 384), Kit::TRect<double>(0, 0, 1024, 768)});
   zoom.SetZoom(1.0);
   zoom.SetCenter(300.0f, 250.0f);
   zoom.Refresh();

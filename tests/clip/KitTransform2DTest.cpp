@@ -32,7 +32,8 @@ TEST(KitTransform2D, CompositionIsExistingThenNew) {
   // The row-vector rotation: (1, 0) goes to (cos, -sin).
   const KitTransform2D quarter = KitTransform2D::MakeRotation(static_cast<float>(M_PI / 2));
   ExpectPoint(quarter.TransformPoint({1.0f, 0.0f}), 0.0f, -1.0f, "rotation");
-  ExpectPoint(KitTransform2D::MakeRotationDeg(90.0f).TransformPoint({1.0f, 0.0f}), 0.0f, -1.0f, "degrees");
+  ExpectPoint(KitTransform2D::MakeRotationDeg(90.0f).TransformPoint({1.0f, 0.0f}), 0.0f, -1.0f,
+              "degrees");
 }
 
 TEST(KitTransform2D, RotationBookkeepingWraps) {
@@ -60,7 +61,8 @@ TEST(KitTransform2D, SetRotationKeepsTranslation) {
   t.SetRotation(0.25f);
   EXPECT_NEAR(t.mRotRad, 0.25f, 1e-5);
   EXPECT_EQ(t.GetTranslation(), KitVector2(10.0f, 20.0f));
-  ExpectPoint(t.TransformPoint({1.0f, 0.0f}), 10.0f + std::cos(0.25f), 20.0f - std::sin(0.25f), "after SetRotation");
+  ExpectPoint(t.TransformPoint({1.0f, 0.0f}), 10.0f + std::cos(0.25f), 20.0f - std::sin(0.25f),
+              "after SetRotation");
 }
 
 TEST(KitTransform2D, InvertUndoesAndClampsTheDeterminant) {

@@ -41,17 +41,16 @@ TEST_P(DelayTimingTest, CallbacksRunOnTheExpectedUpdates) {
   EXPECT_EQ(manager.GetCommandCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scheduler, DelayTimingTest,
-    testing::Values(
-        // Delay 2, no duration: once, on the fourth half-second update.
-        DelayCase{2.0f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {4}, 4},
-        // No delay, no duration: the first update.
-        DelayCase{0.0f, 0.0f, {0.1f, 0.1f}, {1}, 1},
-        // A duration calls the plain callback on every update it runs.
-        DelayCase{0.0f, 1.0f, {0.4f, 0.4f, 0.4f, 0.4f}, {1, 2, 3}, 3},
-        // The overshoot of the delay counts towards the duration.
-        DelayCase{0.3f, 0.5f, {0.5f, 0.5f, 0.5f}, {1, 2}, 2}));
+INSTANTIATE_TEST_SUITE_P(Scheduler, DelayTimingTest,
+                         testing::Values(
+                             // Delay 2, no duration: once, on the fourth half-second update.
+                             DelayCase{2.0f, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {4}, 4},
+                             // No delay, no duration: the first update.
+                             DelayCase{0.0f, 0.0f, {0.1f, 0.1f}, {1}, 1},
+                             // A duration calls the plain callback on every update it runs.
+                             DelayCase{0.0f, 1.0f, {0.4f, 0.4f, 0.4f, 0.4f}, {1, 2, 3}, 3},
+                             // The overshoot of the delay counts towards the duration.
+                             DelayCase{0.3f, 0.5f, {0.5f, 0.5f, 0.5f}, {1, 2}, 2}));
 
 struct UpdateCase {
   float delay;
@@ -81,12 +80,13 @@ TEST_P(UpdateTimingTest, UpdateCallbackGetsTheTimeConsumed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scheduler, UpdateTimingTest,
-                         testing::Values(UpdateCase{0.0f, 1.0f, {0.4f, 0.4f, 0.4f, 0.4f}, {0.4f, 0.4f, 0.2f}},
-                                         // 0.2 left over from the delay; 0.8 of the duration remains.
-                                         UpdateCase{0.3f, 1.0f, {0.5f}, {0.2f}},
-                                         UpdateCase{0.3f, 1.0f, {0.5f, 0.5f, 0.5f}, {0.2f, 0.5f, 0.3f}},
-                                         UpdateCase{1.0f, 0.5f, {0.25f, 0.25f}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, UpdateTimingTest,
+    testing::Values(UpdateCase{0.0f, 1.0f, {0.4f, 0.4f, 0.4f, 0.4f}, {0.4f, 0.4f, 0.2f}},
+                    // 0.2 left over from the delay; 0.8 of the duration remains.
+                    UpdateCase{0.3f, 1.0f, {0.5f}, {0.2f}},
+                    UpdateCase{0.3f, 1.0f, {0.5f, 0.5f, 0.5f}, {0.2f, 0.5f, 0.3f}},
+                    UpdateCase{1.0f, 0.5f, {0.25f, 0.25f}, {}}));
 
 TEST(TCommandManagerTest, DelayOvershootWithPlainCallbackRunsOnceAndKeepsTheRest) {
   TCommandManager manager;

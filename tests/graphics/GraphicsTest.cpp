@@ -69,7 +69,9 @@ TEST_F(GraphicsTest, SettersReachTheRendererOnlyWhenImmediate) {
   };
   const Case cases[] = {
       {"draw mode", [](Graphics& g) { g.SetDrawMode(1); }, {"SetBlendFunc"}},
-      {"linear filter", [](Graphics& g) { g.SetLinearFilter(false); }, {"SetMagFilter", "SetMinFilter"}},
+      {"linear filter",
+       [](Graphics& g) { g.SetLinearFilter(false); },
+       {"SetMagFilter", "SetMinFilter"}},
       {"pixel snap", [](Graphics& g) { g.SetPixelSnap(true); }, {"SetPixelSnap"}},
       {"wrap mode", [](Graphics& g) { g.SetTextureWrapMode(0); }, {"SetAddressU", "SetAddressV"}},
       {"clip", [](Graphics& g) { g.SetClipRect(1.0f, 2.0f, 3.0f, 4.0f); }, {"SetClipRect"}},
@@ -133,8 +135,8 @@ TEST_F(GraphicsTest, PopStateRestoresInItsOrder) {
   renderer->ClearCalls();
 
   g.PopState();
-  EXPECT_EQ(renderer->Ops(), (Ops{"SetClipRect", "SetBlendFunc", "SetAddressU", "SetAddressV", "SetMagFilter",
-                                  "SetMinFilter", "SetPixelSnap"}));
+  EXPECT_EQ(renderer->Ops(), (Ops{"SetClipRect", "SetBlendFunc", "SetAddressU", "SetAddressV",
+                                  "SetMagFilter", "SetMinFilter", "SetPixelSnap"}));
   const auto& calls = renderer->Calls();
   EXPECT_EQ(calls[0].numbers, (std::vector<double>{10, 20, 30, 40}));
   EXPECT_EQ(calls[1].numbers, (std::vector<double>{4, 5}));
@@ -195,7 +197,8 @@ TEST_F(GraphicsTest, ImageDrawsCarryFlagsColourAndTranslation) {
     const char* op;
     std::uint32_t flags;
   };
-  const Expect expected[] = {{"DrawImageP", 0x24}, {"DrawImageP", 0x27}, {"DrawImageMP", 0x24}, {"DrawImageMP", 0x2F}};
+  const Expect expected[] = {
+      {"DrawImageP", 0x24}, {"DrawImageP", 0x27}, {"DrawImageMP", 0x24}, {"DrawImageMP", 0x2F}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(calls[i].op, expected[i].op) << i;
     EXPECT_EQ(calls[i].object, image.get()) << i;
@@ -349,7 +352,8 @@ TEST(GraphicsFrame, RunsCleanOnTheNullRenderer) {
   g.FillRect(0.0f, 0.0f, 100.0f, 20.0f);
   g.DrawRect(0.0f, 0.0f, 100.0f, 20.0f);
   g.DrawLine(0.0f, 0.0f, 100.0f, 100.0f);
-  g.WriteWordWrapped(L"The quick brown fox jumps over the lazy dog", 0.0f, 40.0f, 120.0f, -1, nullptr);
+  g.WriteWordWrapped(L"The quick brown fox jumps over the lazy dog", 0.0f, 40.0f, 120.0f, -1,
+                     nullptr);
   g.PopState();
   EXPECT_TRUE(null->EndFrame());
   EXPECT_FALSE(font.Drawn().empty());

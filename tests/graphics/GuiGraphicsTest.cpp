@@ -23,9 +23,10 @@ using Ops = std::vector<std::string>;
 
 // What replay sends before each recorded primitive: the record's blend
 // factors, clip, filter and wrap mode.
-const Ops kRecordState = {"SetBlendFunc", "SetClipRect", "SetMagFilter", "SetMinFilter", "SetAddressU", "SetAddressV"};
+const Ops kRecordState = {"SetBlendFunc", "SetClipRect", "SetMagFilter",
+                          "SetMinFilter", "SetAddressU", "SetAddressV"};
 // What restoring the context's own state sends at the end.
-const Ops kPopState = {"SetClipRect", "SetBlendFunc", "SetAddressU", "SetAddressV",
+const Ops kPopState = {"SetClipRect",  "SetBlendFunc", "SetAddressU", "SetAddressV",
                        "SetMagFilter", "SetMinFilter", "SetPixelSnap"};
 
 class GuiGraphicsTest : public ::testing::Test {
@@ -76,7 +77,8 @@ TEST_F(GuiGraphicsTest, OverlappingRectanglesReplayInOrderEachWithItsOwnColourAn
   ASSERT_EQ(gui.GetRecords().size(), 2u);
 
   gui.Replay();
-  EXPECT_EQ(renderer->Ops(), Concat({kRecordState, {"FillRectM"}, kRecordState, {"FillRectM"}, kPopState}));
+  EXPECT_EQ(renderer->Ops(),
+            Concat({kRecordState, {"FillRectM"}, kRecordState, {"FillRectM"}, kPopState}));
 
   const std::vector<RendererCall>& calls = renderer->Calls();
   // First record: normal blending, its clip, clamped wrap, red.
@@ -119,16 +121,22 @@ TEST_F(GuiGraphicsTest, EveryKindReplaysAsTheCallItWasSubmittedAs) {
          EXPECT_EQ(c.params.color, 0xFF102030u);
        }},
       {"image with a matrix",
-       [img](GuiGraphics& g) { g.DrawImageTransformed(img, KitTransform2D::MakeTranslation(1.0f, 2.0f), 3.0f, 4.0f); },
+       [img](GuiGraphics& g) {
+         g.DrawImageTransformed(img, KitTransform2D::MakeTranslation(1.0f, 2.0f), 3.0f, 4.0f);
+       },
        "DrawImageMP",
        [](const RendererCall& c) {
          EXPECT_FLOAT_EQ(c.matrix.m[6], 4.0f);
          EXPECT_FLOAT_EQ(c.matrix.m[7], 6.0f);
        }},
       {"rectangle outline", [](GuiGraphics& g) { g.DrawRect(1.0f, 2.0f, 3.0f, 4.0f); }, "DrawRect",
-       [](const RendererCall& c) { EXPECT_EQ(c.numbers, (std::vector<double>{1, 2, 3, 4, double(0xFF102030u)})); }},
+       [](const RendererCall& c) {
+         EXPECT_EQ(c.numbers, (std::vector<double>{1, 2, 3, 4, double(0xFF102030u)}));
+       }},
       {"line", [](GuiGraphics& g) { g.DrawLine(1.0f, 2.0f, 7.0f, 8.0f); }, "DrawLine",
-       [](const RendererCall& c) { EXPECT_EQ(c.numbers, (std::vector<double>{1, 2, 7, 8, double(0xFF102030u)})); }},
+       [](const RendererCall& c) {
+         EXPECT_EQ(c.numbers, (std::vector<double>{1, 2, 7, 8, double(0xFF102030u)}));
+       }},
       {"image instances",
        [img](GuiGraphics& g) {
          Kit::ImageInstance instances[2];

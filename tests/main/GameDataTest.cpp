@@ -60,8 +60,9 @@ class GameDataTest : public ::testing::Test {
 
   // The three manifests, in the order the game reads them.
   void LoadManifests() {
-    for (const char* path : {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml",
-                             "properties/ResourceManifest_platform_images.xml"}) {
+    for (const char* path :
+         {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml",
+          "properties/ResourceManifest_platform_images.xml"}) {
       EXPECT_TRUE(manager().LoadResourceManifest(path)) << manager().GetErrorText();
       EXPECT_EQ(manager().GetErrorText(), "") << path;
     }
@@ -74,9 +75,9 @@ class GameDataTest : public ::testing::Test {
 
 TEST_F(GameDataTest, EveryTextTableParsesAndHoldsTheTextsTheCodeAsksFor) {
   RecordingTable table;
-  const std::vector<std::string> tables = {"properties/localized/Text.xml",
-                                           "properties/localized/TextPlatformSpecific.xml",
-                                           "properties/localized/TextCredits.xml", kBuildDir + "/Url.xml"};
+  const std::vector<std::string> tables = {
+      "properties/localized/Text.xml", "properties/localized/TextPlatformSpecific.xml",
+      "properties/localized/TextCredits.xml", kBuildDir + "/Url.xml"};
   for (const std::string& path : tables) {
     Kit::PropertiesParser parser(&table);
     EXPECT_TRUE(parser.ParsePropertiesFile(path)) << parser.GetErrorText();
@@ -99,7 +100,8 @@ TEST_F(GameDataTest, EveryGroupTheGameLoadsAtStartUpIsDeclaredAndLoads) {
   app.GetStartupResourceGroups(groups, atlases);
   ASSERT_FALSE(groups.empty());
   for (const std::string& group : groups) {
-    EXPECT_EQ(manager().GetGroupLists().count(group), 1u) << group << " has no section in the manifests";
+    EXPECT_EQ(manager().GetGroupLists().count(group), 1u)
+        << group << " has no section in the manifests";
     EXPECT_TRUE(manager().LoadGroup(group)) << group << ": " << manager().GetErrorText();
   }
 }
@@ -128,7 +130,8 @@ TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
   ASSERT_EQ(font, manager().FindFont("FONT_DEFAULT"));
   // Printable ASCII, "_" for the missing-character rule, and Polish.
   for (wchar_t c = 0x20; c < 0x7F; ++c) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
-  for (const wchar_t c : std::wstring(L"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ")) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
+  for (const wchar_t c : std::wstring(L"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"))
+    EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
   EXPECT_FLOAT_EQ(font->StringWidth(L"Gloamhall"), 9 * font->CharWidth(L'W'));
   EXPECT_GT(font->GetAscent(), 0.0f);
   EXPECT_GT(font->GetDescent(), 0.0f);

@@ -36,7 +36,8 @@ class StayUpMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
     Kit::WinMainLoop::Init();
-    if (const auto app = std::dynamic_pointer_cast<Kit::KitAppBase>(Kit::System::GetApplication())) {
+    if (const auto app =
+            std::dynamic_pointer_cast<Kit::KitAppBase>(Kit::System::GetApplication())) {
       app->AddScreen(std::make_shared<RunningScreen>(), false);
     }
   }

@@ -33,7 +33,9 @@ class Host : public IMenuHost {
   void OnCloseMenuRequest() override { ++closeRequests; }
   std::string GetCutscenePath() override { return cutscene; }
   bool IsCutsceneShown() const override { return cutsceneShown; }
-  void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override { screens.push_back(screen); }
+  void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
+    screens.push_back(screen);
+  }
   void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
     removed.push_back(screen);
     screens.erase(std::remove(screens.begin(), screens.end(), screen), screens.end());
@@ -56,14 +58,14 @@ class TMenuManagerTest : public testing::Test {
   void SetUp() override {
     for (int id = 0; id < EMenuId::ID_COUNT; ++id) {
       if (!FindMenuInfo(id)) continue;
-      SetMenuCreator(static_cast<EMenuId::TYPE>(id), [this, id](const std::shared_ptr<IMenuHost>& app,
-                                                                const std::string& path) {
-        auto screen = std::make_shared<TestScreen>();
-        screen->Init(screen, app, path, {});
-        screen->row = id;
-        created.push_back(screen);
-        return screen;
-      });
+      SetMenuCreator(static_cast<EMenuId::TYPE>(id),
+                     [this, id](const std::shared_ptr<IMenuHost>& app, const std::string& path) {
+                       auto screen = std::make_shared<TestScreen>();
+                       screen->Init(screen, app, path, {});
+                       screen->row = id;
+                       created.push_back(screen);
+                       return screen;
+                     });
     }
     manager = TMenuManager::Create(host, EMenuId::ID_NONE);
   }
@@ -78,7 +80,9 @@ class TMenuManagerTest : public testing::Test {
     for (const auto& entry : manager->GetMenus()) ids.push_back(entry.id);
     return ids;
   }
-  std::shared_ptr<TestScreen> Top() const { return std::dynamic_pointer_cast<TestScreen>(manager->GetTopMenu()); }
+  std::shared_ptr<TestScreen> Top() const {
+    return std::dynamic_pointer_cast<TestScreen>(manager->GetTopMenu());
+  }
   bool VisibleAfterUpdate(const std::shared_ptr<TMenuBase>& menu) {
     host->visibility.clear();
     manager->Update(0.016f);

@@ -24,8 +24,8 @@ TEST(PlayerProfileTest, TypedSettersStoreTheirText) {
   profile.SetVarW("wide", L"\x263A");
 
   const std::vector<std::pair<std::string, std::wstring>> expected = {
-      {"f", L"0"},    {"half", L"0.5"},   {"i", L"-42"},         {"narrow", L"a\xE9"},
-      {"one", L"1"},  {"seven", L"0.699999988"}, {"t", L"1"},   {"wide", L"\x263A"}};
+      {"f", L"0"},   {"half", L"0.5"},          {"i", L"-42"}, {"narrow", L"a\xE9"},
+      {"one", L"1"}, {"seven", L"0.699999988"}, {"t", L"1"},   {"wide", L"\x263A"}};
   const std::vector<std::pair<std::string, std::wstring>> stored(profile.GetVars().begin(),
                                                                  profile.GetVars().end());
   EXPECT_EQ(stored, expected);
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
                          testing::Values(StoredValueCase{L"1", true, 1, true, true},
                                          StoredValueCase{L"0", true, 0, true, false},
                                          StoredValueCase{L"-17", true, -17, false, false},
-                                         StoredValueCase{L"2147483647", true, 2147483647, false, false},
+                                         StoredValueCase{L"2147483647", true, 2147483647, false,
+                                                         false},
                                          StoredValueCase{L"2147483648", false, 0, false, false},
                                          StoredValueCase{L"true", false, 0, false, false},
                                          StoredValueCase{L"false", false, 0, false, false},
@@ -144,7 +145,8 @@ TEST(PlayerProfileTest, NewProfileHasItsInitialValues) {
 
 TEST(CurrentPlayerProfileTest, SettingTellsTheApplicationAndResetEmptiesTheSlot) {
   std::vector<const PlayerProfile*> told;
-  SetPlayerProfileChangedHandler([&](const std::shared_ptr<PlayerProfile>& p) { told.push_back(p.get()); });
+  SetPlayerProfileChangedHandler(
+      [&](const std::shared_ptr<PlayerProfile>& p) { told.push_back(p.get()); });
   const auto profile = std::make_shared<PlayerProfile>();
 
   SetCurrentPlayerProfile(profile);

@@ -18,8 +18,8 @@ TEST(ProfileFileTextTest, LoneCarriageReturnsAndLineFeedsAreKept) {
 }
 
 TEST(ProfileFileTextTest, RejectsWhatIsNotUnicode) {
-  for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xE2\x82", "\x80", "\xF5\x80\x80\x80", "\xE0\x80\x80",
-                          "\xC3\x28"}) {
+  for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "\xE2\x82", "\x80", "\xF5\x80\x80\x80",
+                          "\xE0\x80\x80", "\xC3\x28"}) {
     EXPECT_FALSE(DecodeProfileFileText(bad)) << testing::PrintToString(std::string(bad));
   }
   EXPECT_FALSE(EncodeProfileFileText(std::wstring(1, static_cast<wchar_t>(0xD800))));

@@ -29,7 +29,8 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> Header(const std::string& version) {
-  return {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>", "<!DOCTYPE boost_serialization>",
+  return {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>",
+          "<!DOCTYPE boost_serialization>",
           "<boost_serialization signature=\"serialization::archive\" version=\"" + version + "\">"};
 }
 
@@ -44,12 +45,13 @@ struct RecordText {
   std::string musicVolume = "0.25";
   std::string customCursor = "0";
   std::vector<std::string> completedGames;
-  std::vector<std::pair<std::string, std::string>> vars = {{"1.Level", "3"},
-                                                           {"1.m_customCursor", "0"},
-                                                           {"1.mbFullscreen", "0"},
-                                                           {"1.mfMusicVolume", "0.25"},
-                                                           {"1.mfSoundVolume", "0.699999988"},
-                                                           {"Note", "caf\xC3\xA9 &amp; cr\xC3\xA8me"}};
+  std::vector<std::pair<std::string, std::string>> vars = {
+      {"1.Level", "3"},
+      {"1.m_customCursor", "0"},
+      {"1.mbFullscreen", "0"},
+      {"1.mfMusicVolume", "0.25"},
+      {"1.mfSoundVolume", "0.699999988"},
+      {"Note", "caf\xC3\xA9 &amp; cr\xC3\xA8me"}};
 };
 
 std::string ProfileFile(const RecordText& r) {
@@ -80,7 +82,8 @@ std::string ProfileFile(const RecordText& r) {
   lines.push_back("\t\t<item_version>0</item_version>");
   bool first = true;
   for (const auto& [key, value] : r.vars) {
-    lines.push_back(first ? "\t\t<item class_id=\"4\" tracking_level=\"0\" version=\"0\">" : "\t\t<item>");
+    lines.push_back(first ? "\t\t<item class_id=\"4\" tracking_level=\"0\" version=\"0\">"
+                          : "\t\t<item>");
     lines.push_back("\t\t\t<first>" + key + "</first>");
     lines.push_back("\t\t\t<second>" + value + "</second>");
     lines.push_back("\t\t</item>");
@@ -94,7 +97,8 @@ std::string ProfileFile(const RecordText& r) {
 
 std::vector<std::string> FolderContents(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -132,7 +136,8 @@ TEST_F(ProfileManagerTest, WithoutFilesTheGlobalProfileLivesInMemoryUntilSaved) 
 
   EXPECT_TRUE(manager.Save());
   EXPECT_EQ(FolderContents(appData.Path()), std::vector<std::string>{"globalcfg.xml"});
-  EXPECT_NE(ReadFile("globalcfg.xml").find("<name>Global Configuration Profile</name>"), std::string::npos);
+  EXPECT_NE(ReadFile("globalcfg.xml").find("<name>Global Configuration Profile</name>"),
+            std::string::npos);
 }
 
 TEST_F(ProfileManagerTest, GlobalConfigurationIsWrittenInTheArchiveLayout) {
@@ -234,9 +239,13 @@ TEST_F(ProfileManagerTest, SettingsSurviveASaveAndANewManager) {
 
 TEST(ProfileManagerKeysTest, ScopedKeys) {
   const std::vector<std::tuple<int, std::string, std::string>> cases = {
-      {1, "ScreenMode", "1.ScreenMode"}, {0, "ScreenMode", "ScreenMode"}, {12, "x", "12.x"},
-      {-1, "x", "-1.x"},                 {1, "", "1."}};
-  for (const auto& [scope, key, scoped] : cases) EXPECT_EQ(ProfileManager(scope).MakeScopedKey(key), scoped);
+      {1, "ScreenMode", "1.ScreenMode"},
+      {0, "ScreenMode", "ScreenMode"},
+      {12, "x", "12.x"},
+      {-1, "x", "-1.x"},
+      {1, "", "1."}};
+  for (const auto& [scope, key, scoped] : cases)
+    EXPECT_EQ(ProfileManager(scope).MakeScopedKey(key), scoped);
 }
 
 TEST(ProfileManagerKeysTest, ProfileFileNames) {
@@ -264,8 +273,10 @@ TEST_F(ProfileManagerTest, PlayerProfileWrittenReadBackAndCompared) {
   profile->SetVar("1.Path", "Profile_01");
   ASSERT_TRUE(manager.SaveProfile(profile));
   const std::string written = ReadFile("Profile_01.xml");
-  EXPECT_NE(written.find("<name>Zo\xC3\xAB &amp; &lt;Max&gt; &quot;Q&quot; &apos;x&apos; \xE2\x98\xBA</name>"),
-            std::string::npos);
+  EXPECT_NE(
+      written.find(
+          "<name>Zo\xC3\xAB &amp; &lt;Max&gt; &quot;Q&quot; &apos;x&apos; \xE2\x98\xBA</name>"),
+      std::string::npos);
   EXPECT_NE(written.find("\t<mfSoundVolume>0.69999999</mfSoundVolume>\r\n"), std::string::npos);
 
   std::shared_ptr<PlayerProfile> loaded;
@@ -350,13 +361,16 @@ TEST_F(ProfileManagerTest, ListingFollowsTheSlotsAndNewProfilesTakeTheLowestFree
   // A second file with a listed name is not listed again.
   WriteFile("Profile_07.xml", ProfileFile(record));
   // A header that reads but no "name" item: not a profile.
-  WriteFile("Profile_08.xml", CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "</boost_serialization>"}));
+  WriteFile("Profile_08.xml",
+            CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "</boost_serialization>"}));
   // Cut short after its name: listed, though it will not load.
-  WriteFile("Profile_09.xml", CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "<name>Ed</name>"}));
+  WriteFile("Profile_09.xml",
+            CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "<name>Ed</name>"}));
 
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();
-  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{{L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
+  EXPECT_EQ(Listed(manager),
+            (std::vector<std::pair<std::wstring, int>>{{L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
   EXPECT_TRUE(manager.HasProfileName(L"Cy"));
   EXPECT_FALSE(manager.HasProfileName(L"cy"));
   EXPECT_FALSE(manager.HasProfileName(L"C"));
@@ -366,13 +380,15 @@ TEST_F(ProfileManagerTest, ListingFollowsTheSlotsAndNewProfilesTakeTheLowestFree
 
   ASSERT_TRUE(manager.CreateProfile(L"Di"));
   EXPECT_TRUE(Exists("Profile_01.xml"));
-  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{{L"Di", 0}, {L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
+  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{
+                                 {L"Di", 0}, {L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
 }
 
 TEST_F(ProfileManagerTest, CreateFailsWhenAllSlotsAreUsed) {
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();
-  for (int i = 0; i < ProfileManager::kSlotCount; ++i) ASSERT_TRUE(manager.CreateProfile(L"P" + std::to_wstring(i)));
+  for (int i = 0; i < ProfileManager::kSlotCount; ++i)
+    ASSERT_TRUE(manager.CreateProfile(L"P" + std::to_wstring(i)));
   int slot = -1;
   EXPECT_FALSE(manager.FindFreeSlot(slot));
   EXPECT_FALSE(manager.CreateProfile(L"Eleventh"));
@@ -413,10 +429,16 @@ TEST_F(ProfileManagerTest, DamagedBodiesFailTheLoadAndHandOutNothing) {
   RecordText unended;
   std::string noEndTag = ProfileFile(unended);
   noEndTag.resize(noEndTag.find("</boost_serialization>"));
-  const std::string nameOnly = CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "<name>Ann</name>"});
+  const std::string nameOnly =
+      CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "<name>Ann</name>"});
 
-  const std::vector<std::string> files = {ProfileFile(badMirror), cut,      ProfileFile(badFloat), renamed,
-                                          std::string("<name>\xC3</name>"), noEndTag, nameOnly};
+  const std::vector<std::string> files = {ProfileFile(badMirror),
+                                          cut,
+                                          ProfileFile(badFloat),
+                                          renamed,
+                                          std::string("<name>\xC3</name>"),
+                                          noEndTag,
+                                          nameOnly};
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();
   for (const std::string& file : files) {
@@ -482,7 +504,8 @@ TEST_F(ProfileManagerTest, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_FALSE(manager.SaveProfile(nullptr));
   profile->msProfilePath.clear();
   EXPECT_FALSE(manager.SaveProfile(profile));
-  EXPECT_EQ(FolderContents(appData.Path()), (std::vector<std::string>{"Profile_01.xml", "globalcfg.xml"}));
+  EXPECT_EQ(FolderContents(appData.Path()),
+            (std::vector<std::string>{"Profile_01.xml", "globalcfg.xml"}));
 }
 
 TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {
@@ -497,7 +520,8 @@ TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {
   EXPECT_EQ(FolderContents(appData.Path()).size(), 4u);
 
   EXPECT_TRUE(manager.DeleteProfile(L"Bo", ".locsave"));
-  EXPECT_EQ(FolderContents(appData.Path()), (std::vector<std::string>{"Profile_01.locsave", "Profile_01.xml"}));
+  EXPECT_EQ(FolderContents(appData.Path()),
+            (std::vector<std::string>{"Profile_01.locsave", "Profile_01.xml"}));
   EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{{L"Ann", 0}}));
   // The freed slot is used again.
   ASSERT_TRUE(manager.CreateProfile(L"Cy"));
@@ -527,16 +551,18 @@ TEST_F(ProfileManagerTest, CurrentProfilePathIsRecordedAndReadBack) {
 }
 
 TEST_F(ProfileManagerTest, RecordedProfilePathNeverLeavesTheProfileFolder) {
-  const std::filesystem::path outside = std::filesystem::path(appData.Path()).parent_path() /
-                                        ("outside-" + std::filesystem::path(appData.Path()).filename().string());
+  const std::filesystem::path outside =
+      std::filesystem::path(appData.Path()).parent_path() /
+      ("outside-" + std::filesystem::path(appData.Path()).filename().string());
   std::filesystem::create_directory(outside);
   ASSERT_TRUE(WriteFileBytes((outside / "Mallory.xml").string(), ProfileFile(RecordText{})));
 
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();
   std::wstring name;
-  for (const std::string& path : {"../" + outside.filename().string() + "/Mallory", (outside / "Mallory").string(),
-                                  std::string(".."), std::string("..\\x")}) {
+  for (const std::string& path :
+       {"../" + outside.filename().string() + "/Mallory", (outside / "Mallory").string(),
+        std::string(".."), std::string("..\\x")}) {
     manager.SetString("CurrentProfilePath", path);
     EXPECT_FALSE(manager.ReadCurrentProfileName(name)) << path;
   }

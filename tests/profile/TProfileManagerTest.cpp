@@ -137,7 +137,8 @@ TEST_F(TProfileManagerTest, DamagedProfileIsReportedAndMovedAsideNotDeleted) {
   manager->Shutdown();
   // Bo's body is cut short; the header (and so the name) still reads.
   const std::string bytes = KitTest::ReadFileBytes(appData.File("Profile_02.xml"));
-  ASSERT_TRUE(KitTest::WriteFileBytes(appData.File("Profile_02.xml"), bytes.substr(0, bytes.size() / 2)));
+  ASSERT_TRUE(
+      KitTest::WriteFileBytes(appData.File("Profile_02.xml"), bytes.substr(0, bytes.size() / 2)));
 
   manager = Restart();
   EXPECT_EQ(manager->GetDamagedProfiles(), std::vector<std::wstring>{L"Bo"});

@@ -100,7 +100,8 @@ TEST(TTrophyManagerTest, TheGamesHooksDropEveryTrophyAfterItsId) {
   TTrophyManager manager;
   manager.Init({}, {}, hooks.IndexOf(-1), hooks.Make());
   // A bad kind is never looked at: the trophy is gone after its ID.
-  EXPECT_TRUE(manager.RunScript(std::string(kValidScript) + "Trophy{ ID = 'x', Kind = 'Gold' }", "trophy.lua"));
+  EXPECT_TRUE(manager.RunScript(std::string(kValidScript) + "Trophy{ ID = 'x', Kind = 'Gold' }",
+                                "trophy.lua"));
   EXPECT_EQ(hooks.ids.size(), 4u);
   EXPECT_TRUE(manager.GetTrackers().empty());
   EXPECT_TRUE(hooks.trackers.empty());
@@ -118,22 +119,27 @@ TEST(TTrophyManagerTest, ScriptErrorsAreLoggedNeverFatal) {
       {"syntax error", "Trophy{ ID = 'a', \n Name = }", 1, "trophy.lua:2:", 0},
       {"argument not a table", "Trophy('a')", -1, "Trophy expect table as argument.", 0},
       {"no argument", "Trophy()", -1, "Trophy expect table as argument.", 0},
-      {"unknown kind", "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Gold' }", 1,
-       "Unknown Trophy kind. \"Gold\" is not valid kind name.", 0},
+      {"unknown kind",
+       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Gold' }",
+       1, "Unknown Trophy kind. \"Gold\" is not valid kind name.", 0},
       {"nil Hidden",
-       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', Progress={} }", 1,
-       "\"Hidden\" is expected to be a boolean value, but is \"nil\".", 0},
+       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+       "Progress={} }",
+       1, "\"Hidden\" is expected to be a boolean value, but is \"nil\".", 0},
       {"Progress not a table",
-       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', Hidden=true, "
+       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+       "Hidden=true, "
        "Progress='x' }",
        1, "\"Progress\" is expected to be a table, but is \"string\".", 0},
       {"unknown progress",
-       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', Hidden=true, "
+       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+       "Hidden=true, "
        "Progress={ Type='Bar' } }",
        1, "Unknown Trophy progress. \"Bar\" is not valid progress name.", 0},
       {"no library is open", "print('hello')", 1, "attempt to call global 'print'", 0},
       {"error after a good trophy",
-       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', Hidden=true, "
+       "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+       "Hidden=true, "
        "Progress={ Type='Simple' } }\nTrophy(7)",
        1, "trophy.lua:2: Trophy expect table as argument.", 1},
   };
@@ -157,8 +163,9 @@ TEST(TTrophyManagerTest, ScriptFileIsReadFromTheDataFolder) {
 
   std::filesystem::create_directories(folder.File("properties"));
   // The script ends at its first zero byte.
-  std::string text = "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
-                     "Hidden=false, Progress={ Type='Simple' } }";
+  std::string text =
+      "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+      "Hidden=false, Progress={ Type='Simple' } }";
   text += '\0';
   text += "Trophy(1)";
   std::ofstream(folder.File("properties/trophy.lua"), std::ios::binary) << text;

@@ -120,8 +120,10 @@ TEST_F(AtlasTest, SizesRoundUpToPowersOfTwo) {
   };
   const Case cases[] = {{"0x200", 512}, {"0", 1}, {"1025", 2048}, {"99999999999", 1024}, {"8", 8}};
   for (const Case& c : cases) {
-    WriteAtlas("Sized.xml", std::string(R"(<AtlasSet><Atlas width=")") + c.mWidth +
-                                R"(" height="4"><Image path="images/a" X="0" Y="0" W="5" H="3"/></Atlas></AtlasSet>)");
+    WriteAtlas(
+        "Sized.xml",
+        std::string(R"(<AtlasSet><Atlas width=")") + c.mWidth +
+            R"(" height="4"><Image path="images/a" X="0" Y="0" W="5" H="3"/></Atlas></AtlasSet>)");
     ASSERT_TRUE(mManager->LoadMetaAtlas("Sized"));
     const auto& placement = mManager->FindImageRes("IMAGE_A")->mAtlasInfo;
     ASSERT_NE(placement, nullptr);

@@ -24,7 +24,8 @@ class FontRefTest : public ::testing::Test {
   }
   void TearDown() override { Kit::gResourceManager.reset(); }
 
-  std::shared_ptr<KitTest::SeededResourceManager> mManager = std::make_shared<KitTest::SeededResourceManager>();
+  std::shared_ptr<KitTest::SeededResourceManager> mManager =
+      std::make_shared<KitTest::SeededResourceManager>();
   std::shared_ptr<Kit::Font> mTitle = std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f);
   std::shared_ptr<Kit::Font> mBody = std::make_shared<KitTest::FixedMetricsFont>(8.0f, 12.0f);
 };

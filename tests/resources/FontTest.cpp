@@ -31,7 +31,9 @@ namespace {
 // glyph image has its size and pixels.
 class GlyphRenderer : public KitTest::RecordingRenderer {
  public:
-  std::shared_ptr<Kit::Image> CreateImage() override { return std::make_shared<KitTest::ImageMemoryImage>(); }
+  std::shared_ptr<Kit::Image> CreateImage() override {
+    return std::make_shared<KitTest::ImageMemoryImage>();
+  }
 };
 
 // Space, A, B and "_" with the advances 5, 9, 9 and 4, cut from a 24 by 12
@@ -72,7 +74,8 @@ const char* const kNoUnderscore =
     "LineSpacingOffset Main 0; LayerSetPointSize Main 14;\n";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
@@ -97,7 +100,8 @@ class FontTest : public ::testing::Test {
 
   // A font loaded from the description, the test failing when it does not
   // load.
-  std::shared_ptr<SimpleFont> Loaded(const std::string& bytes, float scaleX = 1.0f, float scaleY = 1.0f) {
+  std::shared_ptr<SimpleFont> Loaded(const std::string& bytes, float scaleX = 1.0f,
+                                     float scaleY = 1.0f) {
     auto font = std::make_shared<SimpleFont>();
     font->SetCorrectionScale(scaleX, scaleY);
     EXPECT_TRUE(font->Load("FONT_TEST", WriteDescription("test", bytes)));
@@ -195,7 +199,8 @@ TEST_F(FontTest, DrawsWholePixelGlyphRectangles) {
   renderer->ClearCalls();
 
   std::wstring text = L"AB";
-  font->DrawString(&g, 10.0f, 20.0f, KitTransform2D::MakeTranslation(1.0f, 2.0f), text, Color(255, 0, 0, 128));
+  font->DrawString(&g, 10.0f, 20.0f, KitTransform2D::MakeTranslation(1.0f, 2.0f), text,
+                   Color(255, 0, 0, 128));
 
   const KitTest::RendererCall* const call = LastRects();
   ASSERT_NE(call, nullptr);
@@ -226,7 +231,8 @@ TEST_F(FontTest, DrawsWholePixelGlyphRectangles) {
   EXPECT_EQ(g.GetTranslationX(), 5.0f);
   bool sawDeviceClip = false;
   for (const KitTest::RendererCall& c : renderer->Calls()) {
-    if (c.op == "SetClipRect" && c.numbers == std::vector<double>{0.0, 0.0, 200.0, 100.0}) sawDeviceClip = true;
+    if (c.op == "SetClipRect" && c.numbers == std::vector<double>{0.0, 0.0, 200.0, 100.0})
+      sawDeviceClip = true;
   }
   EXPECT_TRUE(sawDeviceClip);
   EXPECT_EQ(text, L"AB");
@@ -237,7 +243,8 @@ TEST_F(FontTest, TransformedTextDrawsCentredInstances) {
   Graphics g;
   renderer->ClearCalls();
   std::wstring text = L"AB";
-  font->DrawString(&g, 10.0f, 20.0f, KitTransform2D::MakeScale(2.0f, 2.0f), text, Color(255, 255, 255, 255));
+  font->DrawString(&g, 10.0f, 20.0f, KitTransform2D::MakeScale(2.0f, 2.0f), text,
+                   Color(255, 255, 255, 255));
 
   const KitTest::RendererCall* const call = renderer->Last("DrawImageInstances");
   ASSERT_NE(call, nullptr);
@@ -301,8 +308,9 @@ TEST_F(FontTest, LackingCharacterWithoutUnderscoreTakesLowestGlyphNextTime) {
 }
 
 TEST_F(FontTest, ListsLongerThanTheCharactersAreCut) {
-  const std::string description = Replace(Replace(kNoUnderscore, "(5, 9, 9)", "(5, 9, 9, 7, 7, 7, 7, 7)"),
-                                          "(12, 0, 8, 12))", "(12, 0, 8, 12), (1, 1, 1, 1), (2, 2, 2, 2))");
+  const std::string description =
+      Replace(Replace(kNoUnderscore, "(5, 9, 9)", "(5, 9, 9, 7, 7, 7, 7, 7)"), "(12, 0, 8, 12))",
+              "(12, 0, 8, 12), (1, 1, 1, 1), (2, 2, 2, 2))");
   const auto font = Loaded(Replace(description, "(0, 2))", "(0, 2), (3, 3), (4, 4), (5, 5))"));
   EXPECT_FLOAT_EQ(font->StringWidth(L"AB "), 23.0f);
   EXPECT_FLOAT_EQ(font->GetHeight(), 14.0f);
@@ -313,9 +321,11 @@ TEST_F(FontTest, ReadsQuotesAndParenthesesInUtf16AndUtf8) {
       L"Define CharList\n('\"', \"'\", '(', ')', '\x017B')\n"
       L"Define WidthList\n(0x1, 2, 3, 4, 5)\n"
       L"CreateLayer               Main;\n"
-      L"'glyphs' LayerSetAscent Main 10; LayerSetAscentPadding Main 0x0A; LineSpacingOffset Main -2; "
+      L"'glyphs' LayerSetAscent Main 10; LayerSetAscentPadding Main 0x0A; LineSpacingOffset Main "
+      L"-2; "
       L"LayerSetPointSize Main 9;\n";
-  const std::string encodings[] = {KitTest::Utf16LEBytes(description, true), KitTest::Utf8Bytes(description, true),
+  const std::string encodings[] = {KitTest::Utf16LEBytes(description, true),
+                                   KitTest::Utf8Bytes(description, true),
                                    KitTest::Utf8Bytes(description, false)};
   for (const std::string& bytes : encodings) {
     const auto font = Loaded(bytes);
@@ -331,7 +341,8 @@ TEST_F(FontTest, CrLfLinesLoadButNotACrLfKerningList) {
   EXPECT_NE(Loaded(Replace(kNoUnderscore, "\n", "\r\n")), nullptr);
 
   auto font = std::make_shared<SimpleFont>();
-  EXPECT_FALSE(font->Load("FONT_TEST", WriteDescription("crlf", Replace(kDescription, "\n", "\r\n"))));
+  EXPECT_FALSE(
+      font->Load("FONT_TEST", WriteDescription("crlf", Replace(kDescription, "\n", "\r\n"))));
 }
 
 struct BadDescription {
@@ -349,9 +360,12 @@ TEST_P(BadFontTest, FailsToLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, BadFontTest,
     ::testing::Values(
-        BadDescription{"BlankAfterKeyword", Replace(kDescription, "Define CharList\n", "Define CharList \n")},
-        BadDescription{"UnknownStatement", Replace(kDescription, "Define WidthList", "Define HeightList")},
-        BadDescription{"LayerLineBlanks", Replace(kDescription, "CreateLayer               Main;", "CreateLayer Main;")},
+        BadDescription{"BlankAfterKeyword",
+                       Replace(kDescription, "Define CharList\n", "Define CharList \n")},
+        BadDescription{"UnknownStatement",
+                       Replace(kDescription, "Define WidthList", "Define HeightList")},
+        BadDescription{"LayerLineBlanks", Replace(kDescription, "CreateLayer               Main;",
+                                                  "CreateLayer Main;")},
         BadDescription{"UnclosedCharacter", Replace(kDescription, "'_')", "'_)")},
         BadDescription{"EndInsideWidthList", "Define CharList\n('A')\nDefine WidthList\n(5, 9"},
         BadDescription{"EndInsideTuple", "Define CharList\n('A')\nDefine RectList\n((0, 0, 4"},
@@ -359,9 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"KerningValuesUnended", Replace(kDescription, "(-3);", "(-3)")},
         BadDescription{"NoImageName", Replace(kDescription, "'glyphs'", "glyphs")},
         BadDescription{"NoPointSize", Replace(kDescription, "LayerSetPointSize Main 14;", "")},
-        BadDescription{"NoMainBeforeValue", Replace(kDescription, "LineSpacingOffset Main 3;", "LineSpacingOffset 3;")},
+        BadDescription{"NoMainBeforeValue",
+                       Replace(kDescription, "LineSpacingOffset Main 3;", "LineSpacingOffset 3;")},
         BadDescription{"NoGlyphImage", Replace(kDescription, "'glyphs'", "'missing'")}),
-    [](const ::testing::TestParamInfo<BadDescription>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadDescription>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(FontTest, MissingDescriptionFails) {
   auto font = std::make_shared<SimpleFont>();

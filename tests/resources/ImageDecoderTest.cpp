@@ -32,7 +32,8 @@ std::uint32_t Opaque(std::uint32_t p) { return p | 0xFF000000u; }
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
   int worst = 0;
   for (int shift : {0, 8, 16, 24}) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                     static_cast<int>((b >> shift) & 0xFF)));
   }
   return worst;
 }
@@ -46,9 +47,12 @@ TEST_F(ImageDecoderTest, PngKindsArriveAsArgbWords) {
     bool mGrey;
   };
   const Case cases[] = {
-      {KitTest::PngKind::Rgba, false, true, false},    {KitTest::PngKind::Rgba, true, true, false},
-      {KitTest::PngKind::Rgb, false, false, false},    {KitTest::PngKind::Grey, false, false, true},
-      {KitTest::PngKind::Palette, false, true, false}, {KitTest::PngKind::Rgba16, false, true, false},
+      {KitTest::PngKind::Rgba, false, true, false},
+      {KitTest::PngKind::Rgba, true, true, false},
+      {KitTest::PngKind::Rgb, false, false, false},
+      {KitTest::PngKind::Grey, false, false, true},
+      {KitTest::PngKind::Palette, false, true, false},
+      {KitTest::PngKind::Rgba16, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mKind) * 2 + c.mInterlaced);
@@ -76,7 +80,8 @@ TEST_F(ImageDecoderTest, JpegColourAndGrey) {
   // Smooth colours, which JPEG keeps close.
   TestPicture picture{16, 16, {}};
   for (std::uint32_t y = 0; y < 16; ++y) {
-    for (std::uint32_t x = 0; x < 16; ++x) picture.mPixels.push_back(0xFF000080u | (x * 16) << 16 | (y * 16) << 8);
+    for (std::uint32_t x = 0; x < 16; ++x)
+      picture.mPixels.push_back(0xFF000080u | (x * 16) << 16 | (y * 16) << 8);
   }
   for (const bool grey : {false, true}) {
     SCOPED_TRACE(grey);
@@ -97,7 +102,8 @@ TEST_F(ImageDecoderTest, JpegColourAndGrey) {
 TEST_F(ImageDecoderTest, TruncatedJpegKeepsTheDecodedTop) {
   const std::string jpeg = KitTest::MakeJpeg(MakeGradient(64, 64), 95);
   const std::unique_ptr<Image> whole = LoadImageFile(Write("whole.jpg", jpeg), false);
-  const std::unique_ptr<Image> cut = LoadImageFile(Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4)), false);
+  const std::unique_ptr<Image> cut =
+      LoadImageFile(Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4)), false);
   ASSERT_NE(whole, nullptr);
   ASSERT_NE(cut, nullptr);
   ASSERT_EQ(cut->mWidth, 64);
@@ -111,7 +117,8 @@ TEST_F(ImageDecoderTest, TruncatedJpegKeepsTheDecodedTop) {
 
 TEST_F(ImageDecoderTest, TgaOnlyTopLeftThirtyTwoBit) {
   const TestPicture picture = MakeGradient(5, 3);
-  const std::unique_ptr<Image> image = LoadImageFile(Write("t.tga", KitTest::MakeTga(picture, 0x28, "id!")), false);
+  const std::unique_ptr<Image> image =
+      LoadImageFile(Write("t.tga", KitTest::MakeTga(picture, 0x28, "id!")), false);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->mPixels, picture.mPixels);
 
@@ -164,21 +171,22 @@ TEST_F(ImageDecoderTest, AlphaFileSuppliesAlpha) {
 // (including a code that is defined by its own use).
 TEST_F(ImageDecoderTest, GifSampleWithCompressedRuns) {
   const unsigned char bytes[] = {
-      'G',  'I',  'F',  '8',  '9',  'a',  0x0A, 0x00, 0x0A, 0x00, 0x91, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
-      0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2C,
-      0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x00, 0x02, 0x16, 0x8C, 0x2D, 0x99, 0x87, 0x2A, 0x1C,
-      0xDC, 0x33, 0xA0, 0x02, 0x75, 0xEC, 0x95, 0xFA, 0xA8, 0xDE, 0x60, 0x8C, 0x04, 0x91, 0x4C, 0x01, 0x00,
-      0x3B};
+      'G',  'I',  'F',  '8',  '9',  'a',  0x0A, 0x00, 0x0A, 0x00, 0x91, 0x00, 0x00, 0xFF,
+      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00,
+      0x00, 0x02, 0x16, 0x8C, 0x2D, 0x99, 0x87, 0x2A, 0x1C, 0xDC, 0x33, 0xA0, 0x02, 0x75,
+      0xEC, 0x95, 0xFA, 0xA8, 0xDE, 0x60, 0x8C, 0x04, 0x91, 0x4C, 0x01, 0x00, 0x3B};
   const char* const rows[] = {"1111122222", "1111122222", "1111122222", "1110000222", "1110000222",
                               "2220000111", "2220000111", "2222211111", "2222211111", "2222211111"};
   const std::uint32_t palette[] = {0xFFFFFFFFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF000000u};
-  const std::unique_ptr<Image> image =
-      LoadImageFile(Write("sample.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes)), false);
+  const std::unique_ptr<Image> image = LoadImageFile(
+      Write("sample.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes)), false);
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->mWidth, 10);
   ASSERT_EQ(image->mHeight, 10);
   for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 10; ++x) ASSERT_EQ(image->mPixels[y * 10 + x], palette[rows[y][x] - '0']) << x << "," << y;
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(image->mPixels[y * 10 + x], palette[rows[y][x] - '0']) << x << "," << y;
   }
 }
 
@@ -195,7 +203,8 @@ TEST_F(ImageDecoderTest, GifInterlacedRowOrder) {
   spec.mInterlaced = true;
   // The n-th row in the file carries the index n; it belongs at the n-th
   // row of the interlace order.
-  for (int n = 0; n < 10; ++n) spec.mIndexes.insert(spec.mIndexes.end(), 3, static_cast<std::uint8_t>(n));
+  for (int n = 0; n < 10; ++n)
+    spec.mIndexes.insert(spec.mIndexes.end(), 3, static_cast<std::uint8_t>(n));
   const std::unique_ptr<Image> image = LoadImageFile(Write("i.gif", KitTest::MakeGif(spec)), false);
   ASSERT_NE(image, nullptr);
   const int order[] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
@@ -209,7 +218,8 @@ TEST_F(ImageDecoderTest, GifTransparentIndexLocalTableAndLongData) {
   spec.mTransparent = 5;
   spec.mLocalTable = true;
   // Long enough for the code table to fill and be cleared several times.
-  for (int i = 0; i < 80 * 70; ++i) spec.mIndexes.push_back(static_cast<std::uint8_t>((i * 7 + i / 80) % 16));
+  for (int i = 0; i < 80 * 70; ++i)
+    spec.mIndexes.push_back(static_cast<std::uint8_t>((i * 7 + i / 80) % 16));
   const std::unique_ptr<Image> image = LoadImageFile(Write("t.gif", KitTest::MakeGif(spec)), false);
   ASSERT_NE(image, nullptr);
   for (size_t i = 0; i < spec.mIndexes.size(); ++i) {
@@ -224,7 +234,8 @@ TEST_F(ImageDecoderTest, GifDamage) {
   const std::string gif = KitTest::MakeGif(spec);
 
   // Cut short: the rows decoded so far stay, the rest is 0.
-  const std::unique_ptr<Image> partial = LoadImageFile(Write("cut.gif", gif.substr(0, gif.size() / 2)), false);
+  const std::unique_ptr<Image> partial =
+      LoadImageFile(Write("cut.gif", gif.substr(0, gif.size() / 2)), false);
   ASSERT_NE(partial, nullptr);
   EXPECT_EQ(partial->mPixels[0], 0xFF000000u | spec.mPalette[1]);
   EXPECT_EQ(partial->mPixels[399], 0u);

@@ -32,7 +32,8 @@ class ResourceManagerTest : public ::testing::Test, public KitTest::ResourceFixt
 TEST_F(ResourceManagerTest, DeclaredImageLoadsOnceWithItsCels) {
   const KitTest::TestPicture picture = Pattern(6, 4, 1);
   Write("images/a.png", MakePng(picture));
-  LoadManifest(R"(<Resources id="Menu"><Image id="IMAGE_A" path="images/a.png" cols="3" rows="2"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="Menu"><Image id="IMAGE_A" path="images/a.png" cols="3" rows="2"/></Resources>)");
 
   const std::shared_ptr<Image> first = Manager().GetImage("IMAGE_A");
   ASSERT_NE(first, nullptr);
@@ -66,7 +67,8 @@ TEST_F(ResourceManagerTest, AnUndeclaredPathBecomesARecordWithoutItsExtension) {
 
 TEST_F(ResourceManagerTest, ALaterLoadedPathMatchWins) {
   Write("images/same.png", MakePng(Pattern(2, 2, 4)));
-  LoadManifest(R"(<Resources id="G"><Image id="A1" path="images/same"/><Image id="A2" path="images/same"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="G"><Image id="A1" path="images/same"/><Image id="A2" path="images/same"/></Resources>)");
   EXPECT_EQ(Manager().FindImageRes("images/same.png")->mId, "A1");
   const std::shared_ptr<Image> second = Manager().GetImage("A2");
   EXPECT_EQ(Manager().FindImageRes("images/same.png")->mId, "A2");
@@ -121,7 +123,8 @@ TEST_F(ResourceManagerTest, UnloadGroupKeepsImagesCallersHold) {
 TEST_F(ResourceManagerTest, SoundIds) {
   Write("sounds/click.wav", "RIFF");
   Write("sounds/loose.wav", "RIFF");
-  LoadManifest(R"(<Resources id="G"><Sound id="SOUND_CLICK" path="sounds/click"/><Sound id="SOUND_GONE" path="sounds/gone"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="G"><Sound id="SOUND_CLICK" path="sounds/click"/><Sound id="SOUND_GONE" path="sounds/gone"/></Resources>)");
 
   EXPECT_EQ(Manager().GetSoundId("SOUND_CLICK"), -1);
   EXPECT_EQ(Manager().GetSoundId(""), -1);
@@ -131,7 +134,8 @@ TEST_F(ResourceManagerTest, SoundIds) {
   EXPECT_EQ(mSounds->mLoads, 1);
   EXPECT_EQ(Manager().GetSoundId("sounds/nothing"), -1);
 
-  auto* const gone = static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE"));
+  auto* const gone =
+      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE"));
   EXPECT_FALSE(Manager().LoadSoundResource(gone));
   EXPECT_EQ(gone->mSoundId, -1);
   EXPECT_EQ(Manager().GetErrorText(), "Failed to load sound: sounds/gone");
@@ -156,7 +160,8 @@ TEST_F(ResourceManagerTest, TwoThreadsNeverShareASoundId) {
 }
 
 TEST_F(ResourceManagerTest, LookupsThatMustSucceedThrowWithTheText) {
-  LoadManifest(R"(<Resources id="G"><Font id="FONT_X" path="fonts/x.txt"/><Music id="MUSIC_A" path="music/a.ogg"/><Sound id="S" path="sounds/s"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="G"><Font id="FONT_X" path="fonts/x.txt"/><Music id="MUSIC_A" path="music/a.ogg"/><Sound id="S" path="sounds/s"/></Resources>)");
 
   EXPECT_EQ(Manager().GetFontThrow("FONT_X"), nullptr);
   EXPECT_EQ(Manager().GetMusicThrow("MUSIC_A"), "music/a.ogg");
@@ -210,7 +215,8 @@ TEST_F(ResourceManagerTest, CountGroupResourcesCountsImagesSoundsAndFonts) {
 }
 
 TEST_F(ResourceManagerTest, DefaultFontFallsBackToTheFirstInIdOrder) {
-  LoadManifest(R"(<Resources id="G"><Font id="FONT_B" path="fonts/b"/><Font id="FONT_A" path="fonts/a"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="G"><Font id="FONT_B" path="fonts/b"/><Font id="FONT_A" path="fonts/a"/></Resources>)");
   EXPECT_EQ(Manager().GetDefaultFont(), nullptr);
   EXPECT_EQ(Manager().FindFont("FONT_A"), nullptr);
   EXPECT_EQ(Manager().FindFont("FONT_UNKNOWN"), nullptr);
@@ -219,7 +225,8 @@ TEST_F(ResourceManagerTest, DefaultFontFallsBackToTheFirstInIdOrder) {
 TEST_F(ResourceManagerTest, AFailedResourceDoesNotStopItsGroup) {
   Write("sounds/ok.wav", "RIFF");
   Write("images/a.png", MakePng(Pattern(2, 2, 8)));
-  LoadManifest(R"(<Resources id="G"><Sound id="S_BAD" path="sounds/bad"/><Sound id="S_OK" path="sounds/ok"/>
+  LoadManifest(
+      R"(<Resources id="G"><Sound id="S_BAD" path="sounds/bad"/><Sound id="S_OK" path="sounds/ok"/>
       <Image id="I" path="images/a"/></Resources>)");
   EXPECT_FALSE(Manager().LoadGroup("G"));
   EXPECT_TRUE(Manager().HadError());
@@ -238,7 +245,8 @@ TEST_F(ResourceManagerTest, AFailedResourceDoesNotStopItsGroup) {
 TEST_F(ResourceManagerTest, AWholeGroupLoads) {
   Write("sounds/ok.wav", "RIFF");
   Write("images/a.png", MakePng(Pattern(2, 2, 9)));
-  LoadManifest(R"(<Resources id="G"><Sound id="S_OK" path="sounds/ok"/><Image id="I" path="images/a"/></Resources>)");
+  LoadManifest(
+      R"(<Resources id="G"><Sound id="S_OK" path="sounds/ok"/><Image id="I" path="images/a"/></Resources>)");
   EXPECT_TRUE(Manager().LoadGroup("G"));
   EXPECT_FALSE(Manager().HadError());
   EXPECT_GE(Manager().GetSoundId("S_OK"), 0);

@@ -88,7 +88,8 @@ class ResourceFixture {
     return path;
   }
   // Writes and reads a manifest made of the given sections' XML.
-  bool LoadManifest(const std::string& sections, const std::string& name = "properties/Manifest.xml") {
+  bool LoadManifest(const std::string& sections,
+                    const std::string& name = "properties/Manifest.xml") {
     Write(name, "<ResourceManifest>\n" + sections + "\n</ResourceManifest>\n");
     return mManager->LoadResourceManifest(name);
   }
@@ -103,7 +104,8 @@ class ResourceFixture {
 // The image's pixels read back upright, empty when it has none.
 inline std::vector<std::uint32_t> Bits(Kit::Image* image) {
   if (!image) return {};
-  std::vector<std::uint32_t> pixels(static_cast<size_t>(image->GetWidthInt()) * image->GetHeightInt());
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(image->GetWidthInt()) *
+                                    image->GetHeightInt());
   if (!image->GetBits(pixels.data(), static_cast<int>(pixels.size() * 4))) return {};
   return pixels;
 }
@@ -112,7 +114,8 @@ inline std::vector<std::uint32_t> Bits(Kit::Image* image) {
 inline TestPicture Pattern(int w, int h, std::uint32_t seed) {
   TestPicture picture{w, h, {}};
   for (int i = 0; i < w * h; ++i) {
-    picture.mPixels.push_back(0xFF000000u | (seed * 0x10101u + static_cast<std::uint32_t>(i) * 0x0301u));
+    picture.mPixels.push_back(0xFF000000u |
+                              (seed * 0x10101u + static_cast<std::uint32_t>(i) * 0x0301u));
   }
   return picture;
 }

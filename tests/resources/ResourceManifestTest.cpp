@@ -45,10 +45,12 @@ TEST_F(ResourceManifestTest, EachErrorStopsTheManifestWithItsMessageLineAndFile)
   };
   const std::string head = "<ResourceManifest>\n<Resources id=\"Menu\">\n";
   const std::vector<Case> cases = {
-      {"empty file", "", "ResourceManager::Expecting ResourceManifest tag on Line 1 in File 'm.xml'"},
+      {"empty file", "",
+       "ResourceManager::Expecting ResourceManifest tag on Line 1 in File 'm.xml'"},
       {"comments only", "<!-- one -->\n<!-- two -->\n",
        "ResourceManager::Expecting ResourceManifest tag on Line 3 in File 'm.xml'"},
-      {"section without id", "<ResourceManifest>\n<Resources id=\"A\">\n</Resources>\n<Resources>\n",
+      {"section without id",
+       "<ResourceManifest>\n<Resources id=\"A\">\n</Resources>\n<Resources>\n",
        "ResourceManager::No id specified in section Resources. on Line 4 in File 'm.xml'"},
       {"section with an empty id", "<ResourceManifest>\n<Resources id=\"\">\n",
        "ResourceManager::No id specified in section Resources. on Line 2 in File 'm.xml'"},
@@ -56,10 +58,12 @@ TEST_F(ResourceManifestTest, EachErrorStopsTheManifestWithItsMessageLineAndFile)
        "ResourceManager::Invalid Section 'Group' on Line 2 in File 'm.xml'"},
       {"unknown element", head + "<Bitmap path=\"a.png\"/>\n",
        "ResourceManager::Invalid Section 'Bitmap' on Line 3 in File 'm.xml'"},
-      {"text in a section", head + "word\n", "ResourceManager::Element Not Expected '' on Line 4 in File 'm.xml'"},
+      {"text in a section", head + "word\n",
+       "ResourceManager::Element Not Expected '' on Line 4 in File 'm.xml'"},
       {"element with a child", head + "<Image path=\"a.png\"><Cel/></Image>\n",
        "ResourceManager::Unexpected element found. on Line 3 in File 'm.xml'"},
-      {"no path", head + "<Sound id=\"SOUND_A\"/>\n", "ResourceManager::No path specified. on Line 3 in File 'm.xml'"},
+      {"no path", head + "<Sound id=\"SOUND_A\"/>\n",
+       "ResourceManager::No path specified. on Line 3 in File 'm.xml'"},
       {"duplicate id", head + "<Image path=\"a.png\"/>\n<Image path=\"other/a.jpg\"/>\n",
        "ResourceManager::Resource already defined. on Line 4 in File 'm.xml'"},
       {"file cut short inside a tag", head + "<Image path=\"a.png\"",
@@ -79,25 +83,29 @@ TEST_F(ResourceManifestTest, EachErrorStopsTheManifestWithItsMessageLineAndFile)
 
 TEST_F(ResourceManifestTest, AMissingFileIsAFailureThatNamesIt) {
   EXPECT_FALSE(mManager.LoadResourceManifest("properties/none.xml"));
-  EXPECT_EQ(mManager.GetErrorText(), "ResourceManager::Resource file not found: properties/none.xml on Line 1");
+  EXPECT_EQ(mManager.GetErrorText(),
+            "ResourceManager::Resource file not found: properties/none.xml on Line 1");
 }
 
 TEST_F(ResourceManifestTest, AnErrorKeepsTheRecordsBeforeItAndReadsNothingAfter) {
-  EXPECT_FALSE(Load(
-      "<ResourceManifest><Resources id=\"Menu\">"
-      "<Image path=\"a.png\"/><Image id=\"a\" path=\"b.png\"/><Image path=\"c.png\"/>"
-      "</Resources></ResourceManifest>"));
+  EXPECT_FALSE(
+      Load("<ResourceManifest><Resources id=\"Menu\">"
+           "<Image path=\"a.png\"/><Image id=\"a\" path=\"b.png\"/><Image path=\"c.png\"/>"
+           "</Resources></ResourceManifest>"));
   EXPECT_EQ(Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "a")->mPath, "a.png");
   EXPECT_EQ(Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "c"), nullptr);
   EXPECT_EQ(GroupIds("Menu"), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(ResourceManifestTest, AnUnreadableParticleIsReportedButTheRestIsRead) {
-  EXPECT_FALSE(Load(
-      "<ResourceManifest>\n<Resources id=\"Fx\">\n<Particle id=\"PARTICLE_HINT\" path=\"fx/hint.psi\"/>\n"
-      "<Sound path=\"s.ogg\"/>\n</Resources>\n</ResourceManifest>\n"));
-  EXPECT_EQ(mManager.GetErrorText(), "ResourceManager::Particle file not found on Line 3 in File 'm.xml'");
-  const auto* particle = Find<ResourceManager::ParticleRes>(mManager.GetParticleMap(), "PARTICLE_HINT");
+  EXPECT_FALSE(
+      Load("<ResourceManifest>\n<Resources id=\"Fx\">\n<Particle id=\"PARTICLE_HINT\" "
+           "path=\"fx/hint.psi\"/>\n"
+           "<Sound path=\"s.ogg\"/>\n</Resources>\n</ResourceManifest>\n"));
+  EXPECT_EQ(mManager.GetErrorText(),
+            "ResourceManager::Particle file not found on Line 3 in File 'm.xml'");
+  const auto* particle =
+      Find<ResourceManager::ParticleRes>(mManager.GetParticleMap(), "PARTICLE_HINT");
   ASSERT_NE(particle, nullptr);
   EXPECT_EQ(particle->mKind, ResourceManager::KindParticle);
   EXPECT_FALSE(particle->mTemplate);
@@ -172,17 +180,20 @@ TEST_F(ResourceManifestTest, RecordsTakePrefixesDefaultIdsAndTheirGroupWithFonts
   EXPECT_NE(Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "SOUND_noext"), nullptr);
   EXPECT_EQ(mManager.GetImageMap().at("SOUND_noext")->mGroup, "Game");
 
-  EXPECT_EQ(GroupIds("Menu"), (std::vector<std::string>{"IMAGE_FONT_B", "IMAGE_FONT_A", "IMAGE_button", "IMAGE_BACK",
-                                                         "SOUND_click", "SOUND_BACK", "SOUND_THEME"}));
+  EXPECT_EQ(GroupIds("Menu"),
+            (std::vector<std::string>{"IMAGE_FONT_B", "IMAGE_FONT_A", "IMAGE_button", "IMAGE_BACK",
+                                      "SOUND_click", "SOUND_BACK", "SOUND_THEME"}));
 }
 
 TEST_F(ResourceManifestTest, DefaultsCarryOverToTheNextManifestAndBothSlashFormsGiveOnePrefix) {
-  ASSERT_TRUE(Load("<ResourceManifest><Resources id=\"A\"><SetDefaults path=\"images/\" idprefix=\"IMG_/\"/>"
-                   "<Image path=\"x.png\"/></Resources></ResourceManifest>",
-                   "one.xml"));
-  ASSERT_TRUE(Load("<ResourceManifest><Resources id=\"B\"><Image path=\"y.png\"/>"
-                   "<SetDefaults path=\"images\"/><Image path=\"z.png\"/></Resources></ResourceManifest>",
-                   "two.xml"));
+  ASSERT_TRUE(Load(
+      "<ResourceManifest><Resources id=\"A\"><SetDefaults path=\"images/\" idprefix=\"IMG_/\"/>"
+      "<Image path=\"x.png\"/></Resources></ResourceManifest>",
+      "one.xml"));
+  ASSERT_TRUE(
+      Load("<ResourceManifest><Resources id=\"B\"><Image path=\"y.png\"/>"
+           "<SetDefaults path=\"images\"/><Image path=\"z.png\"/></Resources></ResourceManifest>",
+           "two.xml"));
   EXPECT_EQ(mManager.GetImageMap().at("IMG_x")->mPath, "images/x.png");
   EXPECT_EQ(mManager.GetImageMap().at("IMG_y")->mPath, "images/y.png");
   EXPECT_EQ(mManager.GetImageMap().at("IMG_z")->mPath, "images/z.png");
@@ -190,8 +201,10 @@ TEST_F(ResourceManifestTest, DefaultsCarryOverToTheNextManifestAndBothSlashForms
 }
 
 TEST_F(ResourceManifestTest, AWrongRootIsRecordedAndItsContentStillRead) {
-  EXPECT_FALSE(Load("<Manifest>\n<Resources id=\"A\"><Image path=\"x.png\"/></Resources>\n</Manifest>\n"));
-  EXPECT_EQ(mManager.GetErrorText(), "ResourceManager::Expecting ResourceManifest tag on Line 1 in File 'm.xml'");
+  EXPECT_FALSE(
+      Load("<Manifest>\n<Resources id=\"A\"><Image path=\"x.png\"/></Resources>\n</Manifest>\n"));
+  EXPECT_EQ(mManager.GetErrorText(),
+            "ResourceManager::Expecting ResourceManifest tag on Line 1 in File 'm.xml'");
   EXPECT_NE(Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "x"), nullptr);
 }
 
@@ -205,7 +218,11 @@ TEST_F(ResourceManifestTest, AnimationAttributesGiveCelsDelaysAndTotals) {
   };
   const std::vector<Case> cases = {
       {R"(cols="4" anim="pingpong")", 6, {}, {0, 1, 2, 3, 2, 1}, 6},
-      {R"(cols="4" anim="pingpong" pongdelay="5" framedelay="2")", 6, {2, 2, 2, 5, 2, 2}, {0, 1, 2, 3, 2, 1}, 15},
+      {R"(cols="4" anim="pingpong" pongdelay="5" framedelay="2")",
+       6,
+       {2, 2, 2, 5, 2, 2},
+       {0, 1, 2, 3, 2, 1},
+       15},
       {R"(cols="3" anim="once" begindelay="10" enddelay="20")", 3, {10, 1, 20}, {}, 31},
       {R"(rows="2" cols="3" anim="loop" framemap="0,2,1")", 3, {}, {0, 2, 1}, 3},
       {R"(cols="3" anim="loop" framedelay="4")", 3, {}, {}, 12},
@@ -216,13 +233,15 @@ TEST_F(ResourceManifestTest, AnimationAttributesGiveCelsDelaysAndTotals) {
   };
   int index = 0;
   std::string body = "<ResourceManifest><Resources id=\"A\">";
-  for (const Case& c : cases) body += "<Image id=\"I" + std::to_string(index++) + "\" path=\"a.png\" " + c.attributes + "/>";
+  for (const Case& c : cases)
+    body += "<Image id=\"I" + std::to_string(index++) + "\" path=\"a.png\" " + c.attributes + "/>";
   ASSERT_TRUE(Load(body + "</Resources></ResourceManifest>"));
 
   index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
-    const auto* record = Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "I" + std::to_string(index++));
+    const auto* record =
+        Find<ResourceManager::ImageRes>(mManager.GetImageMap(), "I" + std::to_string(index++));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->mAnimInfo.mNumCels, c.numCels);
     EXPECT_EQ(record->mAnimInfo.mPerFrameDelay, c.delays);

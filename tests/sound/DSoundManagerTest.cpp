@@ -43,15 +43,18 @@ class DSoundManagerTest : public ::testing::Test {
   // A mono 16-bit WAV of `frames` samples of `level` at the rate.
   std::string WriteWav(const std::string& name, int frames, std::int16_t level = 10000,
                        std::uint32_t rate = 44100) {
-    const std::string samples = KitTest::Pcm16(std::vector<std::int16_t>(static_cast<std::size_t>(frames), level));
-    EXPECT_TRUE(KitTest::WriteFileBytes(mFolder.File(name + ".wav"), KitTest::MakeSimpleWav(1, rate, 16, samples)));
+    const std::string samples =
+        KitTest::Pcm16(std::vector<std::int16_t>(static_cast<std::size_t>(frames), level));
+    EXPECT_TRUE(KitTest::WriteFileBytes(mFolder.File(name + ".wav"),
+                                        KitTest::MakeSimpleWav(1, rate, 16, samples)));
     return mFolder.File(name);
   }
 };
 
 TEST(VolumeToAttenuation, FollowsTheCurveAndClamps) {
-  const std::pair<float, long> cases[] = {{1.0f, 0},       {0.0f, -10000}, {0.05f, -1956}, {0.04f, -10000},
-                                          {0.5f, -605},    {1.5f, 0},      {4.0f, 0},      {-1.0f, -10000}};
+  const std::pair<float, long> cases[] = {{1.0f, 0},       {0.0f, -10000}, {0.05f, -1956},
+                                          {0.04f, -10000}, {0.5f, -605},   {1.5f, 0},
+                                          {4.0f, 0},       {-1.0f, -10000}};
   for (const auto& [volume, attenuation] : cases)
     EXPECT_EQ(DSoundInstance::VolumeToAttenuation(volume), attenuation) << volume;
 }
@@ -111,8 +114,9 @@ TEST_F(DSoundManagerTest, AdjustPitchScalesTheOwnRate) {
   auto instance = mManager.GetSoundInstance(id);
   // The frequency is truncated: 2^(-1) by twelve semitone steps comes out a
   // hair under 0.5.
-  const std::pair<float, std::uint32_t> cases[] = {
-      {12.0f, 44100}, {-12.0f, 11024}, {0.0f, 22050}, {1.0f, 23361}, {-100.0f, 100}, {100.0f, 100000}};
+  const std::pair<float, std::uint32_t> cases[] = {{12.0f, 44100}, {-12.0f, 11024},
+                                                   {0.0f, 22050},  {1.0f, 23361},
+                                                   {-100.0f, 100}, {100.0f, 100000}};
   for (const auto& [steps, frequency] : cases) {
     instance->AdjustPitch(steps);
     EXPECT_EQ(BufferFrequency(instance), frequency) << steps;
@@ -209,7 +213,8 @@ TEST_F(DSoundManagerTest, StopAllLeavesAutoReleaseChannelsToTheSweep) {
   mSound.mNow = 1001;
   ASSERT_TRUE(mManager.GetSoundInstance(id));
   // The sweep dropped the manager's reference to every auto-release one.
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(held[static_cast<std::size_t>(i)].use_count(), i % 2 == 0 ? 1 : 2) << i;
+  for (int i = 0; i < 32; ++i)
+    EXPECT_EQ(held[static_cast<std::size_t>(i)].use_count(), i % 2 == 0 ? 1 : 2) << i;
 }
 
 TEST_F(DSoundManagerTest, FadeOutStepsPerUpdate) {

@@ -63,19 +63,22 @@ TEST(DiskDriver, APlayedWavReachesTheDeviceUnscrambledAtItsGain) {
   std::size_t start = 0;
   while (start < mixed.size() && mixed[start] == 0) ++start;
   start -= start % 2;
-  ASSERT_GE(mixed.size(), start + samples.size() * 2) << "sound not found in " << bytes.size() << " bytes";
+  ASSERT_GE(mixed.size(), start + samples.size() * 2)
+      << "sound not found in " << bytes.size() << " bytes";
 
   // Volume 0.5 is an attenuation of 605 hundredths of a decibel.
   const double gain = std::pow(10.0, -605.0 / 2000.0);
   int mismatches = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double expected = samples[i] * gain;
-    if (std::abs(mixed[start + i * 2] - expected) > 1.0 || std::abs(mixed[start + i * 2 + 1] - expected) > 1.0)
+    if (std::abs(mixed[start + i * 2] - expected) > 1.0 ||
+        std::abs(mixed[start + i * 2 + 1] - expected) > 1.0)
       ++mismatches;
   }
   EXPECT_EQ(mismatches, 0);
   // Nothing follows the sound.
-  for (std::size_t i = start + samples.size() * 2; i < mixed.size(); ++i) ASSERT_EQ(mixed[i], 0) << i;
+  for (std::size_t i = start + samples.size() * 2; i < mixed.size(); ++i)
+    ASSERT_EQ(mixed[i], 0) << i;
 }
 
 }  // namespace

@@ -66,16 +66,41 @@ TEST_F(SoundFileTest, WavChunkVariants) {
   };
   const Case cases[] = {
       {"data before fmt plays with the defaults",
-       {DataChunk(kSamples), FmtChunk(2, 8000, 8)}, true, kSamples, 1, 22050},
+       {DataChunk(kSamples), FmtChunk(2, 8000, 8)},
+       true,
+       kSamples,
+       1,
+       22050},
       {"xor before the data unscrambles it",
-       {FmtChunk(1, 11025, 16), KitTest::XorChunk(0x5A), DataChunk(kSamples, 0x5A)}, true, kSamples, 1, 11025},
+       {FmtChunk(1, 11025, 16), KitTest::XorChunk(0x5A), DataChunk(kSamples, 0x5A)},
+       true,
+       kSamples,
+       1,
+       11025},
       {"xor after the data comes too late",
-       {FmtChunk(1, 11025, 16), DataChunk(kSamples, 0x5A), KitTest::XorChunk(0x5A)}, true, scrambled, 1, 11025},
+       {FmtChunk(1, 11025, 16), DataChunk(kSamples, 0x5A), KitTest::XorChunk(0x5A)},
+       true,
+       scrambled,
+       1,
+       11025},
       {"odd chunk with no pad byte",
-       {{"LIST", "abc"}, FmtChunk(1, 22050, 16), {"junk", "x"}, DataChunk(kSamples)}, true, kSamples, 1, 22050},
+       {{"LIST", "abc"}, FmtChunk(1, 22050, 16), {"junk", "x"}, DataChunk(kSamples)},
+       true,
+       kSamples,
+       1,
+       22050},
       {"fmt with extra bytes",
-       {{"fmt ", FmtChunk(1, 16000, 16).mBody + "ext"}, DataChunk(kSamples)}, true, kSamples, 1, 16000},
-      {"floating-point format fails", {FmtChunk(1, 22050, 32, 3), DataChunk(kSamples)}, false, "", 0, 0},
+       {{"fmt ", FmtChunk(1, 16000, 16).mBody + "ext"}, DataChunk(kSamples)},
+       true,
+       kSamples,
+       1,
+       16000},
+      {"floating-point format fails",
+       {FmtChunk(1, 22050, 32, 3), DataChunk(kSamples)},
+       false,
+       "",
+       0,
+       0},
       {"no data chunk fails", {FmtChunk(1, 22050, 16), {"LIST", "abcd"}}, false, "", 0, 0},
       {"empty data fails", {FmtChunk(1, 22050, 16), DataChunk("")}, false, "", 0, 0},
       {"24-bit fails", {FmtChunk(1, 22050, 24), DataChunk(kSamples)}, false, "", 0, 0},
@@ -136,7 +161,8 @@ TEST_F(SoundFileTest, DepChunkComparesTheSourceTimeWithoutNeedingTheSource) {
   EXPECT_FALSE(Load("changedHigh", ".wav", wav(source, time + (1ULL << 32))));
 
   // A rejected WAV leaves the name to the AU reader.
-  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("changed.au"), KitTest::MakeAu(2, 8000, 1, "abcd")));
+  ASSERT_TRUE(
+      KitTest::WriteFileBytes(mFolder.File("changed.au"), KitTest::MakeAu(2, 8000, 1, "abcd")));
   EXPECT_TRUE(mSound.mManager.LoadSound(7, mFolder.File("changed")));
   EXPECT_EQ(BufferFormat(Loaded()).mSamplesPerSec, 8000u);
 
@@ -146,14 +172,15 @@ TEST_F(SoundFileTest, DepChunkComparesTheSourceTimeWithoutNeedingTheSource) {
 }
 
 TEST(MuLaw, DecodesTheTable) {
-  const std::pair<int, int> cases[] = {{0xFF, 0},      {0x7F, 0},     {0xF0, 120},   {0x70, -120},
-                                       {0x81, 30592},  {0x01, -30592}, {0x80, 31616}, {0x00, -31616},
-                                       {0xC0, 1856},   {0x90, 15744},  {0x10, -15744}};
+  const std::pair<int, int> cases[] = {{0xFF, 0},     {0x7F, 0},      {0xF0, 120},   {0x70, -120},
+                                       {0x81, 30592}, {0x01, -30592}, {0x80, 31616}, {0x00, -31616},
+                                       {0xC0, 1856},  {0x90, 15744},  {0x10, -15744}};
   for (const auto& [byte, sample] : cases)
     EXPECT_EQ(Kit::DecodeMuLaw(static_cast<std::uint8_t>(byte)), sample) << byte;
   // Louder bytes never decode quieter within one sign.
   for (int b = 0x81; b < 0xFF; ++b)
-    EXPECT_GE(Kit::DecodeMuLaw(static_cast<std::uint8_t>(b)), Kit::DecodeMuLaw(static_cast<std::uint8_t>(b + 1)));
+    EXPECT_GE(Kit::DecodeMuLaw(static_cast<std::uint8_t>(b)),
+              Kit::DecodeMuLaw(static_cast<std::uint8_t>(b + 1)));
 }
 
 TEST_F(SoundFileTest, AuInBothEncodings) {
@@ -169,7 +196,8 @@ TEST_F(SoundFileTest, AuInBothEncodings) {
   for (int i = 0; i < 500; i += 37) {
     const auto lo = static_cast<std::uint8_t>(mu[static_cast<std::size_t>(i) * 2]);
     const auto hi = static_cast<std::uint8_t>(mu[static_cast<std::size_t>(i) * 2 + 1]);
-    EXPECT_EQ(static_cast<std::int16_t>(lo | (hi << 8)), Kit::DecodeMuLaw(static_cast<std::uint8_t>(i)));
+    EXPECT_EQ(static_cast<std::int16_t>(lo | (hi << 8)),
+              Kit::DecodeMuLaw(static_cast<std::uint8_t>(i)));
   }
 
   // Sun's 8-bit linear is signed; the buffer holds it unsigned around 128.
@@ -232,7 +260,8 @@ TEST_F(SoundFileTest, OggDecodesWhole) {
 TEST_F(SoundFileTest, ReadersAreTriedOggThenWavThenAu) {
   const std::string ogg = KitTest::MakeOgg(1, 16000, KitTest::Sine(440, 16000, 500, 8000));
   ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("s.ogg"), ogg));
-  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("s.wav"), KitTest::MakeSimpleWav(1, 11025, 16, kSamples)));
+  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("s.wav"),
+                                      KitTest::MakeSimpleWav(1, 11025, 16, kSamples)));
   ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("s.au"), KitTest::MakeAu(2, 8000, 1, "ab")));
   ASSERT_TRUE(mSound.mManager.LoadSound(7, mFolder.File("s")));
   EXPECT_EQ(BufferFormat(Loaded()).mSamplesPerSec, 16000u);
@@ -251,12 +280,15 @@ TEST_F(SoundFileTest, ReadersAreTriedOggThenWavThenAu) {
 
 TEST_F(SoundFileTest, SoundsComeFromAPakArchive) {
   const std::string pak = mFolder.File("Game.pak");
-  std::string scrambled = KitTest::MakeWav(
-      {FmtChunk(1, 22050, 16), {"odd ", "123"}, KitTest::XorChunk(0x33), DataChunk(kSamples, 0x33)});
-  ASSERT_TRUE(KitTest::PakWriter()
-                  .Add("sounds\\Click.wav", scrambled)
-                  .Add("sounds\\Tone.ogg", KitTest::MakeOgg(1, 8000, KitTest::Sine(300, 8000, 400, 9000)))
-                  .WriteTo(pak));
+  std::string scrambled = KitTest::MakeWav({FmtChunk(1, 22050, 16),
+                                            {"odd ", "123"},
+                                            KitTest::XorChunk(0x33),
+                                            DataChunk(kSamples, 0x33)});
+  ASSERT_TRUE(
+      KitTest::PakWriter()
+          .Add("sounds\\Click.wav", scrambled)
+          .Add("sounds\\Tone.ogg", KitTest::MakeOgg(1, 8000, KitTest::Sine(300, 8000, 400, 9000)))
+          .WriteTo(pak));
   Kit::PakInterface files;
   ASSERT_TRUE(files.AddPakFile(pak, ""));
   Kit::gPakFileSystem = &files;

@@ -33,8 +33,8 @@ class FixedWidthFont : public Kit::IFont {
   float GetLineSpacing() override { return mLineSpacing; }
   float StringWidth(const std::wstring& text) override;
   float CharWidth(wchar_t c) override;
-  void DrawString(Kit::Graphics* g, float x, float y, Kit::KitTransform2D transform, std::wstring& text,
-                  Kit::Color color) override;
+  void DrawString(Kit::Graphics* g, float x, float y, Kit::KitTransform2D transform,
+                  std::wstring& text, Kit::Color color) override;
 
   const std::vector<DrawnLine>& Drawn() const { return mDrawn; }
   void ClearDrawn() { mDrawn.clear(); }

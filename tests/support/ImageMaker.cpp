@@ -15,12 +15,15 @@ namespace KitTest {
 namespace {
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void NoFlush(png_structp) {}
 
-std::uint8_t Channel(std::uint32_t pixel, int shift) { return static_cast<std::uint8_t>((pixel >> shift) & 0xFF); }
+std::uint8_t Channel(std::uint32_t pixel, int shift) {
+  return static_cast<std::uint8_t>((pixel >> shift) & 0xFF);
+}
 
 void PutU16(std::string& out, int value) {
   out += static_cast<char>(value & 0xFF);
@@ -84,9 +87,9 @@ std::string MakePng(const TestPicture& picture, PngKind kind, bool interlaced) {
   png_set_write_fn(png, &out, AppendToString, NoFlush);
 
   const int colorType = kind == PngKind::Rgba || kind == PngKind::Rgba16 ? PNG_COLOR_TYPE_RGBA
-                        : kind == PngKind::Rgb                            ? PNG_COLOR_TYPE_RGB
-                        : kind == PngKind::Grey                           ? PNG_COLOR_TYPE_GRAY
-                                                                          : PNG_COLOR_TYPE_PALETTE;
+                        : kind == PngKind::Rgb                           ? PNG_COLOR_TYPE_RGB
+                        : kind == PngKind::Grey                          ? PNG_COLOR_TYPE_GRAY
+                                                                         : PNG_COLOR_TYPE_PALETTE;
   const int depth = kind == PngKind::Rgba16 ? 16 : 8;
   png_set_IHDR(png, info, picture.mWidth, picture.mHeight, depth, colorType,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -103,7 +106,8 @@ std::string MakePng(const TestPicture& picture, PngKind kind, bool interlaced) {
           row.insert(row.end(), {Channel(p, 16), Channel(p, 8), Channel(p, 0), Channel(p, 24)});
           break;
         case PngKind::Rgba16:
-          for (int shift : {16, 8, 0, 24}) row.insert(row.end(), {Channel(p, shift), Channel(p, shift)});
+          for (int shift : {16, 8, 0, 24})
+            row.insert(row.end(), {Channel(p, shift), Channel(p, shift)});
           break;
         case PngKind::Rgb:
           row.insert(row.end(), {Channel(p, 16), Channel(p, 8), Channel(p, 0)});
@@ -178,8 +182,8 @@ std::string MakeJpeg(const TestPicture& picture, int quality, bool grey) {
 std::string MakeTga(const TestPicture& picture, int descriptor, const std::string& imageId) {
   std::string out;
   out += static_cast<char>(imageId.size());
-  out += '\0';       // no colour map
-  out += '\x02';     // uncompressed true colour
+  out += '\0';    // no colour map
+  out += '\x02';  // uncompressed true colour
   out.append(5, '\0');
   PutU16(out, 0);
   PutU16(out, 0);
@@ -226,7 +230,8 @@ std::string MakeGif(const GifSpec& spec) {
   PutU16(out, 0);
   PutU16(out, spec.mWidth);
   PutU16(out, spec.mHeight);
-  out += static_cast<char>((spec.mLocalTable ? 0x80 | sizeField : 0) | (spec.mInterlaced ? 0x40 : 0));
+  out +=
+      static_cast<char>((spec.mLocalTable ? 0x80 | sizeField : 0) | (spec.mInterlaced ? 0x40 : 0));
   if (spec.mLocalTable) out += table;
 
   const int minCodeSize = spec.mMinCodeSize > 0 ? spec.mMinCodeSize : std::max(2, tableBits);

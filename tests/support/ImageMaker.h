@@ -22,13 +22,15 @@ enum class PngKind { Rgba, Rgb, Grey, Palette, Rgba16 };
 // A PNG written by libpng: RGBA keeps alpha, RGB and grey drop it (grey
 // keeps the green channel), a palette file uses up to 256 distinct colours
 // with their alpha in a tRNS chunk, Rgba16 doubles every channel byte.
-std::string MakePng(const TestPicture& picture, PngKind kind = PngKind::Rgba, bool interlaced = false);
+std::string MakePng(const TestPicture& picture, PngKind kind = PngKind::Rgba,
+                    bool interlaced = false);
 
 // A baseline JPEG written by libjpeg at the quality; grey keeps green.
 std::string MakeJpeg(const TestPicture& picture, int quality = 95, bool grey = false);
 
 // An uncompressed 32-bit TGA with the descriptor byte.
-std::string MakeTga(const TestPicture& picture, int descriptor = 0x28, const std::string& imageId = "");
+std::string MakeTga(const TestPicture& picture, int descriptor = 0x28,
+                    const std::string& imageId = "");
 
 // A GIF89a of palette indexes, LZW-coded with literal codes only.
 struct GifSpec {

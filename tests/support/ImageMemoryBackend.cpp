@@ -21,7 +21,8 @@ bool ImageMemoryTexture::LoadFromImageFile(const std::string& path, int w, int h
   ++mFileLoads;
   Create(w, h);
   for (int y = 0; y < std::min(h, fh); ++y) {
-    for (int x = 0; x < std::min(w, fw); ++x) mPixels[static_cast<size_t>(y) * w + x] = pixels[static_cast<size_t>(y) * fw + x];
+    for (int x = 0; x < std::min(w, fw); ++x)
+      mPixels[static_cast<size_t>(y) * w + x] = pixels[static_cast<size_t>(y) * fw + x];
   }
   return true;
 }
@@ -46,7 +47,8 @@ bool ImageMemoryImage::LoadFromFiles(const std::string& colorPath, const std::st
       const int ax = mRotated ? mAtlasX + mHeight - 1 - y : mAtlasX + x;
       const int ay = mRotated ? mAtlasY + x : mAtlasY + y;
       if (ax < tw && ay < mTexture->GetHeight()) {
-        mTexture->mPixels[static_cast<size_t>(ay) * tw + ax] = pixels[static_cast<size_t>(y) * w + x];
+        mTexture->mPixels[static_cast<size_t>(ay) * tw + ax] =
+            pixels[static_cast<size_t>(y) * w + x];
       }
     }
   }
@@ -70,10 +72,12 @@ bool ImageMemoryImage::CreateFromPixels(int w, int h, const std::uint32_t* pixel
 }
 
 bool ImageMemoryImage::ReadPixels(int x, int y, int w, int h, std::uint32_t* out) {
-  if (!mTexture || x < 0 || y < 0 || x + w > mTexture->GetWidth() || y + h > mTexture->GetHeight()) return false;
+  if (!mTexture || x < 0 || y < 0 || x + w > mTexture->GetWidth() || y + h > mTexture->GetHeight())
+    return false;
   const int tw = mTexture->GetWidth();
   for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) out[row * w + col] = mTexture->mPixels[static_cast<size_t>(y + row) * tw + x + col];
+    for (int col = 0; col < w; ++col)
+      out[row * w + col] = mTexture->mPixels[static_cast<size_t>(y + row) * tw + x + col];
   }
   return true;
 }

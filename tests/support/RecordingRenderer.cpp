@@ -27,8 +27,8 @@ std::vector<std::string> RecordingRenderer::Ops() const {
 }
 
 int RecordingRenderer::CountOf(const std::string& op) const {
-  return static_cast<int>(
-      std::count_if(mCalls.begin(), mCalls.end(), [&](const RendererCall& c) { return c.op == op; }));
+  return static_cast<int>(std::count_if(mCalls.begin(), mCalls.end(),
+                                        [&](const RendererCall& c) { return c.op == op; }));
 }
 
 const RendererCall* RecordingRenderer::Last(const std::string& op) const {
@@ -128,7 +128,8 @@ void RecordingRenderer::DrawLines3D(Kit::LineVertex* vertices, int count) {
   if (vertices && count > 0) call.lines.assign(vertices, vertices + count);
 }
 
-void RecordingRenderer::DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, std::uint32_t color) {
+void RecordingRenderer::DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                                   std::uint32_t color) {
   Record("DrawLine3D", {x1, y1, z1, x2, y2, z2, double(color)});
 }
 
@@ -136,7 +137,8 @@ void RecordingRenderer::DrawLine3D(Kit::KitVector3 from, Kit::KitVector3 to, std
   Record("DrawLine3DV", {from.x, from.y, from.z, to.x, to.y, to.z, double(color)});
 }
 
-void RecordingRenderer::DrawRect(const Kit::KitMatrix3* matrix, float w, float h, std::uint32_t color) {
+void RecordingRenderer::DrawRect(const Kit::KitMatrix3* matrix, float w, float h,
+                                 std::uint32_t color) {
   RendererCall& call = Record("DrawRectM", {w, h, double(color)});
   call.hasMatrix = matrix != nullptr;
   if (matrix) call.matrix = *matrix;
@@ -146,7 +148,8 @@ void RecordingRenderer::DrawRect(float x, float y, float w, float h, std::uint32
   Record("DrawRect", {x, y, w, h, double(color)});
 }
 
-void RecordingRenderer::FillRect(const Kit::KitMatrix3* matrix, float w, float h, std::uint32_t color) {
+void RecordingRenderer::FillRect(const Kit::KitMatrix3* matrix, float w, float h,
+                                 std::uint32_t color) {
   RendererCall& call = Record("FillRectM", {w, h, double(color)});
   call.hasMatrix = matrix != nullptr;
   if (matrix) call.matrix = *matrix;
@@ -156,7 +159,8 @@ void RecordingRenderer::FillRect(float x, float y, float w, float h, std::uint32
   Record("FillRect", {x, y, w, h, double(color)});
 }
 
-void RecordingRenderer::DrawImageInstances(Kit::Image* image, Kit::ImageInstance* records, int count) {
+void RecordingRenderer::DrawImageInstances(Kit::Image* image, Kit::ImageInstance* records,
+                                           int count) {
   RendererCall& call = Record("DrawImageInstances", {double(count)});
   call.object = image;
   if (records && count > 0) call.instances.assign(records, records + count);
@@ -168,14 +172,16 @@ void RecordingRenderer::DrawImageRects(Kit::Image* image, Kit::ImageRect* record
   if (records && count > 0) call.rects.assign(records, records + count);
 }
 
-void RecordingRenderer::DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix, std::uint32_t color) {
+void RecordingRenderer::DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix,
+                                  std::uint32_t color) {
   RendererCall& call = Record("DrawImageM", ColorOnly(color));
   call.object = image;
   call.hasMatrix = matrix != nullptr;
   if (matrix) call.matrix = *matrix;
 }
 
-void RecordingRenderer::DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix, const Kit::DrawParams* params) {
+void RecordingRenderer::DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix,
+                                  const Kit::DrawParams* params) {
   RendererCall& call = Record("DrawImageMP", {});
   call.object = image;
   call.hasMatrix = matrix != nullptr;
@@ -188,21 +194,24 @@ void RecordingRenderer::DrawImage(Kit::Image* image, float x, float y, std::uint
   Record("DrawImage", {x, y, double(color)}).object = image;
 }
 
-void RecordingRenderer::DrawImage(Kit::Image* image, float x, float y, const Kit::DrawParams* params) {
+void RecordingRenderer::DrawImage(Kit::Image* image, float x, float y,
+                                  const Kit::DrawParams* params) {
   RendererCall& call = Record("DrawImageP", {x, y});
   call.object = image;
   call.hasParams = params != nullptr;
   if (params) call.params = *params;
 }
 
-void RecordingRenderer::DrawMaterial(Kit::Material* material, const Kit::KitMatrix3* matrix, std::uint32_t color) {
+void RecordingRenderer::DrawMaterial(Kit::Material* material, const Kit::KitMatrix3* matrix,
+                                     std::uint32_t color) {
   RendererCall& call = Record("DrawMaterialM", ColorOnly(color));
   call.object = material;
   call.hasMatrix = matrix != nullptr;
   if (matrix) call.matrix = *matrix;
 }
 
-void RecordingRenderer::DrawMaterial(Kit::Material* material, float x, float y, std::uint32_t color) {
+void RecordingRenderer::DrawMaterial(Kit::Material* material, float x, float y,
+                                     std::uint32_t color) {
   Record("DrawMaterial", {x, y, double(color)}).object = material;
 }
 
@@ -249,7 +258,9 @@ bool RecordingRenderer::SetTextureStage(int stage) {
   return stage >= 0 && stage < 8;
 }
 
-void RecordingRenderer::BindMaterial(Kit::Material* material) { Record("BindMaterial", {}).object = material; }
+void RecordingRenderer::BindMaterial(Kit::Material* material) {
+  Record("BindMaterial", {}).object = material;
+}
 
 void RecordingRenderer::PopWorldMatrix() {
   Record("PopWorldMatrix", {});

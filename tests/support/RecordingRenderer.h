@@ -46,7 +46,9 @@ class RecordingRenderer : public Kit::Renderer {
   void SetVirtualScale(float sx, float sy) override;
   Kit::KitVector2 GetVirtualSize() override { return mVirtualSize; }
   Kit::KitVector2 GetVirtualScale() override { return mVirtualScale; }
-  void SetScreenRotation(int quarterTurns) override { Record("SetScreenRotation", {double(quarterTurns)}); }
+  void SetScreenRotation(int quarterTurns) override {
+    Record("SetScreenRotation", {double(quarterTurns)});
+  }
   void SetViewport(int x, int y, int w, int h) override;
   void GetViewport(int& x, int& y, int& w, int& h) override;
   void SetFullscreen(bool fullscreen, int w, int h) override;
@@ -67,7 +69,8 @@ class RecordingRenderer : public Kit::Renderer {
   void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color) override;
   void DrawLine(Kit::KitVector2 from, Kit::KitVector2 to, std::uint32_t color) override;
   void DrawLines3D(Kit::LineVertex* vertices, int count) override;
-  void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, std::uint32_t color) override;
+  void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                  std::uint32_t color) override;
   void DrawLine3D(Kit::KitVector3 from, Kit::KitVector3 to, std::uint32_t color) override;
   void DrawRect(const Kit::KitMatrix3* matrix, float w, float h, std::uint32_t color) override;
   void DrawRect(float x, float y, float w, float h, std::uint32_t color) override;
@@ -76,10 +79,12 @@ class RecordingRenderer : public Kit::Renderer {
   void DrawImageInstances(Kit::Image* image, Kit::ImageInstance* records, int count) override;
   void DrawImageRects(Kit::Image* image, Kit::ImageRect* records, int count) override;
   void DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix, std::uint32_t color) override;
-  void DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix, const Kit::DrawParams* params) override;
+  void DrawImage(Kit::Image* image, const Kit::KitMatrix3* matrix,
+                 const Kit::DrawParams* params) override;
   void DrawImage(Kit::Image* image, float x, float y, std::uint32_t color) override;
   void DrawImage(Kit::Image* image, float x, float y, const Kit::DrawParams* params) override;
-  void DrawMaterial(Kit::Material* material, const Kit::KitMatrix3* matrix, std::uint32_t color) override;
+  void DrawMaterial(Kit::Material* material, const Kit::KitMatrix3* matrix,
+                    std::uint32_t color) override;
   void DrawMaterial(Kit::Material* material, float x, float y, std::uint32_t color) override;
   bool SetRenderTarget(Kit::Image* image) override;
   void DrawDebugGrid() override { Record("DrawDebugGrid", {}); }

@@ -13,13 +13,16 @@ namespace KitTest {
 // charWidth wide, lines are lineSpacing apart.
 class FixedMetricsFont : public Kit::Font {
  public:
-  FixedMetricsFont(float charWidth, float lineSpacing) : mCharWidth(charWidth), mLineSpacing(lineSpacing) {}
+  FixedMetricsFont(float charWidth, float lineSpacing)
+      : mCharWidth(charWidth), mLineSpacing(lineSpacing) {}
   bool Load(const std::string& id, const std::string&) override {
     SetFontName(id);
     return true;
   }
   float GetLineSpacing() override { return mLineSpacing; }
-  float StringWidth(const std::wstring& text) override { return mCharWidth * static_cast<float>(text.size()); }
+  float StringWidth(const std::wstring& text) override {
+    return mCharWidth * static_cast<float>(text.size());
+  }
   float CharWidth(wchar_t) override { return mCharWidth; }
 
  private:

@@ -115,7 +115,8 @@ std::string MakeOgg(int channels, int rate, const std::vector<std::int16_t>& sam
   float** buffer = vorbis_analysis_buffer(&dsp, frames);
   for (int f = 0; f < frames; ++f)
     for (int c = 0; c < channels; ++c)
-      buffer[c][f] = static_cast<float>(samples[static_cast<std::size_t>(f * channels + c)]) / 32768.0f;
+      buffer[c][f] =
+          static_cast<float>(samples[static_cast<std::size_t>(f * channels + c)]) / 32768.0f;
   vorbis_analysis_wrote(&dsp, frames);
   vorbis_analysis_wrote(&dsp, 0);
 

@@ -37,7 +37,8 @@ class TooltipTest : public ::testing::Test {
   }
 
   KitTest::TestRegistry mRegistry;
-  std::shared_ptr<KitTest::SeededResourceManager> mManager = std::make_shared<KitTest::SeededResourceManager>();
+  std::shared_ptr<KitTest::SeededResourceManager> mManager =
+      std::make_shared<KitTest::SeededResourceManager>();
   KitTest::FixedMetricsFont mFont{10.0f, 16.0f};
 };
 
@@ -63,7 +64,8 @@ TEST_F(TooltipTest, MeasuresTheLookedUpText) {
       {"margin widens the wrap", "TIP_WORDS", "", 60, 60, L"hello world", 1, 60, 60, 16, 0},
       {"fixed width keeps breaks", "TIP_TWO", "", 100, 0, L"ab\ncdef", 1, 100, 100, 32, 0},
       {"taller background centres", "TIP_ONE", "IMAGE_TALL", 0, 0, L"Hello", 1, 50, 150, 40, 12},
-      {"flatter background", "TIP_TWO", "IMAGE_FLAT", 0, 0, std::wstring(L"ab\0cdef", 7), 2, 40, 140, 32, 0},
+      {"flatter background", "TIP_TWO", "IMAGE_FLAT", 0, 0, std::wstring(L"ab\0cdef", 7), 2, 40,
+       140, 32, 0},
   };
   for (const Case& c : cases) {
     Kit::cTooltip tip;
@@ -142,10 +144,17 @@ TEST_F(TooltipTest, ShowClockAndExpiry) {
     EXPECT_TRUE(tip.IsVisible()) << c.name;
     if (c.advanceTo >= 0) tip.SetElapsed(c.advanceTo);
     switch (c.step) {
-      case Step::None: break;
-      case Step::HideFading: tip.Hide(true); break;
-      case Step::HideAtOnce: tip.Hide(false); break;
-      case Step::HideNow: tip.HideNow(); break;
+      case Step::None:
+        break;
+      case Step::HideFading:
+        tip.Hide(true);
+        break;
+      case Step::HideAtOnce:
+        tip.Hide(false);
+        break;
+      case Step::HideNow:
+        tip.HideNow();
+        break;
     }
     EXPECT_EQ(tip.GetEnd(), c.end) << c.name;
     EXPECT_EQ(tip.GetElapsed(), c.elapsed) << c.name;

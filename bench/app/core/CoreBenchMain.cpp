@@ -27,7 +27,8 @@ std::map<std::string, double>& Throughputs() {
 
 std::string MakeSceneXml(std::size_t targetSize) {
   std::ostringstream out;
-  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- generated scene -->\n<scene name=\"bench\">\n";
+  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- generated scene -->\n<scene "
+         "name=\"bench\">\n";
   for (int i = 0; out.tellp() < static_cast<std::streamoff>(targetSize); ++i) {
     out << "  <clip name=\"room_" << i << "\" x=\"" << (i % 1024) << ".5\" y=\"" << (i % 768)
         << "\" scaleX=\"1.0\" scaleY=\"1.0\" rotation=\"0\" visible=\"true\">\n"
@@ -56,7 +57,8 @@ const std::string& BigArchivePath() {
   static const std::string path = [] {
     const std::string file = Folder().File("big.pak");
     std::string bytes(50u << 20, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 24);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<char>(i * 2654435761u >> 24);
     KitTest::PakWriter().Add("small.txt", "before").Add(kBigEntryName, bytes).WriteTo(file);
     return file;
   }();

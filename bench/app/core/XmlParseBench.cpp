@@ -19,7 +19,8 @@ void BM_XmlParseKit(benchmark::State& state) {
     while (parser.NextElement(element)) ++elements;
     benchmark::DoNotOptimize(elements);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_XmlParseKit)->Unit(benchmark::kMillisecond);
 
@@ -29,7 +30,8 @@ void BM_XmlParsePugixml(benchmark::State& state) {
     pugi::xml_document document;
     benchmark::DoNotOptimize(document.load_file(path.c_str()));
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_XmlParsePugixml)->Unit(benchmark::kMillisecond);
 

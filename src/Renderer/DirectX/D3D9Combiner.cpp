@@ -18,10 +18,17 @@ bool D3D9Combiner::Bind(int stage) {
   renderer->SetBlendFunc(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
   if (mOperation >= 0 && mOperation <= 4) renderer->SetColorOp(mOperation);
   switch (mKind) {
-    case 0: renderer->SetAlphaOp(StageOp::SelectFirst); break;
-    case 1: renderer->SetAlphaOp(StageOp::SelectSecond); break;
-    case 2: renderer->SetAlphaOp(StageOp::Modulate); break;
-    default: break;
+    case 0:
+      renderer->SetAlphaOp(StageOp::SelectFirst);
+      break;
+    case 1:
+      renderer->SetAlphaOp(StageOp::SelectSecond);
+      break;
+    case 2:
+      renderer->SetAlphaOp(StageOp::Modulate);
+      break;
+    default:
+      break;
   }
   return true;
 }

@@ -44,7 +44,8 @@ bool D3D9Image::LoadFromFiles(const std::string& colorPath, const std::string& a
   return decoded;
 }
 
-void D3D9Image::FinishLoad(int w, int h, const std::string& colorPath, const std::string& alphaPath) {
+void D3D9Image::FinishLoad(int w, int h, const std::string& colorPath,
+                           const std::string& alphaPath) {
   mWidth = w;
   mHeight = h;
   mLoaded = true;

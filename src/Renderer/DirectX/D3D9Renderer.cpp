@@ -23,11 +23,13 @@ void FreeDirect3DModule() {
   gDirect3DModule = nullptr;
 }
 
-constexpr int kColorOps = 0, kAlphaOps = 5, kBlends = 10, kAddress = 22, kFilters = 24, kCompares = 27;
+constexpr int kColorOps = 0, kAlphaOps = 5, kBlends = 10, kAddress = 22, kFilters = 24,
+              kCompares = 27;
 constexpr std::uint32_t kTriangleFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kLineFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
-const D3DMATERIAL9 kDefaultMaterial = {{1.0f, 1.0f, 1.0f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f};
+const D3DMATERIAL9 kDefaultMaterial = {
+    {1.0f, 1.0f, 1.0f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f};
 
 D3DMATRIX ToD3D(const cMatrix4x4& m) {
   D3DMATRIX out;
@@ -38,11 +40,12 @@ D3DMATRIX ToD3D(const cMatrix4x4& m) {
 }  // namespace
 
 D3D9Renderer::D3D9Renderer() {
-  const std::uint32_t ops[5] = {D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_SUBTRACT, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2};
-  const std::uint32_t blends[12] = {D3DBLEND_ZERO,        D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
-                                    D3DBLEND_INVSRCCOLOR, D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
-                                    D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
-                                    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
+  const std::uint32_t ops[5] = {D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_SUBTRACT, D3DTOP_SELECTARG1,
+                                D3DTOP_SELECTARG2};
+  const std::uint32_t blends[12] = {
+      D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
+      D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
+      D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
   for (int i = 0; i < 5; ++i) mApiValues[kColorOps + i] = mApiValues[kAlphaOps + i] = ops[i];
   for (int i = 0; i < 12; ++i) mApiValues[kBlends + i] = blends[i];
   mApiValues[kAddress + 0] = D3DTADDRESS_WRAP;
@@ -50,7 +53,8 @@ D3D9Renderer::D3D9Renderer() {
   mApiValues[kFilters + 0] = D3DTEXF_POINT;
   mApiValues[kFilters + 1] = D3DTEXF_POINT;
   mApiValues[kFilters + 2] = D3DTEXF_LINEAR;
-  for (int i = 0; i < 8; ++i) mApiValues[kCompares + i] = D3DCMP_NEVER + static_cast<std::uint32_t>(i);
+  for (int i = 0; i < 8; ++i)
+    mApiValues[kCompares + i] = D3DCMP_NEVER + static_cast<std::uint32_t>(i);
   mLock.Init();
 }
 
@@ -63,8 +67,8 @@ bool D3D9Renderer::Init(OsData* data, int w, int h) {
   return InitDevice(data, w, h, "Direct3DCreate9", D3D_SDK_VERSION, D3DPRESENT_INTERVAL_IMMEDIATE);
 }
 
-bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName, std::uint32_t sdkVersion,
-                              std::uint32_t presentationInterval) {
+bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName,
+                              std::uint32_t sdkVersion, std::uint32_t presentationInterval) {
   auto* window = dynamic_cast<OsWinData*>(data);
   if (!window || !window->mHwnd || mD3D) return false;
   if (!gDirect3DModule) return false;
@@ -91,8 +95,8 @@ bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName,
   mPresent.PresentationInterval = presentationInterval;
   mVSync = false;
   if (!Succeeded(mD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mPresent.hDeviceWindow,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &mPresent,
-                                    &mDevice))) {
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
+                                    &mPresent, &mDevice))) {
     mD3D.reset();
     FreeDirect3DModule();
     return false;
@@ -192,8 +196,12 @@ void D3D9Renderer::SetViewport(int x, int y, int w, int h) {
 }
 
 void D3D9Renderer::SendViewport(int x, int y, int w, int h) {
-  const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(w),
-                        static_cast<std::uint32_t>(h), 0.0f, 1.0f};
+  const D3DVIEWPORT9 vp{static_cast<std::uint32_t>(x),
+                        static_cast<std::uint32_t>(y),
+                        static_cast<std::uint32_t>(w),
+                        static_cast<std::uint32_t>(h),
+                        0.0f,
+                        1.0f};
   mDevice->SetViewport(&vp);
 }
 
@@ -309,7 +317,9 @@ void D3D9Renderer::ClearDepthBuffer() {
   if (Usable()) mDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
 }
 
-void D3D9Renderer::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) { mDevice->SetRenderState(state, value); }
+void D3D9Renderer::SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value) {
+  mDevice->SetRenderState(state, value);
+}
 
 void D3D9Renderer::SetSampler(int stage, D3DSAMPLERSTATETYPE type, std::uint32_t value) {
   mDevice->SetSamplerState(static_cast<std::uint32_t>(stage), type, value);
@@ -384,19 +394,28 @@ bool D3D9Renderer::SetTextureStage(int stage) {
   return true;
 }
 
-void D3D9Renderer::SetMinFilter(int filter) { SetStageSampler(mMinFilter, filter, 2, D3DSAMP_MINFILTER, kFilters); }
+void D3D9Renderer::SetMinFilter(int filter) {
+  SetStageSampler(mMinFilter, filter, 2, D3DSAMP_MINFILTER, kFilters);
+}
 
-void D3D9Renderer::SetMagFilter(int filter) { SetStageSampler(mMagFilter, filter, 2, D3DSAMP_MAGFILTER, kFilters); }
+void D3D9Renderer::SetMagFilter(int filter) {
+  SetStageSampler(mMagFilter, filter, 2, D3DSAMP_MAGFILTER, kFilters);
+}
 
-void D3D9Renderer::SetAddressU(int mode) { SetStageSampler(mAddressU, mode, 1, D3DSAMP_ADDRESSU, kAddress); }
+void D3D9Renderer::SetAddressU(int mode) {
+  SetStageSampler(mAddressU, mode, 1, D3DSAMP_ADDRESSU, kAddress);
+}
 
-void D3D9Renderer::SetAddressV(int mode) { SetStageSampler(mAddressV, mode, 1, D3DSAMP_ADDRESSV, kAddress); }
+void D3D9Renderer::SetAddressV(int mode) {
+  SetStageSampler(mAddressV, mode, 1, D3DSAMP_ADDRESSV, kAddress);
+}
 
 void D3D9Renderer::SetColorOp(int op) { SetStageOp(mColorOp, op, D3DTSS_COLOROP, kColorOps); }
 
 void D3D9Renderer::SetAlphaOp(int op) { SetStageOp(mAlphaOp, op, D3DTSS_ALPHAOP, kAlphaOps); }
 
-void D3D9Renderer::SetStageSampler(int (&cache)[8], int value, int last, D3DSAMPLERSTATETYPE type, int apiBase) {
+void D3D9Renderer::SetStageSampler(int (&cache)[8], int value, int last, D3DSAMPLERSTATETYPE type,
+                                   int apiBase) {
   const int s = mCurrentStage;
   if (!Usable() || value < 0 || value > last || value == cache[s]) return;
   cache[s] = value;
@@ -498,7 +517,9 @@ void D3D9Renderer::SetProjectionMatrix(const cMatrix4x4* matrix) {
 
 std::shared_ptr<Image> D3D9Renderer::CreateImage() { return std::make_shared<D3D9Image>(); }
 
-std::shared_ptr<Combiner> D3D9Renderer::CreateCombiner() { return std::make_shared<D3D9Combiner>(); }
+std::shared_ptr<Combiner> D3D9Renderer::CreateCombiner() {
+  return std::make_shared<D3D9Combiner>();
+}
 
 std::shared_ptr<ImageTexture> D3D9Renderer::CreateTexture() {
   auto texture = std::make_shared<D3D9Texture>();
@@ -558,14 +579,16 @@ void D3D9Renderer::DrawLines(LineVertex* vertices, int count) {
   }
   SetVertexFormat(kLineFormat);
   UnbindTextures(0);
-  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices, sizeof(LineVertex));
+  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices,
+                           sizeof(LineVertex));
 }
 
 void D3D9Renderer::DrawLines3D(LineVertex* vertices, int count) {
   if (!Usable() || !vertices || count < 2) return;
   SetVertexFormat(kLineFormat);
   UnbindTextures(0);
-  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices, sizeof(LineVertex));
+  mDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<std::uint32_t>(count / 2), vertices,
+                           sizeof(LineVertex));
 }
 
 void D3D9Renderer::SubmitTriangles(RenderVertex* vertices, int count) {
@@ -587,7 +610,8 @@ void D3D9Renderer::DrawTriangles(RenderVertex* vertices, int count) {
     vertices[i].y = vertices[i].y * mVirtualScale.y - 0.5f;
   }
   SetVertexFormat(kTriangleFormat);
-  mDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(count / 3), vertices, sizeof(RenderVertex));
+  mDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(count / 3), vertices,
+                           sizeof(RenderVertex));
 }
 
 void D3D9Renderer::DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) {
@@ -596,7 +620,8 @@ void D3D9Renderer::DrawFilledQuad(float x, float y, float w, float h, std::uint3
   SubmitTriangles(mQuadVertices, 6);
 }
 
-void D3D9Renderer::DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) {
+void D3D9Renderer::DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                             std::uint32_t color) {
   if (!Usable()) return;
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, &mDefaultCorners);
   SubmitTriangles(mQuadVertices, 6);
@@ -616,7 +641,8 @@ void D3D9Renderer::DrawTexturedQuadTransformed(Image*, const KitMatrix3* matrix,
   SubmitTriangles(mQuadVertices, 6);
 }
 
-void D3D9Renderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) {
+void D3D9Renderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* records,
+                                     int count) {
   if (!Usable()) return;
   BatchInstanceQuads(corners, records, count,
                      [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
@@ -624,17 +650,19 @@ void D3D9Renderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* 
 
 void D3D9Renderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) {
   if (!Usable()) return;
-  BatchRectQuads(corners, records, count, [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
+  BatchRectQuads(corners, records, count,
+                 [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
-void D3D9Renderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {
+void D3D9Renderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color,
+                                    const FQuad* corners) {
   if (!Usable()) return;
   BuildQuad(mQuadVertices, x, y, w, h, color, corners);
   DrawTriangles(mQuadVertices, 6);
 }
 
-void D3D9Renderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
-                                               const FQuad* corners) {
+void D3D9Renderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                               std::uint32_t color, const FQuad* corners) {
   if (!Usable()) return;
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
   DrawTriangles(mQuadVertices, 6);

@@ -82,14 +82,16 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
 
   void ApplyDefaultMaterial() override;
   void DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) override;
-  void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) override;
+  void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                 std::uint32_t color) override;
   void DrawTexturedQuad(Image* image, float x, float y, float w, float h, std::uint32_t color,
                         const FQuad* corners) override;
-  void DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h, std::uint32_t color,
-                                   const FQuad* corners) override;
+  void DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h,
+                                   std::uint32_t color, const FQuad* corners) override;
   void DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) override;
   void DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) override;
-  void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) override;
+  void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color,
+                        const FQuad* corners) override;
   void DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
                                    const FQuad* corners) override;
 

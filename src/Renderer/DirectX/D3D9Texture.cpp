@@ -32,16 +32,17 @@ bool D3D9Texture::UploadPixels() {
   RendererLock lock;
   std::shared_ptr<Direct3DTexture9> texture;
   D3DLOCKED_RECT locked{};
-  if (!Succeeded(renderer->GetDevice()->CreateTexture(static_cast<std::uint32_t>(mWidth),
-                                                      static_cast<std::uint32_t>(mHeight), 1, 0, D3DFMT_A8R8G8B8,
-                                                      D3DPOOL_MANAGED, &texture, nullptr)) ||
+  if (!Succeeded(renderer->GetDevice()->CreateTexture(
+          static_cast<std::uint32_t>(mWidth), static_cast<std::uint32_t>(mHeight), 1, 0,
+          D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)) ||
       !Succeeded(texture->LockRect(0, &locked, nullptr, 0))) {
     ReleaseDeviceTexture();
     return false;
   }
   for (int row = 0; row < mHeight; ++row)
     std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
-                mPixels.data() + static_cast<size_t>(row) * mWidth, static_cast<size_t>(mWidth) * 4);
+                mPixels.data() + static_cast<size_t>(row) * mWidth,
+                static_cast<size_t>(mWidth) * 4);
   texture->UnlockRect(0);
   mDeviceTexture = texture;
   mPixels.clear();
@@ -72,14 +73,16 @@ bool D3D9Texture::LoadDDS(const std::string& pathWithoutExtension, int w, int h)
   std::shared_ptr<Direct3DTexture9> texture;
   std::shared_ptr<Direct3DSurface9> surface;
   D3DLOCKED_RECT locked{};
-  const bool lockedSurface =
-      Succeeded(renderer->GetDevice()->CreateTexture(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 1,
-                                                     0, D3DFMT_DXT5, D3DPOOL_MANAGED, &texture, nullptr)) &&
-      Succeeded(texture->GetSurfaceLevel(0, &surface)) && Succeeded(surface->LockRect(&locked, nullptr, 0));
+  const bool lockedSurface = Succeeded(renderer->GetDevice()->CreateTexture(
+                                 static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 1, 0,
+                                 D3DFMT_DXT5, D3DPOOL_MANAGED, &texture, nullptr)) &&
+                             Succeeded(texture->GetSurfaceLevel(0, &surface)) &&
+                             Succeeded(surface->LockRect(&locked, nullptr, 0));
   // The level holds w x h bytes of blocks; a longer payload is refused
   // before anything is read.
-  const bool read = lockedSurface && payload > 0 && payload <= w * h &&
-                    p_fread(locked.pBits, 1, static_cast<size_t>(payload), file) == static_cast<size_t>(payload);
+  const bool read =
+      lockedSurface && payload > 0 && payload <= w * h &&
+      p_fread(locked.pBits, 1, static_cast<size_t>(payload), file) == static_cast<size_t>(payload);
   if (lockedSurface) surface->UnlockRect();
   surface.reset();
   p_fclose(file);
@@ -124,9 +127,9 @@ bool D3D9Texture::MakeRenderTargetTexture() {
   const auto renderer = Owner();
   if (!renderer || !renderer->GetDevice()) return false;
   ReleaseDeviceObjects();
-  if (!Succeeded(renderer->GetDevice()->CreateTexture(static_cast<std::uint32_t>(mWidth),
-                                                      static_cast<std::uint32_t>(mHeight), 1, D3DUSAGE_RENDERTARGET,
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &mDeviceTexture, nullptr)))
+  if (!Succeeded(renderer->GetDevice()->CreateTexture(
+          static_cast<std::uint32_t>(mWidth), static_cast<std::uint32_t>(mHeight), 1,
+          D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &mDeviceTexture, nullptr)))
     return false;
   if (!mFrameBuffer.Create(renderer.get(), mDeviceTexture)) {
     ReleaseDeviceObjects();
@@ -159,7 +162,8 @@ void D3D9Texture::RecreateRenderTarget() {
   if (mRenderTarget) MakeRenderTargetTexture();
 }
 
-bool D3D9Texture::WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y, bool rotated) {
+bool D3D9Texture::WritePixels(const std::uint32_t* pixels, int w, int h, int x, int y,
+                              bool rotated) {
   if (!pixels) return false;
   RendererLock lock;
   if (!mPixels.empty())
@@ -167,13 +171,14 @@ bool D3D9Texture::WritePixels(const std::uint32_t* pixels, int w, int h, int x, 
   if (!mDeviceTexture || mRenderTarget) return false;
   D3DLOCKED_RECT locked{};
   if (!Succeeded(mDeviceTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) return false;
-  const bool ok = BlitPixels(static_cast<std::uint32_t*>(locked.pBits), mWidth, mHeight, locked.Pitch, pixels, w,
-                             h, x, y, rotated);
+  const bool ok = BlitPixels(static_cast<std::uint32_t*>(locked.pBits), mWidth, mHeight,
+                             locked.Pitch, pixels, w, h, x, y, rotated);
   mDeviceTexture->UnlockRect(0);
   return ok;
 }
 
-bool D3D9Texture::ReadSurface(Direct3DSurface9& surface, int x, int y, int w, int h, std::uint32_t* out) const {
+bool D3D9Texture::ReadSurface(Direct3DSurface9& surface, int x, int y, int w, int h,
+                              std::uint32_t* out) const {
   const bool compressed = mFormat >= TextureFormat::DXT1 && mFormat <= TextureFormat::DXT5;
   const TRect<int> requested{x, y, w, h};
   TRect<int> lockedRect = requested;
@@ -207,7 +212,8 @@ bool D3D9Texture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
   if (!IsOnDevice()) {
     if (mPixels.empty()) return false;
     for (int row = 0; row < h; ++row)
-      std::memcpy(out + static_cast<size_t>(row) * w, mPixels.data() + static_cast<size_t>(y + row) * mWidth + x,
+      std::memcpy(out + static_cast<size_t>(row) * w,
+                  mPixels.data() + static_cast<size_t>(y + row) * mWidth + x,
                   static_cast<size_t>(w) * 4);
     return true;
   }
@@ -224,9 +230,9 @@ bool D3D9Texture::CopyRenderTarget(std::shared_ptr<Direct3DSurface9>& surface) {
   const auto renderer = Owner();
   if (!renderer || !renderer->GetDevice() || !mFrameBuffer.Target()) return false;
   const auto& device = renderer->GetDevice();
-  return Succeeded(device->CreateOffscreenPlainSurface(static_cast<std::uint32_t>(mWidth),
-                                                       static_cast<std::uint32_t>(mHeight), D3DFMT_A8R8G8B8,
-                                                       D3DPOOL_SYSTEMMEM, &surface, nullptr)) &&
+  return Succeeded(device->CreateOffscreenPlainSurface(
+             static_cast<std::uint32_t>(mWidth), static_cast<std::uint32_t>(mHeight),
+             D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr)) &&
          Succeeded(device->GetRenderTargetData(mFrameBuffer.Target(), surface));
 }
 

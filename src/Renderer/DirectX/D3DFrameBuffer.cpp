@@ -4,14 +4,15 @@
 
 namespace Kit {
 
-bool D3DFrameBuffer::Create(D3D9Renderer* renderer, const std::shared_ptr<Direct3DTexture9>& texture) {
+bool D3DFrameBuffer::Create(D3D9Renderer* renderer,
+                            const std::shared_ptr<Direct3DTexture9>& texture) {
   if (mTarget || !renderer || !renderer->GetDevice() || !texture) return false;
   mRenderer = renderer;
   texture->GetSurfaceLevel(0, &mTarget);
   D3DSURFACE_DESC desc{};
   mTarget->GetDesc(&desc);
-  if (!Succeeded(renderer->GetDevice()->CreateDepthStencilSurface(desc.Width, desc.Height, D3DFMT_D16, 0, 0, 1,
-                                                                  &mDepth, nullptr))) {
+  if (!Succeeded(renderer->GetDevice()->CreateDepthStencilSurface(
+          desc.Width, desc.Height, D3DFMT_D16, 0, 0, 1, &mDepth, nullptr))) {
     mTarget.reset();
     mRenderer = nullptr;
     return false;

@@ -52,10 +52,13 @@ bool D3DImage::SetTexture(std::shared_ptr<ImageTexture> texture) {
 
 bool D3DImage::CountTextureUse(RendererCommon& renderer) {
   auto texture = std::dynamic_pointer_cast<D3D9Texture>(mTexture);
-  if (!texture || !texture->IsOnDevice() || texture->LastCountedFrame() == renderer.GetFrameNumber()) return false;
+  if (!texture || !texture->IsOnDevice() ||
+      texture->LastCountedFrame() == renderer.GetFrameNumber())
+    return false;
   // Shared: another image of the atlas holds it as well (besides this
   // image and the local copy).
-  renderer.CountTextureUse(texture->LastCountedFrame(), texture->GetDataSize(), texture.use_count() > 2);
+  renderer.CountTextureUse(texture->LastCountedFrame(), texture->GetDataSize(),
+                           texture.use_count() > 2);
   return true;
 }
 

@@ -8,15 +8,20 @@ namespace Kit {
 namespace {
 
 // Where the API value table keeps its entries (as in the Direct3D 9 table).
-constexpr int kColorOps = 0, kAlphaOps = 5, kBlends = 10, kAddress = 22, kFilters = 24, kCompares = 27;
+constexpr int kColorOps = 0, kAlphaOps = 5, kBlends = 10, kAddress = 22, kFilters = 24,
+              kCompares = 27;
 constexpr std::uint32_t kNoBlendValue = 0xFFFFFFFFu;
 
 D3DTEXTURESTAGESTATETYPE StageStateOf(D3DSAMPLERSTATETYPE type) {
   switch (type) {
-    case D3DSAMP_ADDRESSU: return D3DTSS_ADDRESSU;
-    case D3DSAMP_ADDRESSV: return D3DTSS_ADDRESSV;
-    case D3DSAMP_MAGFILTER: return D3DTSS_MAGFILTER;
-    default: return D3DTSS_MINFILTER;
+    case D3DSAMP_ADDRESSU:
+      return D3DTSS_ADDRESSU;
+    case D3DSAMP_ADDRESSV:
+      return D3DTSS_ADDRESSV;
+    case D3DSAMP_MAGFILTER:
+      return D3DTSS_MAGFILTER;
+    default:
+      return D3DTSS_MINFILTER;
   }
 }
 
@@ -64,7 +69,8 @@ void D3D8Renderer::RestoreDeviceState() {
     mDevice->SetTextureStageState(stage, D3DTSS_MAGFILTER, mApiValues[kFilters + mMagFilter[s]]);
     mDevice->SetTextureStageState(stage, D3DTSS_ADDRESSU, mApiValues[kAddress + mAddressU[s]]);
     mDevice->SetTextureStageState(stage, D3DTSS_ADDRESSV, mApiValues[kAddress + mAddressV[s]]);
-    mDevice->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, static_cast<std::uint32_t>(mTexCoordIndex[s]));
+    mDevice->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX,
+                                  static_cast<std::uint32_t>(mTexCoordIndex[s]));
     if (mColorOp[s] >= 0 && mColorOp[s] <= 4)
       mDevice->SetTextureStageState(stage, D3DTSS_COLOROP, mApiValues[kColorOps + mColorOp[s]]);
     mDevice->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_CURRENT);
@@ -111,7 +117,9 @@ void D3D8Renderer::PrepareWindowedRetry(D3DPRESENT_PARAMETERS& params) const {
 void D3D8Renderer::SetBlendFunc(int src, int dst) {
   // The constant-colour factors have no Direct3D 8 value: such a call is
   // ignored rather than sending a value the device does not know.
-  const auto constant = [](int f) { return f == BlendFactor::BlendColor || f == BlendFactor::InvBlendColor; };
+  const auto constant = [](int f) {
+    return f == BlendFactor::BlendColor || f == BlendFactor::InvBlendColor;
+  };
   if (constant(src) || constant(dst)) return;
   D3D9Renderer::SetBlendFunc(src, dst);
 }
@@ -127,7 +135,9 @@ HRESULT D3D8Renderer::SetTargetSurfaces(const std::shared_ptr<Direct3DSurface9>&
 
 std::shared_ptr<Image> D3D8Renderer::CreateImage() { return std::make_shared<D3D8Image>(); }
 
-std::shared_ptr<Combiner> D3D8Renderer::CreateCombiner() { return std::make_shared<D3D8Combiner>(); }
+std::shared_ptr<Combiner> D3D8Renderer::CreateCombiner() {
+  return std::make_shared<D3D8Combiner>();
+}
 
 std::shared_ptr<ImageTexture> D3D8Renderer::CreateTexture() {
   auto texture = std::make_shared<D3D8Texture>();

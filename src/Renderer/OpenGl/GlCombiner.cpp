@@ -17,17 +17,22 @@ bool GlCombiner::Bind(int stage) {
   GLint first = GL_TEXTURE, second = GL_PREVIOUS;
   GLint colorOp = GL_MODULATE;
   switch (mOperation) {
-    case StageOp::Add: colorOp = GL_ADD; break;
+    case StageOp::Add:
+      colorOp = GL_ADD;
+      break;
     case StageOp::Subtract:
       colorOp = GL_SUBTRACT;
       std::swap(first, second);
       break;
-    case StageOp::SelectFirst: colorOp = GL_REPLACE; break;
+    case StageOp::SelectFirst:
+      colorOp = GL_REPLACE;
+      break;
     case StageOp::SelectSecond:
       colorOp = GL_REPLACE;
       std::swap(first, second);
       break;
-    default: break;
+    default:
+      break;
   }
   GLint alphaFirst = GL_TEXTURE, alphaSecond = GL_PREVIOUS, alphaOp = GL_MODULATE;
   if (mKind == 0) {

@@ -77,10 +77,11 @@ bool GlFramebuffer::AttachTexture(GlTexture* texture) {
     renderer->BindUnitTexture(0);
     return true;
   }
-  if (mWidth != -1 && (texture->GetWidth() != mWidth || texture->GetHeight() != mHeight)) return false;
+  if (mWidth != -1 && (texture->GetWidth() != mWidth || texture->GetHeight() != mHeight))
+    return false;
   renderer->BindUnitTexture(texture->GetName());
-  renderer->FramebufferTexture2D(GlRenderer::kFramebuffer, GlRenderer::kColorAttachment0, GL_TEXTURE_2D,
-                                 texture->GetName(), 0);
+  renderer->FramebufferTexture2D(GlRenderer::kFramebuffer, GlRenderer::kColorAttachment0,
+                                 GL_TEXTURE_2D, texture->GetName(), 0);
   const int status = renderer->CheckFramebufferStatus(GlRenderer::kFramebuffer);
   renderer->BindUnitTexture(0);
   return status == GlRenderer::kStatusComplete;

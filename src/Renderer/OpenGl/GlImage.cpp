@@ -57,7 +57,8 @@ bool GlImage::LoadFromFiles(const std::string& colorPath, const std::string& alp
   bool written = false;
   if (mInAtlas) {
     if (mTexture && !mTexture->IsOnDevice()) {
-      if (!mTexture->HasCpuBuffer() || !mTexture->BlitPixels(pixels.data(), w, h, mAtlasX, mAtlasY, mRotated))
+      if (!mTexture->HasCpuBuffer() ||
+          !mTexture->BlitPixels(pixels.data(), w, h, mAtlasX, mAtlasY, mRotated))
         return false;
       written = true;
     } else {
@@ -72,7 +73,8 @@ bool GlImage::LoadFromFiles(const std::string& colorPath, const std::string& alp
     if (tw == w && th == h) {
       if (!mTexture->AdoptPixels(pixels, w, h)) return false;
       mCorners = FQuad(0.0f, 0.0f, 1.0f, 1.0f);
-    } else if (!mTexture->Create(tw, th) || !mTexture->BlitPixels(pixels.data(), w, h, 0, 0, false)) {
+    } else if (!mTexture->Create(tw, th) ||
+               !mTexture->BlitPixels(pixels.data(), w, h, 0, 0, false)) {
       return false;
     }
   }
@@ -81,7 +83,8 @@ bool GlImage::LoadFromFiles(const std::string& colorPath, const std::string& alp
   mLoaded = true;
   SetSource(colorPath, alphaPath);
   if (mTexture->GetRequiredVersion() <= version) {
-    if (const auto gl = std::dynamic_pointer_cast<GlRenderer>(renderer)) gl->QueueTextureUpload(mTexture);
+    if (const auto gl = std::dynamic_pointer_cast<GlRenderer>(renderer))
+      gl->QueueTextureUpload(mTexture);
   }
   return decoded;
 }

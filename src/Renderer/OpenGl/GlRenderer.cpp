@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Byte(std::uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; }
+float Byte(std::uint32_t argb, int shift) {
+  return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f;
+}
 
 // Switches a client array on or off only when the remembered state differs.
 void SetClientArray(GLenum array, bool& enabled, bool on) {
@@ -51,15 +53,18 @@ cMatrix4x4 Then(cMatrix4x4 a, const cMatrix4x4& b) {
 }
 
 std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  const GLenum blends[10] = {GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
-                             GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+  const GLenum blends[10] = {GL_ZERO,      GL_ONE,
+                             GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                             GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                             GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
                              GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR};
   std::copy(blends, blends + 10, mBlendValues);
   const GLenum ops[5] = {GL_MODULATE, GL_ADD, GL_SUBTRACT, GL_REPLACE, GL_REPLACE};
@@ -106,7 +111,8 @@ bool GlRenderer::InitGl(int w, int h) {
   SetExtensionList(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
   mVSync = GetSwapInterval() != 0;
   mNonPowerOfTwo = HasExtension("GL_ARB_texture_non_power_of_two");
-  mFramebufferObjects = HasExtension("GL_ARB_FRAMEBUFFER_OBJECT") || HasExtension("GL_EXT_FRAMEBUFFER_OBJECT") ||
+  mFramebufferObjects = HasExtension("GL_ARB_FRAMEBUFFER_OBJECT") ||
+                        HasExtension("GL_EXT_FRAMEBUFFER_OBJECT") ||
                         HasExtension("GL_OES_FRAMEBUFFER_OBJECT");
   SetUnitCount(GetMaxTextureCoords());
   mReadBackFramebuffer = std::make_shared<GlFramebuffer>();
@@ -140,7 +146,8 @@ void GlRenderer::BuildPlaceholder() {
   // stands out.
   std::vector<std::uint32_t> pixels(32 * 32);
   for (int i = 0; i < 32; ++i)
-    for (int j = 0; j < 32; ++j) pixels[static_cast<size_t>(i) * 32 + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFF00FF00u;
+    for (int j = 0; j < 32; ++j)
+      pixels[static_cast<size_t>(i) * 32 + j] = (i + j) % 2 ? 0xFF0000FFu : 0xFF00FF00u;
   mPlaceholder = std::make_shared<GlTexture>();
   mPlaceholder->SetSelf(mPlaceholder);
   mPlaceholder->AdoptPixels(pixels, 32, 32);
@@ -179,7 +186,8 @@ void GlRenderer::ComputeRotation() {
       mRotationMatrix = cMatrix4x4();
       break;
     case 1:
-      mRotationMatrix = Then(cMatrix4x4::RotationZ(-kPi / 2), cMatrix4x4::Translation(0.0f, h, 0.0f));
+      mRotationMatrix =
+          Then(cMatrix4x4::RotationZ(-kPi / 2), cMatrix4x4::Translation(0.0f, h, 0.0f));
       break;
     case 2: {
       cMatrix4x4 flip;
@@ -188,7 +196,8 @@ void GlRenderer::ComputeRotation() {
       break;
     }
     case 3:
-      mRotationMatrix = Then(cMatrix4x4::RotationZ(kPi / 2), cMatrix4x4::Translation(w, 0.0f, 0.0f));
+      mRotationMatrix =
+          Then(cMatrix4x4::RotationZ(kPi / 2), cMatrix4x4::Translation(w, 0.0f, 0.0f));
       break;
     default:
       break;
@@ -269,10 +278,14 @@ void GlRenderer::RestoreDeviceState() {
     ActiveTexture(u);
     ClearGlError();
     glBindTexture(GL_TEXTURE_2D, mBoundName[u]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(mFilterValues[mAppliedMin[u]]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mFilterValues[mAppliedMag[u]]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(mAddressValues[mAppliedWrapS[u]]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(mAddressValues[mAppliedWrapT[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    static_cast<GLint>(mFilterValues[mAppliedMin[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    static_cast<GLint>(mFilterValues[mAppliedMag[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    static_cast<GLint>(mAddressValues[mAppliedWrapS[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    static_cast<GLint>(mAddressValues[mAppliedWrapT[u]]));
     mTexCoordPointer[u] = nullptr;
     SendStageOp(u, false, mColorOp[u]);
     SendStageOp(u, true, mAlphaOp[u]);
@@ -310,7 +323,8 @@ void GlRenderer::SendStageOp(int unit, bool alpha, int op) {
   glTexEnvi(GL_TEXTURE_ENV, mCombineSources[alpha ? 3 : 1], second);
   glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, operand);
   glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB, operand);
-  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, static_cast<GLint>(mStageOpValues[op]));
+  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB,
+            static_cast<GLint>(mStageOpValues[op]));
 }
 
 void GlRenderer::SetColorOp(int op) {
@@ -438,24 +452,31 @@ void GlRenderer::ApplyRequestedSampler(GlTexture& texture) {
   if (mForceLinearFilter && texture.GetWidth() > 4 && texture.GetHeight() > 4)
     mRequestedMin[u] = mRequestedMag[u] = TextureFilter::Linear;
   if (mRequestedMin[u] != mAppliedMin[u] || mRequestedMag[u] != mAppliedMag[u]) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(mFilterValues[mRequestedMin[u]]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mFilterValues[mRequestedMag[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    static_cast<GLint>(mFilterValues[mRequestedMin[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    static_cast<GLint>(mFilterValues[mRequestedMag[u]]));
     mAppliedMin[u] = mRequestedMin[u];
     mAppliedMag[u] = mRequestedMag[u];
   }
   if (mRequestedWrapS[u] != mAppliedWrapS[u] || mRequestedWrapT[u] != mAppliedWrapT[u]) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(mAddressValues[mRequestedWrapS[u]]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(mAddressValues[mRequestedWrapT[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    static_cast<GLint>(mAddressValues[mRequestedWrapS[u]]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    static_cast<GLint>(mAddressValues[mRequestedWrapT[u]]));
     mAppliedWrapS[u] = mRequestedWrapS[u];
     mAppliedWrapT[u] = mRequestedWrapT[u];
   }
   texture.SetAppliedSampler(mAppliedMin[u], mAppliedMag[u], mAppliedWrapS[u], mAppliedWrapT[u]);
 }
 
-void GlRenderer::SetTextureSampler(GlTexture& texture, int minFilter, int magFilter, int wrapS, int wrapT) {
+void GlRenderer::SetTextureSampler(GlTexture& texture, int minFilter, int magFilter, int wrapS,
+                                   int wrapT) {
   const int u = mCurrentUnit;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(mFilterValues[minFilter]));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mFilterValues[magFilter]));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  static_cast<GLint>(mFilterValues[minFilter]));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  static_cast<GLint>(mFilterValues[magFilter]));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(mAddressValues[wrapS]));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(mAddressValues[wrapT]));
   mAppliedMin[u] = minFilter;
@@ -583,7 +604,8 @@ void GlRenderer::ReleaseTextureName(GlTexture& texture) {
 }
 
 void GlRenderer::SetTexCoordPointer(int unit, const void* pointer, int stride) {
-  if (unit >= mUnitCount || (pointer == mTexCoordPointer[unit] && stride == mTexCoordStride[unit])) return;
+  if (unit >= mUnitCount || (pointer == mTexCoordPointer[unit] && stride == mTexCoordStride[unit]))
+    return;
   ClientActiveTexture(unit);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   mTexCoordPointer[unit] = pointer;
@@ -599,7 +621,8 @@ void GlRenderer::SetVertexArrays(const RenderVertex* vertices) {
   SetColorAndVertexPointers(&vertices->colorSwapped, &vertices->x, sizeof(RenderVertex), 2);
 }
 
-void GlRenderer::SetColorAndVertexPointers(const void* colors, const void* positions, int stride, int components) {
+void GlRenderer::SetColorAndVertexPointers(const void* colors, const void* positions, int stride,
+                                           int components) {
   if (mColorPointer != colors || mColorStride != stride) {
     mColorPointer = colors;
     mColorStride = stride;
@@ -656,7 +679,8 @@ KitVector2 GlRenderer::SnapSize(Image* image, float w, float h) const {
 void GlRenderer::SnapQuad(Image* image, float x, float y, float w, float h) {
   mSnapActive = mPixelSnap && mScaleNotOne;
   if (!mSnapActive) return;
-  mSnapPosition = KitVector2(std::trunc(x * mVirtualScale.x + 0.5f), std::trunc(y * mVirtualScale.y + 0.5f));
+  mSnapPosition =
+      KitVector2(std::trunc(x * mVirtualScale.x + 0.5f), std::trunc(y * mVirtualScale.y + 0.5f));
   mSnapSize = SnapSize(image, w * mVirtualScale.x, h * mVirtualScale.y);
 }
 
@@ -666,7 +690,8 @@ void GlRenderer::SnapQuadTransformed(Image* image, const KitMatrix3* matrix, flo
   mSnapSize = SnapSize(image, w * mVirtualScale.x, h * mVirtualScale.y);
   const KitVector2 centre = matrix->GetTranslation();
   const float cx = centre.x * mVirtualScale.x, cy = centre.y * mVirtualScale.y;
-  mSnapPosition = KitVector2(std::trunc(cx - mSnapSize.x / 2 + 0.5f), std::trunc(cy - mSnapSize.y / 2 + 0.5f));
+  mSnapPosition =
+      KitVector2(std::trunc(cx - mSnapSize.x / 2 + 0.5f), std::trunc(cy - mSnapSize.y / 2 + 0.5f));
 }
 
 void GlRenderer::DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) {
@@ -675,22 +700,23 @@ void GlRenderer::DrawFilledQuad(float x, float y, float w, float h, std::uint32_
   SubmitTriangles(mQuadVertices, 6);
 }
 
-void GlRenderer::DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) {
+void GlRenderer::DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                           std::uint32_t color) {
   mSnapActive = false;
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, &mDefaultCorners);
   SubmitTriangles(mQuadVertices, 6);
 }
 
-void GlRenderer::DrawTexturedQuad(Image* image, float x, float y, float w, float h, std::uint32_t color,
-                                  const FQuad* corners) {
+void GlRenderer::DrawTexturedQuad(Image* image, float x, float y, float w, float h,
+                                  std::uint32_t color, const FQuad* corners) {
   SnapQuad(image, x, y, w, h);
   BuildQuad(mQuadVertices, x, y, w, h, color, corners);
   SubmitTriangles(mQuadVertices, 6);
   mSnapActive = false;
 }
 
-void GlRenderer::DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h,
-                                             std::uint32_t color, const FQuad* corners) {
+void GlRenderer::DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w,
+                                             float h, std::uint32_t color, const FQuad* corners) {
   SnapQuadTransformed(image, matrix, w, h);
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
   SubmitTriangles(mQuadVertices, 6);
@@ -705,10 +731,12 @@ void GlRenderer::DrawInstanceQuads(const FQuad* corners, const ImageInstance* re
 
 void GlRenderer::DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) {
   mSnapActive = false;
-  BatchRectQuads(corners, records, count, [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
+  BatchRectQuads(corners, records, count,
+                 [this](RenderVertex* vertices, int n) { SubmitTriangles(vertices, n); });
 }
 
-void GlRenderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) {
+void GlRenderer::DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color,
+                                  const FQuad* corners) {
   BuildQuad(mQuadVertices, x, y, w, h, color, corners);
   DrawMaterialVertices();
 }
@@ -720,12 +748,13 @@ void GlRenderer::DrawMaterialVertices() {
   }
   SetVertexArrays(mQuadVertices);
   // Every unit a material may have bound reads the same coordinates.
-  for (int u = 0; u < mUnitCount; ++u) SetTexCoordPointer(u, &mQuadVertices->u, sizeof(RenderVertex));
+  for (int u = 0; u < mUnitCount; ++u)
+    SetTexCoordPointer(u, &mQuadVertices->u, sizeof(RenderVertex));
   glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void GlRenderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
-                                             const FQuad* corners) {
+void GlRenderer::DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                             std::uint32_t color, const FQuad* corners) {
   BuildQuadTransformed(mQuadVertices, matrix, w, h, color, corners);
   DrawMaterialVertices();
 }

@@ -33,7 +33,11 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
     kDepthComponent24 = 7,
   };
   // What CheckFramebufferStatus answers.
-  enum FramebufferStatus : int { kStatusComplete = 0, kStatusUnsupported = 1, kStatusIncomplete = 2 };
+  enum FramebufferStatus : int {
+    kStatusComplete = 0,
+    kStatusUnsupported = 1,
+    kStatusIncomplete = 2
+  };
 
   GlRenderer();
   ~GlRenderer() override;
@@ -102,22 +106,24 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   void Unlock() override { mLock.Leave(); }
 
   void DrawFilledQuad(float x, float y, float w, float h, std::uint32_t color) override;
-  void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color) override;
+  void DrawFilledQuadTransformed(const KitMatrix3* matrix, float w, float h,
+                                 std::uint32_t color) override;
   void DrawTexturedQuad(Image* image, float x, float y, float w, float h, std::uint32_t color,
                         const FQuad* corners) override;
-  void DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h, std::uint32_t color,
-                                   const FQuad* corners) override;
+  void DrawTexturedQuadTransformed(Image* image, const KitMatrix3* matrix, float w, float h,
+                                   std::uint32_t color, const FQuad* corners) override;
   void DrawInstanceQuads(const FQuad* corners, const ImageInstance* records, int count) override;
   void DrawRectQuads(const FQuad* corners, const ImageRect* records, int count) override;
-  void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color, const FQuad* corners) override;
+  void DrawMaterialQuad(float x, float y, float w, float h, std::uint32_t color,
+                        const FQuad* corners) override;
   void DrawMaterialQuadTransformed(const KitMatrix3* matrix, float w, float h, std::uint32_t color,
                                    const FQuad* corners) override;
 
   // The extension layer.
   virtual int GetMaxTextureCoords() = 0;
   virtual void BlendColor(float r, float g, float b, float a) = 0;
-  virtual void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h, GLint border,
-                                    GLsizei size, const void* data) = 0;
+  virtual void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
+                                    GLint border, GLsizei size, const void* data) = 0;
   virtual void ClientActiveTexture(int unit) = 0;
   virtual void GenFramebuffers(GLsizei n, GLuint* names) = 0;
   virtual void GenRenderbuffers(GLsizei n, GLuint* names) = 0;
@@ -131,9 +137,12 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   virtual void RenderbufferStorage(int target, int format, GLsizei w, GLsizei h) = 0;
   virtual int CheckFramebufferStatus(int target) = 0;
   virtual void BindFramebuffer(int target, GLuint name) = 0;
-  virtual void FramebufferTexture2D(int target, int attachment, GLenum textureTarget, GLuint texture, GLint level) = 0;
-  virtual void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget, GLuint name) = 0;
-  virtual void Ortho(double left, double right, double bottom, double top, double nearZ, double farZ) = 0;
+  virtual void FramebufferTexture2D(int target, int attachment, GLenum textureTarget,
+                                    GLuint texture, GLint level) = 0;
+  virtual void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
+                                       GLuint name) = 0;
+  virtual void Ortho(double left, double right, double bottom, double top, double nearZ,
+                     double farZ) = 0;
   virtual void SwapWindowBuffers() = 0;
   int GetUnpackAlignment();
 
@@ -146,7 +155,9 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   // Sends the sampler state to the texture bound on the current unit and
   // records it in the texture.
   void SetTextureSampler(GlTexture& texture, int minFilter, int magFilter, int wrapS, int wrapT);
-  const std::shared_ptr<GlFramebuffer>& GetReadBackFramebuffer() const { return mReadBackFramebuffer; }
+  const std::shared_ptr<GlFramebuffer>& GetReadBackFramebuffer() const {
+    return mReadBackFramebuffer;
+  }
   static void ClearGlError();
   static bool NoGlError();
   int GetUnitCount() const { return mUnitCount; }
@@ -173,7 +184,8 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   virtual void ActiveTexture(int unit) = 0;
 
   std::uint8_t mCurrentUnit = 0;
-  GLenum mCombineSources[4] = {0x8580, 0x8581, 0x8588, 0x8589};  // desktop GL_SOURCE0/1_RGB, GL_SOURCE0/1_ALPHA
+  GLenum mCombineSources[4] = {0x8580, 0x8581, 0x8588,
+                               0x8589};  // desktop GL_SOURCE0/1_RGB, GL_SOURCE0/1_ALPHA
   GLenum mBlendValues[12] = {};
   GLenum mStageOpValues[5] = {};
   GLenum mAddressValues[2] = {};
@@ -199,7 +211,8 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   // Draws the quad buffer scaled to the window, with every unit reading its coordinates.
   void DrawMaterialVertices();
   // Points GL at interleaved colours and positions, skipping what it already holds.
-  void SetColorAndVertexPointers(const void* colors, const void* positions, int stride, int components);
+  void SetColorAndVertexPointers(const void* colors, const void* positions, int stride,
+                                 int components);
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangleArray(RenderVertex* vertices, int count);
   void SnapQuad(Image* image, float x, float y, float w, float h);

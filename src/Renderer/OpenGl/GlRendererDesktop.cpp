@@ -11,14 +11,13 @@ GlRendererDesktop::GlRendererDesktop() {
   mFillValues[FillMode::Points] = GL_POINT;
   mFillValues[FillMode::Wireframe] = GL_LINE;
   mFillValues[FillMode::Solid] = GL_FILL;
-  const GLint names[8] = {0x8D40,  // GL_FRAMEBUFFER_EXT
-                          0x8D41,  // GL_RENDERBUFFER_EXT
-                          0x8D00,  // GL_DEPTH_ATTACHMENT_EXT
-                          0x8CE0,  // GL_COLOR_ATTACHMENT0_EXT
-                          0x8CD5,  // GL_FRAMEBUFFER_COMPLETE_EXT
-                          0x8CDD,  // GL_FRAMEBUFFER_UNSUPPORTED_EXT
-                          -1,
-                          0x81A6};  // GL_DEPTH_COMPONENT24
+  const GLint names[8] = {0x8D40,           // GL_FRAMEBUFFER_EXT
+                          0x8D41,           // GL_RENDERBUFFER_EXT
+                          0x8D00,           // GL_DEPTH_ATTACHMENT_EXT
+                          0x8CE0,           // GL_COLOR_ATTACHMENT0_EXT
+                          0x8CD5,           // GL_FRAMEBUFFER_COMPLETE_EXT
+                          0x8CDD,           // GL_FRAMEBUFFER_UNSUPPORTED_EXT
+                          -1,     0x81A6};  // GL_DEPTH_COMPONENT24
   for (int i = 0; i < 8; ++i) mFramebufferNames[i] = names[i];
 }
 
@@ -29,7 +28,8 @@ int GlRendererDesktop::GetMaxTextureCoords() {
   return NoGlError() ? coords : 1;
 }
 
-void GlRendererDesktop::Ortho(double left, double right, double bottom, double top, double nearZ, double farZ) {
+void GlRendererDesktop::Ortho(double left, double right, double bottom, double top, double nearZ,
+                              double farZ) {
   glOrtho(left, right, bottom, top, nearZ, farZ);
 }
 

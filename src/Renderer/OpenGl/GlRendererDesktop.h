@@ -12,7 +12,8 @@ class GlRendererDesktop : public GlRenderer {
   GlRendererDesktop();
 
   int GetMaxTextureCoords() override;
-  void Ortho(double left, double right, double bottom, double top, double nearZ, double farZ) override;
+  void Ortho(double left, double right, double bottom, double top, double nearZ,
+             double farZ) override;
 };
 
 }  // namespace Kit

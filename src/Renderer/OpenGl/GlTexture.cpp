@@ -21,11 +21,15 @@ constexpr GLenum kCompressedRgbaDxt5 = 0x83F3;  // GL_COMPRESSED_RGBA_S3TC_DXT5_
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-bool IsCompressed(int format) { return format >= TextureFormat::DXT1 && format <= TextureFormat::DXT5; }
+bool IsCompressed(int format) {
+  return format >= TextureFormat::DXT1 && format <= TextureFormat::DXT5;
+}
 
 }  // namespace
 
-std::shared_ptr<GlRenderer> GlTexture::Owner() { return std::dynamic_pointer_cast<GlRenderer>(System::GetRenderer()); }
+std::shared_ptr<GlRenderer> GlTexture::Owner() {
+  return std::dynamic_pointer_cast<GlRenderer>(System::GetRenderer());
+}
 
 GlTexture::~GlTexture() {
   Release();
@@ -72,11 +76,12 @@ bool GlTexture::UploadPixels() {
                               AddressMode::Clamp);
   bool ok = GlRenderer::NoGlError();
   if (ok && mFormat == TextureFormat::DXT5) {
-    renderer->CompressedTexImage2D(GL_TEXTURE_2D, 0, kCompressedRgbaDxt5, mWidth, mHeight, 0, mPayloadSize,
-                                   mPixels.data());
+    renderer->CompressedTexImage2D(GL_TEXTURE_2D, 0, kCompressedRgbaDxt5, mWidth, mHeight, 0,
+                                   mPayloadSize, mPixels.data());
     mDataSize = mWidth * mHeight;
   } else if (ok) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 mPixels.data());
     mDataSize = mWidth * mHeight * 4;
   }
   ok = ok && GlRenderer::NoGlError();
@@ -144,7 +149,8 @@ bool GlTexture::LoadDDS(const std::string& pathWithoutExtension, int w, int h) {
   mFormat = oldFormat;
   Release();
   std::vector<std::uint32_t> buffer((static_cast<size_t>(payload) + 3) / 4);
-  const size_t read = payload > 0 ? p_fread(buffer.data(), 1, static_cast<size_t>(payload), file) : 0;
+  const size_t read =
+      payload > 0 ? p_fread(buffer.data(), 1, static_cast<size_t>(payload), file) : 0;
   p_fclose(file);
   if (payload <= 0 || read != static_cast<size_t>(payload)) return false;
   mPixels.swap(buffer);
@@ -161,13 +167,14 @@ bool GlTexture::CreateRenderTarget(int w, int h, bool withDepth) {
   Release();
   const auto renderer = Owner();
   if (!renderer || !SizeSupported(w, h, true)) return false;
-  bool ok = withDepth ? mFramebuffer.CreateWithDepth(renderer, w, h) : mFramebuffer.Create(renderer);
+  bool ok =
+      withDepth ? mFramebuffer.CreateWithDepth(renderer, w, h) : mFramebuffer.Create(renderer);
   ok = ok && mFramebuffer.Bind();
   if (ok) {
     glGenTextures(1, &mName);
     renderer->BindUnitTexture(mName);
-    renderer->SetTextureSampler(*this, TextureFilter::Linear, TextureFilter::Linear, AddressMode::Clamp,
-                                AddressMode::Clamp);
+    renderer->SetTextureSampler(*this, TextureFilter::Linear, TextureFilter::Linear,
+                                AddressMode::Clamp, AddressMode::Clamp);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     SetSize(w, h);
     const bool attached = mFramebuffer.AttachTexture(this);
@@ -209,13 +216,14 @@ bool GlTexture::BlitPixels(const std::uint32_t* pixels, int w, int h, int x, int
   return Kit::BlitPixels(mPixels.data(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
 }
 
-bool GlTexture::ReadCompressed(const std::uint8_t* blocks, int x, int y, int w, int h, std::uint32_t* out) const {
+bool GlTexture::ReadCompressed(const std::uint8_t* blocks, int x, int y, int w, int h,
+                               std::uint32_t* out) const {
   const int blockSize = DxtBlockSize(mFormat);
   if (!blockSize) return false;
   const int pitch = (mWidth + 3) / 4 * blockSize;
   const TRect<int> blockRect = AlignToBlocks(x, y, w, h);
-  const std::uint8_t* first =
-      blocks + static_cast<size_t>(blockRect.y / 4) * pitch + static_cast<size_t>(blockRect.x / 4) * blockSize;
+  const std::uint8_t* first = blocks + static_cast<size_t>(blockRect.y / 4) * pitch +
+                              static_cast<size_t>(blockRect.x / 4) * blockSize;
   return DecodeRegion(first, mFormat, pitch, TRect<int>{x, y, w, h}, blockRect, out);
 }
 
@@ -253,11 +261,13 @@ bool GlTexture::GetPixels(int x, int y, int w, int h, std::uint32_t* out) {
   RendererLock lock;
   if (mName && mPixels.empty()) return ReadFromDevice(x, y, w, h, out);
   if (mPixels.empty()) return false;
-  if (IsCompressed(mFormat)) return ReadCompressed(reinterpret_cast<const std::uint8_t*>(mPixels.data()), x, y, w, h, out);
+  if (IsCompressed(mFormat))
+    return ReadCompressed(reinterpret_cast<const std::uint8_t*>(mPixels.data()), x, y, w, h, out);
   if (mFormat != TextureFormat::Raw) return false;
   for (int row = 0; row < h; ++row) {
     const std::uint32_t* src = mPixels.data() + static_cast<size_t>(y + row) * mWidth + x;
-    for (int col = 0; col < w; ++col) out[static_cast<size_t>(row) * w + col] = RendererCommon::SwapRedBlue(src[col]);
+    for (int col = 0; col < w; ++col)
+      out[static_cast<size_t>(row) * w + col] = RendererCommon::SwapRedBlue(src[col]);
   }
   return true;
 }

@@ -55,7 +55,8 @@ class GlTexture : public ImageTexture {
   bool SizeSupported(int w, int h, bool powerOfTwoRequired) const;
   void QueueUpload();
   bool ReadFromDevice(int x, int y, int w, int h, std::uint32_t* out);
-  bool ReadCompressed(const std::uint8_t* blocks, int x, int y, int w, int h, std::uint32_t* out) const;
+  bool ReadCompressed(const std::uint8_t* blocks, int x, int y, int w, int h,
+                      std::uint32_t* out) const;
 
   GLuint mName = 0;
   int mAppliedMin = 0;

@@ -84,8 +84,9 @@ bool GlWinRenderer::Init(OsData* data, int w, int h) {
   }
   if (!LoadEntryPoints()) {
     ShowMessageBox(
-        "OpenGL drivers on your desktop are not up to date. Please update your graphics card drivers.", "ERROR",
-        true);
+        "OpenGL drivers on your desktop are not up to date. Please update your graphics card "
+        "drivers.",
+        "ERROR", true);
     Shutdown();
     return false;
   }
@@ -107,8 +108,8 @@ void GlWinRenderer::BlendColor(float r, float g, float b, float a) {
   if (mEntries) mEntries->blendColor(r, g, b, a);
 }
 
-void GlWinRenderer::CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
-                                         GLint border, GLsizei size, const void* data) {
+void GlWinRenderer::CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w,
+                                         GLsizei h, GLint border, GLsizei size, const void* data) {
   if (mEntries) mEntries->compressedTexImage2D(target, level, format, w, h, border, size, data);
 }
 
@@ -141,7 +142,9 @@ void GlWinRenderer::GetCompressedTexImage(GLenum target, GLint level, void* data
   if (mEntries) mEntries->getCompressedTexImage(target, level, data);
 }
 
-bool GlWinRenderer::SwapInterval(int interval) { return mContext && GlContext::SetSwapInterval(interval); }
+bool GlWinRenderer::SwapInterval(int interval) {
+  return mContext && GlContext::SetSwapInterval(interval);
+}
 
 int GlWinRenderer::GetSwapInterval() { return mContext ? GlContext::GetSwapInterval() : 0; }
 
@@ -159,9 +162,11 @@ void GlWinRenderer::RenderbufferStorage(int target, int format, GLsizei w, GLsiz
 
 int GlWinRenderer::CheckFramebufferStatus(int target) {
   if (!mEntries) return kStatusIncomplete;
-  const GLenum status = mEntries->checkFramebufferStatus(static_cast<GLenum>(mFramebufferNames[target]));
+  const GLenum status =
+      mEntries->checkFramebufferStatus(static_cast<GLenum>(mFramebufferNames[target]));
   if (static_cast<GLint>(status) == mFramebufferNames[kFramebufferComplete]) return kStatusComplete;
-  if (static_cast<GLint>(status) == mFramebufferNames[kFramebufferUnsupported]) return kStatusUnsupported;
+  if (static_cast<GLint>(status) == mFramebufferNames[kFramebufferUnsupported])
+    return kStatusUnsupported;
   return kStatusIncomplete;
 }
 
@@ -169,18 +174,21 @@ void GlWinRenderer::BindFramebuffer(int target, GLuint name) {
   if (mEntries) mEntries->bindFramebuffer(static_cast<GLenum>(mFramebufferNames[target]), name);
 }
 
-void GlWinRenderer::FramebufferTexture2D(int target, int attachment, GLenum textureTarget, GLuint texture,
-                                         GLint level) {
+void GlWinRenderer::FramebufferTexture2D(int target, int attachment, GLenum textureTarget,
+                                         GLuint texture, GLint level) {
   if (mEntries)
     mEntries->framebufferTexture2D(static_cast<GLenum>(mFramebufferNames[target]),
-                                   static_cast<GLenum>(mFramebufferNames[attachment]), textureTarget, texture, level);
+                                   static_cast<GLenum>(mFramebufferNames[attachment]),
+                                   textureTarget, texture, level);
 }
 
-void GlWinRenderer::FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget, GLuint name) {
+void GlWinRenderer::FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
+                                            GLuint name) {
   if (mEntries)
     mEntries->framebufferRenderbuffer(static_cast<GLenum>(mFramebufferNames[target]),
                                       static_cast<GLenum>(mFramebufferNames[attachment]),
-                                      static_cast<GLenum>(mFramebufferNames[renderbufferTarget]), name);
+                                      static_cast<GLenum>(mFramebufferNames[renderbufferTarget]),
+                                      name);
 }
 
 void GlWinRenderer::SwapWindowBuffers() {

@@ -20,8 +20,8 @@ class GlWinRenderer : public GlRendererDesktop {
   bool Shutdown() override;
 
   void BlendColor(float r, float g, float b, float a) override;
-  void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h, GLint border,
-                            GLsizei size, const void* data) override;
+  void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
+                            GLint border, GLsizei size, const void* data) override;
   void ClientActiveTexture(int unit) override;
   void GenFramebuffers(GLsizei n, GLuint* names) override;
   void GenRenderbuffers(GLsizei n, GLuint* names) override;
@@ -35,8 +35,10 @@ class GlWinRenderer : public GlRendererDesktop {
   void RenderbufferStorage(int target, int format, GLsizei w, GLsizei h) override;
   int CheckFramebufferStatus(int target) override;
   void BindFramebuffer(int target, GLuint name) override;
-  void FramebufferTexture2D(int target, int attachment, GLenum textureTarget, GLuint texture, GLint level) override;
-  void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget, GLuint name) override;
+  void FramebufferTexture2D(int target, int attachment, GLenum textureTarget, GLuint texture,
+                            GLint level) override;
+  void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
+                               GLuint name) override;
   void SwapWindowBuffers() override;
 
  protected:

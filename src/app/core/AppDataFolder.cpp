@@ -8,9 +8,7 @@ namespace {
 
 std::wstring gAppDataFolder;
 
-bool IsSeparator(wchar_t c) {
-  return c == L'/' || c == L'\\';
-}
+bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 // "/name" (or "\name") names a folder in the root itself.
 bool IsInFileSystemRoot(const std::wstring& folder) {
@@ -55,8 +53,6 @@ void SetAppDataFolder(const std::wstring& path) {
   }
 }
 
-std::wstring GetAppDataFolder() {
-  return gAppDataFolder;
-}
+std::wstring GetAppDataFolder() { return gAppDataFolder; }
 
 }  // namespace Kit

@@ -20,12 +20,8 @@ inline uint64_t MakeIntPair(uint32_t a, uint32_t b) {
   return static_cast<uint64_t>(a) | (static_cast<uint64_t>(b) << 32);
 }
 
-inline uint16_t ToShort(uint32_t v) {
-  return static_cast<uint16_t>(v & 0xFFFFu);
-}
+inline uint16_t ToShort(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFFu); }
 
-inline uint32_t IdentityInt(uint32_t v) {
-  return v;
-}
+inline uint32_t IdentityInt(uint32_t v) { return v; }
 
 }  // namespace Kit

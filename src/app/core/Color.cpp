@@ -23,7 +23,8 @@ Color::Color(uint32_t argb)
 
 Color::Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
 
-Color::Color(int red, int green, int blue, int alpha) : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
+Color::Color(int red, int green, int blue, int alpha)
+    : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
 
 uint32_t Color::ToInt() const {
   return (static_cast<uint32_t>(mAlpha & 0xFF) << 24) | (static_cast<uint32_t>(mRed & 0xFF) << 16) |
@@ -36,11 +37,10 @@ Color Color::operator*(const Color& other) const {
 }
 
 bool Color::operator!=(const Color& other) const {
-  return mRed != other.mRed || mGreen != other.mGreen || mBlue != other.mBlue || mAlpha != other.mAlpha;
+  return mRed != other.mRed || mGreen != other.mGreen || mBlue != other.mBlue ||
+         mAlpha != other.mAlpha;
 }
 
-bool Color::operator==(const Color& other) const {
-  return !(*this != other);
-}
+bool Color::operator==(const Color& other) const { return !(*this != other); }
 
 }  // namespace Kit

@@ -6,7 +6,7 @@ namespace Kit {
 
 // A colour as four integer channels of 0 to 255; packed it is 0xAARRGGBB.
 class Color {
-public:
+ public:
   Color();
   explicit Color(uint32_t argb);
   Color(int red, int green, int blue);

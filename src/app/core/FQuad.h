@@ -46,4 +46,3 @@ struct FQuad {
     return out;
   }
 };
-

@@ -28,4 +28,3 @@ struct Float4 {
     d *= v.y;
   }
 };
-

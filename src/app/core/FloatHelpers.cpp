@@ -10,7 +10,8 @@ namespace Kit {
 namespace {
 
 KitVector2 FastNormalized(const KitVector2& v) {
-  const float factor = FastInvSqrt(static_cast<float>(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
+  const float factor = FastInvSqrt(
+      static_cast<float>(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y));
   return v * factor;
 }
 
@@ -44,7 +45,8 @@ float VectorAngle(const KitVector2& v) {
 float VectorAngle(const KitVector2& v, const KitVector2& other) {
   const KitVector2 a = FastNormalized(v);
   const KitVector2 b = FastNormalized(other);
-  return static_cast<float>(std::acos(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y));
+  return static_cast<float>(
+      std::acos(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y));
 }
 
 void BoundingRect::Encapsulate(float x, float y) {

@@ -42,7 +42,8 @@ class ICursorManager {
   virtual bool GetCustomCursors() { return mCustomCursors; }
   // Throws the integer 0 for an id above 19 and stores nothing; the images
   // are the resource manager's.
-  virtual bool SetCursorImages(int id, std::shared_ptr<Image> image, std::shared_ptr<Image> altImage);
+  virtual bool SetCursorImages(int id, std::shared_ptr<Image> image,
+                               std::shared_ptr<Image> altImage);
   virtual bool SetCursorImage(int id, std::shared_ptr<Image> image);
   virtual void SetCursor(int id) { mCursorId = id; }
   virtual int GetCursor() { return mCursorId; }

@@ -14,7 +14,7 @@ class TTransform;
 // and destination rectangles the frame is presented with. Lower layers see
 // only this interface; the application supplies the implementation.
 class IZoomManager {
-public:
+ public:
   virtual ~IZoomManager() = default;
 
   // SetView with the default view, then Refresh.

@@ -21,8 +21,10 @@ struct KitMatrix3 {
   KitVector2 GetTranslation() const { return {m[6], m[7]}; }
 
   KitVector2 TransformPoint(const KitVector2& v) const {
-    return {static_cast<float>(static_cast<double>(m[0]) * v.x + static_cast<double>(m[3]) * v.y + m[6]),
-            static_cast<float>(static_cast<double>(m[1]) * v.x + static_cast<double>(m[4]) * v.y + m[7])};
+    return {static_cast<float>(static_cast<double>(m[0]) * v.x + static_cast<double>(m[3]) * v.y +
+                               m[6]),
+            static_cast<float>(static_cast<double>(m[1]) * v.x + static_cast<double>(m[4]) * v.y +
+                               m[7])};
   }
 
   // This first, then o.

@@ -18,13 +18,16 @@ struct KitVector2 {
     return static_cast<float>(static_cast<double>(x) * v.x + static_cast<double>(y) * v.y);
   }
   KitVector2 operator+(const KitVector2& v) const {
-    return {static_cast<float>(static_cast<double>(x) + v.x), static_cast<float>(static_cast<double>(y) + v.y)};
+    return {static_cast<float>(static_cast<double>(x) + v.x),
+            static_cast<float>(static_cast<double>(y) + v.y)};
   }
   KitVector2 operator-(const KitVector2& v) const {
-    return {static_cast<float>(static_cast<double>(x) - v.x), static_cast<float>(static_cast<double>(y) - v.y)};
+    return {static_cast<float>(static_cast<double>(x) - v.x),
+            static_cast<float>(static_cast<double>(y) - v.y)};
   }
   KitVector2 operator*(float s) const {
-    return {static_cast<float>(static_cast<double>(x) * s), static_cast<float>(static_cast<double>(y) * s)};
+    return {static_cast<float>(static_cast<double>(x) * s),
+            static_cast<float>(static_cast<double>(y) * s)};
   }
   KitVector2& operator*=(const KitVector2& v) {
     x *= v.x;
@@ -37,7 +40,8 @@ struct KitVector2 {
   // No guard for the zero vector: it yields not-a-number components, and
   // callers that can meet one check the length first.
   void Normalize() {
-    const float squared = static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y);
+    const float squared =
+        static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y);
     const float factor = static_cast<float>(1.0 / std::sqrt(static_cast<double>(squared)));
     x = static_cast<float>(static_cast<double>(x) * factor);
     y = static_cast<float>(static_cast<double>(y) * factor);

@@ -27,14 +27,15 @@ struct KitVector3 {
             static_cast<float>(static_cast<double>(x) * v.y - static_cast<double>(y) * v.x)};
   }
   KitVector3 operator-(const KitVector3& v) const {
-    return {static_cast<float>(static_cast<double>(x) - v.x), static_cast<float>(static_cast<double>(y) - v.y),
+    return {static_cast<float>(static_cast<double>(x) - v.x),
+            static_cast<float>(static_cast<double>(y) - v.y),
             static_cast<float>(static_cast<double>(z) - v.z)};
   }
 
   // No guard for the zero vector (not-a-number components), as in 2-D.
   void Normalize() {
-    const float squared = static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
-                                             static_cast<double>(z) * z);
+    const float squared = static_cast<float>(
+        static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
     const float factor = static_cast<float>(1.0 / std::sqrt(static_cast<double>(squared)));
     x = static_cast<float>(static_cast<double>(x) * factor);
     y = static_cast<float>(static_cast<double>(y) * factor);

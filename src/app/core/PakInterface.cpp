@@ -55,14 +55,17 @@ std::string UpperCopy(const std::string& s) {
 }
 
 std::uint32_t LittleEndian32(const unsigned char* b) {
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+         std::uint32_t(b[3]) << 24;
 }
 
 }  // namespace
 
 PakInterface& GetPakInterface() { return gPakInterface; }
 
-PakFileHandle* PakInterfaceBase::OpenWide(const std::wstring&, const std::wstring&) { return nullptr; }
+PakFileHandle* PakInterfaceBase::OpenWide(const std::wstring&, const std::wstring&) {
+  return nullptr;
+}
 
 wchar_t* PakInterfaceBase::GetLineWide(wchar_t* buffer, int, PakFileHandle*) { return buffer; }
 
@@ -150,7 +153,8 @@ bool PakInterface::AddPakFile(const std::string& path, const std::string& prefix
       Close(handle);
       return undo(std::string("entry '") + name + "' has a negative size");
     }
-    found.emplace_back(upperPrefix + UpperCopy(name), PakEntry{archive, name, static_cast<int>(running), size});
+    found.emplace_back(upperPrefix + UpperCopy(name),
+                       PakEntry{archive, name, static_cast<int>(running), size});
     running += size;
   }
   const long dataStart = Tell(handle);
@@ -229,7 +233,8 @@ long PakInterface::Tell(PakFileHandle* handle) {
   return handle->mPosition;
 }
 
-std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count, PakFileHandle* handle) {
+std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count,
+                               PakFileHandle* handle) {
   if (handle->mEntry == nullptr) return std::fread(buffer, size, count, handle->mDiskFile);
   if (size == 0 || count == 0) return 0;
   const PakEntry& entry = *handle->mEntry;
@@ -246,7 +251,8 @@ std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count
     {
       mLock.Enter();
       const CriticalSectionGuard guard(&mLock);
-      if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition, SEEK_SET) == 0) {
+      if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition,
+                     SEEK_SET) == 0) {
         read = std::fread(out + got, 1, part, entry.mArchive->mFile);
       }
     }
@@ -265,7 +271,8 @@ int PakInterface::ReadEntryByte(PakFileHandle* handle) {
   {
     mLock.Enter();
     const CriticalSectionGuard guard(&mLock);
-    if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition, SEEK_SET) == 0) {
+    if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition,
+                   SEEK_SET) == 0) {
       c = std::fgetc(entry.mArchive->mFile);
     }
   }

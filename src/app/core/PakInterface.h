@@ -43,7 +43,8 @@ class PakInterface final : public PakInterfaceBase {
   int Close(PakFileHandle* handle) override;
   int Seek(PakFileHandle* handle, long offset, int origin) override;
   long Tell(PakFileHandle* handle) override;
-  std::size_t Read(void* buffer, std::size_t size, std::size_t count, PakFileHandle* handle) override;
+  std::size_t Read(void* buffer, std::size_t size, std::size_t count,
+                   PakFileHandle* handle) override;
   int GetChar(PakFileHandle* handle) override;
   int UngetChar(int c, PakFileHandle* handle) override;
   char* GetLine(char* buffer, int size, PakFileHandle* handle) override;

@@ -24,7 +24,8 @@ class PakInterfaceBase {
   virtual int Close(PakFileHandle* handle) = 0;
   virtual int Seek(PakFileHandle* handle, long offset, int origin) = 0;
   virtual long Tell(PakFileHandle* handle) = 0;
-  virtual std::size_t Read(void* buffer, std::size_t size, std::size_t count, PakFileHandle* handle) = 0;
+  virtual std::size_t Read(void* buffer, std::size_t size, std::size_t count,
+                           PakFileHandle* handle) = 0;
   virtual int GetChar(PakFileHandle* handle) = 0;
   virtual int UngetChar(int c, PakFileHandle* handle) = 0;
   virtual wchar_t* GetLineWide(wchar_t* buffer, int size, PakFileHandle* handle);

@@ -18,7 +18,8 @@ bool StartsWithFolder(const std::string& name, size_t from, const std::string& p
     const char a = name[from + i];
     const char b = prefix[i];
     if (IsSeparator(a) && IsSeparator(b)) continue;
-    if (std::toupper(static_cast<unsigned char>(a)) != std::toupper(static_cast<unsigned char>(b))) return false;
+    if (std::toupper(static_cast<unsigned char>(a)) != std::toupper(static_cast<unsigned char>(b)))
+      return false;
   }
   return true;
 }

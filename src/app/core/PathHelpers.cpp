@@ -52,15 +52,14 @@ String WithoutTrailingSeparator(const String& path) {
   return path;
 }
 
-bool HasDrive(const std::wstring& path) {
-  return path.size() >= 2 && path[1] == L':';
-}
+bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
 
 // Drops work's last element, or, when that element is itself "..", adds one
 // more: the base has run out and the climb must be kept.
 void ClimbOneFolder(std::wstring& work, wchar_t separator) {
   const size_t trailing = work.size() - 1;
-  const size_t previous = trailing == 0 ? std::wstring::npos : work.find_last_of(L"\\/", trailing - 1);
+  const size_t previous =
+      trailing == 0 ? std::wstring::npos : work.find_last_of(L"\\/", trailing - 1);
   const size_t start = previous == std::wstring::npos ? 0 : previous + 1;
   if (work.substr(start, trailing - start) == L"..") {
     work += L"..";
@@ -76,7 +75,8 @@ std::wstring ResolvePath(const std::wstring& relative, const std::wstring& base)
   if (HasDrive(relative)) {
     return relative;
   }
-  const bool backslash = relative.find(L'\\') != std::wstring::npos || base.find(L'\\') != std::wstring::npos;
+  const bool backslash =
+      relative.find(L'\\') != std::wstring::npos || base.find(L'\\') != std::wstring::npos;
   const wchar_t separator = backslash ? L'\\' : L'/';
 
   std::wstring work = base;
@@ -127,9 +127,7 @@ std::string JoinPath(const std::string& relative, const std::string& base) {
   return WStringToString(ResolvePath(StringToWString(relative), StringToWString(base)));
 }
 
-std::wstring GetCurrentDirW() {
-  return StringToWString(GetWorkingFolder());
-}
+std::wstring GetCurrentDirW() { return StringToWString(GetWorkingFolder()); }
 
 std::wstring ResolveFromCurrentDir(const std::wstring& relative) {
   return ResolvePath(relative, GetCurrentDirW());
@@ -138,7 +136,8 @@ std::wstring ResolveFromCurrentDir(const std::wstring& relative) {
 std::wstring MakeRelativePathW(const std::wstring& baseDir, const std::wstring& target) {
   size_t common = 0;
   while (common < baseDir.size() && common < target.size() &&
-         std::towlower(static_cast<wint_t>(baseDir[common])) == std::towlower(static_cast<wint_t>(target[common]))) {
+         std::towlower(static_cast<wint_t>(baseDir[common])) ==
+             std::towlower(static_cast<wint_t>(target[common]))) {
     ++common;
   }
   if (common == 0) {

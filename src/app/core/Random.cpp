@@ -18,9 +18,7 @@ uint32_t gFastState = 0;
 
 }  // namespace
 
-int Rand() {
-  return static_cast<int>(gMersenne() & 0x7FFFFFFFu);
-}
+int Rand() { return static_cast<int>(gMersenne() & 0x7FFFFFFFu); }
 
 int RandInt(uint32_t n) {
   if (n == 0) {
@@ -36,13 +34,9 @@ float RandFloatTo(float x) {
   return static_cast<float>(x * (Rand() / 2147483647.0));
 }
 
-void SeedRandom(uint32_t seed) {
-  gMersenne.seed(seed == 0 ? kDefaultSeed : seed);
-}
+void SeedRandom(uint32_t seed) { gMersenne.seed(seed == 0 ? kDefaultSeed : seed); }
 
-void SeedRandFloat(uint32_t seed) {
-  gFastState = seed == 0 ? static_cast<uint32_t>(Rand()) : seed;
-}
+void SeedRandFloat(uint32_t seed) { gFastState = seed == 0 ? static_cast<uint32_t>(Rand()) : seed; }
 
 float RandFloat(float min, float max) {
   gFastState = gFastState * 214013u + 2531011u;

@@ -22,7 +22,9 @@ thread_local int tFormatIndex = 0;
 
 bool EqualsNoCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }
@@ -58,7 +60,8 @@ bool StringToInt(const char* text, int& out, int defaultValue) {
   if (ParseHex(text, out)) return true;
   errno = 0;
   const long long value = std::strtoll(text, nullptr, 10);
-  if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+  if (errno == ERANGE || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
     out = defaultValue;
     return false;
   }
@@ -132,7 +135,8 @@ void UnescapeWString(std::wstring& text) {
   }
 }
 
-void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& delimiters) {
+void SplitString(const std::string& text, std::vector<std::string>& out,
+                 const std::string& delimiters) {
   std::size_t start = text.find_first_not_of(delimiters);
   while (start != std::string::npos) {
     const std::size_t end = text.find_first_of(delimiters, start);

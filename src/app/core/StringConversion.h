@@ -36,7 +36,8 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 void UnescapeWString(std::wstring& text);
 
 // Appends the non-empty runs of text between delimiter characters.
-void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& delimiters);
+void SplitString(const std::string& text, std::vector<std::string>& out,
+                 const std::string& delimiters);
 
 // In place, for paths holding "./" or ".\": "." and "dir\.." components
 // are removed and the rest joined with '\'. Other paths stay as they are.

@@ -12,13 +12,9 @@ namespace {
 constexpr int kFirstBufferSize = 160;
 constexpr int kGrowthLimit = 1000000;
 
-bool IsSeparator(char c) {
-  return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-char LowerByte(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+char LowerByte(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
 

@@ -20,7 +20,9 @@ struct TRect {
   bool operator==(const TRect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
 
   // Overlap with positive area; rectangles that only touch do not intersect.
-  bool Intersects(const TRect& o) const { return x < o.x + o.w && y < o.y + o.h && x + w > o.x && y + h > o.y; }
+  bool Intersects(const TRect& o) const {
+    return x < o.x + o.w && y < o.y + o.h && x + w > o.x && y + h > o.y;
+  }
 
   // A negative width or height gives the all-zero rectangle; a zero one stays.
   TRect Intersection(const TRect& o) const {
@@ -48,7 +50,8 @@ struct TRect {
       minY = std::min(minY, c.y);
       maxY = std::max(maxY, c.y);
     }
-    return TRect(static_cast<T>(minX), static_cast<T>(minY), static_cast<T>(maxX - minX), static_cast<T>(maxY - minY));
+    return TRect(static_cast<T>(minX), static_cast<T>(minY), static_cast<T>(maxX - minX),
+                 static_cast<T>(maxY - minY));
   }
 };
 

@@ -7,9 +7,12 @@
 
 namespace Kit {
 
-std::int32_t InterlockedSet(std::atomic<std::int32_t>& target, std::int32_t value) { return target.exchange(value); }
+std::int32_t InterlockedSet(std::atomic<std::int32_t>& target, std::int32_t value) {
+  return target.exchange(value);
+}
 
-std::int32_t InterlockedCompareSet(std::atomic<std::int32_t>& target, std::int32_t comparand, std::int32_t value) {
+std::int32_t InterlockedCompareSet(std::atomic<std::int32_t>& target, std::int32_t comparand,
+                                   std::int32_t value) {
   target.compare_exchange_strong(comparand, value);
   return comparand;
 }

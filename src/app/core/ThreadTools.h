@@ -12,7 +12,8 @@ namespace Kit {
 // Atomic exchange; answers the old value.
 std::int32_t InterlockedSet(std::atomic<std::int32_t>& target, std::int32_t value);
 // Stores value when the target equals comparand; answers the old value.
-std::int32_t InterlockedCompareSet(std::atomic<std::int32_t>& target, std::int32_t comparand, std::int32_t value);
+std::int32_t InterlockedCompareSet(std::atomic<std::int32_t>& target, std::int32_t comparand,
+                                   std::int32_t value);
 
 // Starts a thread running job and returns once the thread has begun; null
 // when no thread could be made. Dropping the handle waits for the thread.

@@ -73,7 +73,8 @@ void UTFReader::LoadWholeFile() {
     p_fseek(mFile, 0, SEEK_SET);
     mBuffer.assign(static_cast<std::size_t>(size) + 1, '\0');
     // A short read keeps only the bytes that arrived.
-    const std::size_t got = size > 0 ? p_fread(mBuffer.data(), 1, static_cast<std::size_t>(size), mFile) : 0;
+    const std::size_t got =
+        size > 0 ? p_fread(mBuffer.data(), 1, static_cast<std::size_t>(size), mFile) : 0;
     mBuffer.resize(got + 1);
     mBuffer[got] = '\0';
     mBufferSize = static_cast<int>(got);
@@ -84,7 +85,8 @@ void UTFReader::LoadWholeFile() {
 }
 
 void UTFReader::ConvertToUtf8() {
-  if (mBuffer.empty() || (mEncoding != Utf16LE && mEncoding != Utf16 && mEncoding != Utf16BE)) return;
+  if (mBuffer.empty() || (mEncoding != Utf16LE && mEncoding != Utf16 && mEncoding != Utf16BE))
+    return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
   int pos = mPosition;
   bool swap = mSwap;
@@ -205,9 +207,13 @@ bool UTFReader::SkipToByte(char byte) {
   return false;
 }
 
-bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) { return SkipUntilMembership(set, true, byte); }
+bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) {
+  return SkipUntilMembership(set, true, byte);
+}
 
-bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) { return SkipUntilMembership(set, false, byte); }
+bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) {
+  return SkipUntilMembership(set, false, byte);
+}
 
 bool UTFReader::SkipUntilMembership(const ByteSet& set, bool member, char& byte) {
   if (mAtStart) SkipBOM();
@@ -246,7 +252,9 @@ bool UTFReader::SkipPastBytes(std::string_view pattern) {
 }
 
 void UTFReader::ReadAsciiRun(std::wstring& text, const ByteSet& stops) {
-  if (mBuffer.empty() || mAtStart || (mEncoding != Ansi && mEncoding != Utf8 && mEncoding != Unknown)) return;
+  if (mBuffer.empty() || mAtStart ||
+      (mEncoding != Ansi && mEncoding != Utf8 && mEncoding != Unknown))
+    return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
   int pos = mPosition;
   while (pos < mBufferSize && bytes[pos] < 0x80 && !stops.Has(bytes[pos])) ++pos;
@@ -310,7 +318,8 @@ bool UTFReader::ReadUtf8(wchar_t& character, bool& error) {
       if (i == 1) second = c;
       value = value << 6 | (static_cast<unsigned>(c) & 0x3F);
     }
-    const bool overlong = (length == 2 && (lead & 0x1E) == 0) || (length == 3 && lead == 0xE0 && (second & 0x20) == 0) ||
+    const bool overlong = (length == 2 && (lead & 0x1E) == 0) ||
+                          (length == 3 && lead == 0xE0 && (second & 0x20) == 0) ||
                           (length == 4 && lead == 0xF0 && (second & 0x30) == 0) ||
                           (length == 5 && lead == 0xF8 && (second & 0x38) == 0);
     if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) {

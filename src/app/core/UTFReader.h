@@ -64,8 +64,12 @@ class UTFReader {
 
   bool ReadByte(char& byte, bool& error);
   bool SkipToByte(char byte);
-  bool SkipToAnyOfBytes(std::string_view set, char& byte) { return SkipToAnyOfBytes(ByteSet(set), byte); }
-  bool SkipAnyOfBytes(std::string_view set, char& byte) { return SkipAnyOfBytes(ByteSet(set), byte); }
+  bool SkipToAnyOfBytes(std::string_view set, char& byte) {
+    return SkipToAnyOfBytes(ByteSet(set), byte);
+  }
+  bool SkipAnyOfBytes(std::string_view set, char& byte) {
+    return SkipAnyOfBytes(ByteSet(set), byte);
+  }
   bool SkipToAnyOfBytes(const ByteSet& set, char& byte);
   bool SkipAnyOfBytes(const ByteSet& set, char& byte);
   bool SkipPastBytes(std::string_view pattern);

@@ -45,11 +45,14 @@ void XMLElement::Clear() {
   mAttributes.clear();
 }
 
-void XMLElement::AddAttributeIfNew(const char* name, const char* value) { mAttributes.insert(name, value); }
+void XMLElement::AddAttributeIfNew(const char* name, const char* value) {
+  mAttributes.insert(name, value);
+}
 
 XMLElement::AttributeMap::iterator XMLElement::AttributeMap::LowerBound(const char* name) {
-  return std::lower_bound(mPairs.begin(), mPairs.end(), name,
-                          [this](const value_type& pair, const char* key) { return mLess(pair.first, key); });
+  return std::lower_bound(
+      mPairs.begin(), mPairs.end(), name,
+      [this](const value_type& pair, const char* key) { return mLess(pair.first, key); });
 }
 
 XMLElement::AttributeMap::iterator XMLElement::AttributeMap::find(const char* name) {

@@ -59,7 +59,8 @@ bool XMLParser::Fail() {
 int XMLParser::GetCurrentLineNum() const {
   const char* buffer = mReader.GetBuffer();
   if (buffer == nullptr) return 1;
-  return 1 + mCutLineFeeds + static_cast<int>(std::count(buffer, buffer + mReader.GetPosition(), '\n'));
+  return 1 + mCutLineFeeds +
+         static_cast<int>(std::count(buffer, buffer + mReader.GetPosition(), '\n'));
 }
 
 void XMLParser::CutBeforePosition() {
@@ -245,7 +246,8 @@ void XMLParser::AppendEntity(XMLElement& element, const char* name) {
     }
   }
   int code = 0;
-  if (name[0] == '#' && StringToInt(name + 1, code, 0)) element.mValue += static_cast<wchar_t>(code & 0xFFFF);
+  if (name[0] == '#' && StringToInt(name + 1, code, 0))
+    element.mValue += static_cast<wchar_t>(code & 0xFFFF);
 }
 
 }  // namespace Kit

@@ -8,7 +8,8 @@
 
 namespace Kit {
 
-cResGroup::cResGroup(std::string name, IResourceGroupOwner* owner) : mName(std::move(name)), mOwner(owner) {}
+cResGroup::cResGroup(std::string name, IResourceGroupOwner* owner)
+    : mName(std::move(name)), mOwner(owner) {}
 
 cResGroup::~cResGroup() {
   mHolders = 0;
@@ -18,7 +19,8 @@ cResGroup::~cResGroup() {
 bool cResGroup::QueueLoad() {
   WaitWhileSet(gLoaderBusy);
   if (mLoaded.load() || mQueued.load()) return true;
-  if (IResourceGroupOwner* const owner = mOwner.load()) gLoadTotal += owner->CountGroupResources(mName);
+  if (IResourceGroupOwner* const owner = mOwner.load())
+    gLoadTotal += owner->CountGroupResources(mName);
   AppendPendingGroup({mName, shared_from_this()});
   mQueued.store(1);
   return true;

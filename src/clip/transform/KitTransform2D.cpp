@@ -56,11 +56,14 @@ KitTransform2D KitTransform2D::MakeRotation(float radians) {
   return t;
 }
 
-KitTransform2D KitTransform2D::MakeRotationDeg(float degrees) { return MakeRotation(degrees * kPi / 180.0f); }
+KitTransform2D KitTransform2D::MakeRotationDeg(float degrees) {
+  return MakeRotation(degrees * kPi / 180.0f);
+}
 
 void KitTransform2D::Multiply(KitTransform2D& dst, const KitTransform2D& src) const {
   const float a[9] = {m00, m01, m02, m10, m11, m12, m20, m21, m22};
-  const float b[9] = {src.m00, src.m01, src.m02, src.m10, src.m11, src.m12, src.m20, src.m21, src.m22};
+  const float b[9] = {src.m00, src.m01, src.m02, src.m10, src.m11,
+                      src.m12, src.m20, src.m21, src.m22};
   float r[9];
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
@@ -120,8 +123,9 @@ void KitTransform2D::Invert() {
 }
 
 KitVector2 KitTransform2D::TransformPoint(const KitVector2& p) const {
-  return {static_cast<float>(static_cast<double>(p.x) * m00 + static_cast<double>(p.y) * m10 + m20),
-          static_cast<float>(static_cast<double>(p.x) * m01 + static_cast<double>(p.y) * m11 + m21)};
+  return {
+      static_cast<float>(static_cast<double>(p.x) * m00 + static_cast<double>(p.y) * m10 + m20),
+      static_cast<float>(static_cast<double>(p.x) * m01 + static_cast<double>(p.y) * m11 + m21)};
 }
 
 void KitTransform2D::CopyToMatrix3(KitMatrix3& out) const {

@@ -71,7 +71,8 @@ struct KitTransform2D {
   // Looks at the bookkeeping only, never at the matrix.
   bool IsTranslationOnly() const { return mScaleX == 1.0f && mScaleY == 1.0f && mRotRad == 0.0f; }
   bool SameTranslationScaleRotation(const KitTransform2D& o) const {
-    return m20 == o.m20 && m21 == o.m21 && mRotRad == o.mRotRad && mScaleX == o.mScaleX && mScaleY == o.mScaleY;
+    return m20 == o.m20 && m21 == o.m21 && mRotRad == o.mRotRad && mScaleX == o.mScaleX &&
+           mScaleY == o.mScaleY;
   }
 
   // Element (row, column) to (row, column): the same nine stored floats.

@@ -70,12 +70,14 @@ void TTransform::AddScale(const KitVector2& p) {
 
 void TTransform::Rebuild() {
   mMyTransform.SetIdentity();
-  if (m_rotation != 0.0f) mMyTransform.Multiply(mMyTransform, KitTransform2D::MakeRotation(m_rotation));
+  if (m_rotation != 0.0f)
+    mMyTransform.Multiply(mMyTransform, KitTransform2D::MakeRotation(m_rotation));
   if (m_scale != KitVector2(1.0f, 1.0f)) {
     mMyTransform.Multiply(mMyTransform, KitTransform2D::MakeScale(m_scale.x, m_scale.y));
   }
   if (m_translation != KitVector2(0.0f, 0.0f)) {
-    mMyTransform.Multiply(mMyTransform, KitTransform2D::MakeTranslation(m_translation.x, m_translation.y));
+    mMyTransform.Multiply(mMyTransform,
+                          KitTransform2D::MakeTranslation(m_translation.x, m_translation.y));
   }
 }
 

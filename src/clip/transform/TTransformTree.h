@@ -24,7 +24,9 @@ class TTransformTree : public TTransform {
   // Null for an index out of range.
   std::shared_ptr<TTransformTree> GetChildAt(int i) const;
 
-  void SetRenderable(std::shared_ptr<TRenderable> renderable) { mRenderable = std::move(renderable); }
+  void SetRenderable(std::shared_ptr<TRenderable> renderable) {
+    mRenderable = std::move(renderable);
+  }
   void SetUpdatable(std::shared_ptr<TUpdatable> updatable) { mUpdatable = std::move(updatable); }
   void AddChild(std::shared_ptr<TTransformTree> child) { mChildren.push_back(std::move(child)); }
 

@@ -149,8 +149,8 @@ bool SoundBuffer::GetPan(long* pan) {
 
 bool SoundBuffer::SetFrequency(std::uint32_t frequency) {
   const std::lock_guard guard(mMixer->GetLock());
-  mFrequency = frequency == 0 ? mFormat.mSamplesPerSec
-                              : std::clamp(frequency, kFrequencyMin, kFrequencyMax);
+  mFrequency =
+      frequency == 0 ? mFormat.mSamplesPerSec : std::clamp(frequency, kFrequencyMin, kFrequencyMax);
   return true;
 }
 

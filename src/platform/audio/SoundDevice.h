@@ -20,7 +20,8 @@ class SoundDevice {
   // Null when the description is not a playable PCM buffer.
   std::shared_ptr<SoundBuffer> CreateSoundBuffer(const SoundBufferDesc& desc) const;
   // Null when there is no source.
-  std::shared_ptr<SoundBuffer> DuplicateSoundBuffer(const std::shared_ptr<SoundBuffer>& source) const;
+  std::shared_ptr<SoundBuffer> DuplicateSoundBuffer(
+      const std::shared_ptr<SoundBuffer>& source) const;
   // Every buffer keeps playing whatever window has the focus; only the
   // normal level exists.
   bool SetCooperativeLevel(std::uint32_t level) const { return level == kCooperativeNormal; }

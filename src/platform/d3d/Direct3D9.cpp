@@ -35,7 +35,8 @@ HRESULT Direct3D9::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* ca
   return D3D_OK;
 }
 
-HRESULT Direct3D9::CreateDevice(uint32_t adapter, D3DDEVTYPE type, void*, uint32_t, D3DPRESENT_PARAMETERS* params,
+HRESULT Direct3D9::CreateDevice(uint32_t adapter, D3DDEVTYPE type, void*, uint32_t,
+                                D3DPRESENT_PARAMETERS* params,
                                 std::shared_ptr<Direct3DDevice9>* device) {
   if (!device) return D3DERR_INVALIDCALL;
   device->reset();

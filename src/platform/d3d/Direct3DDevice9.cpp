@@ -92,13 +92,14 @@ HRESULT Direct3DDevice9::Init() {
 
 HRESULT Direct3DDevice9::CreateSwapChainSurfaces() {
   const auto self = weak_from_this();
-  mBackBuffer = std::make_shared<Direct3DSurface9>(self, mParams.BackBufferWidth, mParams.BackBufferHeight,
-                                                   D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
+  mBackBuffer =
+      std::make_shared<Direct3DSurface9>(self, mParams.BackBufferWidth, mParams.BackBufferHeight,
+                                         D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
   mAutoDepth.reset();
   if (mParams.EnableAutoDepthStencil)
-    mAutoDepth = std::make_shared<Direct3DSurface9>(self, mParams.BackBufferWidth, mParams.BackBufferHeight,
-                                                    mParams.AutoDepthStencilFormat, D3DPOOL_DEFAULT,
-                                                    D3DUSAGE_DEPTHSTENCIL);
+    mAutoDepth = std::make_shared<Direct3DSurface9>(
+        self, mParams.BackBufferWidth, mParams.BackBufferHeight, mParams.AutoDepthStencilFormat,
+        D3DPOOL_DEFAULT, D3DUSAGE_DEPTHSTENCIL);
   mRenderTarget = mBackBuffer;
   mDepthStencil = mAutoDepth;
   return D3D_OK;
@@ -147,9 +148,12 @@ HRESULT Direct3DDevice9::GetDeviceCaps(D3DCAPS9* caps) const {
 
 HRESULT Direct3DDevice9::TestCooperativeLevel() const {
   switch (mCoop) {
-    case CoopState::Lost: return D3DERR_DEVICELOST;
-    case CoopState::NotReset: return D3DERR_DEVICENOTRESET;
-    default: return D3D_OK;
+    case CoopState::Lost:
+      return D3DERR_DEVICELOST;
+    case CoopState::NotReset:
+      return D3DERR_DEVICENOTRESET;
+    default:
+      return D3D_OK;
   }
 }
 
@@ -163,9 +167,10 @@ void Direct3DDevice9::AllowReset() {
 }
 
 void Direct3DDevice9::TrackDefaultPool(const std::shared_ptr<Direct3DSurface9>& surface) {
-  mDefaultPool.erase(std::remove_if(mDefaultPool.begin(), mDefaultPool.end(),
-                                    [](const std::weak_ptr<Direct3DSurface9>& w) { return w.expired(); }),
-                     mDefaultPool.end());
+  mDefaultPool.erase(
+      std::remove_if(mDefaultPool.begin(), mDefaultPool.end(),
+                     [](const std::weak_ptr<Direct3DSurface9>& w) { return w.expired(); }),
+      mDefaultPool.end());
   mDefaultPool.push_back(surface);
 }
 
@@ -177,7 +182,8 @@ int Direct3DDevice9::LiveDefaultPoolResources() const {
 }
 
 HRESULT Direct3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
-  if (!params || params->BackBufferWidth == 0 || params->BackBufferHeight == 0) return D3DERR_INVALIDCALL;
+  if (!params || params->BackBufferWidth == 0 || params->BackBufferHeight == 0)
+    return D3DERR_INVALIDCALL;
   if (mCoop == CoopState::Lost) return D3DERR_DEVICELOST;
   mQueue.Clear();
   if (mStrict && LiveDefaultPoolResources() > 0) {
@@ -238,15 +244,18 @@ HRESULT Direct3DDevice9::EndScene() {
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR color, float, uint32_t) {
+HRESULT Direct3DDevice9::Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR color,
+                               float, uint32_t) {
   if (mCoop != CoopState::Ok) return D3D_OK;
   if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) {
     if (!mDepthStencil) return D3DERR_INVALIDCALL;  // the depth values themselves are never read
   }
   if (!(flags & D3DCLEAR_TARGET) || !mRenderTarget) return D3D_OK;
   const int vx0 = static_cast<int>(mViewport.X), vy0 = static_cast<int>(mViewport.Y);
-  const int vx1 = std::min<int>(vx0 + static_cast<int>(mViewport.Width), static_cast<int>(mRenderTarget->Width()));
-  const int vy1 = std::min<int>(vy0 + static_cast<int>(mViewport.Height), static_cast<int>(mRenderTarget->Height()));
+  const int vx1 = std::min<int>(vx0 + static_cast<int>(mViewport.Width),
+                                static_cast<int>(mRenderTarget->Width()));
+  const int vy1 = std::min<int>(vy0 + static_cast<int>(mViewport.Height),
+                                static_cast<int>(mRenderTarget->Height()));
   auto add = [&](int x0, int y0, int x1, int y1) {
     x0 = std::max(x0, vx0);
     y0 = std::max(y0, vy0);
@@ -267,7 +276,8 @@ HRESULT Direct3DDevice9::Clear(uint32_t count, const RECT* rects, uint32_t flags
   if (count == 0 || !rects) {
     add(vx0, vy0, vx1, vy1);
   } else {
-    for (uint32_t i = 0; i < count; ++i) add(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+    for (uint32_t i = 0; i < count; ++i)
+      add(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
   }
   return D3D_OK;
 }
@@ -285,47 +295,58 @@ HRESULT Direct3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* valu
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+HRESULT Direct3DDevice9::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                              uint32_t value) {
   if (stage >= 8 || type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
   switch (type) {
-    case D3DTSS_ADDRESSU: return SetSamplerState(stage, D3DSAMP_ADDRESSU, value);
-    case D3DTSS_ADDRESSV: return SetSamplerState(stage, D3DSAMP_ADDRESSV, value);
-    case D3DTSS_MAGFILTER: return SetSamplerState(stage, D3DSAMP_MAGFILTER, value);
-    case D3DTSS_MINFILTER: return SetSamplerState(stage, D3DSAMP_MINFILTER, value);
-    default: break;
+    case D3DTSS_ADDRESSU:
+      return SetSamplerState(stage, D3DSAMP_ADDRESSU, value);
+    case D3DTSS_ADDRESSV:
+      return SetSamplerState(stage, D3DSAMP_ADDRESSV, value);
+    case D3DTSS_MAGFILTER:
+      return SetSamplerState(stage, D3DSAMP_MAGFILTER, value);
+    case D3DTSS_MINFILTER:
+      return SetSamplerState(stage, D3DSAMP_MINFILTER, value);
+    default:
+      break;
   }
   if (mStageStates[stage][type] != value) mStateDirty = true;
   mStageStates[stage][type] = value;
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) const {
+HRESULT Direct3DDevice9::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                              uint32_t* value) const {
   if (stage >= 8 || type >= kTextureStageStateCount || !value) return D3DERR_INVALIDCALL;
   *value = mStageStates[stage][type];
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
+HRESULT Direct3DDevice9::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                         uint32_t value) {
   if (sampler >= 8 || type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
   if (mSamplerStates[sampler][type] != value) mStateDirty = true;
   mSamplerStates[sampler][type] = value;
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) const {
+HRESULT Direct3DDevice9::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                         uint32_t* value) const {
   if (sampler >= 8 || type >= kSamplerStateCount || !value) return D3DERR_INVALIDCALL;
   *value = mSamplerStates[sampler][type];
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::SetTexture(uint32_t stage, const std::shared_ptr<Direct3DTexture9>& texture) {
+HRESULT Direct3DDevice9::SetTexture(uint32_t stage,
+                                    const std::shared_ptr<Direct3DTexture9>& texture) {
   if (stage >= mCaps.MaxSimultaneousTextures || stage >= 8) return D3DERR_INVALIDCALL;
   if (mTextures[stage] != texture) mStateDirty = true;
   mTextures[stage] = texture;
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::GetTexture(uint32_t stage, std::shared_ptr<Direct3DTexture9>* texture) const {
+HRESULT Direct3DDevice9::GetTexture(uint32_t stage,
+                                    std::shared_ptr<Direct3DTexture9>* texture) const {
   if (stage >= 8 || !texture) return D3DERR_INVALIDCALL;
   *texture = mTextures[stage];
   return D3D_OK;
@@ -334,9 +355,15 @@ HRESULT Direct3DDevice9::GetTexture(uint32_t stage, std::shared_ptr<Direct3DText
 HRESULT Direct3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
   if (!matrix) return D3DERR_INVALIDCALL;
   switch (type) {
-    case D3DTS_WORLD: mWorld = *matrix; return D3D_OK;
-    case D3DTS_VIEW: mView = *matrix; return D3D_OK;
-    case D3DTS_PROJECTION: mProjection = *matrix; return D3D_OK;
+    case D3DTS_WORLD:
+      mWorld = *matrix;
+      return D3D_OK;
+    case D3DTS_VIEW:
+      mView = *matrix;
+      return D3D_OK;
+    case D3DTS_PROJECTION:
+      mProjection = *matrix;
+      return D3D_OK;
   }
   return D3DERR_INVALIDCALL;
 }
@@ -344,9 +371,15 @@ HRESULT Direct3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRI
 HRESULT Direct3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) const {
   if (!matrix) return D3DERR_INVALIDCALL;
   switch (type) {
-    case D3DTS_WORLD: *matrix = mWorld; return D3D_OK;
-    case D3DTS_VIEW: *matrix = mView; return D3D_OK;
-    case D3DTS_PROJECTION: *matrix = mProjection; return D3D_OK;
+    case D3DTS_WORLD:
+      *matrix = mWorld;
+      return D3D_OK;
+    case D3DTS_VIEW:
+      *matrix = mView;
+      return D3D_OK;
+    case D3DTS_PROJECTION:
+      *matrix = mProjection;
+      return D3D_OK;
   }
   return D3DERR_INVALIDCALL;
 }
@@ -385,7 +418,8 @@ HRESULT Direct3DDevice9::GetFVF(uint32_t* fvf) const {
 }
 
 uint32_t Direct3DDevice9::CurrentRasterState() {
-  if (!mStateDirty && !mQueue.states.empty()) return static_cast<uint32_t>(mQueue.states.size() - 1);
+  if (!mStateDirty && !mQueue.states.empty())
+    return static_cast<uint32_t>(mQueue.states.size() - 1);
   RasterState st;
   for (int s = 0; s < 8; ++s) {
     const uint32_t* ss = mStageStates[s];
@@ -414,8 +448,10 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
   st.alphaRef = mRenderStates[D3DRS_ALPHAREF] & 0xFF;
   st.clipX0 = static_cast<int>(mViewport.X);
   st.clipY0 = static_cast<int>(mViewport.Y);
-  st.clipX1 = std::min<int>(st.clipX0 + static_cast<int>(mViewport.Width), static_cast<int>(mRenderTarget->Width()));
-  st.clipY1 = std::min<int>(st.clipY0 + static_cast<int>(mViewport.Height), static_cast<int>(mRenderTarget->Height()));
+  st.clipX1 = std::min<int>(st.clipX0 + static_cast<int>(mViewport.Width),
+                            static_cast<int>(mRenderTarget->Width()));
+  st.clipY1 = std::min<int>(st.clipY0 + static_cast<int>(mViewport.Height),
+                            static_cast<int>(mRenderTarget->Height()));
   mQueue.states.push_back(st);
   mStateDirty = false;
   return static_cast<uint32_t>(mQueue.states.size() - 1);
@@ -430,8 +466,10 @@ RasterVertex Direct3DDevice9::TransformVertex(const uint8_t* vertex, bool hasCol
   const float cw = p[0] * m[3] + p[1] * m[7] + p[2] * m[11] + m[15];
   RasterVertex v{};
   const float w = std::fabs(cw) < 1e-12f ? 1e-12f : cw;
-  v.x = static_cast<float>(mViewport.X) + (cx / w + 1.0f) * 0.5f * static_cast<float>(mViewport.Width);
-  v.y = static_cast<float>(mViewport.Y) + (1.0f - cy / w) * 0.5f * static_cast<float>(mViewport.Height);
+  v.x = static_cast<float>(mViewport.X) +
+        (cx / w + 1.0f) * 0.5f * static_cast<float>(mViewport.Width);
+  v.y = static_cast<float>(mViewport.Y) +
+        (1.0f - cy / w) * 0.5f * static_cast<float>(mViewport.Height);
   size_t offset = 12;
   uint32_t colour = 0xFFFFFFFFu;
   if (hasColor) {
@@ -446,7 +484,8 @@ RasterVertex Direct3DDevice9::TransformVertex(const uint8_t* vertex, bool hasCol
   return v;
 }
 
-HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const void* data, uint32_t stride) {
+HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const void* data,
+                                         uint32_t stride) {
   if (mCoop != CoopState::Ok) return D3D_OK;
   if (!mInScene || !data || !(mFvf & D3DFVF_XYZ) || !mRenderTarget || !mRenderTarget->Pixels())
     return D3DERR_INVALIDCALL;
@@ -475,11 +514,13 @@ HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, 
   return D3D_OK;
 }
 
-void Direct3DDevice9::RecordTriangles(const std::vector<RasterVertex>& v, uint32_t count, uint32_t state) {
+void Direct3DDevice9::RecordTriangles(const std::vector<RasterVertex>& v, uint32_t count,
+                                      uint32_t state) {
   const uint32_t fill = mRenderStates[D3DRS_FILLMODE];
   const uint32_t cull = mRenderStates[D3DRS_CULLMODE];
   auto culled = [&](const RasterVertex* t) {
-    const float area = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+    const float area =
+        (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
     // y grows downwards, so a positive area is clockwise on screen.
     if (cull == D3DCULL_CCW) return area < 0.0f;
     if (cull == D3DCULL_CW) return area > 0.0f;
@@ -543,40 +584,47 @@ void Direct3DDevice9::RecordPoint(const RasterVertex& a, uint32_t state) {
   mQueue.prims.push_back(p);
 }
 
-HRESULT Direct3DDevice9::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                       D3DFORMAT format, D3DPOOL pool, std::shared_ptr<Direct3DTexture9>* texture,
-                                       void*) {
+HRESULT Direct3DDevice9::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                       uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                       std::shared_ptr<Direct3DTexture9>* texture, void*) {
   if (!texture) return D3DERR_INVALIDCALL;
   texture->reset();
   if (width == 0 || height == 0 || levels > 1) return D3DERR_INVALIDCALL;
   if (width > mCaps.MaxTextureWidth || height > mCaps.MaxTextureHeight) return D3DERR_INVALIDCALL;
-  if ((mCaps.TextureCaps & D3DPTEXTURECAPS_POW2) && !(mCaps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) &&
+  if ((mCaps.TextureCaps & D3DPTEXTURECAPS_POW2) &&
+      !(mCaps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) &&
       (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
     return D3DERR_INVALIDCALL;
-  if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_DXT5) return D3DERR_INVALIDCALL;
+  if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_DXT5)
+    return D3DERR_INVALIDCALL;
   if (format == D3DFMT_DXT5 && (usage & D3DUSAGE_RENDERTARGET)) return D3DERR_INVALIDCALL;
   if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
   if (pool == D3DPOOL_SYSTEMMEM && (usage & D3DUSAGE_RENDERTARGET)) return D3DERR_INVALIDCALL;
-  auto surface = std::make_shared<Direct3DSurface9>(weak_from_this(), width, height, format, pool, usage);
+  auto surface =
+      std::make_shared<Direct3DSurface9>(weak_from_this(), width, height, format, pool, usage);
   if (pool == D3DPOOL_DEFAULT) TrackDefaultPool(surface);
   *texture = std::make_shared<Direct3DTexture9>(std::move(surface));
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t,
-                                                   uint32_t, int32_t, std::shared_ptr<Direct3DSurface9>* surface,
+HRESULT Direct3DDevice9::CreateDepthStencilSurface(uint32_t width, uint32_t height,
+                                                   D3DFORMAT format, uint32_t, uint32_t, int32_t,
+                                                   std::shared_ptr<Direct3DSurface9>* surface,
                                                    void*) {
   if (!surface) return D3DERR_INVALIDCALL;
   surface->reset();
-  if (width == 0 || height == 0 || (format != D3DFMT_D16 && format != D3DFMT_D24S8)) return D3DERR_INVALIDCALL;
-  *surface = std::make_shared<Direct3DSurface9>(weak_from_this(), width, height, format, D3DPOOL_DEFAULT,
-                                                D3DUSAGE_DEPTHSTENCIL);
+  if (width == 0 || height == 0 || (format != D3DFMT_D16 && format != D3DFMT_D24S8))
+    return D3DERR_INVALIDCALL;
+  *surface = std::make_shared<Direct3DSurface9>(weak_from_this(), width, height, format,
+                                                D3DPOOL_DEFAULT, D3DUSAGE_DEPTHSTENCIL);
   TrackDefaultPool(*surface);
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool,
-                                                     std::shared_ptr<Direct3DSurface9>* surface, void*) {
+HRESULT Direct3DDevice9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
+                                                     D3DFORMAT format, D3DPOOL pool,
+                                                     std::shared_ptr<Direct3DSurface9>* surface,
+                                                     void*) {
   if (!surface) return D3DERR_INVALIDCALL;
   surface->reset();
   if (width == 0 || height == 0 || (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8))
@@ -586,13 +634,15 @@ HRESULT Direct3DDevice9::CreateOffscreenPlainSurface(uint32_t width, uint32_t he
   return D3D_OK;
 }
 
-HRESULT Direct3DDevice9::GetRenderTarget(uint32_t index, std::shared_ptr<Direct3DSurface9>* surface) const {
+HRESULT Direct3DDevice9::GetRenderTarget(uint32_t index,
+                                         std::shared_ptr<Direct3DSurface9>* surface) const {
   if (index != 0 || !surface) return D3DERR_INVALIDCALL;
   *surface = mRenderTarget;
   return mRenderTarget ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Direct3DDevice9::SetRenderTarget(uint32_t index, const std::shared_ptr<Direct3DSurface9>& surface) {
+HRESULT Direct3DDevice9::SetRenderTarget(uint32_t index,
+                                         const std::shared_ptr<Direct3DSurface9>& surface) {
   if (index != 0 || !surface || surface->IsLost() || !(surface->Usage() & D3DUSAGE_RENDERTARGET) ||
       !surface->Pixels())
     return D3DERR_INVALIDCALL;
@@ -626,7 +676,8 @@ HRESULT Direct3DDevice9::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBA
 
 HRESULT Direct3DDevice9::GetRenderTargetData(const std::shared_ptr<Direct3DSurface9>& target,
                                              const std::shared_ptr<Direct3DSurface9>& destination) {
-  if (!target || !destination || !target->Pixels() || !destination->Pixels()) return D3DERR_INVALIDCALL;
+  if (!target || !destination || !target->Pixels() || !destination->Pixels())
+    return D3DERR_INVALIDCALL;
   if (!(target->Usage() & D3DUSAGE_RENDERTARGET) || destination->Pool() != D3DPOOL_SYSTEMMEM)
     return D3DERR_INVALIDCALL;
   if (target->Width() != destination->Width() || target->Height() != destination->Height())
@@ -655,9 +706,12 @@ HRESULT Direct3DDevice9::CreateImageSurface(uint32_t width, uint32_t height, D3D
   return CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, surface, nullptr);
 }
 
-HRESULT Direct3DDevice9::CopyRects(const std::shared_ptr<Direct3DSurface9>& source, const RECT* rects, uint32_t count,
-                                   const std::shared_ptr<Direct3DSurface9>& destination, const POINT* points) {
-  if (rects || count || points || !source || !destination || !source->Pixels() || !destination->Pixels())
+HRESULT Direct3DDevice9::CopyRects(const std::shared_ptr<Direct3DSurface9>& source,
+                                   const RECT* rects, uint32_t count,
+                                   const std::shared_ptr<Direct3DSurface9>& destination,
+                                   const POINT* points) {
+  if (rects || count || points || !source || !destination || !source->Pixels() ||
+      !destination->Pixels())
     return D3DERR_INVALIDCALL;
   if (source->Usage() & D3DUSAGE_RENDERTARGET) return GetRenderTargetData(source, destination);
   if (source->Width() != destination->Width() || source->Height() != destination->Height() ||

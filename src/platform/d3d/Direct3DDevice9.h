@@ -36,12 +36,14 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   HRESULT Present(const RECT* source, const RECT* dest, void* window, const void* dirty);
   HRESULT BeginScene();
   HRESULT EndScene();
-  HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR color, float z, uint32_t stencil);
+  HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR color, float z,
+                uint32_t stencil);
 
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
   HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) const;
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value);
-  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) const;
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t* value) const;
   HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value);
   HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) const;
   HRESULT SetTexture(uint32_t stage, const std::shared_ptr<Direct3DTexture9>& texture);
@@ -61,17 +63,21 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
                           const std::shared_ptr<Direct3DSurface9>& depth);
   HRESULT CreateImageSurface(uint32_t width, uint32_t height, D3DFORMAT format,
                              std::shared_ptr<Direct3DSurface9>* surface);
-  HRESULT CopyRects(const std::shared_ptr<Direct3DSurface9>& source, const RECT* rects, uint32_t count,
-                    const std::shared_ptr<Direct3DSurface9>& destination, const POINT* points);
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* data, uint32_t stride);
+  HRESULT CopyRects(const std::shared_ptr<Direct3DSurface9>& source, const RECT* rects,
+                    uint32_t count, const std::shared_ptr<Direct3DSurface9>& destination,
+                    const POINT* points);
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* data,
+                          uint32_t stride);
 
-  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
-                        D3DPOOL pool, std::shared_ptr<Direct3DTexture9>* texture, void* sharedHandle);
-  HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t multiSample,
-                                    uint32_t quality, int32_t discard, std::shared_ptr<Direct3DSurface9>* surface,
-                                    void* sharedHandle);
-  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool,
-                                      std::shared_ptr<Direct3DSurface9>* surface, void* sharedHandle);
+  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, std::shared_ptr<Direct3DTexture9>* texture,
+                        void* sharedHandle);
+  HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                    uint32_t multiSample, uint32_t quality, int32_t discard,
+                                    std::shared_ptr<Direct3DSurface9>* surface, void* sharedHandle);
+  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                      D3DPOOL pool, std::shared_ptr<Direct3DSurface9>* surface,
+                                      void* sharedHandle);
   HRESULT GetRenderTarget(uint32_t index, std::shared_ptr<Direct3DSurface9>* surface) const;
   HRESULT SetRenderTarget(uint32_t index, const std::shared_ptr<Direct3DSurface9>& surface);
   HRESULT GetDepthStencilSurface(std::shared_ptr<Direct3DSurface9>* surface) const;
@@ -103,7 +109,8 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   void TrackDefaultPool(const std::shared_ptr<Direct3DSurface9>& surface);
   uint32_t CurrentRasterState();
   void SetupTarget();
-  RasterVertex TransformVertex(const uint8_t* vertex, bool hasColor, bool hasTex, const float* matrix) const;
+  RasterVertex TransformVertex(const uint8_t* vertex, bool hasColor, bool hasTex,
+                               const float* matrix) const;
   void RecordTriangles(const std::vector<RasterVertex>& vertices, uint32_t count, uint32_t state);
   void RecordTriangle(const RasterVertex* v, uint32_t state);
   void RecordLine(const RasterVertex& a, const RasterVertex& b, uint32_t state);

@@ -10,9 +10,14 @@ bool IsColorFormat(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_X8R
 
 }  // namespace
 
-Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width, uint32_t height,
-                                   D3DFORMAT format, D3DPOOL pool, uint32_t usage)
-    : mDevice(std::move(device)), mWidth(width), mHeight(height), mFormat(format), mPool(pool), mUsage(usage) {
+Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width,
+                                   uint32_t height, D3DFORMAT format, D3DPOOL pool, uint32_t usage)
+    : mDevice(std::move(device)),
+      mWidth(width),
+      mHeight(height),
+      mFormat(format),
+      mPool(pool),
+      mUsage(usage) {
   if (IsColorFormat(format)) {
     mPitch = static_cast<int>(width) * 4;
     mData.assign(static_cast<size_t>(mPitch) * height, 0);
@@ -73,7 +78,8 @@ const uint32_t* Direct3DSurface9::SamplePixels() {
   if (mFormat != D3DFMT_DXT5) return nullptr;
   if (!mDecodedValid) {
     mDecoded.resize(static_cast<size_t>(mWidth) * mHeight);
-    DecodeDxt5Surface(mData.data(), mPitch, static_cast<int>(mWidth), static_cast<int>(mHeight), mDecoded.data());
+    DecodeDxt5Surface(mData.data(), mPitch, static_cast<int>(mWidth), static_cast<int>(mHeight),
+                      mDecoded.data());
     mDecodedValid = true;
   }
   return mDecoded.data();

@@ -14,8 +14,8 @@ class Direct3DDevice9;
 
 class Direct3DSurface9 {
  public:
-  Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width, uint32_t height, D3DFORMAT format,
-                   D3DPOOL pool, uint32_t usage);
+  Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width, uint32_t height,
+                   D3DFORMAT format, D3DPOOL pool, uint32_t usage);
 
   HRESULT GetDesc(D3DSURFACE_DESC* desc) const;
   // rect null locks the whole surface; a DXT5 rectangle must lie on 4x4 blocks.

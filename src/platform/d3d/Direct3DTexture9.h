@@ -10,7 +10,8 @@ namespace Kit {
 
 class Direct3DTexture9 {
  public:
-  explicit Direct3DTexture9(std::shared_ptr<Direct3DSurface9> level0) : mLevel0(std::move(level0)) {}
+  explicit Direct3DTexture9(std::shared_ptr<Direct3DSurface9> level0)
+      : mLevel0(std::move(level0)) {}
 
   uint32_t GetLevelCount() const { return 1; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const {
@@ -24,7 +25,9 @@ class Direct3DTexture9 {
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
     return level == 0 ? mLevel0->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
   }
-  HRESULT UnlockRect(uint32_t level) { return level == 0 ? mLevel0->UnlockRect() : D3DERR_INVALIDCALL; }
+  HRESULT UnlockRect(uint32_t level) {
+    return level == 0 ? mLevel0->UnlockRect() : D3DERR_INVALIDCALL;
+  }
 
   const std::shared_ptr<Direct3DSurface9>& Surface() const { return mLevel0; }
 

@@ -39,20 +39,23 @@ void DecodeDxt5Block(const uint8_t* block, uint32_t* out, int pitchWords) {
   // DXT5 always uses the four-colour table, whatever the order of the ends.
   colour[2] = Mix(colour[0], colour[1], 2, 1, 3);
   colour[3] = Mix(colour[0], colour[1], 1, 2, 3);
-  const uint32_t indices = block[12] | block[13] << 8 | block[14] << 16 | static_cast<uint32_t>(block[15]) << 24;
+  const uint32_t indices =
+      block[12] | block[13] << 8 | block[14] << 16 | static_cast<uint32_t>(block[15]) << 24;
   for (int i = 0; i < 16; ++i) {
     const uint32_t a = alpha[(alphaBits >> (3 * i)) & 7];
     out[(i / 4) * pitchWords + (i % 4)] = colour[(indices >> (2 * i)) & 3] | a << 24;
   }
 }
 
-void DecodeDxt5Surface(const uint8_t* blocks, int blockPitch, int width, int height, uint32_t* out) {
+void DecodeDxt5Surface(const uint8_t* blocks, int blockPitch, int width, int height,
+                       uint32_t* out) {
   uint32_t tile[16];
   for (int by = 0; by < height; by += 4) {
     for (int bx = 0; bx < width; bx += 4) {
       DecodeDxt5Block(blocks + (by / 4) * blockPitch + (bx / 4) * 16, tile, 4);
       for (int y = 0; y < 4 && by + y < height; ++y)
-        for (int x = 0; x < 4 && bx + x < width; ++x) out[(by + y) * width + bx + x] = tile[y * 4 + x];
+        for (int x = 0; x < 4 && bx + x < width; ++x)
+          out[(by + y) * width + bx + x] = tile[y * 4 + x];
     }
   }
 }

@@ -28,7 +28,8 @@ inline int ToByte(float f) {
 
 inline uint32_t PackColor(const float* attr) {
   return static_cast<uint32_t>(ToByte(attr[kB])) | static_cast<uint32_t>(ToByte(attr[kG])) << 8 |
-         static_cast<uint32_t>(ToByte(attr[kR])) << 16 | static_cast<uint32_t>(ToByte(attr[kA])) << 24;
+         static_cast<uint32_t>(ToByte(attr[kR])) << 16 |
+         static_cast<uint32_t>(ToByte(attr[kA])) << 24;
 }
 
 void ModulateConstant(uint32_t* px, int n, uint32_t color) {
@@ -57,21 +58,30 @@ void ModulateConstant(uint32_t* px, int n, uint32_t color) {
 
 uint32_t StageArg(uint32_t arg, uint32_t current, uint32_t diffuse, uint32_t texel) {
   switch (arg & 0xF) {
-    case D3DTA_DIFFUSE: return diffuse;
-    case D3DTA_TEXTURE: return texel;
-    default: return current;
+    case D3DTA_DIFFUSE:
+      return diffuse;
+    case D3DTA_TEXTURE:
+      return texel;
+    default:
+      return current;
   }
 }
 
 uint32_t StageOp(uint32_t op, uint32_t a, uint32_t b, int shift) {
   const uint32_t x = Channel(a, shift), y = Channel(b, shift);
   switch (op) {
-    case D3DTOP_SELECTARG1: return x;
-    case D3DTOP_SELECTARG2: return y;
-    case D3DTOP_ADD: return std::min<uint32_t>(255, x + y);
-    case D3DTOP_SUBTRACT: return x > y ? x - y : 0;
-    case D3DTOP_MODULATE: return Div255(x * y);
-    default: return x;
+    case D3DTOP_SELECTARG1:
+      return x;
+    case D3DTOP_SELECTARG2:
+      return y;
+    case D3DTOP_ADD:
+      return std::min<uint32_t>(255, x + y);
+    case D3DTOP_SUBTRACT:
+      return x > y ? x - y : 0;
+    case D3DTOP_MODULATE:
+      return Div255(x * y);
+    default:
+      return x;
   }
 }
 
@@ -86,9 +96,10 @@ bool IsTextureModulate(const RasterStage& s) {
 }
 
 // The colour of each pixel of a span before the alpha test and blending.
-void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, const float* step, int n,
-                    uint32_t* out) {
-  if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels && IsTextureModulate(st.stages[0])) {
+void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, const float* step,
+                    int n, uint32_t* out) {
+  if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
+      IsTextureModulate(st.stages[0])) {
     SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
     ModulateConstant(out, n, PackColor(attr));
     for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
@@ -139,33 +150,54 @@ void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, con
 
 bool AlphaPasses(uint32_t func, uint32_t a, uint32_t ref) {
   switch (func) {
-    case D3DCMP_NEVER: return false;
-    case D3DCMP_LESS: return a < ref;
-    case D3DCMP_EQUAL: return a == ref;
-    case D3DCMP_LESSEQUAL: return a <= ref;
-    case D3DCMP_GREATER: return a > ref;
-    case D3DCMP_NOTEQUAL: return a != ref;
-    case D3DCMP_GREATEREQUAL: return a >= ref;
-    default: return true;
+    case D3DCMP_NEVER:
+      return false;
+    case D3DCMP_LESS:
+      return a < ref;
+    case D3DCMP_EQUAL:
+      return a == ref;
+    case D3DCMP_LESSEQUAL:
+      return a <= ref;
+    case D3DCMP_GREATER:
+      return a > ref;
+    case D3DCMP_NOTEQUAL:
+      return a != ref;
+    case D3DCMP_GREATEREQUAL:
+      return a >= ref;
+    default:
+      return true;
   }
 }
 
 uint32_t Factor(uint32_t f, uint32_t s, uint32_t d, uint32_t k, int shift) {
   const uint32_t sa = s >> 24, da = d >> 24;
   switch (f) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 255;
-    case D3DBLEND_SRCCOLOR: return Channel(s, shift);
-    case D3DBLEND_INVSRCCOLOR: return 255 - Channel(s, shift);
-    case D3DBLEND_SRCALPHA: return sa;
-    case D3DBLEND_INVSRCALPHA: return 255 - sa;
-    case D3DBLEND_DESTALPHA: return da;
-    case D3DBLEND_INVDESTALPHA: return 255 - da;
-    case D3DBLEND_DESTCOLOR: return Channel(d, shift);
-    case D3DBLEND_INVDESTCOLOR: return 255 - Channel(d, shift);
-    case D3DBLEND_BLENDFACTOR: return Channel(k, shift);
-    case D3DBLEND_INVBLENDFACTOR: return 255 - Channel(k, shift);
-    default: return 0;
+    case D3DBLEND_ZERO:
+      return 0;
+    case D3DBLEND_ONE:
+      return 255;
+    case D3DBLEND_SRCCOLOR:
+      return Channel(s, shift);
+    case D3DBLEND_INVSRCCOLOR:
+      return 255 - Channel(s, shift);
+    case D3DBLEND_SRCALPHA:
+      return sa;
+    case D3DBLEND_INVSRCALPHA:
+      return 255 - sa;
+    case D3DBLEND_DESTALPHA:
+      return da;
+    case D3DBLEND_INVDESTALPHA:
+      return 255 - da;
+    case D3DBLEND_DESTCOLOR:
+      return Channel(d, shift);
+    case D3DBLEND_INVDESTCOLOR:
+      return 255 - Channel(d, shift);
+    case D3DBLEND_BLENDFACTOR:
+      return Channel(k, shift);
+    case D3DBLEND_INVBLENDFACTOR:
+      return 255 - Channel(k, shift);
+    default:
+      return 0;
   }
 }
 
@@ -214,13 +246,16 @@ void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n,
     };
     auto blendHalf = [&](__m128i s, __m128i d) {
       const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-      if (over) return div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+      if (over)
+        return div255(
+            _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
       return div255(_mm_mullo_epi16(s, a));
     };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      const __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
+      const __m128i d =
+          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
       const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
       const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
       __m128i r = _mm_packus_epi16(lo, hi);
@@ -239,7 +274,8 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
   const RasterState& st = q.states[p.state];
   float attr[kRasterAttributes], step[kRasterAttributes];
   for (int k = 0; k < kRasterAttributes; ++k) {
-    attr[k] = p.plane[k][0] + p.plane[k][1] * static_cast<float>(x0) + p.plane[k][2] * static_cast<float>(row);
+    attr[k] = p.plane[k][0] + p.plane[k][1] * static_cast<float>(x0) +
+              p.plane[k][2] * static_cast<float>(row);
     step[k] = p.plane[k][1];
   }
   uint32_t* dst = q.target.pixels + static_cast<ptrdiff_t>(row) * q.target.pitchWords;
@@ -289,12 +325,14 @@ Edge MakeEdge(const RasterVertex& p, const RasterVertex& q, float sign) {
   return e;
 }
 
-void DrawTriangle(const RasterQueue& q, const RasterPrim& p, const RasterState& st, int y0, int y1) {
+void DrawTriangle(const RasterQueue& q, const RasterPrim& p, const RasterState& st, int y0,
+                  int y1) {
   const RasterVertex* v = p.v;
   const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
   if (area == 0.0f) return;
   const float sign = area > 0 ? 1.0f : -1.0f;
-  const Edge edges[3] = {MakeEdge(v[0], v[1], sign), MakeEdge(v[1], v[2], sign), MakeEdge(v[2], v[0], sign)};
+  const Edge edges[3] = {MakeEdge(v[0], v[1], sign), MakeEdge(v[1], v[2], sign),
+                         MakeEdge(v[2], v[0], sign)};
   const int top = std::max(static_cast<int>(std::floor(p.minY)), y0);
   const int bottom = std::min(CeilInt(p.maxY) + 1, y1);
   for (int y = top; y < bottom; ++y) {
@@ -400,16 +438,23 @@ void RasterQueue::ExecuteBand(int y0, int y1) const {
     const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
     if (top >= bottom) continue;
     switch (p.kind) {
-      case RasterPrim::Rect: DrawRect(*this, p, st, top, bottom); break;
-      case RasterPrim::Triangle: DrawTriangle(*this, p, st, top, bottom); break;
-      case RasterPrim::Line: DrawLine(*this, p, top, bottom); break;
+      case RasterPrim::Rect:
+        DrawRect(*this, p, st, top, bottom);
+        break;
+      case RasterPrim::Triangle:
+        DrawTriangle(*this, p, st, top, bottom);
+        break;
+      case RasterPrim::Line:
+        DrawLine(*this, p, top, bottom);
+        break;
       case RasterPrim::Point: {
         const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
         const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
         if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
         break;
       }
-      case RasterPrim::Clear: break;
+      case RasterPrim::Clear:
+        break;
     }
   }
 }

@@ -5,7 +5,8 @@
 namespace Kit {
 
 RowWorkers& RowWorkers::Get() {
-  static RowWorkers workers(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16));
+  static RowWorkers workers(
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16));
   return workers;
 }
 

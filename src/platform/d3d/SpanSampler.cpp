@@ -15,7 +15,9 @@ namespace {
 // and i + 1 address two neighbouring texels, the first at `at`.
 struct ClampAddress {
   int64_t last;
-  ptrdiff_t operator()(int64_t i) const { return static_cast<ptrdiff_t>(i < 0 ? 0 : (i > last ? last : i)); }
+  ptrdiff_t operator()(int64_t i) const {
+    return static_cast<ptrdiff_t>(i < 0 ? 0 : (i > last ? last : i));
+  }
   bool Neighbours(int64_t i, ptrdiff_t& at) const {
     at = static_cast<ptrdiff_t>(i);
     return static_cast<uint64_t>(i) < static_cast<uint64_t>(last);
@@ -63,7 +65,8 @@ void SamplePoint(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, ui
     for (int i = 0; i < n; ++i, p.x += p.dx) out[i] = row[au(p.x >> 16)];
     return;
   }
-  for (int i = 0; i < n; ++i, p.x += p.dx, p.y += p.dy) out[i] = t[av(p.y >> 16) * w + au(p.x >> 16)];
+  for (int i = 0; i < n; ++i, p.x += p.dx, p.y += p.dy)
+    out[i] = t[av(p.y >> 16) * w + au(p.x >> 16)];
 }
 
 #if defined(__SSE2__)
@@ -71,12 +74,14 @@ void SamplePoint(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, ui
 // written as ((a << 8) + (b - a) * f) >> 8: the sum never passes 65280, so
 // the wrapping 16-bit arithmetic gives it exactly.
 inline __m128i Lerp16(__m128i a, __m128i b, __m128i f) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
 }
 
 // Two texels widened to 16 bits a channel: a in the low half, b in the high.
 inline __m128i TexelPair(uint32_t a, uint32_t b) {
-  const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+  const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                          _mm_cvtsi32_si128(static_cast<int>(b)));
   return _mm_unpacklo_epi8(both, _mm_setzero_si128());
 }
 
@@ -131,7 +136,8 @@ void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, u
       bottom1 = TexelPair(ra1[a1], rb1[b1]);
     }
     const __m128i fx = _mm_srli_epi16(xf, 8);
-    const __m128i across = Lerp16(Lerp16(top0, top1, fx), Lerp16(bottom0, bottom1, fx), _mm_srli_epi16(yf, 8));
+    const __m128i across =
+        Lerp16(Lerp16(top0, top1, fx), Lerp16(bottom0, bottom1, fx), _mm_srli_epi16(yf, 8));
     const __m128i c = _mm_packus_epi16(across, _mm_setzero_si128());
     if (i + 1 < n)
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), c);
@@ -147,7 +153,8 @@ void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, u
 // Per channel, (a * (256 - f) + b * f) >> 8, two channels at a time.
 inline uint32_t Lerp2x16(uint32_t a, uint32_t b, uint32_t f) {
   const uint32_t rb = ((((a & 0xFF00FF) * (256 - f)) + ((b & 0xFF00FF) * f)) >> 8) & 0xFF00FF;
-  const uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
+  const uint32_t ag =
+      ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
   return rb | ag;
 }
 
@@ -157,7 +164,8 @@ void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, u
     const ptrdiff_t x0 = au(p.x >> 16), x1 = au((p.x >> 16) + 1);
     const uint32_t* r0 = t + av(p.y >> 16) * w;
     const uint32_t* r1 = t + av((p.y >> 16) + 1) * w;
-    const uint32_t fx = static_cast<uint32_t>(p.x >> 8) & 0xFF, fy = static_cast<uint32_t>(p.y >> 8) & 0xFF;
+    const uint32_t fx = static_cast<uint32_t>(p.x >> 8) & 0xFF,
+                   fy = static_cast<uint32_t>(p.y >> 8) & 0xFF;
     out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
   }
 }
@@ -165,7 +173,8 @@ void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, u
 
 }  // namespace
 
-void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n, uint32_t* out) {
+void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                uint32_t* out) {
   const int w = s.width, h = s.height;
   // Bilinear filtering reads the texels whose centres surround the sample.
   const double bias = s.linear ? 0.5 : 0.0;

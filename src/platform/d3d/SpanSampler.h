@@ -11,6 +11,7 @@ namespace Kit {
 // Fills out[0..n) with the texels of one span; u and v are normalised
 // texture coordinates at the first pixel, du and dv their steps per pixel.
 // The sampler must have texels.
-void SampleSpan(const RasterSampler& sampler, float u, float v, float du, float dv, int n, uint32_t* out);
+void SampleSpan(const RasterSampler& sampler, float u, float v, float du, float dv, int n,
+                uint32_t* out);
 
 }  // namespace Kit

@@ -15,8 +15,8 @@ void WindowPresenter::Show(const uint32_t* pixels, int width, int height, int pi
   if (!mWindow || !pixels) return;
   if (!mUseRenderer) {
     if (SDL_Surface* screen = SDL_GetWindowSurface(mWindow)) {
-      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                              pitch, SDL_PIXELFORMAT_RGB888);
+      SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint32_t*>(pixels), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
       if (!frame) return;
       if (screen->w == width && screen->h == height)
         SDL_BlitSurface(frame, nullptr, screen, nullptr);
@@ -31,12 +31,14 @@ void WindowPresenter::Show(const uint32_t* pixels, int width, int height, int pi
   ShowThroughRenderer(pixels, width, height, pitch);
 }
 
-bool WindowPresenter::ShowThroughRenderer(const uint32_t* pixels, int width, int height, int pitch) {
+bool WindowPresenter::ShowThroughRenderer(const uint32_t* pixels, int width, int height,
+                                          int pitch) {
   if (!mRenderer) mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
   if (!mRenderer) return false;
   if (!mTexture || mTextureWidth != width || mTextureHeight != height) {
     if (mTexture) SDL_DestroyTexture(mTexture);
-    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
     mTextureWidth = width;
     mTextureHeight = height;
   }

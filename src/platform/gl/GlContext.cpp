@@ -28,11 +28,14 @@ std::unique_ptr<GlContext> GlContext::Create(NativeWindow* window) {
 }
 
 GlContext::~GlContext() {
-  if (SDL_GL_GetCurrentContext() == mContext) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(mWindow), nullptr);
+  if (SDL_GL_GetCurrentContext() == mContext)
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(mWindow), nullptr);
   SDL_GL_DeleteContext(mContext);
 }
 
-bool GlContext::MakeCurrent() { return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(mWindow), mContext) == 0; }
+bool GlContext::MakeCurrent() {
+  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(mWindow), mContext) == 0;
+}
 
 GlContext::PixelFormat GlContext::GetPixelFormat() const {
   PixelFormat format;
@@ -50,7 +53,9 @@ GlContext::PixelFormat GlContext::GetPixelFormat() const {
 
 void GlContext::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow)); }
 
-bool GlContext::ExtensionSupported(const char* name) { return SDL_GL_ExtensionSupported(name) == SDL_TRUE; }
+bool GlContext::ExtensionSupported(const char* name) {
+  return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}
 
 void* GlContext::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -12,9 +12,9 @@ std::function<std::uint32_t()> gMillisecondSource;
 std::function<std::uint64_t()> gCounterSource;
 
 std::uint64_t SteadyNanoseconds() {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 }  // namespace
@@ -47,6 +47,8 @@ void SetPerformanceCounterSource(std::function<std::uint64_t()> source) {
   gCounterSource = std::move(source);
 }
 
-void SleepMilliseconds(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMilliseconds(std::uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace Kit

@@ -34,7 +34,8 @@ int GetDesktopBitsPerPixel() {
 
 DesktopRect GetDesktopWorkArea() {
   SDL_Rect bounds{0, 0, 0, 0};
-  if (EnsureVideoStarted() && SDL_GetDisplayUsableBounds(0, &bounds) != 0) SDL_GetDisplayBounds(0, &bounds);
+  if (EnsureVideoStarted() && SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+    SDL_GetDisplayBounds(0, &bounds);
   return DesktopRect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 

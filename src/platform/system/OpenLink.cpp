@@ -14,7 +14,9 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 bool IsOpenableLink(const std::string& link) {
-  const std::size_t schemeLength = StartsWith(link, "https://") ? 8 : StartsWith(link, "http://") ? 7 : 0;
+  const std::size_t schemeLength = StartsWith(link, "https://")  ? 8
+                                   : StartsWith(link, "http://") ? 7
+                                                                 : 0;
   if (schemeLength == 0 || link.size() == schemeLength) return false;
   for (const char c : link) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;

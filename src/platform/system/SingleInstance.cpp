@@ -42,7 +42,8 @@ bool FillAddress(const std::string& path, sockaddr_un& address, socklen_t& lengt
   }
   std::uint64_t hash = 1469598103934665603ull;
   for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  const std::string name = "kit-instance-" + std::to_string(::getuid()) + "-" + std::to_string(hash);
+  const std::string name =
+      "kit-instance-" + std::to_string(::getuid()) + "-" + std::to_string(hash);
   std::memcpy(address.sun_path + 1, name.c_str(), name.size());
   length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   return true;
@@ -73,8 +74,8 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folder, const 
   socklen_t length = 0;
   FillAddress(mSocketPath, address, length);
   mListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (mListenFd >= 0 &&
-      (::bind(mListenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(mListenFd, 4) != 0)) {
+  if (mListenFd >= 0 && (::bind(mListenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+                         ::listen(mListenFd, 4) != 0)) {
     ::close(mListenFd);
     mListenFd = -1;
   }

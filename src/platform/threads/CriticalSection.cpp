@@ -2,7 +2,9 @@
 
 namespace Kit {
 
-CriticalSectionScope::CriticalSectionScope(CriticalSection& section) : mSection(section) { mSection.Enter(); }
+CriticalSectionScope::CriticalSectionScope(CriticalSection& section) : mSection(section) {
+  mSection.Enter();
+}
 
 CriticalSectionScope::~CriticalSectionScope() { mSection.Leave(); }
 

@@ -14,7 +14,8 @@ int gDisplayCount = 0;
 // Tells the video layer what the selection and the count come to.
 void ApplyToVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (gSelected && gSelected->GetNative()) SDL_SetCursor(static_cast<SDL_Cursor*>(gSelected->GetNative()));
+  if (gSelected && gSelected->GetNative())
+    SDL_SetCursor(static_cast<SDL_Cursor*>(gSelected->GetNative()));
   SDL_ShowCursor(IsCursorPointerShown() ? SDL_ENABLE : SDL_DISABLE);
 }
 

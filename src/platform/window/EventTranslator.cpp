@@ -13,21 +13,51 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},         {SDLK_RETURN, VK_RETURN},
-    {SDLK_KP_ENTER, VK_RETURN},    {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
-    {SDLK_LCTRL, VK_CONTROL},      {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
-    {SDLK_RALT, VK_MENU},          {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL},
-    {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_SPACE, VK_SPACE},     {SDLK_PAGEUP, VK_PRIOR},
-    {SDLK_PAGEDOWN, VK_NEXT},      {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},
-    {SDLK_LEFT, VK_LEFT},          {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},
-    {SDLK_DOWN, VK_DOWN},          {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_INSERT, VK_INSERT},
-    {SDLK_DELETE, VK_DELETE},      {SDLK_LGUI, VK_LWIN},       {SDLK_RGUI, VK_RWIN},
-    {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},   {SDLK_KP_MINUS, VK_SUBTRACT},
-    {SDLK_KP_PERIOD, VK_DECIMAL},  {SDLK_KP_DIVIDE, VK_DIVIDE}, {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
-    {SDLK_SCROLLLOCK, VK_SCROLL},  {SDLK_SEMICOLON, VK_OEM_1}, {SDLK_EQUALS, VK_OEM_PLUS},
-    {SDLK_COMMA, VK_OEM_COMMA},    {SDLK_MINUS, VK_OEM_MINUS}, {SDLK_PERIOD, VK_OEM_PERIOD},
-    {SDLK_SLASH, VK_OEM_2},        {SDLK_BACKQUOTE, VK_OEM_3}, {SDLK_LEFTBRACKET, VK_OEM_4},
-    {SDLK_BACKSLASH, VK_OEM_5},    {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},
+    {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},
+    {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},
 };
 
 constexpr SDL_Keycode kKeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
@@ -134,7 +164,8 @@ void AddWindowEvent(std::vector<WindowMessage>& out, HWND hwnd, const SDL_Window
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
       const NativeWindow::Placement p = hwnd ? hwnd->GetPlacement() : NativeWindow::Placement{};
-      const WPARAM kind = window.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
+      const WPARAM kind =
+          window.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
       out.push_back({hwnd, WM_SIZE, kind, MakeLParam(p.width, p.height)});
       break;
     }
@@ -172,7 +203,8 @@ int VirtualKeyFromSdl(std::int32_t keycode) {
   return 0;
 }
 
-std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd, std::uint32_t modifiers) {
+std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd,
+                                          std::uint32_t modifiers) {
   std::vector<WindowMessage> out;
   switch (event.type) {
     case SDL_QUIT:
@@ -188,11 +220,13 @@ std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd, std
       const bool down = event.type == SDL_KEYDOWN;
       // Alt itself and keys pressed while it is held are system keys.
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
-      const std::uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      const std::uint32_t message =
+          alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
       out.push_back({hwnd, message, static_cast<WPARAM>(vk), KeyLParam(event.key, alt)});
       const int control = ControlCharacterFor(vk);
       if (down && control != 0) {
-        out.push_back({hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(control), KeyLParam(event.key, alt)});
+        out.push_back({hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(control),
+                       KeyLParam(event.key, alt)});
       }
       break;
     }
@@ -217,8 +251,9 @@ std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd, std
       const std::uint32_t buttons = SDL_GetMouseState(&x, &y);
       int steps = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-      const WPARAM wParam = (MouseFlags(buttons, modifiers) & 0xFFFFu) |
-                            ((static_cast<WPARAM>(static_cast<std::uint16_t>(steps * WHEEL_DELTA))) << 16);
+      const WPARAM wParam =
+          (MouseFlags(buttons, modifiers) & 0xFFFFu) |
+          ((static_cast<WPARAM>(static_cast<std::uint16_t>(steps * WHEEL_DELTA))) << 16);
       out.push_back({hwnd, WM_MOUSEWHEEL, wParam, MakeLParam(x, y)});
       break;
     }

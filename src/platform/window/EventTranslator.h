@@ -17,6 +17,7 @@ int VirtualKeyFromSdl(std::int32_t keycode);
 // expects, addressed to `hwnd`. `modifiers` is SDL's keyboard modifier
 // state at the time (it supplies MK_SHIFT and MK_CONTROL). A session end
 // (SDL_QUIT, which SIGTERM and SIGINT become) gives WM_ENDSESSION.
-std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd, std::uint32_t modifiers);
+std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd,
+                                          std::uint32_t modifiers);
 
 }  // namespace Kit

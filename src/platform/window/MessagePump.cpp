@@ -32,7 +32,8 @@ void Deliver(const WindowMessage& message) {
     if (IsOurs(message.hwnd)) message.hwnd->Send(message.message, message.wParam, message.lParam);
     return;
   }
-  for (NativeWindow* window : NativeWindow::All()) window->Send(message.message, message.wParam, message.lParam);
+  for (NativeWindow* window : NativeWindow::All())
+    window->Send(message.message, message.wParam, message.lParam);
 }
 
 HWND TargetOf(const SDL_Event& event) {
@@ -75,8 +76,9 @@ void PumpMessages() {
   while (SDL_PollEvent(&event)) {
     const HWND target = TargetOf(event);
     if (!target && event.type != SDL_QUIT) continue;
-    for (const WindowMessage& message : TranslateEvent(event, event.type == SDL_QUIT ? nullptr : target,
-                                                       static_cast<std::uint32_t>(SDL_GetModState()))) {
+    for (const WindowMessage& message :
+         TranslateEvent(event, event.type == SDL_QUIT ? nullptr : target,
+                        static_cast<std::uint32_t>(SDL_GetModState()))) {
       Deliver(message);
     }
   }

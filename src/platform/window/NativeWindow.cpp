@@ -46,8 +46,9 @@ std::string WideToUtf8(const std::wstring& text) {
   return out;
 }
 
-std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, const Placement& placement,
-                                                   bool openGl, WindowProcedure procedure) {
+std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title,
+                                                   const Placement& placement, bool openGl,
+                                                   WindowProcedure procedure) {
   if (!EnsureVideoStarted()) return nullptr;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (openGl) {
@@ -56,8 +57,9 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
     GlContext::RequestPixelFormat(32, 16);
     flags |= SDL_WINDOW_OPENGL;
   }
-  SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), placement.x, placement.y,
-                                        std::max(placement.width, 1), std::max(placement.height, 1), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(WideToUtf8(title).c_str(), placement.x, placement.y,
+                       std::max(placement.width, 1), std::max(placement.height, 1), flags);
   if (!window) return nullptr;
   return std::unique_ptr<NativeWindow>(new NativeWindow(window, std::move(procedure)));
 }
@@ -91,7 +93,9 @@ void NativeWindow::Show() { SDL_ShowWindow(mWindow); }
 
 void NativeWindow::Hide() { SDL_HideWindow(mWindow); }
 
-bool NativeWindow::IsVisible() const { return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0; }
+bool NativeWindow::IsVisible() const {
+  return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0;
+}
 
 void NativeWindow::SetFullscreenStyle(bool fullscreen) {
   SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -114,7 +118,9 @@ void NativeWindow::Minimize() { SDL_MinimizeWindow(mWindow); }
 
 void NativeWindow::Restore() { SDL_RestoreWindow(mWindow); }
 
-bool NativeWindow::IsMinimized() const { return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0; }
+bool NativeWindow::IsMinimized() const {
+  return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
 
 void NativeWindow::Raise() { SDL_RaiseWindow(mWindow); }
 
@@ -122,7 +128,8 @@ bool NativeWindow::HasFocus() const {
   // Without a window manager (offscreen, dummy) nothing hands out the
   // focus; the program's only window is the active one.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return true;
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+    return true;
   return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
@@ -132,8 +139,9 @@ void NativeWindow::SetTimer(std::uintptr_t id, std::uint32_t periodMs) {
 }
 
 void NativeWindow::KillTimer(std::uintptr_t id) {
-  mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(), [id](const Timer& t) { return t.id == id; }),
-                mTimers.end());
+  mTimers.erase(
+      std::remove_if(mTimers.begin(), mTimers.end(), [id](const Timer& t) { return t.id == id; }),
+      mTimers.end());
 }
 
 std::vector<std::uintptr_t> NativeWindow::TakeDueTimers(std::uint32_t now) {

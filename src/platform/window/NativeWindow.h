@@ -26,8 +26,8 @@ class NativeWindow {
   };
 
   // A hidden window; null when the video layer can't make one.
-  static std::unique_ptr<NativeWindow> Create(const std::wstring& title, const Placement& placement, bool openGl,
-                                              WindowProcedure procedure);
+  static std::unique_ptr<NativeWindow> Create(const std::wstring& title, const Placement& placement,
+                                              bool openGl, WindowProcedure procedure);
   // The window with this SDL window id, if it is one of ours.
   static NativeWindow* FromId(std::uint32_t id);
   // Every window of ours, oldest first.

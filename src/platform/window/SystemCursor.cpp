@@ -18,15 +18,24 @@ constexpr int kShapeCount = 9;
 
 SDL_SystemCursor SdlShape(SystemCursor::Shape shape) {
   switch (shape) {
-    case SystemCursor::Shape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-    case SystemCursor::Shape::No: return SDL_SYSTEM_CURSOR_NO;
-    case SystemCursor::Shape::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case SystemCursor::Shape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case SystemCursor::Shape::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case SystemCursor::Shape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case SystemCursor::Shape::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case SystemCursor::Shape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
-    case SystemCursor::Shape::Arrow: break;
+    case SystemCursor::Shape::IBeam:
+      return SDL_SYSTEM_CURSOR_IBEAM;
+    case SystemCursor::Shape::No:
+      return SDL_SYSTEM_CURSOR_NO;
+    case SystemCursor::Shape::SizeAll:
+      return SDL_SYSTEM_CURSOR_SIZEALL;
+    case SystemCursor::Shape::SizeNESW:
+      return SDL_SYSTEM_CURSOR_SIZENESW;
+    case SystemCursor::Shape::SizeNS:
+      return SDL_SYSTEM_CURSOR_SIZENS;
+    case SystemCursor::Shape::SizeNWSE:
+      return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case SystemCursor::Shape::SizeWE:
+      return SDL_SYSTEM_CURSOR_SIZEWE;
+    case SystemCursor::Shape::Wait:
+      return SDL_SYSTEM_CURSOR_WAIT;
+    case SystemCursor::Shape::Arrow:
+      break;
   }
   return SDL_SYSTEM_CURSOR_ARROW;
 }
@@ -53,8 +62,9 @@ const SystemCursor* SystemCursor::GetShape(Shape shape) {
   return shapes[index];
 }
 
-std::unique_ptr<SystemCursor> SystemCursor::CreateFromMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask,
-                                                            int w, int h, int hotX, int hotY) {
+std::unique_ptr<SystemCursor> SystemCursor::CreateFromMasks(const std::uint8_t* andMask,
+                                                            const std::uint8_t* xorMask, int w,
+                                                            int h, int hotX, int hotY) {
   if (w <= 0 || h <= 0 || !andMask || !xorMask) return nullptr;
   const int rowBytes = (w + 7) / 8;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0u);
@@ -73,8 +83,8 @@ std::unique_ptr<SystemCursor> SystemCursor::CreateFromMasks(const std::uint8_t* 
   return FromPixels(std::move(pixels), w, h, hotX, hotY);
 }
 
-std::unique_ptr<SystemCursor> SystemCursor::CreateFromPixels(const std::uint32_t* argb, int w, int h, int hotX,
-                                                             int hotY) {
+std::unique_ptr<SystemCursor> SystemCursor::CreateFromPixels(const std::uint32_t* argb, int w,
+                                                             int h, int hotX, int hotY) {
   if (w <= 0 || h <= 0 || !argb) return nullptr;
   std::vector<std::uint32_t> pixels(argb, argb + static_cast<std::size_t>(w) * h);
   for (std::uint32_t& pixel : pixels) {
@@ -83,8 +93,8 @@ std::unique_ptr<SystemCursor> SystemCursor::CreateFromPixels(const std::uint32_t
   return FromPixels(std::move(pixels), w, h, hotX, hotY);
 }
 
-std::unique_ptr<SystemCursor> SystemCursor::FromPixels(std::vector<std::uint32_t> pixels, int w, int h, int hotX,
-                                                       int hotY) {
+std::unique_ptr<SystemCursor> SystemCursor::FromPixels(std::vector<std::uint32_t> pixels, int w,
+                                                       int h, int hotX, int hotY) {
   std::unique_ptr<SystemCursor> cursor(new SystemCursor());
   cursor->mWidth = w;
   cursor->mHeight = h;
@@ -97,7 +107,8 @@ std::unique_ptr<SystemCursor> SystemCursor::FromPixels(std::vector<std::uint32_t
   if (!surface) return cursor;
   // The video layer refuses a hot spot off the picture; the desktop of the
   // original design pins it to the edge.
-  cursor->mNative = SDL_CreateColorCursor(surface, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
+  cursor->mNative =
+      SDL_CreateColorCursor(surface, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
   SDL_FreeSurface(surface);
   return cursor;
 }

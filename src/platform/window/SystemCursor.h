@@ -21,11 +21,13 @@ class SystemCursor {
   // pixel: AND 1 XOR 0 transparent, AND 0 XOR 0 black, AND 0 XOR 1 white,
   // AND 1 XOR 1 inverted (black where the desktop can't invert). Null when
   // the size is not positive.
-  static std::unique_ptr<SystemCursor> CreateFromMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask,
-                                                       int w, int h, int hotX, int hotY);
+  static std::unique_ptr<SystemCursor> CreateFromMasks(const std::uint8_t* andMask,
+                                                       const std::uint8_t* xorMask, int w, int h,
+                                                       int hotX, int hotY);
   // From w x h ARGB pixels, alpha 0 transparent and anything else opaque.
   // Null when the size is not positive.
-  static std::unique_ptr<SystemCursor> CreateFromPixels(const std::uint32_t* argb, int w, int h, int hotX, int hotY);
+  static std::unique_ptr<SystemCursor> CreateFromPixels(const std::uint32_t* argb, int w, int h,
+                                                        int hotX, int hotY);
 
   // A cursor that is selected is deselected first (no cursor shows).
   ~SystemCursor();
@@ -44,7 +46,8 @@ class SystemCursor {
 
  private:
   SystemCursor() = default;
-  static std::unique_ptr<SystemCursor> FromPixels(std::vector<std::uint32_t> pixels, int w, int h, int hotX, int hotY);
+  static std::unique_ptr<SystemCursor> FromPixels(std::vector<std::uint32_t> pixels, int w, int h,
+                                                  int hotX, int hotY);
 
   void* mNative = nullptr;
   bool mIsShape = false;

@@ -131,8 +131,12 @@ constexpr LPARAM MakeLParam(int low, int high) {
   return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
                                                        (static_cast<std::uint32_t>(high) << 16)));
 }
-constexpr int LowWord(LPARAM value) { return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFFu); }
-constexpr int HighWord(LPARAM value) { return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu); }
+constexpr int LowWord(LPARAM value) {
+  return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+}
+constexpr int HighWord(LPARAM value) {
+  return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu);
+}
 constexpr int SignedLowWord(LPARAM value) { return static_cast<std::int16_t>(LowWord(value)); }
 constexpr int SignedHighWord(LPARAM value) { return static_cast<std::int16_t>(HighWord(value)); }
 

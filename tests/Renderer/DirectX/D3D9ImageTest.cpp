@@ -60,7 +60,8 @@ class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
     std::shared_ptr<Direct3DSurface9> back, copy;
     const auto& device = mRenderer->GetDevice();
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateOffscreenPlainSurface(kPixelW, kPixelH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    device->CreateOffscreenPlainSurface(kPixelW, kPixelH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                        nullptr);
     EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
     const auto* px = copy->Pixels();
     std::vector<std::uint32_t> out(px, px + kPixelW * kPixelH);
@@ -112,8 +113,12 @@ class D3D9ImageTest : public ::testing::Test {
   void TearDown() override { h.TearDown(); }
 
   Renderer& R() { return h.GetRenderer(); }
-  std::shared_ptr<D3D9Image> NewImage() { return std::dynamic_pointer_cast<D3D9Image>(R().CreateImage()); }
-  std::shared_ptr<D3D9Texture> NewTexture() { return std::dynamic_pointer_cast<D3D9Texture>(R().CreateTexture()); }
+  std::shared_ptr<D3D9Image> NewImage() {
+    return std::dynamic_pointer_cast<D3D9Image>(R().CreateImage());
+  }
+  std::shared_ptr<D3D9Texture> NewTexture() {
+    return std::dynamic_pointer_cast<D3D9Texture>(R().CreateTexture());
+  }
 
   // Writes a picture as a PNG in the test's folder and returns its path.
   std::string WritePng(const std::string& name, const KitTest::TestPicture& picture,
@@ -124,7 +129,8 @@ class D3D9ImageTest : public ::testing::Test {
   }
 
   std::vector<std::uint32_t> Bits(Image& image) {
-    std::vector<std::uint32_t> bits(static_cast<size_t>(image.GetWidthInt()) * image.GetHeightInt());
+    std::vector<std::uint32_t> bits(static_cast<size_t>(image.GetWidthInt()) *
+                                    image.GetHeightInt());
     EXPECT_TRUE(image.GetBits(bits.data(), static_cast<int>(bits.size() * 4)));
     return bits;
   }
@@ -165,7 +171,8 @@ TEST_F(D3D9ImageTest, PngFileLoadsReadsBackAndDrawsItsPixels) {
   const auto px = DrawAlone(*image, 10.0f, 20.0f);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x)
-      EXPECT_RGB_NEAR(At(px, 10 + x, 20 + y), OverBlack(picture.mPixels[static_cast<size_t>(y) * 4 + x]), 2)
+      EXPECT_RGB_NEAR(At(px, 10 + x, 20 + y),
+                      OverBlack(picture.mPixels[static_cast<size_t>(y) * 4 + x]), 2)
           << x << ", " << y;
   EXPECT_RGB_NEAR(At(px, 14, 20), 0u, 0);
   EXPECT_RGB_NEAR(At(px, 10, 23), 0u, 0);
@@ -176,7 +183,8 @@ TEST_F(D3D9ImageTest, ColourAndAlphaFilesCombine) {
   const std::string color = WritePng("color.png", picture, KitTest::PngKind::Rgb);
   // The alpha file's blue channel is the alpha: here x * 16 + y * 64.
   const std::string alpha = WritePng("color_.png", picture, KitTest::PngKind::Rgb);
-  const std::string small = WritePng("small.png", KitTest::MakeGradient(4, 2), KitTest::PngKind::Rgb);
+  const std::string small =
+      WritePng("small.png", KitTest::MakeGradient(4, 2), KitTest::PngKind::Rgb);
   const auto rgb = [&](size_t i) { return picture.mPixels[i] & 0xFFFFFFu; };
   const auto withAlpha = [&](size_t i) { return rgb(i) | (picture.mPixels[i] & 0xFF) << 24; };
   const auto opaque = [&](size_t i) { return rgb(i) | 0xFF000000u; };
@@ -196,7 +204,8 @@ TEST_F(D3D9ImageTest, ColourAndAlphaFilesCombine) {
     EXPECT_TRUE(image->LoadFromFiles(c.color, c.alpha)) << c.name;
     const auto bits = Bits(*image);
     ASSERT_EQ(bits.size(), 16u) << c.name;
-    for (size_t i = 0; i < bits.size(); ++i) EXPECT_EQ(bits[i], c.expected(i)) << c.name << " pixel " << i;
+    for (size_t i = 0; i < bits.size(); ++i)
+      EXPECT_EQ(bits[i], c.expected(i)) << c.name << " pixel " << i;
   }
 }
 
@@ -371,7 +380,8 @@ TEST_F(D3D9ImageTest, DumpWritesAnUprightBitmap) {
 KitTest::TestPicture Opaque(int w, int h, std::uint32_t seed) {
   KitTest::TestPicture picture{w, h, {}};
   for (int i = 0; i < w * h; ++i)
-    picture.mPixels.push_back(0xFF000000u | (seed * 0x302010u + static_cast<std::uint32_t>(i) * 0x0A0705u));
+    picture.mPixels.push_back(0xFF000000u |
+                              (seed * 0x302010u + static_cast<std::uint32_t>(i) * 0x0A0705u));
   return picture;
 }
 
@@ -392,7 +402,8 @@ TEST_F(D3D9ImageTest, ResourceManagerImagesAndAtlasRegionsShowOnTheScreen) {
       atlas.mPixels[static_cast<size_t>(y) * 16 + x] = a.mPixels[static_cast<size_t>(y) * 5 + x];
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 3; ++x)
-      atlas.mPixels[static_cast<size_t>(x) * 16 + 8 + 6 - 1 - y] = b.mPixels[static_cast<size_t>(y) * 3 + x];
+      atlas.mPixels[static_cast<size_t>(x) * 16 + 8 + 6 - 1 - y] =
+          b.mPixels[static_cast<size_t>(y) * 3 + x];
   write("properties/atlases/textures/Menu1.png", KitTest::MakePng(atlas));
   write("properties/atlases/Menu.xml", R"(<AtlasSet><Atlas width="16" height="8">
       <Image path="images/a" X="0" Y="0" W="5" H="3"><ID id="IMAGE_A"/></Image>
@@ -428,7 +439,8 @@ TEST_F(D3D9ImageTest, ResourceManagerImagesAndAtlasRegionsShowOnTheScreen) {
   for (const auto& [picture, left] : {std::pair{&a, 2}, std::pair{&b, 20}, std::pair{&c, 40}})
     for (int y = 0; y < picture->mHeight; ++y)
       for (int x = 0; x < picture->mWidth; ++x)
-        EXPECT_EQ(At(px, left + x, 2 + y), picture->mPixels[static_cast<size_t>(y) * picture->mWidth + x] & 0xFFFFFFu)
+        EXPECT_EQ(At(px, left + x, 2 + y),
+                  picture->mPixels[static_cast<size_t>(y) * picture->mWidth + x] & 0xFFFFFFu)
             << "at " << left + x << ", " << 2 + y;
   // Nothing of the atlas around a region shows.
   EXPECT_EQ(At(px, 7, 2), 0u);

@@ -57,7 +57,8 @@ class D3D9RendererTest : public ::testing::Test {
   std::vector<std::uint32_t> BackBuffer() {
     std::shared_ptr<Direct3DSurface9> back, copy;
     renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                       &copy, nullptr);
     EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
     const auto* px = copy->Pixels();
     return std::vector<std::uint32_t>(px, px + kW * kH);
@@ -190,7 +191,8 @@ TEST(SharedRendererClipping, ClipRectangleAndClipperEdgeCases) {
   EXPECT_TRUE(out.empty());
 
   // One vertex on the top edge (within 0.01), the others inside: not split.
-  const RenderVertex tri[3] = {{20, 10.005f, 0, 0, 0, 0, 0}, {40, 30, 0, 0, 0, 0, 0}, {20, 30, 0, 0, 0, 0, 0}};
+  const RenderVertex tri[3] = {
+      {20, 10.005f, 0, 0, 0, 0, 0}, {40, 30, 0, 0, 0, 0, 0}, {20, 30, 0, 0, 0, 0, 0}};
   EXPECT_FALSE(r.ClipTriangles(tri, 1, out));
   EXPECT_EQ(out.size(), 3u);
 
@@ -237,7 +239,8 @@ TEST(SharedRendererBatching, RectRecordsArriveInFullBatchesThenTheRest) {
   r.BatchRectQuads(&unit, records.data(), total, sink);
   EXPECT_EQ(batches, (std::vector<int>{RendererCommon::kBatchQuads * 6, 9 * 6}));
   ASSERT_EQ(lefts.size(), static_cast<size_t>(total));
-  for (int i = 0; i < total; ++i) EXPECT_FLOAT_EQ(lefts[static_cast<size_t>(i)], static_cast<float>(i));
+  for (int i = 0; i < total; ++i)
+    EXPECT_FLOAT_EQ(lefts[static_cast<size_t>(i)], static_cast<float>(i));
 
   batches.clear();
   r.BatchRectQuads(&unit, records.data(), 0, sink);

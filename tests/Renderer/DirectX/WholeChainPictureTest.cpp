@@ -98,7 +98,8 @@ class WholeChainPicture : public ::testing::Test {
     g.SetColor(Color(255, 255, 0));
     g.DrawImageScaled(image, 56, 22, 8, 8);
     g.SetColor(Color(255, 255, 255));
-    g.DrawImageTransformed(image, KitTransform2D::MakeScale(3, 3) * KitTransform2D::MakeRotationDeg(30), 80, 30);
+    g.DrawImageTransformed(
+        image, KitTransform2D::MakeScale(3, 3) * KitTransform2D::MakeRotationDeg(30), 80, 30);
 
     g.PushState();
     g.Translate(6, 40);
@@ -121,7 +122,8 @@ class WholeChainPicture : public ::testing::Test {
   std::vector<std::uint32_t> BackBuffer() {
     std::shared_ptr<Direct3DSurface9> back, copy;
     renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                       &copy, nullptr);
     EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
     const auto* px = copy->Pixels();
     return std::vector<std::uint32_t>(px, px + kW * kH);
@@ -156,7 +158,8 @@ TEST_F(WholeChainPicture, TestScreenMatchesTheExpectedPicture) {
   EXPECT_EQ(got[36 * kW + 55], 0xFF203040u) << "clipped fill outside the clip";
 
   const std::string path = PicturePath();
-  if (const char* update = std::getenv("KIT_UPDATE_RENDER_PICTURES"); update && std::string(update) == "1") {
+  if (const char* update = std::getenv("KIT_UPDATE_RENDER_PICTURES");
+      update && std::string(update) == "1") {
     KitTest::TestPicture picture;
     picture.mWidth = kW;
     picture.mHeight = kH;
@@ -174,7 +177,8 @@ TEST_F(WholeChainPicture, TestScreenMatchesTheExpectedPicture) {
       for (int sh = 0; sh < 24; sh += 8)
         if (std::abs(Ch(a, sh) - Ch(b, sh)) > kTolerance) {
           if (++wrong <= 10)
-            ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << a << ", expected " << b;
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << a << ", expected "
+                          << b;
           break;
         }
     }

@@ -39,13 +39,15 @@ class GlHarness {
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // The video layer and the GL library stay loaded for the whole run:
     // unloading the GL driver would show its own allocations as leaks.
-    static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    static const bool video =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     if (!video) {
       why = std::string("no video driver: ") + SDL_GetError();
       return false;
     }
-    mWindow = NativeWindow::Create(L"gl test", NativeWindow::Placement{0, 0, KitTest::kPixelW, KitTest::kPixelH},
-                                   true, [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
+    mWindow = NativeWindow::Create(
+        L"gl test", NativeWindow::Placement{0, 0, KitTest::kPixelW, KitTest::kPixelH}, true,
+        [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
     if (!mWindow) {
       why = std::string("no GL window: ") + SDL_GetError();
       return false;
@@ -140,7 +142,8 @@ TEST_F(GlRendererTest, DriverAnswersAndExtensionWords) {
   EXPECT_EQ(r.GetUnitCount(), 8);
   r.SetUnitCount(0);
   EXPECT_EQ(r.GetUnitCount(), 1);
-  r.SetExtensionList("GL_ARB_multitexture GL_EXT_framebuffer_object_extra gl_arb_texture_non_power_of_two");
+  r.SetExtensionList(
+      "GL_ARB_multitexture GL_EXT_framebuffer_object_extra gl_arb_texture_non_power_of_two");
   EXPECT_TRUE(r.HasExtension("GL_ARB_MULTITEXTURE"));
   EXPECT_TRUE(r.HasExtension("GL_ARB_texture_non_power_of_two"));
   EXPECT_FALSE(r.HasExtension("GL_EXT_framebuffer_object"));

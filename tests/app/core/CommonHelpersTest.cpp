@@ -29,7 +29,8 @@ TEST(ColorTest, ProductIsFloorOfChannelProductOver255) {
     const Kit::Color c(v, 255 - v, v / 2, v);
     EXPECT_FALSE(white * c != c) << v;
     for (int w : {0, 1, 127, 128, 254}) {
-      EXPECT_EQ((Kit::Color(v, 0, 0, 0) * Kit::Color(w, 0, 0, 0)).mRed, v * w / 255) << v << "*" << w;
+      EXPECT_EQ((Kit::Color(v, 0, 0, 0) * Kit::Color(w, 0, 0, 0)).mRed, v * w / 255)
+          << v << "*" << w;
     }
   }
 }
@@ -79,7 +80,8 @@ TEST(FloatHelpersTest, VectorsAndAngles) {
   EXPECT_EQ(zero.x, 0.0f);
   EXPECT_EQ(zero.y, 0.0f);
   EXPECT_FLOAT_EQ(Kit::VectorAngle(Kit::KitVector2(0.0f, 2.0f)), static_cast<float>(M_PI / 2));
-  EXPECT_NEAR(Kit::VectorAngle(Kit::KitVector2(5.0f, 0.0f), Kit::KitVector2(0.0f, 3.0f)), M_PI / 2, 0.01);
+  EXPECT_NEAR(Kit::VectorAngle(Kit::KitVector2(5.0f, 0.0f), Kit::KitVector2(0.0f, 3.0f)), M_PI / 2,
+              0.01);
 }
 
 TEST(FloatHelpersTest, BoundingRectStartsAtFirstPoint) {
@@ -103,12 +105,9 @@ TEST(FloatHelpersTest, FitRectToAspectTable) {
     double x, y, w, h;
   };
   const Case cases[] = {
-      {1.3334f, true, 0, 0, 1024, 768},
-      {1.3334f, false, 0, 0, 1024, 768},
-      {1.6f, true, -102.4, 0, 1228.8, 768},
-      {1.6f, false, 0, 64, 1024, 640},
-      {1.25f, false, 32, 0, 960, 768},
-      {1.25f, true, 0, -25.6, 1024, 819.2},
+      {1.3334f, true, 0, 0, 1024, 768},     {1.3334f, false, 0, 0, 1024, 768},
+      {1.6f, true, -102.4, 0, 1228.8, 768}, {1.6f, false, 0, 64, 1024, 640},
+      {1.25f, false, 32, 0, 960, 768},      {1.25f, true, 0, -25.6, 1024, 819.2},
   };
   for (const Case& c : cases) {
     Kit::TRect<double> r(0, 0, 1024, 768);

@@ -128,7 +128,8 @@ TEST_F(GroupLoaderTest, QueuedGroupsLoadOnTheLoaderThreadInOrderAndTheHandOverEn
   Kit::StartGroupLoader();
   Kit::WaitForGroupLoader();
 
-  EXPECT_EQ(mHost.Events(), (std::vector<std::string>{"start 7", "load Menu", "load Game", "finished"}));
+  EXPECT_EQ(mHost.Events(),
+            (std::vector<std::string>{"start 7", "load Menu", "load Game", "finished"}));
   ASSERT_EQ(mHost.mLoadThreads.size(), 2u);
   EXPECT_NE(mHost.mLoadThreads[0], std::this_thread::get_id());
   // The finish report comes before the total and the busy flag are cleared.

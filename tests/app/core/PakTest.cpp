@@ -28,7 +28,8 @@ std::string ReadAll(PakInterface& pak, PakFileHandle* handle) {
 
 class PakTest : public ::testing::Test {
  protected:
-  std::string Archive(const std::string& name, const PakWriter& writer, std::size_t cutAt = std::string::npos) {
+  std::string Archive(const std::string& name, const PakWriter& writer,
+                      std::size_t cutAt = std::string::npos) {
     const std::string path = mFolder.File(name);
     EXPECT_TRUE(writer.WriteTo(path, cutAt));
     return path;
@@ -58,7 +59,8 @@ TEST(NormalizePakPathTest, FoldsSeparatorsDotsAndCase) {
 }
 
 TEST_F(PakTest, StoredNameIsFoundThroughEveryEquivalentSpelling) {
-  ASSERT_TRUE(mPak.AddPakFile(Archive("a.pak", PakWriter().Add("data\\images\\a.png", "PNG!")), ""));
+  ASSERT_TRUE(
+      mPak.AddPakFile(Archive("a.pak", PakWriter().Add("data\\images\\a.png", "PNG!")), ""));
   for (const char* request : {"data/Images/a.png", "DATA\\IMAGES\\A.PNG", ".\\data\\images\\a.png",
                               "data\\x\\..\\images\\a.png", "data//images/a.png"}) {
     PakFileHandle* handle = mPak.Open(request, "rb");
@@ -84,7 +86,8 @@ TEST_F(PakTest, AbsolutePathBelowWorkingFolderFindsTheEntry) {
 }
 
 TEST_F(PakTest, ArchiveMountedLaterWins) {
-  ASSERT_TRUE(mPak.AddPakFile(Archive("1.pak", PakWriter().Add("same.txt", "first").Add("only1.txt", "1")), ""));
+  ASSERT_TRUE(mPak.AddPakFile(
+      Archive("1.pak", PakWriter().Add("same.txt", "first").Add("only1.txt", "1")), ""));
   ASSERT_TRUE(mPak.AddPakFile(Archive("2.pak", PakWriter().Add("SAME.TXT", "second")), ""));
   PakFileHandle* same = mPak.Open("same.txt", "rb");
   PakFileHandle* only = mPak.Open("only1.txt", "rb");
@@ -110,10 +113,12 @@ TEST_F(PakTest, DamagedArchivesAreRefusedAndAddNothing) {
     PakWriter writer;
     std::size_t cutAt;
   } cases[] = {
-      {"bad signature", PakWriter().Add("keep.txt", "bad!").SetSignature(0x12345678), std::string::npos},
+      {"bad signature", PakWriter().Add("keep.txt", "bad!").SetSignature(0x12345678),
+       std::string::npos},
       {"bad version", PakWriter().Add("keep.txt", "bad!").SetVersion(1), std::string::npos},
       {"negative size", PakWriter().Add("keep.txt", "bad!").SetClaimedSize(-5), std::string::npos},
-      {"size past the end", PakWriter().Add("keep.txt", "bad!").SetClaimedSize(1000), std::string::npos},
+      {"size past the end", PakWriter().Add("keep.txt", "bad!").SetClaimedSize(1000),
+       std::string::npos},
       {"directory cut inside a record", twoEntries, 8 + 1 + 1 + 5},
       {"data cut short", twoEntries, fullSize - 3},
       {"no end marker", PakWriter().Add("keep.txt", "bad!").OmitEndMarker(), std::string::npos},
@@ -134,12 +139,14 @@ TEST_F(PakTest, DamagedArchivesAreRefusedAndAddNothing) {
 }
 
 TEST_F(PakTest, DirectoryEndingBeforeAFlagsByteKeepsEmptyEntries) {
-  ASSERT_TRUE(mPak.AddPakFile(Archive("a.pak", PakWriter().Add("zero.txt", "").OmitEndMarker()), ""));
+  ASSERT_TRUE(
+      mPak.AddPakFile(Archive("a.pak", PakWriter().Add("zero.txt", "").OmitEndMarker()), ""));
   EXPECT_TRUE(mPak.Exists("zero.txt"));
 }
 
 TEST_F(PakTest, SizeZeroEntryReadsNothing) {
-  ASSERT_TRUE(mPak.AddPakFile(Archive("a.pak", PakWriter().Add("zero.bin", "").Add("next.bin", "n")), ""));
+  ASSERT_TRUE(
+      mPak.AddPakFile(Archive("a.pak", PakWriter().Add("zero.bin", "").Add("next.bin", "n")), ""));
   PakFileHandle* handle = mPak.Open("zero.bin", "rb");
   ASSERT_NE(handle, nullptr);
   char buffer[4];
@@ -151,7 +158,8 @@ TEST_F(PakTest, SizeZeroEntryReadsNothing) {
 
 TEST_F(PakTest, SeekClampsAndCountsBackFromTheEnd) {
   const std::string hundred(100, 'h');
-  ASSERT_TRUE(mPak.AddPakFile(Archive("a.pak", PakWriter().Add("first", "xyz").Add("h.bin", hundred)), ""));
+  ASSERT_TRUE(
+      mPak.AddPakFile(Archive("a.pak", PakWriter().Add("first", "xyz").Add("h.bin", hundred)), ""));
   ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("disk.bin"), hundred));
   PakFileHandle* entry = mPak.Open("h.bin", "rb");
   PakFileHandle* disk = mPak.Open("disk.bin", "rb");
@@ -255,7 +263,8 @@ TEST_F(PakTest, LooseFilesAndSearchFolders) {
   EXPECT_EQ(ReadAll(mPak, searched), "found");
   mPak.Close(searched);
 
-  for (const char* name : {"in/pak.txt", "DATA/images/a.png", "Sounds/b.ogg"}) EXPECT_TRUE(mPak.Exists(name)) << name;
+  for (const char* name : {"in/pak.txt", "DATA/images/a.png", "Sounds/b.ogg"})
+    EXPECT_TRUE(mPak.Exists(name)) << name;
   EXPECT_FALSE(mPak.Exists("nowhere.txt"));
   EXPECT_EQ(mPak.Open("nowhere.txt", "rb"), nullptr);
 }
@@ -276,7 +285,8 @@ TEST_F(PakTest, ThreadsReadingOneArchiveEachGetTheirOwnBytes) {
       if (handle == nullptr) return;
       std::string out;
       char chunk[7];
-      for (std::size_t n; (n = mPak.Read(chunk, 1, sizeof chunk, handle)) > 0;) out.append(chunk, n);
+      for (std::size_t n; (n = mPak.Read(chunk, 1, sizeof chunk, handle)) > 0;)
+        out.append(chunk, n);
       mPak.Close(handle);
       results[static_cast<std::size_t>(i)] = out;
     });
@@ -286,7 +296,8 @@ TEST_F(PakTest, ThreadsReadingOneArchiveEachGetTheirOwnBytes) {
 }
 
 TEST_F(PakTest, GlobalFunctionsAndStreamReadThroughTheProcessLayer) {
-  ASSERT_TRUE(Kit::GetPakInterface().AddPakFile(Archive("g.pak", PakWriter().Add("g\\text.txt", "stream me")), ""));
+  ASSERT_TRUE(Kit::GetPakInterface().AddPakFile(
+      Archive("g.pak", PakWriter().Add("g\\text.txt", "stream me")), ""));
   EXPECT_TRUE(Kit::p_fexists("G/TEXT.txt"));
   PakFileHandle* handle = Kit::p_fopen(L"g/text.txt", L"rb");
   ASSERT_NE(handle, nullptr);

@@ -32,8 +32,9 @@ TEST(PathHelpersTest, JoinPathIsNarrowResolvePath) {
 }
 
 TEST(PathHelpersTest, MakeRelativePath) {
-  EXPECT_EQ(Kit::MakeRelativePathW(L"C:\\game\\data\\particles\\", L"C:\\game\\data\\images\\x.png"),
-            L".\\..\\images\\x.png");
+  EXPECT_EQ(
+      Kit::MakeRelativePathW(L"C:\\game\\data\\particles\\", L"C:\\game\\data\\images\\x.png"),
+      L".\\..\\images\\x.png");
   EXPECT_EQ(Kit::MakeRelativePathW(L"C:\\Game\\", L"c:\\game\\x.png"), L".\\x.png");
   EXPECT_EQ(Kit::MakeRelativePathW(L"C:\\a\\b\\\\c\\", L"C:\\a\\x"), L".\\..\\..\\x");
   EXPECT_EQ(Kit::MakeRelativePathW(L"C:\\game\\", L"D:\\game\\x"), L"");
@@ -64,7 +65,8 @@ TEST(PathHelpersTest, NamePartsTable) {
     EXPECT_EQ(Kit::RemoveExtension(c.path), c.withoutExtension) << c.path;
     const std::wstring wide = Kit::StringToWString(c.path);
     EXPECT_EQ(Kit::GetFileNameW(wide, true), Kit::StringToWString(c.stripped)) << c.path;
-    EXPECT_EQ(Kit::GetDirectoryPartW(wide, true), Kit::StringToWString(c.directoryWithSeparator)) << c.path;
+    EXPECT_EQ(Kit::GetDirectoryPartW(wide, true), Kit::StringToWString(c.directoryWithSeparator))
+        << c.path;
   }
 }
 
@@ -82,8 +84,12 @@ TEST(PathHelpersTest, PathsEqualNoCaseIgnoresSeparators) {
     bool equal;
   };
   const Case cases[] = {
-      {"Data\\Game", "data/game/", true}, {"Data\\Game", "datagame", true}, {"//a", "A", true},
-      {"a/b", "a/c", false},              {"abc", "ab", false},             {"", "///", true},
+      {"Data\\Game", "data/game/", true},
+      {"Data\\Game", "datagame", true},
+      {"//a", "A", true},
+      {"a/b", "a/c", false},
+      {"abc", "ab", false},
+      {"", "///", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kit::PathsEqualNoCase(c.a, c.b), c.equal) << c.a << " vs " << c.b;

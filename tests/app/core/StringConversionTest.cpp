@@ -13,8 +13,9 @@ TEST(StringConversionTest, StringToInt) {
     int value;
     bool ok;
   } cases[] = {
-      {"0x1F", 31, true}, {"0X1F", 0, true}, {"12abc", 12, true}, {"abc", 0, true}, {"  -42", -42, true},
-      {"0x", 0, true},    {"0xffffffff", -1, true}, {"99999999999", 7, false}, {"-2147483648", -2147483648, true},
+      {"0x1F", 31, true},       {"0X1F", 0, true},         {"12abc", 12, true},
+      {"abc", 0, true},         {"  -42", -42, true},      {"0x", 0, true},
+      {"0xffffffff", -1, true}, {"99999999999", 7, false}, {"-2147483648", -2147483648, true},
       {"2147483648", 7, false},
   };
   for (const auto& c : cases) {
@@ -32,7 +33,7 @@ TEST(StringConversionTest, StringToBool) {
     const char* text;
     bool value;
     bool ok;
-  } cases[] = {{"TRUE", true, true}, {"1", true, true},  {"False", false, true},
+  } cases[] = {{"TRUE", true, true}, {"1", true, true},    {"False", false, true},
                {"0", false, true},   {"yes", true, false}, {"01", true, false}};
   for (const auto& c : cases) {
     bool value = false;
@@ -51,7 +52,7 @@ TEST(StringConversionTest, StringToFloatIgnoresTheUserLocale) {
     float value;
     bool ok;
   } cases[] = {{"1.5", 1.5f, true}, {"  -2.25e1", -22.5f, true}, {"+3", 3.0f, true},
-               {"x", 0.0f, true},   {"1e999", 9.0f, false},     {"1e-999", 9.0f, false}};
+               {"x", 0.0f, true},   {"1e999", 9.0f, false},      {"1e-999", 9.0f, false}};
   for (const auto& c : cases) {
     float value = -1.0f;
     EXPECT_EQ(Kit::StringToFloat(c.text, value, 9.0f), c.ok) << c.text;
@@ -85,8 +86,9 @@ TEST(StringConversionTest, UnescapeWString) {
   const struct {
     std::wstring in;
     std::wstring out;
-  } cases[] = {{L"a\\\\b", L"a\\b"}, {L"a\\nb\\Nc", L"a\nb\nc"}, {L"a  b", L"a b"}, {L"3   x", L"3  x"},
-               {L"4    x", L"4  x"}, {L"\\t", L"\\t"},          {L"\\\\n", L"\\n"}, {L"", L""}};
+  } cases[] = {
+      {L"a\\\\b", L"a\\b"}, {L"a\\nb\\Nc", L"a\nb\nc"}, {L"a  b", L"a b"},  {L"3   x", L"3  x"},
+      {L"4    x", L"4  x"}, {L"\\t", L"\\t"},           {L"\\\\n", L"\\n"}, {L"", L""}};
   for (auto c : cases) {
     Kit::UnescapeWString(c.in);
     EXPECT_EQ(c.in, c.out);
@@ -107,8 +109,11 @@ TEST(StringConversionTest, NormalizePath) {
   const struct {
     std::string in;
     std::string out;
-  } cases[] = {{"a/b/..", "a/b/.."},          {"a/b/../c", "a\\c"}, {"./x/./y.png", "x\\y.png"},
-               {"/lead/./trail/", "lead\\trail"}, {"../../a/./b", "..\\..\\a\\b"}};
+  } cases[] = {{"a/b/..", "a/b/.."},
+               {"a/b/../c", "a\\c"},
+               {"./x/./y.png", "x\\y.png"},
+               {"/lead/./trail/", "lead\\trail"},
+               {"../../a/./b", "..\\..\\a\\b"}};
   for (auto c : cases) {
     Kit::NormalizePath(c.in);
     EXPECT_EQ(c.in, c.out);

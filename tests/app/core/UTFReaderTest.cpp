@@ -55,18 +55,26 @@ TEST_F(UTFReaderTest, EncodingFilesDecodeToTheirText) {
     std::wstring expected;
   } cases[] = {
       {"UTF-8 with mark", KitTest::Utf8Bytes(text, true), UTFReader::Ansi, UTFReader::Utf8, text},
-      {"UTF-8 without mark", KitTest::Utf8Bytes(text, false), UTFReader::Utf8, UTFReader::Utf8, text},
-      {"UTF-16LE with mark", KitTest::Utf16LEBytes(text, true), UTFReader::Ansi, UTFReader::Utf16LE, text},
-      {"UTF-16BE with mark", KitTest::Utf16BEBytes(text, true), UTFReader::Ansi, UTFReader::Utf16BE, text},
+      {"UTF-8 without mark", KitTest::Utf8Bytes(text, false), UTFReader::Utf8, UTFReader::Utf8,
+       text},
+      {"UTF-16LE with mark", KitTest::Utf16LEBytes(text, true), UTFReader::Ansi, UTFReader::Utf16LE,
+       text},
+      {"UTF-16BE with mark", KitTest::Utf16BEBytes(text, true), UTFReader::Ansi, UTFReader::Utf16BE,
+       text},
       // Without a mark the byte order is little-endian whatever was asked.
-      {"UTF-16BE without mark", KitTest::Utf16BEBytes(L"AB", false), UTFReader::Utf16BE, UTFReader::Utf16BE,
-       L"\u4100\u4200"},
+      {"UTF-16BE without mark", KitTest::Utf16BEBytes(L"AB", false), UTFReader::Utf16BE,
+       UTFReader::Utf16BE, L"\u4100\u4200"},
       // Bytes above 0x7F widen as signed 8-bit values.
       {"ANSI high bytes", "a\xE9\xFF", UTFReader::Ansi, UTFReader::Ansi, L"a\uffe9\uffff"},
-      {"invalid UTF-8", "a\xC0\x80" "b\xED\xA0\x80" "c\x80" "d\xE2\x82\xAC", UTFReader::Utf8, UTFReader::Utf8,
-       L"a?b?c?d\u20ac"},
+      {"invalid UTF-8",
+       "a\xC0\x80"
+       "b\xED\xA0\x80"
+       "c\x80"
+       "d\xE2\x82\xAC",
+       UTFReader::Utf8, UTFReader::Utf8, L"a?b?c?d\u20ac"},
       {"truncated UTF-8", "x\xE2\x82", UTFReader::Utf8, UTFReader::Utf8, L"x?"},
-      {"two-byte file keeps the given encoding", "\xFF\xFE", UTFReader::Ansi, UTFReader::Ansi, L"\uffff\ufffe"},
+      {"two-byte file keeps the given encoding", "\xFF\xFE", UTFReader::Ansi, UTFReader::Ansi,
+       L"\uffff\ufffe"},
   };
   for (const auto& c : cases) {
     for (const bool loaded : {false, true}) {
@@ -127,7 +135,11 @@ TEST_F(UTFReaderTest, MemorySeekClampsAndCountsBackFromTheEnd) {
     long offset;
     int origin;
     int expected;
-  } cases[] = {{4, SEEK_SET, 4}, {-9, SEEK_CUR, 0}, {3, SEEK_END, 7}, {-3, SEEK_END, 10}, {99, SEEK_SET, 10}};
+  } cases[] = {{4, SEEK_SET, 4},
+               {-9, SEEK_CUR, 0},
+               {3, SEEK_END, 7},
+               {-3, SEEK_END, 10},
+               {99, SEEK_SET, 10}};
   for (const auto& c : cases) {
     reader.Seek(c.offset, c.origin);
     EXPECT_EQ(reader.GetPosition(), c.expected);

@@ -75,7 +75,8 @@ TEST(FQuad, CornersRotationAndMapping) {
 
   const FQuad unit(0.0f, 0.0f, 1.0f, 1.0f);
   ExpectCorners(q.MapInto(unit), {{10, 20}, {40, 20}, {40, 60}, {10, 60}});
-  ExpectCorners(q.MapInto(FQuad(0.5f, 0.5f, 0.5f, 0.25f)), {{25, 40}, {40, 40}, {40, 50}, {25, 50}});
+  ExpectCorners(q.MapInto(FQuad(0.5f, 0.5f, 0.5f, 0.25f)),
+                {{25, 40}, {40, 40}, {40, 50}, {25, 50}});
 
   q.RotateCorners();
   ExpectCorners(q, {{10, 60}, {10, 20}, {40, 20}, {40, 60}});
@@ -135,7 +136,8 @@ TEST(cMatrix4x4, TranslationRotationAndProducts) {
   EXPECT_FLOAT_EQ(*m.ElementAddress(3, 0), 1.0f);
 
   cMatrix4x4 r;
-  cMatrix4x4::RotationZ(static_cast<float>(M_PI / 2)).MultiplyInto(cMatrix4x4::Translation(10.0f, 0.0f, 0.0f), r);
+  cMatrix4x4::RotationZ(static_cast<float>(M_PI / 2))
+      .MultiplyInto(cMatrix4x4::Translation(10.0f, 0.0f, 0.0f), r);
   r.TransformPoint(out, KitVector3(1.0f, 0.0f, 0.0f));
   EXPECT_NEAR(out.x, 10.0f, 1e-6);
   EXPECT_NEAR(out.y, 1.0f, 1e-6);

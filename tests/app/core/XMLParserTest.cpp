@@ -32,7 +32,8 @@ std::string Describe(const XMLElement& e, int line) {
   std::string out;
   if (e.mType == XMLElement::TYPE_START) {
     out = std::string("S ") + e.GetName();
-    for (const auto& [name, value] : e.GetAttributes()) out += std::string(" ") + name + "=" + value;
+    for (const auto& [name, value] : e.GetAttributes())
+      out += std::string(" ") + name + "=" + value;
   } else if (e.mType == XMLElement::TYPE_END) {
     out = std::string("E ") + e.GetName();
   } else {
@@ -46,8 +47,9 @@ struct Parsed {
   bool failed;
 };
 
-Parsed ParseBytes(const KitTest::TempFolder& folder, const std::string& bytes, bool ignoreAttributes = false,
-                  int encoding = UTFReader::Ansi, bool force = true) {
+Parsed ParseBytes(const KitTest::TempFolder& folder, const std::string& bytes,
+                  bool ignoreAttributes = false, int encoding = UTFReader::Ansi,
+                  bool force = true) {
   const std::string path = folder.File("doc.xml");
   EXPECT_TRUE(KitTest::WriteFileBytes(path, bytes));
   XMLParser parser;
@@ -55,7 +57,8 @@ Parsed ParseBytes(const KitTest::TempFolder& folder, const std::string& bytes, b
   parser.SetIgnoreAttributes(ignoreAttributes);
   Parsed result;
   XMLElement element;
-  while (parser.NextElement(element)) result.elements.push_back(Describe(element, parser.GetCurrentLineNum()));
+  while (parser.NextElement(element))
+    result.elements.push_back(Describe(element, parser.GetCurrentLineNum()));
   result.failed = parser.HasFailed();
   return result;
 }
@@ -71,21 +74,36 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
     Stream expected;
     bool failed;
   } cases[] = {
-      {"empty tag with attributes", "<a x=\"1\" y='2'/>", false, {"S a x=1 y=2 @1", "E a @1"}, false},
+      {"empty tag with attributes",
+       "<a x=\"1\" y='2'/>",
+       false,
+       {"S a x=1 y=2 @1", "E a @1"},
+       false},
       {"attributes ignored", "<a x=\"1\" y='2'/>", true, {"S a @1", "E a @1"}, false},
-      {"ignored attributes with a slash inside", "<a href=\"x/y\">t</a>", true, {"S a @1", "T t @1", "E a @1"}, false},
+      {"ignored attributes with a slash inside",
+       "<a href=\"x/y\">t</a>",
+       true,
+       {"S a @1", "T t @1", "E a @1"},
+       false},
       {"entities and kept trailing blank",
        "<a>  hello &amp; &lt;b&gt; </a>",
        false,
        {"S a @1", "T hello & <b>  @1", "E a @1"},
        false},
-      {"text after a child is dropped", "<a><b/>tail</a>", false, {"S a @1", "S b @1", "E b @1", "E a @1"}, false},
+      {"text after a child is dropped",
+       "<a><b/>tail</a>",
+       false,
+       {"S a @1", "S b @1", "E b @1", "E a @1"},
+       false},
       {"comment and declaration skipped",
        "<?xml version=\"1.0\"?>\n<!-- note --><a/>",
        false,
        {"S a @2", "E a @2"},
        false},
-      {"first duplicate attribute wins, names without case", "<a k=\"1\" K=\"2\"/>", false, {"S a k=1 @1", "E a @1"},
+      {"first duplicate attribute wins, names without case",
+       "<a k=\"1\" K=\"2\"/>",
+       false,
+       {"S a k=1 @1", "E a @1"},
        false},
       // The line feed that ended the name "x" is cut to a zero byte, and
       // still counts.
@@ -99,14 +117,26 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
        false,
        {"S a @1", "T AB\\u0\"' \n @1", "E a @1"},
        false},
-      {"end tag keeps a trailing blank", "<a>x</a >", false, {"S a @1", "T x @1", "E a  @1"}, false},
-      {"whitespace-only text gives nothing", "<a>\n \t\r\n</a>", false, {"S a @1", "E a @3"}, false},
+      {"end tag keeps a trailing blank",
+       "<a>x</a >",
+       false,
+       {"S a @1", "T x @1", "E a  @1"},
+       false},
+      {"whitespace-only text gives nothing",
+       "<a>\n \t\r\n</a>",
+       false,
+       {"S a @1", "E a @3"},
+       false},
       {"file ends inside text", "<a>tail", false, {"S a @1", "T tail @1"}, false},
       {"unterminated comment", "<a/><!-- open", false, {"S a @1", "E a @1"}, true},
       {"end tag without '>'", "<a></a", false, {"S a @1"}, true},
       {"attribute without '='", "<a x \"1\"/>", false, {}, true},
       {"attribute without a quote", "<a x=1/>", false, {}, true},
-      {"doctype taken for a comment up to -->", "<!DOCTYPE x><a/>--><b/>", false, {"S b @1", "E b @1"}, false},
+      {"doctype taken for a comment up to -->",
+       "<!DOCTYPE x><a/>--><b/>",
+       false,
+       {"S b @1", "E b @1"},
+       false},
   };
   for (const auto& c : cases) {
     const Parsed parsed = ParseBytes(folder, c.xml, c.ignoreAttributes);
@@ -126,8 +156,10 @@ TEST(XMLParserTest, AnsiHighBytesAndUtf8Text) {
   KitTest::TempFolder folder;
   EXPECT_EQ(ParseBytes(folder, "<a n=\"\xE9\">\xE9</a>").elements,
             (Stream{"S a n=\xE9 @1", "T \\u65513 @1", "E a @1"}));
-  EXPECT_EQ(ParseBytes(folder, "\xEF\xBB\xBF<a>\xC3\xA9\xC0\x80!</a>", false, UTFReader::Utf8, false).elements,
-            (Stream{"S a @1", "T \\u233! @1", "E a @1"}));
+  EXPECT_EQ(
+      ParseBytes(folder, "\xEF\xBB\xBF<a>\xC3\xA9\xC0\x80!</a>", false, UTFReader::Utf8, false)
+          .elements,
+      (Stream{"S a @1", "T \\u233! @1", "E a @1"}));
 }
 
 TEST(XMLParserTest, SkipToEndStopsAtTheFirstEndTagOfThatName) {
@@ -191,9 +223,12 @@ TEST(XMLParserTest, ElementAttributeAccess) {
 
 TEST(XMLParserTest, Utf16FileFromAnArchiveByMixedCaseSlashName) {
   KitTest::TempFolder folder;
-  const std::wstring xml = L"<Dataroot>\r\n<Row><Id>TITLE</Id><String>Caf\u00e9 &amp; \u20ac</String></Row>\r\n</Dataroot>";
+  const std::wstring xml =
+      L"<Dataroot>\r\n<Row><Id>TITLE</Id><String>Caf\u00e9 &amp; "
+      L"\u20ac</String></Row>\r\n</Dataroot>";
   const std::string archive = folder.File("text.pak");
-  ASSERT_TRUE(KitTest::PakWriter().Add("properties\\localized\\Text.xml", KitTest::Utf16LEBytes(xml, true))
+  ASSERT_TRUE(KitTest::PakWriter()
+                  .Add("properties\\localized\\Text.xml", KitTest::Utf16LEBytes(xml, true))
                   .WriteTo(archive));
   ASSERT_TRUE(Kit::GetPakInterface().AddPakFile(archive, ""));
 
@@ -202,10 +237,12 @@ TEST(XMLParserTest, Utf16FileFromAnArchiveByMixedCaseSlashName) {
   parser.SetIgnoreAttributes(true);
   Stream elements;
   XMLElement element;
-  while (parser.NextElement(element)) elements.push_back(Describe(element, parser.GetCurrentLineNum()));
+  while (parser.NextElement(element))
+    elements.push_back(Describe(element, parser.GetCurrentLineNum()));
   EXPECT_FALSE(parser.HasFailed());
-  EXPECT_EQ(elements, (Stream{"S Dataroot @1", "S Row @2", "S Id @2", "T TITLE @2", "E Id @2", "S String @2",
-                              "T Caf\\u233 & \\u8364 @2", "E String @2", "E Row @2", "E Dataroot @3"}));
+  EXPECT_EQ(elements,
+            (Stream{"S Dataroot @1", "S Row @2", "S Id @2", "T TITLE @2", "E Id @2", "S String @2",
+                    "T Caf\\u233 & \\u8364 @2", "E String @2", "E Row @2", "E Dataroot @3"}));
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ TEST_F(MixerTest, VolumeAndPanScaleAConstantSignal) {
       {-600, 0, 10000 * std::pow(10.0, -0.3), 10000 * std::pow(10.0, -0.3)},
       {-2000, 0, 1000, 1000},
       {-10000, 0, 0, 0},
-      {0, 2000, 1000, 10000},    // positive pan attenuates the left
+      {0, 2000, 1000, 10000},  // positive pan attenuates the left
       {0, -2000, 10000, 1000},
       {0, 10000, 0, 10000},
-      {0, 20000, 0, 10000},      // beyond full pan is full pan
+      {0, 20000, 0, 10000},  // beyond full pan is full pan
       {-600, -600, 10000 * std::pow(10.0, -0.3), 10000 * std::pow(10.0, -0.6)},
   };
   for (const Case& c : cases) {
@@ -90,12 +90,15 @@ TEST_F(MixerTest, FrequencyResamplesThePitch) {
   };
   // A 441 Hz sine recorded at the source rate and played at playRate sounds
   // at 441 * playRate / sourceRate.
-  const Case cases[] = {{44100, 44100, 441}, {44100, 88200, 882}, {22050, 22050, 441},
-                        {22050, 44100, 882}, {44100, 11025, 110.25}};
+  const Case cases[] = {{44100, 44100, 441},
+                        {44100, 88200, 882},
+                        {22050, 22050, 441},
+                        {22050, 44100, 882},
+                        {44100, 11025, 110.25}};
   for (const Case& c : cases) {
-    auto buffer = MakeMono16(KitTest::Sine(441, static_cast<int>(c.sourceRate),
-                                           static_cast<int>(c.sourceRate), 8000),
-                             c.sourceRate);
+    auto buffer = MakeMono16(
+        KitTest::Sine(441, static_cast<int>(c.sourceRate), static_cast<int>(c.sourceRate), 8000),
+        c.sourceRate);
     ASSERT_TRUE(buffer);
     ASSERT_TRUE(buffer->SetFrequency(c.playRate));
     ASSERT_TRUE(buffer->Play(kPlayLooping));
@@ -129,7 +132,8 @@ TEST_F(MixerTest, EightBitUnsignedAndStereoSources) {
   EXPECT_EQ(out[5], 64 * 256);
   eight->Stop();
 
-  auto stereo = MakeBuffer(Pcm(2, kRate, 16), KitTest::Pcm16({1000, -2000, 1000, -2000, 1000, -2000}));
+  auto stereo =
+      MakeBuffer(Pcm(2, kRate, 16), KitTest::Pcm16({1000, -2000, 1000, -2000, 1000, -2000}));
   ASSERT_TRUE(stereo);
   stereo->Play(kPlayLooping);
   out = Pull(10);
@@ -175,7 +179,8 @@ TEST_F(MixerTest, ALoopWrapsAndReportsLooping) {
 
 TEST_F(MixerTest, StopKeepsThePositionAndPlayResumes) {
   std::vector<std::int16_t> ramp(100);
-  for (int i = 0; i < 100; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i * 10);
+  for (int i = 0; i < 100; ++i)
+    ramp[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i * 10);
   auto buffer = MakeMono16(ramp);
   buffer->Play(0);
   Pull(30);
@@ -238,8 +243,12 @@ TEST_F(MixerTest, RefusesFormatsAndLocksItCannotHonour) {
   badTag.mFormatTag = 3;
   WaveFormat badAlign = Pcm(2, kRate, 16);
   badAlign.mBlockAlign = 2;
-  const Case cases[] = {{Pcm(3, kRate, 16), 60}, {Pcm(1, kRate, 24), 60}, {Pcm(1, 50, 16), 60},
-                        {Pcm(1, 200000, 16), 60}, {badTag, 60},         {badAlign, 60},
+  const Case cases[] = {{Pcm(3, kRate, 16), 60},
+                        {Pcm(1, kRate, 24), 60},
+                        {Pcm(1, 50, 16), 60},
+                        {Pcm(1, 200000, 16), 60},
+                        {badTag, 60},
+                        {badAlign, 60},
                         {Pcm(1, kRate, 16), 0}};
   for (const Case& c : cases) {
     SoundBufferDesc desc;

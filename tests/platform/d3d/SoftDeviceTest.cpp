@@ -42,7 +42,9 @@ class SoftDevice : public ::testing::Test {
     params.Windowed = 1;
     params.EnableAutoDepthStencil = 1;
     params.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MULTITHREADED, &params, &device), D3D_OK);
+    ASSERT_EQ(
+        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MULTITHREADED, &params, &device),
+        D3D_OK);
     SetPixelProjection(w, h);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   }
@@ -75,14 +77,15 @@ class SoftDevice : public ::testing::Test {
     EXPECT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = texels[static_cast<size_t>(y * w + x)];
+        static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] =
+            texels[static_cast<size_t>(y * w + x)];
     tex->UnlockRect(0);
     return tex;
   }
 
   // The two triangles of a quad in the renderer's vertex order 0, 1, 3, 1, 2, 3.
-  void Quad(float x, float y, float w, float h, uint32_t colour, float u0 = 0, float v0 = 0, float u1 = 1,
-            float v1 = 1) {
+  void Quad(float x, float y, float w, float h, uint32_t colour, float u0 = 0, float v0 = 0,
+            float u1 = 1, float v1 = 1) {
     const float sx = x - 0.5f, sy = y - 0.5f;
     const TexVertex c[4] = {{sx, sy, 0, colour, u0, v0},
                             {sx + w, sy, 0, colour, u1, v0},
@@ -96,8 +99,8 @@ class SoftDevice : public ::testing::Test {
   std::vector<uint32_t> ReadBack() {
     std::shared_ptr<Direct3DSurface9> rt, copy;
     device->GetRenderTarget(0, &rt);
-    device->CreateOffscreenPlainSurface(rt->Width(), rt->Height(), D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                        nullptr);
+    device->CreateOffscreenPlainSurface(rt->Width(), rt->Height(), D3DFMT_A8R8G8B8,
+                                        D3DPOOL_SYSTEMMEM, &copy, nullptr);
     EXPECT_EQ(device->GetRenderTargetData(rt, copy), D3D_OK);
     D3DLOCKED_RECT lr;
     EXPECT_EQ(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -139,8 +142,9 @@ TEST_F(SoftDevice, DiagonalEdgeSharedByTwoTrianglesIsDrawnOnce) {
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   UseVertexColour();
-  const TexVertex v[6] = {{1, 1, 0, 0xFF404040, 0, 0}, {13, 2, 0, 0xFF404040, 0, 0}, {3, 14, 0, 0xFF404040, 0, 0},
-                          {13, 2, 0, 0xFF404040, 0, 0}, {15, 15, 0, 0xFF404040, 0, 0}, {3, 14, 0, 0xFF404040, 0, 0}};
+  const TexVertex v[6] = {{1, 1, 0, 0xFF404040, 0, 0},   {13, 2, 0, 0xFF404040, 0, 0},
+                          {3, 14, 0, 0xFF404040, 0, 0},  {13, 2, 0, 0xFF404040, 0, 0},
+                          {15, 15, 0, 0xFF404040, 0, 0}, {3, 14, 0, 0xFF404040, 0, 0}};
   device->SetFVF(kTexFvf);
   device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexVertex));
   device->EndScene();
@@ -159,16 +163,21 @@ TEST_F(SoftDevice, TexturedQuadPointAndLinearWithAddressModes) {
     int tolerance;
   };
   const Case cases[] = {
-      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},   {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 0, 0xFF00FF00, 0},
-      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 7, 0xFF0000FF, 0},   {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 7, 0xFFFFFFFF, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 0, 0xFF00FF00, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 0, 7, 0xFF0000FF, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 1, 7, 7, 0xFFFFFFFF, 0},
       // u runs to 2: wrap repeats the texture, clamp stretches its last column.
-      {D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, 4, 0, 0xFFFF0000, 0},    {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 2, 4, 0, 0xFF00FF00, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, 4, 0, 0xFFFF0000, 0},
+      {D3DTEXF_POINT, D3DTADDRESS_CLAMP, 2, 4, 0, 0xFF00FF00, 0},
       // Linear: the texel centres are at pixels 1.5 and 5.5; between them the colours mix.
-      {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},  {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 3, 0, 0xFF9F5F00, 3},
+      {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 0, 0, 0xFFFF0000, 0},
+      {D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, 1, 3, 0, 0xFF9F5F00, 3},
       {D3DTEXF_LINEAR, D3DTADDRESS_WRAP, 1, 0, 0, 0xFF876060, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "filter " << c.filter << " address " << c.address << " at " << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << "filter " << c.filter << " address " << c.address << " at "
+                                      << c.x << "," << c.y);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     device->BeginScene();
     device->SetTexture(0, tex);
@@ -179,32 +188,45 @@ TEST_F(SoftDevice, TexturedQuadPointAndLinearWithAddressModes) {
     Quad(0, 0, 8, 8, 0xFFFFFFFF, 0, 0, c.u1, 1);
     device->EndScene();
     const uint32_t got = ReadBack()[c.y * 16 + c.x];
-    for (int sh = 0; sh < 24; sh += 8) EXPECT_NEAR(Ch(got, sh), Ch(c.expected, sh), c.tolerance) << std::hex << got;
+    for (int sh = 0; sh < 24; sh += 8)
+      EXPECT_NEAR(Ch(got, sh), Ch(c.expected, sh), c.tolerance) << std::hex << got;
   }
 }
 
 TEST_F(SoftDevice, EveryBlendFactorPairFollowsTheBlendEquation) {
   const uint32_t dst = 0xFF604020, src = 0x80C08040, constant = 0xFF3070B0;
-  const uint32_t factors[] = {D3DBLEND_ZERO,         D3DBLEND_ONE,         D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,
-                              D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
-                              D3DBLEND_DESTCOLOR,    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR,
-                              D3DBLEND_INVBLENDFACTOR};
+  const uint32_t factors[] = {
+      D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
+      D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
+      D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
   auto factor = [&](uint32_t f, int sh) -> double {
     const double s = Ch(src, sh) / 255.0, d = Ch(dst, sh) / 255.0, k = Ch(constant, sh) / 255.0;
     const double sa = Ch(src, 24) / 255.0, da = 1.0;  // X8R8G8B8: destination alpha reads as 1
     switch (f) {
-      case D3DBLEND_ZERO: return 0;
-      case D3DBLEND_ONE: return 1;
-      case D3DBLEND_SRCCOLOR: return s;
-      case D3DBLEND_INVSRCCOLOR: return 1 - s;
-      case D3DBLEND_SRCALPHA: return sa;
-      case D3DBLEND_INVSRCALPHA: return 1 - sa;
-      case D3DBLEND_DESTALPHA: return da;
-      case D3DBLEND_INVDESTALPHA: return 1 - da;
-      case D3DBLEND_DESTCOLOR: return d;
-      case D3DBLEND_INVDESTCOLOR: return 1 - d;
-      case D3DBLEND_BLENDFACTOR: return k;
-      default: return 1 - k;
+      case D3DBLEND_ZERO:
+        return 0;
+      case D3DBLEND_ONE:
+        return 1;
+      case D3DBLEND_SRCCOLOR:
+        return s;
+      case D3DBLEND_INVSRCCOLOR:
+        return 1 - s;
+      case D3DBLEND_SRCALPHA:
+        return sa;
+      case D3DBLEND_INVSRCALPHA:
+        return 1 - sa;
+      case D3DBLEND_DESTALPHA:
+        return da;
+      case D3DBLEND_INVDESTALPHA:
+        return 1 - da;
+      case D3DBLEND_DESTCOLOR:
+        return d;
+      case D3DBLEND_INVDESTCOLOR:
+        return 1 - d;
+      case D3DBLEND_BLENDFACTOR:
+        return k;
+      default:
+        return 1 - k;
     }
   };
   UseVertexColour();
@@ -220,8 +242,10 @@ TEST_F(SoftDevice, EveryBlendFactorPairFollowsTheBlendEquation) {
       device->EndScene();
       const uint32_t got = ReadBack()[0];
       for (int sh = 0; sh < 24; sh += 8) {
-        const double expected = std::min(1.0, Ch(src, sh) / 255.0 * factor(sf, sh) + Ch(dst, sh) / 255.0 * factor(df, sh));
-        ASSERT_NEAR(Ch(got, sh), expected * 255.0, 1.5) << "src " << sf << " dst " << df << " channel " << sh;
+        const double expected = std::min(
+            1.0, Ch(src, sh) / 255.0 * factor(sf, sh) + Ch(dst, sh) / 255.0 * factor(df, sh));
+        ASSERT_NEAR(Ch(got, sh), expected * 255.0, 1.5)
+            << "src " << sf << " dst " << df << " channel " << sh;
       }
     }
 }
@@ -234,10 +258,11 @@ TEST_F(SoftDevice, AlphaTestKeepsOnlyPassingPixels) {
     uint32_t func;
     bool below, equal, above;
   };
-  const Case cases[] = {{D3DCMP_NEVER, false, false, false},       {D3DCMP_LESS, true, false, false},
-                        {D3DCMP_EQUAL, false, true, false},        {D3DCMP_LESSEQUAL, true, true, false},
-                        {D3DCMP_GREATER, false, false, true},      {D3DCMP_NOTEQUAL, true, false, true},
-                        {D3DCMP_GREATEREQUAL, false, true, true},  {D3DCMP_ALWAYS, true, true, true}};
+  const Case cases[] = {
+      {D3DCMP_NEVER, false, false, false},      {D3DCMP_LESS, true, false, false},
+      {D3DCMP_EQUAL, false, true, false},       {D3DCMP_LESSEQUAL, true, true, false},
+      {D3DCMP_GREATER, false, false, true},     {D3DCMP_NOTEQUAL, true, false, true},
+      {D3DCMP_GREATEREQUAL, false, true, true}, {D3DCMP_ALWAYS, true, true, true}};
   for (const Case& c : cases) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     device->BeginScene();
@@ -275,18 +300,21 @@ TEST_F(SoftDevice, LineListDrawsFirstEndButNotLast) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device->BeginScene();
   UseVertexColour();
-  const LineVert lines[4] = {{2, 3, 0, 0xFFFF0000}, {10, 3, 0, 0xFFFF0000}, {5, 5, 0, 0xFF00FF00}, {5, 12, 0, 0xFF00FF00}};
+  const LineVert lines[4] = {
+      {2, 3, 0, 0xFFFF0000}, {10, 3, 0, 0xFFFF0000}, {5, 5, 0, 0xFF00FF00}, {5, 12, 0, 0xFF00FF00}};
   device->SetFVF(kLineFvf);
   ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 2, lines, sizeof(LineVert)), D3D_OK);
   device->EndScene();
   const auto px = ReadBack();
-  for (int x = 0; x < 16; ++x) EXPECT_EQ(px[3 * 16 + x], (x >= 2 && x < 10) ? 0xFFFF0000 : 0xFF000000) << x;
+  for (int x = 0; x < 16; ++x)
+    EXPECT_EQ(px[3 * 16 + x], (x >= 2 && x < 10) ? 0xFFFF0000 : 0xFF000000) << x;
   for (int y = 0; y < 16; ++y) EXPECT_EQ(px[y * 16 + 5] == 0xFF00FF00, y >= 5 && y < 12) << y;
 }
 
 TEST_F(SoftDevice, RenderTargetTextureIsDrawnIntoReadBackAndSampled) {
   std::shared_ptr<Direct3DTexture9> target;
-  ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                  &target, nullptr),
             D3D_OK);
   std::shared_ptr<Direct3DSurface9> surface, back;
   target->GetSurfaceLevel(0, &surface);
@@ -351,7 +379,8 @@ TEST_F(SoftDevice, Dxt5TextureIsLockedByBlocksAndSampled) {
 
 TEST_F(SoftDevice, ResetLosesDefaultPoolAndKeepsManagedTextures) {
   std::shared_ptr<Direct3DTexture9> target;
-  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
+  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                        nullptr);
   auto managed = MakeTexture(1, 1, {0xFF123456});
   device->SetTexture(0, managed);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
@@ -376,7 +405,8 @@ TEST_F(SoftDevice, ResetLosesDefaultPoolAndKeepsManagedTextures) {
 
   // Without strict mode a live default-pool texture is lost, not kept.
   device->SetStrictReset(false);
-  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
+  device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                        nullptr);
   ASSERT_EQ(device->Reset(&params), D3D_OK);
   std::shared_ptr<Direct3DSurface9> lost;
   target->GetSurfaceLevel(0, &lost);

@@ -27,10 +27,12 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
   return r;
 }
 
-std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float du, float dv, int n) {
+std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float du, float dv,
+                                int n) {
   const double bias = s.linear ? 0.5 : 0.0;
   int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * s.width - bias) * 65536.0));
-  int64_t y = static_cast<int64_t>(std::floor((static_cast<double>(v) * s.height - bias) * 65536.0));
+  int64_t y =
+      static_cast<int64_t>(std::floor((static_cast<double>(v) * s.height - bias) * 65536.0));
   const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * s.width * 65536.0);
   const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * s.height * 65536.0);
   auto at = [&](int64_t i, int64_t j) {
@@ -43,8 +45,10 @@ std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float 
       out.push_back(at(i, j));
       continue;
     }
-    const uint32_t fx = static_cast<uint32_t>((x >> 8) & 0xFF), fy = static_cast<uint32_t>((y >> 8) & 0xFF);
-    out.push_back(Mix(Mix(at(i, j), at(i + 1, j), fx), Mix(at(i, j + 1), at(i + 1, j + 1), fx), fy));
+    const uint32_t fx = static_cast<uint32_t>((x >> 8) & 0xFF),
+                   fy = static_cast<uint32_t>((y >> 8) & 0xFF);
+    out.push_back(
+        Mix(Mix(at(i, j), at(i + 1, j), fx), Mix(at(i, j + 1), at(i + 1, j + 1), fx), fy));
   }
   return out;
 }
@@ -73,8 +77,7 @@ TEST(SpanSampler, MatchesTexelByTexelSamplingInEveryMode) {
       {0.1f, -0.2f, 0.37f, 0.0f, 9},      // minified
       {1.7f, 0.5f, -0.021f, 0.0f, 120},   // backwards from past the right end
       {0.2f, 0.1f, 0.011f, 0.007f, 131},  // slanted
-      {-2.5f, 3.25f, 0.05f, -0.031f, 64},
-      {0.5f, 0.5f, 0.0f, 0.0f, 1},
+      {-2.5f, 3.25f, 0.05f, -0.031f, 64}, {0.5f, 0.5f, 0.0f, 0.0f, 1},
   };
   for (const Size size : sizes) {
     const std::vector<uint32_t> texels = Texels(size.w, size.h);
@@ -91,8 +94,8 @@ TEST(SpanSampler, MatchesTexelByTexelSamplingInEveryMode) {
         SampleSpan(s, walk.u, walk.v, walk.du, walk.dv, walk.n, got.data());
         const std::vector<uint32_t> want = Reference(s, walk.u, walk.v, walk.du, walk.dv, walk.n);
         for (int i = 0; i < walk.n; ++i)
-          ASSERT_EQ(got[i], want[i]) << "size " << size.w << "x" << size.h << " mode " << mode << " walk u " << walk.u
-                                     << " pixel " << i;
+          ASSERT_EQ(got[i], want[i]) << "size " << size.w << "x" << size.h << " mode " << mode
+                                     << " walk u " << walk.u << " pixel " << i;
         EXPECT_EQ(got[walk.n], 0xDEADBEEFu) << "wrote past the span";
       }
     }

@@ -20,8 +20,9 @@ TEST(DiskPathTest, BackslashesAndLetterCaseFindTheFile) {
   fs::create_directories(folder.File("Data/Images"));
   ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Data/Images/Logo.PNG"), "png"));
   const std::string real = folder.File("Data/Images/Logo.PNG");
-  for (const std::string& request : {folder.Path() + "\\data\\images\\logo.png", folder.File("DATA/images/LOGO.png"),
-                                     folder.File("Data/Images/Logo.PNG")}) {
+  for (const std::string& request :
+       {folder.Path() + "\\data\\images\\logo.png", folder.File("DATA/images/LOGO.png"),
+        folder.File("Data/Images/Logo.PNG")}) {
     EXPECT_EQ(Kit::ResolveDiskPath(request), real) << request;
   }
   std::FILE* file = Kit::NarrowFOpen(folder.Path() + "\\DATA\\IMAGES\\logo.png", "rb");
@@ -29,7 +30,8 @@ TEST(DiskPathTest, BackslashesAndLetterCaseFindTheFile) {
   std::fclose(file);
   EXPECT_EQ(Kit::NarrowFOpen(folder.File("data/missing.png"), "rb"), nullptr);
   // A name still to be created keeps its spelling below the matched folders.
-  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("data/images/New.png")), folder.File("Data/Images/New.png"));
+  EXPECT_EQ(Kit::ResolveDiskPath(folder.File("data/images/New.png")),
+            folder.File("Data/Images/New.png"));
 }
 
 TEST(DiskPathTest, FilesCreatedAfterALookupAreFound) {

@@ -41,9 +41,16 @@ TEST(UserDataBaseTest, FollowsXdgThenHomeAndNeverTheRoot) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
-    EXPECT_EQ(Kit::GetUserDataBase(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    if (c.home)
+      setenv("HOME", c.home, 1);
+    else
+      unsetenv("HOME");
+    EXPECT_EQ(Kit::GetUserDataBase(), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
   }
 }
 
@@ -72,9 +79,15 @@ TEST(OpenLinkTest, OnlyHttpAndHttpsLinksAreOpenable) {
     bool openable;
   };
   const Case cases[] = {
-      {"http://example.org/", true},   {"https://example.org/a?b=c", true}, {"https://", false},
-      {"file:///etc/passwd", false},   {"ftp://example.org", false},        {"HTTP://example.org", false},
-      {"-h", false},                   {"https://a\nb", false},             {"", false},
+      {"http://example.org/", true},
+      {"https://example.org/a?b=c", true},
+      {"https://", false},
+      {"file:///etc/passwd", false},
+      {"ftp://example.org", false},
+      {"HTTP://example.org", false},
+      {"-h", false},
+      {"https://a\nb", false},
+      {"", false},
       {"javascript:alert(1)", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Kit::IsOpenableLink(c.link), c.openable) << c.link;

@@ -53,7 +53,8 @@ TEST(EventTranslatorTest, AutoRepeatIsAnotherKeyDownAndControlKeysGiveCharacters
   EXPECT_EQ(repeat[0].message, Kit::WM_KEYDOWN);
   EXPECT_NE(static_cast<std::uint32_t>(repeat[0].lParam) & (1u << 30), 0u);
 
-  for (const auto& [sym, ch] : {std::pair{SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}}) {
+  for (const auto& [sym, ch] :
+       {std::pair{SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}}) {
     const auto messages = Kit::TranslateEvent(Key(SDL_KEYDOWN, sym, 0), nullptr, 0);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].message, Kit::WM_CHAR);
