@@ -27,7 +27,9 @@ kit_install_missing() {
 
 kit_configure() {
   local dir=$1; shift
-  cmake -S "$KIT_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$KIT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 
 KIT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
