@@ -5,7 +5,7 @@
 #include "widgets/WidgetManager.h"
 #include "widgets/cImageHitMap.h"
 
-#include "app/TApplication.h"
+#include "app/application/TApplication.h"
 #include "graphics/Graphics.h"
 #include "support/ImageMemoryBackend.h"
 #include "support/RecordingRenderer.h"
