@@ -3,7 +3,7 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
 
-#include "app/WinServices.h"
+#include "app/system/WinServices.h"
 #include "resources/Font.h"
 #include "support/TestRegistry.h"
 
