@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WinZoomManager.h"
+#include "app/zoom/WinZoomManager.h"
 #include "clip/Clip.h"
 #include "clip/ClipProbes.h"
 #include "clip/Scene.h"
