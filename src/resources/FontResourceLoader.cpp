@@ -14,7 +14,7 @@ bool ResourceManager::LoadFontResource(FontRes* record) {
   font->SetCorrectCharWidths(record->mCorrectCharWidths);
   font->SetFontName(record->mId);
   if (!font->Load(record->mId, record->mPath)) {
-    FailShared("Failed to load font: " + record->mPath);
+    RecordLoadFailure("Failed to load font: " + record->mPath);
     return false;
   }
   font->SetFontPath(record->mPath);

@@ -88,11 +88,11 @@ bool ResourceManager::LoadImageResource(ImageRes* record, bool sameFileAlpha) {
   }
 
   if (!record->mImage) return false;
-  if (!decoded) {
-    record->Free();
-    FailShared("Failed to load image: " + record->mPath);
-    return false;
-  }
+  // A file that is missing or does not decode leaves the backend's
+  // placeholder in the image: it is kept, so the file is tried once and the
+  // failure named once, and the caller still has something to draw.
+  record->mFileFailed = !decoded;
+  if (!decoded) RecordLoadFailure("Failed to load image: " + record->mPath);
   record->mAtlasInfo.reset();
   record->mImage->SetResource(record);
   record->mCelWidth = record->mImage->GetWidth() / static_cast<float>(std::max(1, record->mCols));

@@ -11,6 +11,7 @@
 #include "app/core/System.h"
 #include "app/core/cResManager.h"
 
+#include <iostream>
 #include <vector>
 
 namespace Kit {
@@ -29,6 +30,7 @@ Record* As(ResourceManager::BaseRes* record) {
 void ResourceManager::ImageRes::Free() {
   mImage.reset();
   mAtlasInfo.reset();
+  mFileFailed = false;
 }
 
 void ResourceManager::SoundRes::Free() {
@@ -61,6 +63,19 @@ std::string ResourceManager::FailShared(const std::string& message) {
   const MapGuard lock(mMapLock);
   Fail(message);
   return mErrorText;
+}
+
+void ResourceManager::RecordLoadFailure(const std::string& message) {
+  const MapGuard lock(mMapLock);
+  mErrorText = message;
+  if (!mReportedFailures.insert(message).second) return;
+  mLoadFailures.push_back(message);
+  std::cerr << message << '\n';
+}
+
+std::vector<std::string> ResourceManager::GetLoadFailures() const {
+  const MapGuard lock(mMapLock);
+  return mLoadFailures;
 }
 
 ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map,
@@ -191,20 +206,30 @@ int ResourceManager::GetSoundId(const std::string& id) {
 }
 
 bool ResourceManager::LoadSoundResource(SoundRes* record) {
-  std::unique_lock<std::mutex> lock(mSoundLock);
-  if (record->mSoundId >= 0) return true;
+  {
+    const std::lock_guard<std::mutex> lock(mSoundLock);
+    if (record->mSoundId >= 0) return true;
+  }
   const std::shared_ptr<SoundManager> sounds = System::GetSoundManager();
   if (!sounds) return false;
-  const int id = sounds->GetFreeSoundId();
-  if (id < 0) return false;
-  if (sounds->LoadSound(static_cast<unsigned int>(id), record->mPath)) {
-    record->mSoundId = id;
-    return true;
+  int id = -1;
+  bool loaded = false;
+  {
+    // The decode runs outside the sound lock: readers of the records' ids
+    // go on while a long file decodes.
+    const std::lock_guard<std::mutex> decode(mSoundDecodeLock);
+    {
+      const std::lock_guard<std::mutex> lock(mSoundLock);
+      if (record->mSoundId >= 0) return true;
+    }
+    id = sounds->GetFreeSoundId();
+    if (id < 0) return false;
+    loaded = sounds->LoadSound(static_cast<unsigned int>(id), record->mPath);
+    const std::lock_guard<std::mutex> lock(mSoundLock);
+    record->mSoundId = loaded ? id : -1;
   }
-  record->mSoundId = -1;
-  lock.unlock();
-  FailShared("Failed to load sound: " + record->mPath);
-  return false;
+  if (!loaded) RecordLoadFailure("Failed to load sound: " + record->mPath);
+  return true;
 }
 
 std::shared_ptr<IParticleSystem> ResourceManager::CreateParticleSystem(const std::string& id) {

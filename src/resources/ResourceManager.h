@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Renderer/Image.h"
 #include "Renderer/ImageResourceInfo.h"
@@ -87,6 +88,8 @@ class ResourceManager : public IResourceGroupOwner {
     std::int32_t mCols = 1;
     std::shared_ptr<AtlasInfo> mAtlasInfo;
     bool mPCOnly = false;
+    // The file was missing or did not decode: mImage shows the placeholder.
+    bool mFileFailed = false;
   };
 
   struct SoundRes : BaseRes {
@@ -152,8 +155,11 @@ class ResourceManager : public IResourceGroupOwner {
   bool LoadResourceManifest(const std::string& path);
   bool ParseResources();
   // Records an error; while a manifest is read the text names its line and
-  // file. Any recorded error is a failure.
+  // file, and the manifest counts as failed.
   void Fail(const std::string& message);
+  // The resources that failed to load (a missing or undecodable file), each
+  // named once however often it was asked for, in the order they failed.
+  std::vector<std::string> GetLoadFailures() const;
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -226,9 +232,12 @@ class ResourceManager : public IResourceGroupOwner {
   // the loader thread; the lock is never held across a load. Declared
   // first so that it outlives the groups, which may unload at destruction.
   mutable std::recursive_mutex mMapLock;
-  // Finding a free sound id and loading into it is one step, so the two
-  // threads never get the same id.
+  // Guards the records' sound ids; held only to read or publish one, never
+  // across a decode, so a lookup never waits for a long file.
   mutable std::mutex mSoundLock;
+  // Finding a free sound id and decoding into it is one step, so the two
+  // threads never get the same id.
+  std::mutex mSoundDecodeLock;
   std::set<std::string> mLoadedGroups;
   ResMap mImageMap;
   ResMap mSoundMap;
@@ -262,6 +271,13 @@ class ResourceManager : public IResourceGroupOwner {
   ImageRes* FindImageByPath(const std::string& path);
   // Records an error from either thread; answers the text recorded.
   std::string FailShared(const std::string& message);
+  // A resource whose file is missing or does not decode: the text becomes
+  // the last error and, the first time, joins the load failures and goes to
+  // standard error. Neither the group being loaded nor any later one stops.
+  void RecordLoadFailure(const std::string& message);
+
+  std::vector<std::string> mLoadFailures;
+  std::set<std::string> mReportedFailures;
 };
 
 }  // namespace Kit

@@ -318,11 +318,13 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
 // a failed resource stops its group's load.
 void ResourceManager::Fail(const std::string& message) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
-  mFailed = true;
+  // Only a manifest fails as a whole: outside one an error (a lookup that
+  // found nothing) is recorded and belongs to no group load.
   if (mParser == nullptr) {
     mErrorText = message;
     return;
   }
+  mFailed = true;
   mErrorText =
       "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
   const std::string file = mParser->GetFileName();
