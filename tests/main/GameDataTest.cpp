@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Renderer/Image.h"
-#include "app/TApplication.h"
+#include "app/application/TApplication.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
 #include "resources/Font.h"
