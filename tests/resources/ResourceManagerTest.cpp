@@ -157,7 +157,7 @@ TEST_F(ResourceManagerTest, SoundIds) {
   EXPECT_EQ(Manager().GetSoundId("sounds/nothing"), -1);
 
   auto* const gone =
-      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE"));
+      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE").get());
   // A file that fails still lets the walk go on.
   EXPECT_TRUE(Manager().LoadSoundResource(gone));
   EXPECT_EQ(gone->mSoundId, -1);
@@ -188,7 +188,7 @@ TEST_F(ResourceManagerTest, SoundLookupsDoNotWaitForADecode) {
   LoadManifest(
       R"(<Resources id="G"><Sound id="S_LONG" path="sounds/long"/><Sound id="S_SHORT" path="sounds/short"/></Resources>)");
   ASSERT_TRUE(Manager().LoadSoundResource(
-      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("S_SHORT"))));
+      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("S_SHORT").get())));
   const int shortId = Manager().GetSoundId("S_SHORT");
 
   std::promise<void> decoding, finish;
