@@ -2,11 +2,9 @@
 #include "Renderer/Image.h"
 #include "Renderer/RendererCommon.h"
 #include "app/application/AppBaseTestApp.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
-#include "platform/window/NativeWindow.h"
+#include "support/SoftDeviceHarness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,47 +161,28 @@ class ClipperPixelTest : public ::testing::Test {
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mWindow =
-        NativeWindow::Create(L"test", NativeWindow::Placement{0, 0, kW, kH}, false,
-                             [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    ASSERT_TRUE(mWindow);
     gSystem = &mSystem;
-    mRenderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateD3D9Renderer());
-    ASSERT_TRUE(mRenderer);
-    mSystem.mRenderer = mRenderer;
     mApp = std::make_shared<KitTest::TestApp>();
     mApp->SetGameSize(kW, kH);
     mSystem.mApplication = mApp;
-    OsWinData data(mWindow.get());
-    ASSERT_TRUE(mRenderer->Init(&data, kW, kH));
-    mRenderer->SetClearColor(0xFF000000);
+    std::string why;
+    ASSERT_TRUE(mDevice.Open(why, L"clipper", "Direct3D 9", CreateD3D9Renderer, kW, kH, &mSystem))
+        << why;
+    mRenderer = mDevice.Device();
     mRenderer->SetViewport(0, 0, kW, kH);
   }
   void TearDown() override {
-    if (mRenderer) mRenderer->Shutdown();
-    mSystem.mApplication.reset();
-    mSystem.mRenderer.reset();
     mRenderer.reset();
+    mDevice.Close();
+    mSystem.mApplication.reset();
     mApp.reset();
     gSystem = nullptr;
-    mWindow.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  std::vector<std::uint32_t> BackBuffer() {
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    mRenderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    mRenderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                        &copy, nullptr);
-    EXPECT_EQ(mRenderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> BackBuffer() { return mDevice.BackBuffer(); }
 
   ClipSystem mSystem;
-  std::unique_ptr<NativeWindow> mWindow;
+  KitTest::SoftDeviceHarness<D3D9Renderer> mDevice;
   std::shared_ptr<D3D9Renderer> mRenderer;
   std::shared_ptr<KitTest::TestApp> mApp;
 };
