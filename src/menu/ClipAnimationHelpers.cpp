@@ -4,8 +4,8 @@
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
 #include "Renderer/Image.h"
+#include "app/core/Random.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace Kit {
@@ -162,7 +162,7 @@ void RandomAnimationIdleStep(const std::weak_ptr<ClipBase>& weakGroup) {
       if (image) image->SetFinishCallback({});
       continue;
     }
-    const bool special = std::rand() / 32766.0 <= kSpecialChance;
+    const bool special = RuntimeRand15() / 32766.0 <= kSpecialChance;
     if (image) {
       const std::weak_ptr<ClipBase> weak = group;
       image->SetFinishCallback([weak, special] {
@@ -182,7 +182,7 @@ void RandomAnimationSpecialStep(const std::weak_ptr<ClipBase>& weakGroup) {
   const ClipPtr group = weakGroup.lock();
   if (!group || group->GetChildCount() < 2) return;
   const int count = group->GetChildCount();
-  const int k = std::rand() % (count - 1) + 1;
+  const int k = RuntimeRand15() % (count - 1) + 1;
   for (int i = 0; i < count; ++i) group->GetChild(i)->Show(false);
   ClearGroupCallbacks(group);
   const ClipPtr chosen = group->GetChild(k);

@@ -130,8 +130,9 @@ TEST_F(ClipAnimFixture, HitMapCoversTheFirstCelOfAnAnimatedPicture) {
   pixels[0] = 0xFFFFFFFF;
   pixels[64] = 0xFFFFFFFF;  // second cel: outside the mask
   ASSERT_TRUE(image->CreateFromPixels(256, 128, pixels.data()));
-  ImageRes* const record =
-      mResources->FindImageRes(mResources->AddImage("IMAGE_SHEET", 256, 128) ? "IMAGE_SHEET" : "");
+  mResources->AddImage("IMAGE_SHEET", 256, 128);
+  ResourceManager::ImageRes* const record = mResources->FindImageRes("IMAGE_SHEET");
+  ASSERT_NE(record, nullptr);
   record->mImage = image;
   image->SetResource(record);
   record->mCelWidth = 64;

@@ -86,19 +86,32 @@ TEST_F(ClipUiFixture, ColourAndAlphaReachTheContents) {
 }
 
 TEST_F(ClipUiFixture, TintReachesTheFirstAllImageLevel) {
-  // root: [group: [a, b] (images), word (text)] -> the group's images.
-  auto root = Clip::CreateDetached("root");
-  auto group = root->AddChild(std::make_shared<TImageExRenderable>(), "group");
-  auto a = group->AddChild(std::make_shared<TImageExRenderable>(), "a");
-  auto b = group->AddChild(std::make_shared<TImageExRenderable>(), "b");
-  root->AddChild(std::make_shared<TRenderableString>(), "word");
-  const Color tint(1, 2, 3, 4);
-  SetClipTint(root, tint);
+  const auto image = [](const ClipPtr& parent, const char* name) {
+    return parent->AddChild(std::make_shared<TImageExRenderable>(), name);
+  };
   const auto inherited = [](const ClipPtr& c) {
     return std::dynamic_pointer_cast<TImageExRenderable>(c->GetContent())->GetInheritedColor();
   };
-  EXPECT_EQ(inherited(a), tint);
-  EXPECT_EQ(inherited(b), tint);
+  const Color tint(1, 2, 3, 4);
+  // All children images: they take the tint.
+  auto flat = Clip::CreateDetached("flat");
+  const ClipPtr p = image(flat, "p"), q = image(flat, "q");
+  SetClipTint(flat, tint);
+  EXPECT_EQ(inherited(p), tint);
+  EXPECT_EQ(inherited(q), tint);
+
+  // root: [group: [a: [a1], b], word]: a mixed level walks on without the
+  // tint, the all-image level below it hands the tint to the level after.
+  auto root = Clip::CreateDetached("root");
+  const ClipPtr group = image(root, "group");
+  const ClipPtr a = image(group, "a");
+  const ClipPtr a1 = image(a, "a1");
+  const ClipPtr b = image(group, "b");
+  root->AddChild(std::make_shared<TRenderableString>(), "word");
+  SetClipTint(root, tint);
+  EXPECT_EQ(inherited(a1), tint);
+  EXPECT_NE(inherited(a), tint);
+  EXPECT_NE(inherited(b), tint);
   EXPECT_NE(inherited(group), tint);
 }
 
