@@ -13,7 +13,6 @@
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/ImageResourceInfo.h"
 #include "Renderer/RendererPixelChecks.h"
-#include "support/SoftDeviceHarness.h"
 #include "animation/TFader.h"
 #include "animation/TImageExRenderable.h"
 #include "animation/TRenderableString.h"
@@ -23,6 +22,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/SimpleFont.h"
 #include "support/ImageMaker.h"
+#include "support/SoftDeviceHarness.h"
 #include "support/TempFolder.h"
 #include "support/TextFiles.h"
 
