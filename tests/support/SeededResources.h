@@ -55,6 +55,14 @@ class SeededResourceManager : public Kit::ResourceManager {
     record->mFont = std::move(font);
     mFontMap[id] = record;
   }
+  // A music record: the id and the file path the music interface opens.
+  void AddMusic(const std::string& id, const std::string& path) {
+    auto* record = new BaseRes;
+    record->mKind = KindMusic;
+    record->mId = id;
+    record->mPath = path;
+    mMusicMap[id] = record;
+  }
 };
 
 }  // namespace KitTest

@@ -76,7 +76,7 @@ bool MusicInterface::LoadMusicResource(int trackId, const std::string& resourceI
   try {
     path = gResourceManager->GetMusicThrow(resourceId);
   } catch (const ResourceManagerException& error) {
-    ReportOnce(error.what());
+    ReportOnce(error.mMessage);
     return false;
   }
   return LoadMusic(trackId, path);
