@@ -12,7 +12,7 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/ImageResourceInfo.h"
-#include "support/SoftDeviceHarness.h"
+#include "Renderer/RendererPixelChecks.h"
 #include "animation/TFader.h"
 #include "animation/TImageExRenderable.h"
 #include "animation/TRenderableString.h"
@@ -22,6 +22,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/SimpleFont.h"
 #include "support/ImageMaker.h"
+#include "support/SoftDeviceHarness.h"
 #include "support/TempFolder.h"
 #include "support/TextFiles.h"
 
@@ -54,7 +55,8 @@ class ContentPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
  protected:
   void SetUp() override {
     std::string why;
-    ASSERT_TRUE(Open(why, L"content picture", "Direct3D 9", CreateD3D9Renderer)) << why;
+    ASSERT_TRUE(Open(why, L"content picture", "Direct3D 9", CreateD3D9Renderer, kPixelW, kPixelH))
+        << why;
     ImageLib::InstallImageDecoders();
     gSystem->mResourceManager = std::make_shared<ResourceManager>();
     mRenderer->SetClearColor(kBackground);
