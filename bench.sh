@@ -15,7 +15,7 @@ filter=${1:-.}
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 find "$dir/bench" -type f -name 'bench_*' -perm -u+x | sort | while read -r exe; do
-  "$exe" --benchmark_filter="$filter" --benchmark_out="$json" --benchmark_out_format=json
+  "$exe" --benchmark_color=false --benchmark_filter="$filter" --benchmark_out="$json" --benchmark_out_format=json
   python3 - "$json" <<'PY'
 import json, sys
 try:

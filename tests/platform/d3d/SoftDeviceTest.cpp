@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -352,6 +353,49 @@ TEST_F(SoftDevice, StageWithoutTextureModulatesVertexColourWithWhite) {
   Quad(0, 0, 4, 4, 0xFF336699);
   device->EndScene();
   EXPECT_EQ(ReadBack()[0], 0xFF336699u);
+}
+
+TEST_F(SoftDevice, LaterStagesThatPassTheColourOnLeaveThePictureAlone) {
+  // A gradient texture, bilinear and blended, drawn with stage 0 alone and
+  // again with stages 1..7 in forms that only pass the current colour on;
+  // then once with a later stage that does change it.
+  std::vector<uint32_t> texels(16);
+  for (uint32_t i = 0; i < 16; ++i) texels[i] = (0x40u + i * 12) << 24 | (i * 16) << 16 | 0x80u;
+  const auto draw = [&](const std::function<void()>& stages) {
+    Make();
+    device->SetTexture(0, MakeTexture(4, 4, texels));
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    stages();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    device->BeginScene();
+    Quad(1, 2, 13, 11, 0xC0FF8040);
+    device->EndScene();
+    return ReadBack();
+  };
+  const auto alone = draw([] {});
+  const auto passing = draw([&] {
+    for (uint32_t s = 1; s < 8; ++s) {
+      const bool select = s % 2 == 0;
+      device->SetTextureStageState(s, D3DTSS_COLOROP, select ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
+      device->SetTextureStageState(s, D3DTSS_COLORARG1, D3DTA_CURRENT);
+      device->SetTextureStageState(s, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAOP, select ? D3DTOP_DISABLE : D3DTOP_MODULATE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    }
+  });
+  EXPECT_EQ(passing, alone);
+  const auto adding = draw([&] {
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+  });
+  EXPECT_NE(adding, alone);
+  EXPECT_GT(Ch(adding[5 * 16 + 5], 0), Ch(alone[5 * 16 + 5], 0)) << "adding white brightens";
 }
 
 TEST_F(SoftDevice, Dxt5TextureIsLockedByBlocksAndSampled) {
