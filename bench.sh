@@ -29,6 +29,6 @@ for b in runs:
         if key.endswith("_per_second"):
             print(f"figure {name}_{key} {value:.0f} 1/s")
         elif key.startswith("figure_"):
-            print(f"figure {name}_{key[7:]} {value:.3f} ratio")
+            print(f"figure {key[7:]} {value:.3f} ratio")
 PY
 done
