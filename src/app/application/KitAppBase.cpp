@@ -307,6 +307,14 @@ bool KitAppBase::IsControlDown() const {
   return input && input->IsControlDown();
 }
 
+void KitAppBase::TextFieldFocused(Widget& field) {
+  if (const auto input = System::GetInputManager()) input->TextFieldFocused(&field);
+}
+
+void KitAppBase::TextFieldReleased() {
+  if (const auto input = System::GetInputManager()) input->TextFieldReleased();
+}
+
 bool KitAppBase::SkipsFirstLoadGroups() const {
   const auto services = System::GetServices();
   return services && services->GetPlatformFlag();

@@ -126,6 +126,8 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   std::shared_ptr<IResourceGroup> GetResGroup(const std::string& name) override;
   void QueueResGroup(const std::shared_ptr<IResourceGroup>& group) override;
   void StartResourceLoader() override;
+  void TextFieldFocused(Widget& field) override;
+  void TextFieldReleased() override;
   // Loads a group on the calling thread at once, as the first screens need.
   virtual void LoadResGroupNow(const std::shared_ptr<IResourceGroup>& group);
   // Hands each argument string to HandleSwitch; answers whether to run.

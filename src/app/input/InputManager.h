@@ -8,6 +8,8 @@
 
 namespace Kit {
 
+class Widget;
+
 // Keeps the input state (held keys, buttons, the mouse in game and canvas
 // coordinates) and broadcasts every event to all listeners in the order
 // they were added. While the mouse is locked, mouse events change the state
@@ -52,6 +54,10 @@ class InputManager {
   virtual bool IsShiftDown() const { return IsKeyDown(16); }
   virtual void ReleaseAll();
   virtual bool IsAnyButtonDown() const { return mLeftDown || mMiddleDown || mRightDown; }
+  // A text field took or released the keyboard focus; a platform with an
+  // on-screen keyboard would show or hide it, the desktop ignores both.
+  virtual void TextFieldFocused(Widget*) {}
+  virtual void TextFieldReleased() {}
 
   void AddListener(const std::shared_ptr<InputListenerInterface>& listener);
   const std::vector<std::shared_ptr<InputListenerInterface>>& GetListeners() const {

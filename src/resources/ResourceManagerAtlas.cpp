@@ -168,7 +168,8 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, const XMLElement& eleme
   for (size_t i = 0; i < ids.size(); ++i) {
     ImageRes* record = FindImageInAtlas(path, ids[i]);
     if (!record) record = MakeUndeclaredImage(path);
-    if (!record) record = static_cast<ImageRes*>(FindRecord(mImageMap, RemoveExtension(path)));
+    if (!record)
+      record = static_cast<ImageRes*>(FindRecord(RecordsOf(KindImage), RemoveExtension(path)));
     if (!record) continue;
     if (record->mAtlasInfo && record->mAtlasInfo->mAtlas) --record->mAtlasInfo->mAtlas->mVersion;
     if (i == 0) ++atlas->mVersion;
@@ -181,9 +182,9 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, const XMLElement& eleme
 ResourceManager::ImageRes* ResourceManager::FindImageInAtlas(const std::string& path,
                                                              const std::string& id) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
-  for (const auto& [key, record] : mImageMap) {
+  for (const auto& [key, record] : RecordsOf(KindImage)) {
     if (PathsEqualNoCase(record->mPath, path) && (id.empty() || record->mId == id)) {
-      return static_cast<ImageRes*>(record);
+      return static_cast<ImageRes*>(record.get());
     }
   }
   return nullptr;
