@@ -69,7 +69,9 @@ void TButton::SetEnabled(const bool enabled) {
   }
 }
 
-bool TButton::HasCheckImages() const { return ImageExists(mNormalImage) && ImageExists(mCheckImage); }
+bool TButton::HasCheckImages() const {
+  return ImageExists(mNormalImage) && ImageExists(mCheckImage);
+}
 
 const std::string& TButton::GetDisabledImageName() const {
   if (HasCheckImages()) return mChecked ? mCheckDisabledImage : mUncheckDisabledImage;
@@ -146,9 +148,8 @@ void TButton::ReplaceLabel(const std::function<void(const std::shared_ptr<ClipBa
 }
 
 void TButton::SetTextKey(const std::string& textId) {
-  ReplaceLabel([&](const std::shared_ptr<ClipBase>& label) {
-    Kit::SetTextKeyWithShadows(textId, label);
-  });
+  ReplaceLabel(
+      [&](const std::shared_ptr<ClipBase>& label) { Kit::SetTextKeyWithShadows(textId, label); });
 }
 
 void TButton::SetText(const std::wstring& text) {

@@ -38,8 +38,7 @@ void SwitchButtonState(const std::shared_ptr<TButton>& button, const std::string
   if (!button) return;
   const std::string leaving = "Kill" + button->mState;
   PlayButtonState(button, leaving, [button, state, callback = std::move(callback)] {
-    PlayButtonState(button, "Init" + state, [button, state, callback] {
-      PlayButtonState(button, state, callback);
-    });
+    PlayButtonState(button, "Init" + state,
+                    [button, state, callback] { PlayButtonState(button, state, callback); });
   });
 }

@@ -72,7 +72,8 @@ TMenuBase::ButtonPtr TMenuBase::CreateButtonByName(const std::string& name) {
 
 void TMenuBase::RemoveButton(const ButtonPtr& button) {
   if (!button) return;
-  if (mWidgetManager != nullptr && button->mWidget) mWidgetManager->RemoveWidget(button->mWidget.get());
+  if (mWidgetManager != nullptr && button->mWidget)
+    mWidgetManager->RemoveWidget(button->mWidget.get());
   std::erase(mButtons, button);
 }
 
