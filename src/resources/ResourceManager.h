@@ -112,6 +112,8 @@ class ResourceManager : public IResourceGroupOwner {
     ParticleRes() { mKind = KindParticle; }
 
     std::shared_ptr<IParticleSystem> mTemplate;
+    // A texture that no copy could find is reported once.
+    bool mTextureReported = false;
   };
 
   using ResMap = std::map<std::string, BaseRes*>;
@@ -154,6 +156,10 @@ class ResourceManager : public IResourceGroupOwner {
   // Records an error; while a manifest is read the text names its line and
   // file. Any recorded error is a failure.
   void Fail(const std::string& message);
+  // Records the error text as Fail does and writes it, with detail, to the
+  // error output, without counting it as a failure: what it names is
+  // missing, and everything else goes on.
+  void Report(const std::string& message, const std::string& detail);
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -262,6 +268,8 @@ class ResourceManager : public IResourceGroupOwner {
   ImageRes* FindImageByPath(const std::string& path);
   // Records an error from either thread; answers the text recorded.
   std::string FailShared(const std::string& message);
+  // The message with the manifest's line and file while one is read.
+  std::string WithPosition(const std::string& message) const;
 };
 
 }  // namespace Kit

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -282,8 +283,9 @@ bool ResourceManager::ParseFontElement(const XMLElement& element) {
   return true;
 }
 
-// A particle description is read at once; one that can't be read is
-// recorded, and the record stays without a template.
+// A particle description is read at once. One that can't be read is
+// reported and its record stays without a template: that effect is missing,
+// and the game starts without it.
 bool ResourceManager::ParseParticleElement(const XMLElement& element) {
   auto owned = std::make_unique<ParticleRes>();
   if (!ReadCommonAttributes(element, owned.get(), mParticleMap)) return false;
@@ -291,15 +293,17 @@ bool ResourceManager::ParseParticleElement(const XMLElement& element) {
   record->mKind = KindParticle;
 
   record->mTemplate = MakeParticleSystem();
-  if (record->mTemplate) record->mTemplate->SetName(record->mId);
-  if (!record->mTemplate || !record->mTemplate->LoadFromFile(record->mPath)) {
-    Fail("Particle file not found");
+  if (record->mTemplate) record->mTemplate->SetResourceId(record->mId);
+  if (!record->mTemplate || !record->mTemplate->LoadFromFile(record->mPath, false)) {
+    const std::string why = record->mTemplate ? record->mTemplate->GetLoadError()
+                                              : "no particle systems are registered";
+    Report("Particle file not found", record->mPath + ": " + why);
     record->mTemplate.reset();
     return true;
   }
-  ImageRes* const texture = FindImageRes(record->mTemplate->GetInfoPath());
+  ImageRes* const texture = FindImageRes(record->mTemplate->GetTexturePath());
   if (texture != nullptr && texture->mImage && texture->mImage->IsLoaded()) {
-    record->mTemplate->SetInfoResource(texture->mImage.get(), texture->mImage);
+    record->mTemplate->SetImage(texture->mImage);
   }
   return true;
 }
@@ -319,14 +323,22 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
 void ResourceManager::Fail(const std::string& message) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
   mFailed = true;
-  if (mParser == nullptr) {
-    mErrorText = message;
-    return;
-  }
-  mErrorText =
+  mErrorText = WithPosition(message);
+}
+
+void ResourceManager::Report(const std::string& message, const std::string& detail) {
+  const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+  mErrorText = WithPosition(message);
+  std::cerr << mErrorText << " (" << detail << ")\n";
+}
+
+std::string ResourceManager::WithPosition(const std::string& message) const {
+  if (mParser == nullptr) return message;
+  std::string text =
       "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
   const std::string file = mParser->GetFileName();
-  if (!file.empty()) mErrorText += " in File '" + file + "'";
+  if (!file.empty()) text += " in File '" + file + "'";
+  return text;
 }
 
 }  // namespace Kit

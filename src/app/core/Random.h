@@ -26,4 +26,9 @@ void SeedRandFloat(uint32_t seed);
 // A value from min up to, but never reaching, max.
 float RandFloat(float min, float max);
 
+// The same generator scaled by 1/65535, so the top draw gives max itself:
+// the mapping the particle systems' results are worked out with. Equal
+// bounds give min.
+float RandFloatInclusive(float min, float max);
+
 }  // namespace Kit
