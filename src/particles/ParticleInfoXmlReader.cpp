@@ -130,10 +130,11 @@ void ParticleInfoXmlReader::Next() {
 void ParticleInfoXmlReader::ExpectStart(const char* name) {
   Next();
   if (mElement.mType == Kit::XMLElement::TYPE_START && mElement.IsNamed(name)) return;
-  const std::string found = mElement.mType == Kit::XMLElement::TYPE_TEXT
-                                ? "text"
-                                : std::string(mElement.mType == Kit::XMLElement::TYPE_END ? "</" : "<") +
-                                      mElement.GetName() + ">";
+  const std::string found =
+      mElement.mType == Kit::XMLElement::TYPE_TEXT
+          ? "text"
+          : std::string(mElement.mType == Kit::XMLElement::TYPE_END ? "</" : "<") +
+                mElement.GetName() + ">";
   Fail(std::string("expected <") + name + ">, found " + found);
 }
 
@@ -147,7 +148,8 @@ std::string ParticleInfoXmlReader::Text(const char* name) {
   ExpectStart(name);
   Next();
   if (mElement.mType == Kit::XMLElement::TYPE_END && mElement.IsNamed(name)) return {};
-  if (mElement.mType != Kit::XMLElement::TYPE_TEXT) Fail(std::string("<") + name + "> holds elements");
+  if (mElement.mType != Kit::XMLElement::TYPE_TEXT)
+    Fail(std::string("<") + name + "> holds elements");
   const std::string text = Kit::WStringToString(mElement.GetValueW());
   ExpectEnd(name);
   return text;
@@ -156,7 +158,8 @@ std::string ParticleInfoXmlReader::Text(const char* name) {
 std::uint32_t ParticleInfoXmlReader::Count(int capacity) {
   std::int32_t count = 0;
   Int("count", count);
-  const bool tooMany = capacity >= 0 ? count > capacity : count > mParser.GetCurrentLineNum() + 1000000;
+  const bool tooMany =
+      capacity >= 0 ? count > capacity : count > mParser.GetCurrentLineNum() + 1000000;
   if (count < 0 || tooMany) Fail("count " + std::to_string(count) + " does not fit");
   return static_cast<std::uint32_t>(count);
 }

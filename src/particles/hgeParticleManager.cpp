@@ -19,7 +19,7 @@ bool IsFinished(const hgeParticleSystem& ps) {
 }  // namespace
 
 std::shared_ptr<hgeParticleSystem> hgeParticleManager::AddPS(std::shared_ptr<hgeParticleSystem> ps,
-                                                              float x, float y) {
+                                                             float x, float y) {
   if (mCount >= kMaxSystems || !ps) return {};
   ps->MoveTo(x, y, 0.0f);
   return Keep(std::move(ps));

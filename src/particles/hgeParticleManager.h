@@ -39,7 +39,9 @@ class hgeParticleManager {
   void SetOwnerDrawn(const std::shared_ptr<hgeParticleSystem>& ps, bool ownerDrawn);
 
   int GetCount() const { return mCount; }
-  const std::shared_ptr<hgeParticleSystem>& GetSystem(int slot) const { return mSystems[slot].mSystem; }
+  const std::shared_ptr<hgeParticleSystem>& GetSystem(int slot) const {
+    return mSystems[slot].mSystem;
+  }
   bool IsDrawnByManager(int slot) const { return mSystems[slot].mDrawn; }
 
  private:

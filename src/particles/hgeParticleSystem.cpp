@@ -113,7 +113,8 @@ void hgeParticleSystem::MoveTo(float x, float y, float delay) {
 void hgeParticleSystem::SetTransform(const Kit::KitTransform2D& transform, bool keepParticles) {
   mTransform = transform;
   if (keepParticles) return;
-  for (int i = 0; i < mAliveCount; ++i) mParticles[static_cast<std::size_t>(i)].transform = transform;
+  for (int i = 0; i < mAliveCount; ++i)
+    mParticles[static_cast<std::size_t>(i)].transform = transform;
 }
 
 void hgeParticleSystem::SetScale(float scale) { mScale = Clamped(scale, 0.01f, 100.0f); }
@@ -282,9 +283,11 @@ void hgeParticleSystem::CreateParticle(Particle& p) {
   p.radialAccel = Draw(mInfo.fRadialAccelMin, mInfo.fRadialAccelMax);
   p.tangentialAccel = Draw(mInfo.fTangentialAccelMin, mInfo.fTangentialAccelMax);
 
-  p.size = Draw(mInfo.fSizeStart, mInfo.fSizeStart + (mInfo.fSizeEnd - mInfo.fSizeStart) * mInfo.fSizeVar);
+  p.size = Draw(mInfo.fSizeStart,
+                mInfo.fSizeStart + (mInfo.fSizeEnd - mInfo.fSizeStart) * mInfo.fSizeVar);
   p.sizeDelta = (mInfo.fSizeEnd - p.size) / p.terminalAge;
-  p.spin = Draw(mInfo.fSpinStart, mInfo.fSpinStart + (mInfo.fSpinEnd - mInfo.fSpinStart) * mInfo.fSpinVar);
+  p.spin = Draw(mInfo.fSpinStart,
+                mInfo.fSpinStart + (mInfo.fSpinEnd - mInfo.fSpinStart) * mInfo.fSpinVar);
   p.spinDelta = (mInfo.fSpinEnd - p.spin) / p.terminalAge;
 
   p.transform = mTransform;

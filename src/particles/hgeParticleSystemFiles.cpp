@@ -29,7 +29,8 @@ std::shared_ptr<Kit::ResourceManager> Resources() { return Kit::System::GetResou
 std::optional<std::vector<char>> ReadFileBytes(const std::string& path) {
   Kit::ipakstream stream;
   if (!stream.open(Kit::StringToWString(path))) return std::nullopt;
-  return std::vector<char>(std::istreambuf_iterator<char>(&stream), std::istreambuf_iterator<char>());
+  return std::vector<char>(std::istreambuf_iterator<char>(&stream),
+                           std::istreambuf_iterator<char>());
 }
 
 template <class Reader>

@@ -37,10 +37,10 @@ class ParticleArchiveWriter {
     out.Float(info.fDirection);
     out.Float(info.fSpread);
     out.Byte(info.bRelative);
-    for (const float f : {info.fSpeedMin, info.fSpeedMax, info.fGravityMin, info.fGravityMax,
-                          info.fRadialAccelMin, info.fRadialAccelMax, info.fTangentialAccelMin,
-                          info.fTangentialAccelMax, info.fSizeStart, info.fSizeEnd, info.fSizeVar,
-                          info.fSpinStart, info.fSpinEnd, info.fSpinVar})
+    for (const float f :
+         {info.fSpeedMin, info.fSpeedMax, info.fGravityMin, info.fGravityMax, info.fRadialAccelMin,
+          info.fRadialAccelMax, info.fTangentialAccelMin, info.fTangentialAccelMax, info.fSizeStart,
+          info.fSizeEnd, info.fSizeVar, info.fSpinStart, info.fSpinEnd, info.fSpinVar})
       out.Float(f);
     if (version >= 5) out.Word(4);
     for (int i = 0; i < 4; ++i) {

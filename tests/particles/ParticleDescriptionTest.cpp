@@ -102,7 +102,10 @@ TEST_F(ParticleDescriptionTest, OlderVersionsFillWhatTheyDoNotStore) {
   };
   const std::string ring = Fixture("ring_v1.psi");
   std::string ringV0 = Replaced(ring, "version=\"1\">", "version=\"0\">");
-  ringV0 = Replaced(ringV0, "\t<m_emiterShape>0</m_emiterShape>\n\t<m_shapeSizeA>0</m_shapeSizeA>\n\t<m_shapeSizeB>0</m_shapeSizeB>\n", "");
+  ringV0 = Replaced(ringV0,
+                    "\t<m_emiterShape>0</m_emiterShape>\n\t<m_shapeSizeA>0</"
+                    "m_shapeSizeA>\n\t<m_shapeSizeB>0</m_shapeSizeB>\n",
+                    "");
   const Case cases[] = {
       {"glow_v3.psi", Fixture("glow_v3.psi"), 12.25f, 4, 0.5f, 0.5f, HGE::EMITTER_RECTANGLE, 0.5f},
       {"puff_v2.psi", Fixture("puff_v2.psi"), 40.0f, 4, 0.5f, 0.5f, HGE::EMITTER_RECTANGLE, 0.5f},
@@ -145,14 +148,19 @@ TEST_F(ParticleDescriptionTest, RefusedFilesLeaveTheDescriptionAlone) {
     const char* message;
   };
   const Case cases[] = {
-      {"three periods", Replaced(v5, "<count>2</count>\n\t\t<item>0.25</item>", "<count>3</count>\n\t\t<item>0.25</item>"),
+      {"three periods",
+       Replaced(v5, "<count>2</count>\n\t\t<item>0.25</item>",
+                "<count>3</count>\n\t\t<item>0.25</item>"),
        "count 3 does not fit"},
-      {"newer class", Replaced(v5, "version=\"5\">\n\t<mTextureName>", "version=\"6\">\n\t<mTextureName>"),
+      {"newer class",
+       Replaced(v5, "version=\"5\">\n\t<mTextureName>", "version=\"6\">\n\t<mTextureName>"),
        "class version 6"},
-      {"five stops", Replaced(v5, "<m_colorsActive>3<", "<m_colorsActive>5<"), "m_colorsActive is 5"},
+      {"five stops", Replaced(v5, "<m_colorsActive>3<", "<m_colorsActive>5<"),
+       "m_colorsActive is 5"},
       {"one stop", Replaced(v5, "<m_colorsActive>3<", "<m_colorsActive>1<"), "m_colorsActive is 1"},
       {"member out of place", Replaced(v5, "<fSpread>1.5</fSpread>", ""), "expected <fSpread>"},
-      {"not a number", Replaced(v5, "<fSpeedMax>3<", "<fSpeedMax>fast<"), "<fSpeedMax> is not a number"},
+      {"not a number", Replaced(v5, "<fSpeedMax>3<", "<fSpeedMax>fast<"),
+       "<fSpeedMax> is not a number"},
       {"bad bool", Replaced(v5, "<bRelative>1<", "<bRelative>yes<"), "<bRelative> is not 0 or 1"},
       {"other archive", Replaced(v5, "serialization::archive", "something::else"),
        "not a serialization archive"},
@@ -164,7 +172,8 @@ TEST_F(ParticleDescriptionTest, RefusedFilesLeaveTheDescriptionAlone) {
     mSystem.GetInfo().nEmission = 99.0f;
     EXPECT_FALSE(Load("fx/broken.psi", c.bytes));
     EXPECT_EQ(Info().nEmission, 99.0f);
-    EXPECT_NE(mSystem.GetLoadError().find("fx/broken.psi"), std::string::npos) << mSystem.GetLoadError();
+    EXPECT_NE(mSystem.GetLoadError().find("fx/broken.psi"), std::string::npos)
+        << mSystem.GetLoadError();
     EXPECT_NE(mSystem.GetLoadError().find(c.message), std::string::npos) << mSystem.GetLoadError();
   }
   EXPECT_FALSE(mSystem.LoadFromFile("fx/none.psi", false));
@@ -196,7 +205,8 @@ TEST_F(ParticleDescriptionTest, BinaryArchiveReadsTheSameDescription) {
 
   // Version 2: an integer emission and no sounds.
   expected.nEmission = 40.0f;
-  KitTest::WriteFileBytes(mFolder.File("old.bin"), KitTest::ParticleArchiveWriter::Archive(expected, 2));
+  KitTest::WriteFileBytes(mFolder.File("old.bin"),
+                          KitTest::ParticleArchiveWriter::Archive(expected, 2));
   ASSERT_TRUE(binary.LoadFromFile("old.bin", false)) << binary.GetLoadError();
   EXPECT_EQ(binary.GetInfo().nEmission, 40.0f);
   EXPECT_EQ(binary.GetInfo().m_soundStartPath, "");
@@ -213,7 +223,8 @@ TEST_F(ParticleDescriptionTest, BinaryArchiveReadsTheSameDescription) {
 TEST_F(ParticleDescriptionTest, BinaryArchivesOfOtherMachinesAreRefused) {
   THgeParticleSystemInfo nineStops;
   nineStops.m_colorsActive = 9;
-  KitTest::WriteFileBytes(mFolder.File("nine.bin"), KitTest::ParticleArchiveWriter::Archive(nineStops));
+  KitTest::WriteFileBytes(mFolder.File("nine.bin"),
+                          KitTest::ParticleArchiveWriter::Archive(nineStops));
   EXPECT_FALSE(mSystem.LoadFromFile("nine.bin", false));
   EXPECT_NE(mSystem.GetLoadError().find("as binary, m_colorsActive is 9"), std::string::npos);
 

@@ -46,6 +46,14 @@ class SeededResourceManager : public Kit::ResourceManager {
     mImageMap[id] = record;
     return record->mImage.get();
   }
+  // A sound record under id that holds the sound id soundId.
+  void AddSound(const std::string& id, int soundId) {
+    auto* record = new SoundRes;
+    record->mId = id;
+    record->mPath = id;
+    record->mSoundId = soundId;
+    mSoundMap[id] = record;
+  }
   // A font record under id; a null font is a declared font not loaded.
   void AddFont(const std::string& id, std::shared_ptr<Kit::Font> font) {
     auto* record = new FontRes;
