@@ -25,7 +25,7 @@ void SeedOnFirstSystem() {
   Kit::SeedRandFloat(0);
 }
 
-float Draw(float min, float max) { return Kit::RandFloatInclusive(min, max); }
+float Draw(float min, float max) { return Kit::ParticleRandFloat(min, max); }
 
 // A new instance of the sound, playing; empty when none can be had.
 std::shared_ptr<Kit::SoundInstance> PlaySoundOnce(int id, bool looping) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Renderer/Image.h"
 #include "Renderer/ImageResourceInfo.h"
@@ -18,6 +19,7 @@ namespace Kit {
 
 class Font;
 class IParticleSystem;
+class ResourceKindHandler;
 class Image;
 class ImageTexture;
 class XMLElement;
@@ -87,6 +89,8 @@ class ResourceManager : public IResourceGroupOwner {
     std::int32_t mCols = 1;
     std::shared_ptr<AtlasInfo> mAtlasInfo;
     bool mPCOnly = false;
+    // The file was missing or did not decode: mImage shows the placeholder.
+    bool mFileFailed = false;
   };
 
   struct SoundRes : BaseRes {
@@ -116,7 +120,9 @@ class ResourceManager : public IResourceGroupOwner {
     bool mTextureReported = false;
   };
 
-  using ResMap = std::map<std::string, BaseRes*>;
+  // The records of one kind by id; the map owns them. The group lists
+  // point into the maps.
+  using ResMap = std::map<std::string, std::unique_ptr<BaseRes>>;
   using ResList = std::list<BaseRes*>;
 
   ResourceManager();
@@ -124,7 +130,10 @@ class ResourceManager : public IResourceGroupOwner {
   ResourceManager& operator=(const ResourceManager&) = delete;
 
   // Reading the manifests.
-  virtual bool ReadCommonAttributes(const XMLElement& element, BaseRes* record, ResMap& map);
+  // Takes the new record: into the map when its attributes are read and its
+  // id is new, else it is destroyed.
+  virtual bool ReadCommonAttributes(const XMLElement& element, std::unique_ptr<BaseRes> record,
+                                    ResMap& map);
   virtual bool ParseSoundElement(const XMLElement& element);
   virtual bool ParseMusicElement(const XMLElement& element);
   virtual bool ParseImageElement(const XMLElement& element);
@@ -154,12 +163,21 @@ class ResourceManager : public IResourceGroupOwner {
   bool LoadResourceManifest(const std::string& path);
   bool ParseResources();
   // Records an error; while a manifest is read the text names its line and
-  // file. Any recorded error is a failure.
+  // file, and the manifest counts as failed.
   void Fail(const std::string& message);
-  // Records the error text as Fail does and writes it, with detail, to the
-  // error output, without counting it as a failure: what it names is
-  // missing, and everything else goes on.
-  void Report(const std::string& message, const std::string& detail);
+  // Records an error from either thread; answers the text recorded.
+  std::string FailShared(const std::string& message);
+  // A resource whose file is missing or does not decode: the text becomes
+  // the last error and, the first time, joins the load failures and goes to
+  // standard error. Neither the group being loaded nor any later one stops.
+  void RecordLoadFailure(const std::string& message);
+  // The resources that failed to load, each named once however often it
+  // was asked for, in the order they failed.
+  std::vector<std::string> GetLoadFailures() const;
+  // A problem of a manifest's entry that leaves the rest of the manifest
+  // and the game running: recorded as a load failure, with the manifest's
+  // line and file in the error text and detail beside it in the failures.
+  void ReportManifestProblem(const std::string& message, const std::string& detail);
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -219,11 +237,23 @@ class ResourceManager : public IResourceGroupOwner {
   }
   bool HadError() const { return mFailed; }
 
-  const ResMap& GetImageMap() const { return mImageMap; }
-  const ResMap& GetSoundMap() const { return mSoundMap; }
-  const ResMap& GetFontMap() const { return mFontMap; }
-  const ResMap& GetMusicMap() const { return mMusicMap; }
-  const ResMap& GetParticleMap() const { return mParticleMap; }
+  const ResMap& GetImageMap() const { return RecordsOf(KindImage); }
+  const ResMap& GetSoundMap() const { return RecordsOf(KindSound); }
+  const ResMap& GetFontMap() const { return RecordsOf(KindFont); }
+  const ResMap& GetMusicMap() const { return RecordsOf(KindMusic); }
+  const ResMap& GetParticleMap() const { return RecordsOf(KindParticle); }
+  // The records of a registered kind.
+  ResMap& RecordsOf(ResourceKind kind);
+  const ResMap& RecordsOf(ResourceKind kind) const;
+  // Held while the maps, the group lists, the error text or a loaded font
+  // pointer are read or changed.
+  std::recursive_mutex& MapLock() const { return mMapLock; }
+  // Held only to read or publish a record's sound id, never across a
+  // decode, so a lookup never waits for a long file.
+  std::mutex& SoundLock() const { return mSoundLock; }
+  // Held while a free sound id is found and decoded into, so two threads
+  // never get the same id.
+  std::mutex& SoundDecodeLock() { return mSoundDecodeLock; }
   const std::map<std::string, ResList>& GetGroupLists() const { return mGroupLists; }
   cResManager& GetGroupRegistry() { return mGroupRegistry; }
 
@@ -232,18 +262,18 @@ class ResourceManager : public IResourceGroupOwner {
   // the loader thread; the lock is never held across a load. Declared
   // first so that it outlives the groups, which may unload at destruction.
   mutable std::recursive_mutex mMapLock;
-  // Finding a free sound id and loading into it is one step, so the two
-  // threads never get the same id.
   mutable std::mutex mSoundLock;
+  std::mutex mSoundDecodeLock;
   std::set<std::string> mLoadedGroups;
-  ResMap mImageMap;
-  ResMap mSoundMap;
-  ResMap mFontMap;
-  ResMap mMusicMap;
-  ResMap mParticleMap;
-  XMLParser* mParser = nullptr;
+  // One handler per kind, owning that kind's records (the image, sound,
+  // font, music and particle maps), in the order they are freed.
+  std::vector<std::unique_ptr<ResourceKindHandler>> mKinds;
+  // The parser of the manifest being read; null otherwise.
+  std::unique_ptr<XMLParser> mParser;
   std::string mErrorText;
   bool mFailed = false;
+  std::vector<std::string> mLoadFailures;
+  std::set<std::string> mReportedFailures;
   std::string mCurrentGroup;
   std::string mPathPrefix;
   std::string mIdPrefix;
@@ -263,11 +293,11 @@ class ResourceManager : public IResourceGroupOwner {
   ImageRes* MakeUndeclaredImage(const std::string& path);
   SoundRes* MakeUndeclaredSound(const std::string& path);
   BaseRes* FindRecord(const ResMap& map, const std::string& id) const;
+  ResourceKindHandler& HandlerOf(ResourceKind kind) const;
+  ResourceKindHandler* HandlerForElement(const XMLElement& element) const;
   // The image record whose path equals path (extension dropped), ignoring
   // case and separators; a later loaded match wins over an unloaded one.
   ImageRes* FindImageByPath(const std::string& path);
-  // Records an error from either thread; answers the text recorded.
-  std::string FailShared(const std::string& message);
   // The message with the manifest's line and file while one is read.
   std::string WithPosition(const std::string& message) const;
 };

@@ -20,7 +20,7 @@ using HGE::THgeParticleSystemInfo;
 
 constexpr float kStep = hgeParticleSystem::kStep;
 
-float R(float min, float max) { return Kit::RandFloatInclusive(min, max); }
+float R(float min, float max) { return Kit::ParticleRandFloat(min, max); }
 
 // n steps summed in single precision, as the system sums them.
 float Steps(int n) {

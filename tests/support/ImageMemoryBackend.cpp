@@ -36,9 +36,12 @@ bool ImageMemoryImage::LoadFromFiles(const std::string& colorPath, const std::st
   std::vector<std::uint32_t> pixels;
   int w = 0;
   int h = 0;
-  if (!Kit::LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false)) return false;
   ++mFileLoads;
-  if (!mInAtlas || !mTexture) return CreateFromPixels(w, h, pixels.data());
+  // Like the device backends: a file that does not decode gives the
+  // checkerboard placeholder, loaded, and the answer false.
+  const bool decoded = Kit::LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false);
+  if (!decoded) MakePlaceholder(pixels, w, h);
+  if (!mInAtlas || !mTexture) return CreateFromPixels(w, h, pixels.data()) && decoded;
 
   // Into the region of the atlas texture, turned when the region is.
   const int tw = mTexture->GetWidth();
@@ -53,7 +56,7 @@ bool ImageMemoryImage::LoadFromFiles(const std::string& colorPath, const std::st
     }
   }
   mLoaded = true;
-  return true;
+  return decoded;
 }
 
 bool ImageMemoryImage::Create(int w, int h, int) {
@@ -80,6 +83,13 @@ bool ImageMemoryImage::ReadPixels(int x, int y, int w, int h, std::uint32_t* out
       out[row * w + col] = mTexture->mPixels[static_cast<size_t>(y + row) * tw + x + col];
   }
   return true;
+}
+
+std::shared_ptr<ImageMemoryImage> MakeMemoryImage(int w, int h,
+                                                  const std::vector<std::uint32_t>& pixels) {
+  auto image = std::make_shared<ImageMemoryImage>();
+  image->CreateFromPixels(w, h, pixels.data());
+  return image;
 }
 
 std::shared_ptr<Kit::Image> ImageMemoryRenderer::CreateImage() {

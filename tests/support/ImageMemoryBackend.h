@@ -26,7 +26,7 @@ class ImageMemoryTexture : public Kit::ImageTexture {
 };
 
 // An image drawn from a memory texture; inside an atlas it loads its own
-// file into its region of the shared texture.
+// file into its region of the shared texture. Counts the files it reads.
 class ImageMemoryImage : public Kit::Image {
  public:
   void Reset() override {}
@@ -39,10 +39,20 @@ class ImageMemoryImage : public Kit::Image {
   bool CreateFromPixels(int w, int h, const std::uint32_t* pixels) override;
   int EchoArgument(int value) override { return value; }
   bool ReadPixels(int x, int y, int w, int h, std::uint32_t* out) override;
+  using Kit::Image::MakePlaceholder;
+
+  // A pixel of the texture, rows top first; the image must be made.
+  std::uint32_t& Pixel(int x, int y) {
+    return mTexture->mPixels[static_cast<std::size_t>(y) * mTexture->GetWidth() + x];
+  }
 
   std::shared_ptr<ImageMemoryTexture> mTexture;
   int mFileLoads = 0;
 };
+
+// A memory image of w by h pixels, rows top first.
+std::shared_ptr<ImageMemoryImage> MakeMemoryImage(int w, int h,
+                                                  const std::vector<std::uint32_t>& pixels);
 
 // The null renderer with memory images and textures.
 class ImageMemoryRenderer : public Kit::NullRenderer {

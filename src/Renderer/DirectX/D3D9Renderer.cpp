@@ -247,8 +247,43 @@ bool D3D9Renderer::ResetWithParameters() {
   const auto targets = mRenderTargets;
   for (const auto& weak : targets)
     if (auto texture = weak.lock()) texture->RecreateRenderTarget();
+  if (Succeeded(hr)) {
+    mDeviceLost = false;
+    RestoreAfterReset();
+  }
   Unlock();
   return Succeeded(hr);
+}
+
+// A reset puts every state of the device back to its default (no vertex
+// format, lighting on, wrap addressing...), while the caches still hold
+// what was sent before: all of it is sent again, so that the caches and the
+// device agree and the next draw is not refused.
+void D3D9Renderer::RestoreAfterReset() {
+  if (!Usable()) return;
+  for (int s = 0; s < GetStageCount() && s < 8; ++s) {
+    SetSampler(s, D3DSAMP_MINFILTER, mApiValues[kFilters + mMinFilter[s]]);
+    SetSampler(s, D3DSAMP_MAGFILTER, mApiValues[kFilters + mMagFilter[s]]);
+    SetSampler(s, D3DSAMP_ADDRESSU, mApiValues[kAddress + mAddressU[s]]);
+    SetSampler(s, D3DSAMP_ADDRESSV, mApiValues[kAddress + mAddressV[s]]);
+    SetStageState(s, D3DTSS_TEXCOORDINDEX, static_cast<std::uint32_t>(mTexCoordIndex[s]));
+    SetStageState(s, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    SetStageState(s, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    SetStageState(s, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    SetStageState(s, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    if (mColorOp[s] >= 0 && mColorOp[s] <= 4)
+      SetStageState(s, D3DTSS_COLOROP, mApiValues[kColorOps + mColorOp[s]]);
+    if (mAlphaOp[s] >= 0 && mAlphaOp[s] <= 4)
+      SetStageState(s, D3DTSS_ALPHAOP, mApiValues[kAlphaOps + mAlphaOp[s]]);
+  }
+  RestoreDeviceState();
+  const D3DMATRIX world = ToD3D(mWorld[mWorldIndex]);
+  mDevice->SetTransform(D3DTS_WORLD, &world);
+  const D3DMATRIX view = ToD3D(mView);
+  mDevice->SetTransform(D3DTS_VIEW, &view);
+  const D3DMATRIX projection = ToD3D(mCurrentProjection);
+  mDevice->SetTransform(D3DTS_PROJECTION, &projection);
+  SendViewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
 }
 
 bool D3D9Renderer::BeginFrame() {
@@ -256,12 +291,12 @@ bool D3D9Renderer::BeginFrame() {
   Lock();
   bool ok;
   int w = mViewportWidth, h = mViewportHeight, x = mViewportX, y = mViewportY;
-  if (mRenderTarget) {
-    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
-    ok = image && image->BeginRenderTarget();
+  const std::shared_ptr<D3D9Image> target = CurrentRenderTarget();
+  if (target) {
+    ok = target->BeginRenderTarget();
     x = y = 0;
-    w = mRenderTarget->GetWidthInt();
-    h = mRenderTarget->GetHeightInt();
+    w = target->GetWidthInt();
+    h = target->GetHeightInt();
   } else {
     ok = Succeeded(mDevice->BeginScene());
   }
@@ -280,9 +315,8 @@ bool D3D9Renderer::EndFrame() {
   if (!mDevice) return false;
   const HRESULT level = mDevice->TestCooperativeLevel();
   if (level != D3D_OK) mDeviceLost = true;
-  if (mRenderTarget) {
-    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
-    if (!image || !image->EndRenderTarget()) {
+  if (const std::shared_ptr<D3D9Image> target = CurrentRenderTarget()) {
+    if (!target->EndRenderTarget()) {
       Unlock();
       return false;
     }
@@ -295,18 +329,37 @@ bool D3D9Renderer::EndFrame() {
     if (Succeeded(end) && !mDeviceLost) mDevice->Present(nullptr, nullptr, nullptr, nullptr);
   }
   Unlock();
-  if (level == D3DERR_DEVICENOTRESET) {
-    if (ResetWithParameters()) mDeviceLost = false;
-  }
+  if (level == D3DERR_DEVICENOTRESET) ResetWithParameters();
   ++mFrameNumber;
   return true;
 }
 
 bool D3D9Renderer::SetRenderTarget(Image* image) {
-  if (image && !image->HoldsTexture()) return false;
-  mRenderTarget = image;
+  std::weak_ptr<D3DImage> target;
+  if (image) {
+    auto* const d3dImage = dynamic_cast<D3D9Image*>(image);
+    if (!d3dImage || !d3dImage->HoldsTexture()) return false;
+    // Only an image that shared pointers own can be watched for its end.
+    target = d3dImage->weak_from_this();
+    if (target.expired()) return false;
+  }
+  mRenderTarget = std::move(target);
+  mHasRenderTarget = image != nullptr;
   mRenderTargetChanged = true;
   return true;
+}
+
+std::shared_ptr<D3D9Image> D3D9Renderer::CurrentRenderTarget() {
+  if (!mHasRenderTarget) return nullptr;
+  std::shared_ptr<D3DImage> target = mRenderTarget.lock();
+  if (!target) {
+    // The image went while set: frames go to the screen from now on.
+    mRenderTarget.reset();
+    mHasRenderTarget = false;
+    mRenderTargetChanged = true;
+    return nullptr;
+  }
+  return std::static_pointer_cast<D3D9Image>(target);
 }
 
 void D3D9Renderer::ClearColorBuffer() {

@@ -38,17 +38,9 @@ void SeedRandom(uint32_t seed) { gMersenne.seed(seed == 0 ? kDefaultSeed : seed)
 
 void SeedRandFloat(uint32_t seed) { gFastState = seed == 0 ? static_cast<uint32_t>(Rand()) : seed; }
 
-namespace {
-
-uint32_t NextFastDraw() {
-  gFastState = gFastState * 214013u + 2531011u;
-  return gFastState >> 16;
-}
-
-}  // namespace
-
 float RandFloat(float min, float max) {
-  const uint32_t r = NextFastDraw();
+  gFastState = gFastState * 214013u + 2531011u;
+  const uint32_t r = gFastState >> 16;
   // 65537 / 2^32 is a hair above 1/65535, so r = 65535 stays just below max.
   const double unit = static_cast<double>(r) * 65537.0 / 4294967296.0;
   const float value = static_cast<float>(min + (max - min) * unit);
@@ -60,12 +52,10 @@ float RandFloat(float min, float max) {
   return value;
 }
 
-float RandFloatInclusive(float min, float max) {
-  // 1/65535 as the single-precision constant, widened: the product is
-  // rounded to float once.
-  constexpr double kUnit = 0.000015259022f;
-  const uint32_t r = NextFastDraw();
-  return static_cast<float>(min + (static_cast<double>(max) - min) * r * kUnit);
+float ParticleRandFloat(float min, float max) {
+  gFastState = gFastState * 214013u + 2531011u;
+  const double r = static_cast<double>(gFastState >> 16);
+  return static_cast<float>(min + (max - min) * r * static_cast<double>(0.000015259022f));
 }
 
 }  // namespace Kit

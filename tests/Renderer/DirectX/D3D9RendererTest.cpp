@@ -2,12 +2,10 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/NullRenderer.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
-#include "platform/window/NativeWindow.h"
+#include "support/SoftDeviceHarness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +13,6 @@
 
 namespace Kit {
 namespace {
-
-class TestSystem : public System {
- public:
-  void Init() override {}
-};
 
 int Ch(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
@@ -30,42 +23,18 @@ class D3D9RendererTest : public ::testing::Test {
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
-    // The dummy driver gives windows a memory surface and loads no GL stack.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = NativeWindow::Create(L"test", NativeWindow::Placement{0, 0, kW, kH}, false,
-                                  [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    ASSERT_TRUE(window);
-    gSystem = &system;
-    auto created = CreateD3D9Renderer();
-    renderer = std::dynamic_pointer_cast<D3D9Renderer>(created);
-    ASSERT_TRUE(renderer);
-    system.mRenderer = renderer;
-    OsWinData data(window.get());
-    ASSERT_TRUE(renderer->Init(&data, kW, kH));
-    renderer->SetClearColor(0xFF000000);
+    std::string why;
+    ASSERT_TRUE(device.Open(why, L"test", "Direct3D 9", CreateD3D9Renderer, kW, kH)) << why;
+    renderer = device.Device();
   }
   void TearDown() override {
-    if (renderer) renderer->Shutdown();
-    system.mRenderer.reset();
     renderer.reset();
-    gSystem = nullptr;
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    device.Close();
   }
 
-  std::vector<std::uint32_t> BackBuffer() {
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                       &copy, nullptr);
-    EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> BackBuffer() { return device.BackBuffer(); }
 
-  TestSystem system;
-  std::unique_ptr<NativeWindow> window;
+  KitTest::SoftDeviceHarness<D3D9Renderer> device;
   std::shared_ptr<D3D9Renderer> renderer;
 };
 
@@ -150,6 +119,65 @@ TEST_F(D3D9RendererTest, RenderTargetImageIsDrawnIntoReadBackAndSurvivesReset) {
   ASSERT_TRUE(renderer->BeginFrame());
   ASSERT_TRUE(renderer->EndFrame());
   renderer->SetRenderTarget(nullptr);
+}
+
+TEST_F(D3D9RendererTest, ARenderTargetFreedWhileSetSendsFramesToTheScreen) {
+  auto target = renderer->CreateImage();
+  ASSERT_TRUE(target->Create(16, 16, 0));
+  ASSERT_TRUE(renderer->SetRenderTarget(target.get()));
+  ASSERT_TRUE(renderer->BeginFrame());
+  ASSERT_TRUE(renderer->EndFrame());
+  target.reset();
+
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->FillRect(0, 0, 10, 10, 0xFF00FF00);
+  ASSERT_TRUE(renderer->EndFrame());
+  EXPECT_EQ(BackBuffer()[5 * kW + 5], 0xFF00FF00u);
+
+  // An image no shared pointer owns can't be watched, so it is refused.
+  D3D9Image loose;
+  ASSERT_TRUE(loose.Create(8, 8, 0));
+  EXPECT_FALSE(renderer->SetRenderTarget(&loose));
+}
+
+TEST_F(D3D9RendererTest, AResetLeavesTheDeviceHoldingWhatTheCachesSay) {
+  renderer->SetTextureStage(1);
+  renderer->SetMinFilter(TextureFilter::Linear);
+  renderer->SetMagFilter(TextureFilter::Linear);
+  renderer->SetAlphaOp(StageOp::SelectFirst);
+  renderer->SetTextureStage(0);
+  renderer->SetAlphaTestEnable(true);
+  cMatrix4x4 moved;
+  moved.m[12] = 3.0f;
+  renderer->SetWorldMatrix(&moved);
+  renderer->SetVSync(true);
+  const auto& device = renderer->GetDevice();
+  std::uint32_t value = 0;
+  device->GetFVF(&value);
+  EXPECT_EQ(value, 0x142u);
+  const struct {
+    D3DRENDERSTATETYPE state;
+    std::uint32_t value;
+  } states[] = {{D3DRS_LIGHTING, 0},         {D3DRS_CULLMODE, D3DCULL_NONE},
+                {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                {D3DRS_ALPHATESTENABLE, 1},  {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+  for (const auto& s : states) {
+    device->GetRenderState(s.state, &value);
+    EXPECT_EQ(value, s.value) << "render state " << s.state;
+  }
+  device->GetSamplerState(1, D3DSAMP_MINFILTER, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTEXF_LINEAR));
+  device->GetSamplerState(1, D3DSAMP_ADDRESSU, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTADDRESS_CLAMP));
+  device->GetTextureStageState(1, D3DTSS_ALPHAOP, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTOP_SELECTARG1));
+  device->GetTextureStageState(1, D3DTSS_ALPHAARG1, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTA_CURRENT));
+  device->GetTextureStageState(1, D3DTSS_TEXCOORDINDEX, &value);
+  EXPECT_EQ(value, 0u);
+  D3DMATRIX world{};
+  device->GetTransform(D3DTS_WORLD, &world);
+  EXPECT_EQ(world.m[12], 3.0f);
 }
 
 TEST_F(D3D9RendererTest, DeviceLossDuringAFrameKeepsFramesRunningUntilReset) {

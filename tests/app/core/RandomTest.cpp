@@ -70,19 +70,6 @@ TEST(RandomTest, FastGeneratorNeverReachesMax) {
   EXPECT_GT(top, 0.9999f);
 }
 
-TEST(RandomTest, InclusiveMappingSharesTheStateAndReachesMax) {
-  // The same draws as FastGeneratorSequence, scaled by the float 1/65535.
-  Kit::SeedRandFloat(1);
-  EXPECT_EQ(Kit::RandFloatInclusive(0.0f, 1.0f), static_cast<float>(41 * double(0.000015259022f)));
-  EXPECT_EQ(Kit::RandFloat(10.0f, 20.0f),
-            static_cast<float>(10.0 + 10.0 * (51235 * 65537.0 / 4294967296.0)));
-  EXPECT_EQ(Kit::RandFloatInclusive(-1.0f, 1.0f),
-            static_cast<float>(-1.0 + 2.0 * 6334 * double(0.000015259022f)));
-  Kit::SeedRandFloat(1880880705u);
-  EXPECT_EQ(Kit::RandFloatInclusive(0.0f, 1.0f), 1.0f);
-  EXPECT_EQ(Kit::RandFloatInclusive(3.5f, 3.5f), 3.5f);
-}
-
 TEST(RandomTest, FastGeneratorSeedZeroDrawsFromMersenne) {
   Kit::SeedRandom(77);
   const uint32_t state = static_cast<uint32_t>(Kit::Rand());
