@@ -8,6 +8,7 @@
 #include "app/core/StringHelpers.h"
 #include "app/core/System.h"
 #include "app/core/ipakstream.h"
+#include "Renderer/Image.h"
 #include "resources/ResourceManager.h"
 
 #include <cstring>
@@ -52,6 +53,16 @@ std::string WithoutDataPrefix(const std::string& path) {
   const std::size_t at = path.find(kDataMarker);
   if (at == std::string::npos) return path;
   return path.substr(at + std::strlen(kDataMarker), kMaxSoundPath);
+}
+
+// The image of a path, unless its file is missing or broken: the
+// placeholder the resource manager keeps for such a file is not drawn as
+// particles, the effect goes without its texture.
+Kit::Image* TextureAt(Kit::ResourceManager& resources, const std::string& path) {
+  Kit::Image* const image = resources.GetImagePtr(path);
+  if (!image) return nullptr;
+  const auto* const record = static_cast<Kit::ResourceManager::ImageRes*>(image->GetResource());
+  return record && record->mFileFailed ? nullptr : image;
 }
 
 int SoundIdFor(const std::string& path) {
@@ -113,12 +124,12 @@ std::string hgeParticleSystem::GetTexturePath() const {
 bool hgeParticleSystem::ResolveTexture() {
   const std::shared_ptr<Kit::ResourceManager> resources = Resources();
   if (!resources) return false;
-  mImage = resources->GetImagePtr(GetTexturePath());
+  mImage = TextureAt(*resources, GetTexturePath());
   if (mImage) return true;
   const std::wstring folder = Kit::ResolveFromCurrentDir(Kit::StringToWString(mFolder));
   const std::wstring name = Kit::ResolveFromCurrentDir(Kit::StringToWString(mInfo.mTextureName));
   const std::string relative = Kit::WStringToString(Kit::MakeRelativePathW(folder, name));
-  mImage = resources->GetImagePtr(Kit::JoinPath(relative, Kit::WStringToString(folder)));
+  mImage = TextureAt(*resources, Kit::JoinPath(relative, Kit::WStringToString(folder)));
   if (!mImage) return false;
   mInfo.mTextureName = relative;
   return true;

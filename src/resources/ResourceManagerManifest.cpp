@@ -185,8 +185,7 @@ void ResourceManager::Fail(const std::string& message) {
   mErrorText = WithPosition(message);
 }
 
-void ResourceManager::ReportManifestProblem(const std::string& message,
-                                            const std::string& detail) {
+void ResourceManager::ReportManifestProblem(const std::string& message, const std::string& detail) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
   const std::string text = WithPosition(message);
   RecordLoadFailure(text + " (" + detail + ")");
