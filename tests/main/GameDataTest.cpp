@@ -16,8 +16,12 @@
 #include "resources/Font.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/MusicDevice.h"
 #include "profile/TTrophyManager.h"
+#include "sound/music/AudiereMusicInterface.h"
 #include "support/ImageMemoryBackend.h"
+#include "support/SoundMaker.h"
 #include "support/TestRegistry.h"
 
 namespace {
@@ -184,6 +188,39 @@ TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {
   ASSERT_TRUE(image && image->IsLoaded());
   EXPECT_EQ(image->GetWidthInt(), 1024);
   EXPECT_EQ(image->GetHeightInt(), 768);
+}
+
+TEST_F(GameDataTest, TheMusicListsNameTracksThatPlay) {
+  LoadManifests();
+  Kit::gResourceManager = registry.mResourceManager;
+  auto mixer = std::make_shared<Kit::Mixer>(22050);
+  Kit::AudiereMusicInterface music({},
+                                   [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
+  testing::internal::CaptureStderr();
+  music.LoadMusicList("properties\\MusicSetList.xml");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const auto& lists = music.GetPlaylists();
+  for (const char* name : {"Menu", "Cutscene", "InGameMenu"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(lists.count(name), 1u);
+    const Kit::Playlist& list = lists.at(name);
+    ASSERT_FALSE(list.mEntries.empty());
+    for (const Kit::PlaylistEntry& entry : list.mEntries) {
+      EXPECT_GT(music.GetMusicLength(entry.mTrackId), 5.0f);
+      EXPECT_GT(entry.mMinRepeats, 1) << "a short loop plays several times in a row";
+    }
+  }
+
+  // The menu list starts at once and is heard, its fade-in under way.
+  music.SelectPlaylist("Menu");
+  for (int i = 0; i < 10; ++i) music.Update(0.1f);
+  std::vector<std::int16_t> out(22050 * 2);
+  mixer->Mix(out.data(), 22050);
+  const KitTest::StereoStats stats = KitTest::MeasureStereo(out, 22050);
+  EXPECT_GT(stats.mRmsLeft, 500);
+  EXPECT_LT(stats.mPeakLeft, 32767);
+  music.UnloadAllMusic();
+  Kit::gResourceManager.reset();
 }
 
 TEST_F(GameDataTest, TrophyScriptRuns) {
