@@ -29,16 +29,6 @@ class TMenuBase : public Kit::Widget, public Kit::ButtonListener {
   using Recreate = std::function<std::shared_ptr<TMenuBase>(const std::shared_ptr<IMenuHost>&)>;
   using ButtonPtr = std::shared_ptr<TButton>;
 
-  struct DebugLine {
-    float x1, y1, x2, y2;
-    std::uint32_t color;
-  };
-  struct DebugText {
-    float x, y;
-    std::string text;
-    std::int32_t align;
-  };
-
   TMenuBase();
   ~TMenuBase() override;
 
@@ -58,7 +48,6 @@ class TMenuBase : public Kit::Widget, public Kit::ButtonListener {
   virtual void Show();
   virtual void Hide();
   virtual bool IsVisible() const { return mVisible; }
-  virtual void DrawDebugInfo(Kit::Graphics& g);
   // The two integers have no effect; every caller passes -1.
   virtual ButtonPtr CreateButton(const std::string& name, int, int,
                                  const std::shared_ptr<Kit::sVar>& var);
@@ -109,8 +98,6 @@ class TMenuBase : public Kit::Widget, public Kit::ButtonListener {
   Recreate mRecreate;
   ButtonPtr mSlideButton;
   std::int32_t mNextButtonId = 1;
-  std::vector<DebugLine> mDebugLines;
-  std::vector<DebugText> mDebugTexts;
   std::string mXmlPath;
   bool mLoaded = false;
   std::function<void()> mOnLoaded;

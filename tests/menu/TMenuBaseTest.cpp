@@ -130,7 +130,7 @@ TEST_F(MenuFixture, ButtonsComeFromVariablesEndingInALetterOfButtonInByteOrder) 
   Attach();
   EXPECT_EQ(ButtonNames(), (std::vector<std::string>{"CheckButton", "InnerButton", "OptionsButton",
                                                      "PlayButton", "VolumeButton"}))
-      << "\"Icon\" ends in n but its holder already has a button; \"AaaTone\" ends in e";
+      << "\"Icon\" ends in n but its holder already holds the check box; \"AaaTone\" ends in e";
   EXPECT_EQ(screen->GetButtonId("CheckButton"), 1);
   EXPECT_EQ(screen->GetButtonId("OptionsButton"), 3);
   EXPECT_EQ(screen->GetButtonId("Nothing"), 0);
@@ -171,8 +171,10 @@ TEST_F(MenuFixture, AClickRunsTheHookThenTheDialogThenTheNextMenuThenTheSound) {
 
   host->screens.clear();
   Click(200, 200);
-  EXPECT_EQ(host->screens, (Trace{"add MenuSettingsDialog", "remove MenuSettingsDialog",
-                                  "remove MenuSelectLevel", "add MenuMain"}));
+  // The dialog opens first, then the switch closes it and opens the main
+  // menu above the level map.
+  EXPECT_EQ(host->screens,
+            (Trace{"add MenuSettingsDialog", "remove MenuSettingsDialog", "add MenuMain"}));
 }
 
 TEST_F(MenuFixture, ACheckBoxFlipsBeforeItsHookAndRightClicksDoNothing) {

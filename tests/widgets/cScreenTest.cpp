@@ -1,6 +1,7 @@
 #include "widgets/cScreen.h"
 
 #include "RecordingWidget.h"
+#include "animation/AnimationTestSupport.h"
 
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
@@ -65,6 +66,8 @@ TEST(FadingScreenTest, FadesAtTwoPerSecondAndReportsHidingOnce) {
 }
 
 TEST(FadingScreenTest, ASceneScreenHidesItselfAfterItsTimeAndOnAPress) {
+  KitTest::TestRegistry registry;
+  registry.mApplication = std::make_shared<KitTest::TextTableApp>();
   Owner owner;
   auto scene = Kit::Scene::Create();
   scene->mRoot = Kit::Clip::Create("_root", scene);
