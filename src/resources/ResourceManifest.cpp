@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Renderer/Image.h"
+#include "app/core/InputLimits.h"
 #include "app/core/StringConversion.h"
 #include "app/core/UTFReader.h"
 #include "app/core/XMLElement.h"
@@ -266,7 +267,14 @@ bool ResourceManager::ParseImageElement(const XMLElement& element) {
   const char* list = nullptr;
   if (element.HasAttribute("perframedelay", list)) anim.mPerFrameDelay = ReadIntList(list);
   if (element.HasAttribute("framemap", list)) anim.mFrameMap = ReadIntList(list);
-  anim.Compute(record->mRows * record->mCols, beginDelay, endDelay, pongDelay);
+  // Rows x cols in 64 bits: a cel table beyond what a file may ask for is
+  // refused before it is built.
+  const std::int64_t cels = std::int64_t{record->mRows} * record->mCols;
+  if (cels > static_cast<std::int64_t>(InputLimits::kMaxTableEntries)) {
+    Fail("Too many animation cels.");
+    return false;
+  }
+  anim.Compute(static_cast<int>(cels), beginDelay, endDelay, pongDelay);
   return true;
 }
 
