@@ -252,7 +252,8 @@ std::unique_ptr<Image> LoadGifImage(const std::string& path) {
   if (minCodeSize < 1 || minCodeSize > 11) return nullptr;
   // One code of at least two bits gives at most a whole table's string, so
   // data too short for the picture is refused before it is made.
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   if (!ImageSizeAllowed(width, height) || pixels > (in.Left() + 1) * kMaxPixelsPerByte)
     return nullptr;
   std::unique_ptr<Image> image = MakeImage(width, height);

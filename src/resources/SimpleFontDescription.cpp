@@ -81,7 +81,8 @@ bool SimpleFont::Load(const std::string&, const std::string& path) {
   mCharList.clear();
   bool parsed = ParseStatements();
   mReader.reset();
-  for (const std::shared_ptr<CharData>& data : mCharList) parsed = parsed && FitsTheGlyphImage(*data);
+  for (const std::shared_ptr<CharData>& data : mCharList)
+    parsed = parsed && FitsTheGlyphImage(*data);
   if (!parsed) {
     mCharList.clear();
     return false;

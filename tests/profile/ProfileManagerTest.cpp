@@ -454,6 +454,64 @@ TEST_F(ProfileManagerTest, DamagedBodiesFailTheLoadAndHandOutNothing) {
   EXPECT_EQ(ReadFile("Profile_01.xml.bad7"), files[6]);
 }
 
+TEST_F(ProfileManagerTest, ValuesThatAreNoCharacterReadAsReplacementsAndSaveAgain) {
+  // A lone surrogate, and a reference past the last code point.
+  RecordText record;
+  record.name = "A&#xD800;n";
+  record.vars = {{"1.Word", "x&#xDC01;y&#x110000;z"}};
+  WriteFile("Profile_01.xml", ProfileFile(record));
+
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  std::shared_ptr<PlayerProfile> profile;
+  ASSERT_TRUE(manager.LoadProfile(profile, "Profile_01"));
+  EXPECT_EQ(profile->m_Name, L"A\xFFFDn");
+  EXPECT_EQ(profile->GetVarW("1.Word", L""), L"x\xFFFDy\xFFFDz");
+  ASSERT_TRUE(manager.SaveProfile(profile));
+  EXPECT_NE(ReadFile("Profile_01.xml").find("<second>x\xEF\xBF\xBDy\xEF\xBF\xBDz</second>"),
+            std::string::npos);
+  std::shared_ptr<PlayerProfile> again;
+  ASSERT_TRUE(manager.LoadProfile(again, "Profile_01"));
+  EXPECT_EQ(again->GetVars(), profile->GetVars());
+}
+
+TEST_F(ProfileManagerTest, KeysAndValuesKeepTheirZeroBytesAlike) {
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  profile->msProfilePath = "Profile_01";
+  profile->SetVar(std::string("key\0tail", 8), std::string("value\0tail", 10));
+  profile->SetVar("plain", std::string("\0", 1));
+  ASSERT_TRUE(manager.SaveProfile(profile));
+
+  std::shared_ptr<PlayerProfile> loaded;
+  ASSERT_TRUE(manager.LoadProfile(loaded, "Profile_01"));
+  EXPECT_EQ(loaded->GetVars(), profile->GetVars());
+  EXPECT_EQ(loaded->GetVar(std::string("key\0tail", 8), ""), std::string("value\0tail", 10));
+}
+
+TEST_F(ProfileManagerTest, CountsBeyondWhatTheFileHoldsFailBeforeAllocating) {
+  // 1.8 KB asking for a hundred million completed games.
+  RecordText record;
+  std::string file = ProfileFile(record);
+  const size_t games = file.find("<count>0</count>", file.find("<m_completedGames"));
+  file.replace(games, 16, "<count>100000000</count>");
+  RecordText vars;
+  std::string manyVars = ProfileFile(vars);
+  const size_t count = manyVars.find("<count>6</count>");
+  manyVars.replace(count, 16, "<count>4294967295</count>");
+
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  for (const std::string& bytes : {file, manyVars}) {
+    WriteFile("Profile_01.xml", bytes);
+    std::shared_ptr<PlayerProfile> profile;
+    EXPECT_FALSE(manager.LoadProfile(profile, "Profile_01"));
+    EXPECT_EQ(profile, nullptr);
+  }
+  EXPECT_EQ(ReadFile("Profile_01.xml.bad"), file);
+}
+
 TEST_F(ProfileManagerTest, CorruptGlobalConfigurationIsMovedAsideAndAnEmptyOneStarts) {
   WriteFile("globalcfg.xml", "<?xml garbage");
   ProfileManager manager(1);

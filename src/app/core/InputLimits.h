@@ -30,8 +30,7 @@ constexpr bool BlockFits(std::uint64_t bytes) { return bytes <= kMaxBlockBytes; 
 
 // A table of this many entries, each elementBytes long, may be allocated.
 constexpr bool TableFits(std::uint64_t count, std::uint64_t elementBytes) {
-  return count <= kMaxTableEntries &&
-         (elementBytes == 0 || count <= kMaxBlockBytes / elementBytes);
+  return count <= kMaxTableEntries && (elementBytes == 0 || count <= kMaxBlockBytes / elementBytes);
 }
 
 }  // namespace Kit::InputLimits
