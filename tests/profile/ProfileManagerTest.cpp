@@ -7,9 +7,17 @@
 #include "support/TempAppData.h"
 #include "support/TextFiles.h"
 
+#include "app/core/AppDataFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -564,6 +572,84 @@ TEST_F(ProfileManagerTest, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_FALSE(manager.SaveProfile(profile));
   EXPECT_EQ(FolderContents(appData.Path()),
             (std::vector<std::string>{"Profile_01.xml", "globalcfg.xml"}));
+}
+
+// Saves that cannot reach the disk: each is reported, the file that was
+// there stays as it was, and nothing is left beside it.
+class SaveFailureTest : public ProfileManagerTest {
+ protected:
+  void SetUp() override {
+    manager.CreateGlobalConfiguration();
+    profile->msProfilePath = "Profile_01";
+    profile->SetVarInt("1.Level", 1);
+    ASSERT_TRUE(manager.SaveProfile(profile));
+    before = ReadFile("Profile_01.xml");
+    profile->SetVarInt("1.Level", 2);
+  }
+
+  // Saves once with the failure in place; answers what went to stderr.
+  std::string FailingSave() {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.SaveProfile(profile));
+    return testing::internal::GetCapturedStderr();
+  }
+
+  void ExpectOldFileKept() {
+    EXPECT_EQ(ReadFile("Profile_01.xml"), before);
+    EXPECT_EQ(FolderContents(appData.Path()), std::vector<std::string>{"Profile_01.xml"});
+  }
+
+  ProfileManager manager{1};
+  std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  std::string before;
+};
+
+TEST_F(SaveFailureTest, AFullDiskIsReportedAndTheOldFileKept) {
+  // A file-size limit stands in for a full disk: writes past it fail. It
+  // leaves room for the captured report, which is a file too.
+  constexpr rlim_t kLimit = 512;
+  ASSERT_GT(before.size(), 2 * kLimit);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string first = FailingSave();
+  const std::string second = FailingSave();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  std::cerr.clear();
+
+  const std::string path = appData.File("Profile_01.xml");
+  EXPECT_NE(first.find("Saving the profile failed: " + path), std::string::npos);
+  // The message box (its text on stderr without a display) comes once.
+  EXPECT_NE(first.find("Save failed: The game could not save \"" + path + "\""), std::string::npos);
+  EXPECT_NE(second.find("Saving the profile failed: " + path), std::string::npos);
+  EXPECT_EQ(second.find("Save failed:"), std::string::npos);
+  ExpectOldFileKept();
+}
+
+TEST_F(SaveFailureTest, AFileWhereTheFolderShouldBeIsReported) {
+  // The data folder's path now names a file.
+  const std::string folder = appData.Path() + "/sub";
+  ASSERT_TRUE(WriteFileBytes(folder, "a file"));
+  SetAppDataFolder(std::wstring(folder.begin(), folder.end()) + L"/");
+  EXPECT_NE(FailingSave().find("Saving the profile failed: " + folder + "/Profile_01.xml"),
+            std::string::npos);
+  SetAppDataFolder(std::wstring(appData.Path().begin(), appData.Path().end()) + L"/");
+  ASSERT_TRUE(std::filesystem::remove(folder));
+  ExpectOldFileKept();
+}
+
+TEST_F(SaveFailureTest, AReadOnlyFolderIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder rights do not stop the superuser";
+  std::filesystem::permissions(
+      appData.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string report = FailingSave();
+  std::filesystem::permissions(appData.Path(), std::filesystem::perms::owner_all);
+  EXPECT_NE(report.find("Saving the profile failed: "), std::string::npos);
+  ExpectOldFileKept();
 }
 
 TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {
