@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/RunSystem.h"
+#include "app/system/RunSystem.h"
 
 // The program receives its command line as one string, the words after the
 // program name joined by single blanks, as the game's entry point expects.

@@ -1,14 +1,21 @@
 #include "resources/ResourceManager.h"
 
+#include "resources/FontResourceKind.h"
 #include "resources/IParticleSystem.h"
+#include "resources/ImageResourceKind.h"
+#include "resources/ResourceKindHandler.h"
+#include "resources/SoundResourceKind.h"
 #include "resources/ImageLib.h"
 #include "resources/ImageLoadLock.h"
-#include "sound/SoundManager.h"
 #include "Renderer/Image.h"
+#include "Renderer/ImageTexture.h"
+#include "Renderer/Renderer.h"
 #include "Renderer/RendererLock.h"
 #include "app/core/PathHelpers.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/System.h"
+#include "app/core/XMLElement.h"
+#include "app/core/XMLParser.h"
 #include "app/core/cResManager.h"
 
 #include <vector>
@@ -24,37 +31,52 @@ Record* As(ResourceManager::BaseRes* record) {
   return static_cast<Record*>(record);
 }
 
+// "_" before the extension, or appended when the file name has none.
+std::string AlphaPathFor(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t separator = path.find_last_of("/\\");
+  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+    return path.substr(0, dot) + "_" + path.substr(dot);
+  }
+  return path + "_";
+}
+
 }  // namespace
 
-void ResourceManager::ImageRes::Free() {
-  mImage.reset();
-  mAtlasInfo.reset();
+ResourceManager::ResourceManager() : mKinds(MakeResourceKindHandlers()), mGroupRegistry(this) {
+  ImageLib::InstallImageDecoders();
 }
-
-void ResourceManager::SoundRes::Free() {
-  if (mSoundId >= 0) {
-    if (const std::shared_ptr<SoundManager> sounds = System::GetSoundManager()) {
-      sounds->ReleaseSound(static_cast<unsigned int>(mSoundId));
-    }
-  }
-  mSoundId = -1;
-}
-
-void ResourceManager::FontRes::Free() { mFont.reset(); }
-
-ResourceManager::ResourceManager() : mGroupRegistry(this) { ImageLib::InstallImageDecoders(); }
 
 ResourceManager::~ResourceManager() {
   const MapGuard lock(mMapLock);
-  for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap, &mMusicMap, &mParticleMap}) {
-    for (auto& [id, record] : *map) {
-      record->Free();
-      delete record;
-    }
-    map->clear();
-  }
   mGroupLists.clear();
   mCurrentList = nullptr;
+  for (const std::unique_ptr<ResourceKindHandler>& kind : mKinds) {
+    for (auto& [id, record] : kind->Records()) record->Free();
+    kind->Records().clear();
+  }
+}
+
+ResourceKindHandler& ResourceManager::HandlerOf(ResourceKind kind) const {
+  for (const std::unique_ptr<ResourceKindHandler>& handler : mKinds) {
+    if (handler->Kind() == kind) return *handler;
+  }
+  throw ResourceManagerException("Resource kind not registered: " + std::to_string(kind));
+}
+
+ResourceKindHandler* ResourceManager::HandlerForElement(const XMLElement& element) const {
+  for (const std::unique_ptr<ResourceKindHandler>& handler : mKinds) {
+    if (element.IsNamed(handler->ElementName())) return handler.get();
+  }
+  return nullptr;
+}
+
+ResourceManager::ResMap& ResourceManager::RecordsOf(ResourceKind kind) {
+  return HandlerOf(kind).Records();
+}
+
+const ResourceManager::ResMap& ResourceManager::RecordsOf(ResourceKind kind) const {
+  return HandlerOf(kind).Records();
 }
 
 std::string ResourceManager::FailShared(const std::string& message) {
@@ -67,15 +89,15 @@ ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map,
                                                       const std::string& id) const {
   const MapGuard lock(mMapLock);
   const auto found = map.find(id);
-  return found == map.end() ? nullptr : found->second;
+  return found == map.end() ? nullptr : found->second.get();
 }
 
 ResourceManager::ImageRes* ResourceManager::FindImageByPath(const std::string& path) {
   const std::string wanted = RemoveExtension(path);
   const MapGuard lock(mMapLock);
   ImageRes* candidate = nullptr;
-  for (const auto& [id, record] : mImageMap) {
-    auto* const image = As<ImageRes>(record);
+  for (const auto& [id, record] : RecordsOf(KindImage)) {
+    auto* const image = As<ImageRes>(record.get());
     if (!PathsEqualNoCase(image->mPath, wanted)) continue;
     if (!candidate) {
       candidate = image;
@@ -89,26 +111,28 @@ ResourceManager::ImageRes* ResourceManager::FindImageByPath(const std::string& p
 
 ResourceManager::ImageRes* ResourceManager::FindImageRes(const std::string& id) {
   if (id.empty()) return nullptr;
-  if (BaseRes* const record = FindRecord(mImageMap, id)) return As<ImageRes>(record);
+  if (BaseRes* const record = FindRecord(RecordsOf(KindImage), id)) return As<ImageRes>(record);
   return FindImageByPath(id);
 }
 
 ResourceManager::ImageRes* ResourceManager::MakeUndeclaredImage(const std::string& path) {
-  auto record = std::make_unique<ImageRes>();
+  auto owned = std::make_unique<ImageRes>();
+  ImageRes* const record = owned.get();
   record->mPath = RemoveExtension(path);
   record->mId = record->mPath;
   const MapGuard lock(mMapLock);
-  if (!mImageMap.emplace(record->mId, record.get()).second) return nullptr;
-  return record.release();
+  if (!RecordsOf(KindImage).emplace(record->mId, std::move(owned)).second) return nullptr;
+  return record;
 }
 
 ResourceManager::SoundRes* ResourceManager::MakeUndeclaredSound(const std::string& path) {
-  auto record = std::make_unique<SoundRes>();
+  auto owned = std::make_unique<SoundRes>();
+  SoundRes* const record = owned.get();
   record->mPath = path;
   record->mId = path;
   const MapGuard lock(mMapLock);
-  if (!mSoundMap.emplace(record->mId, record.get()).second) return nullptr;
-  return record.release();
+  if (!RecordsOf(KindSound).emplace(record->mId, std::move(owned)).second) return nullptr;
+  return record;
 }
 
 std::shared_ptr<Image> ResourceManager::LoadImage(ImageRes* record, bool sameFileAlpha) {
@@ -141,7 +165,7 @@ Image* ResourceManager::GetImagePtr(const std::string& id) {
 
 std::shared_ptr<Image> ResourceManager::GetImageIfLoaded(const std::string& id) {
   if (id.empty()) return {};
-  if (BaseRes* const declared = FindRecord(mImageMap, id))
+  if (BaseRes* const declared = FindRecord(RecordsOf(KindImage), id))
     return LoadImage(As<ImageRes>(declared), false);
 
   std::shared_ptr<Image> image;
@@ -161,24 +185,25 @@ std::shared_ptr<Image> ResourceManager::GetImageIfLoaded(const std::string& id) 
 }
 
 bool ResourceManager::HasImage(const std::string& id) const {
-  return FindRecord(mImageMap, id) != nullptr;
+  return FindRecord(RecordsOf(KindImage), id) != nullptr;
 }
 
 Font* ResourceManager::FindFont(const std::string& id) {
   const MapGuard lock(mMapLock);
-  const auto found = mFontMap.find(id);
-  return found == mFontMap.end() ? nullptr : As<FontRes>(found->second)->mFont.get();
+  BaseRes* const record = FindRecord(RecordsOf(KindFont), id);
+  return record ? As<FontRes>(record)->mFont.get() : nullptr;
 }
 
 Font* ResourceManager::GetDefaultFont() {
   if (Font* const font = FindFont("FONT_DEFAULT")) return font;
   const MapGuard lock(mMapLock);
-  if (mFontMap.empty()) return nullptr;
-  return As<FontRes>(mFontMap.begin()->second)->mFont.get();
+  const ResMap& fonts = RecordsOf(KindFont);
+  if (fonts.empty()) return nullptr;
+  return As<FontRes>(fonts.begin()->second.get())->mFont.get();
 }
 
 int ResourceManager::GetSoundId(const std::string& id) {
-  if (BaseRes* const record = FindRecord(mSoundMap, id)) {
+  if (BaseRes* const record = FindRecord(RecordsOf(KindSound), id)) {
     const std::lock_guard<std::mutex> lock(mSoundLock);
     return As<SoundRes>(record)->mSoundId;
   }
@@ -191,24 +216,35 @@ int ResourceManager::GetSoundId(const std::string& id) {
 }
 
 bool ResourceManager::LoadSoundResource(SoundRes* record) {
-  std::unique_lock<std::mutex> lock(mSoundLock);
-  if (record->mSoundId >= 0) return true;
-  const std::shared_ptr<SoundManager> sounds = System::GetSoundManager();
-  if (!sounds) return false;
-  const int id = sounds->GetFreeSoundId();
-  if (id < 0) return false;
-  if (sounds->LoadSound(static_cast<unsigned int>(id), record->mPath)) {
-    record->mSoundId = id;
-    return true;
+  return SoundResourceKind::Load(*this, *record);
+}
+
+bool ResourceManager::LoadImageResource(ImageRes* record, bool sameFileAlpha) {
+  return ImageResourceKind::Load(*this, *record, sameFileAlpha);
+}
+
+bool ResourceManager::LoadFontResource(FontRes* record) {
+  return FontResourceKind::Load(*this, *record);
+}
+
+bool ResourceManager::RestoreTexture(const std::shared_ptr<ImageTexture>& texture,
+                                     const std::string& path, int width, int height) {
+  return texture->Restore(path, width, height);
+}
+
+bool ResourceManager::LoadImageFromFiles(std::shared_ptr<Image>& image, const std::string& path,
+                                         bool sameFileAlpha) {
+  if (!image) {
+    const std::shared_ptr<Renderer> renderer = System::GetRenderer();
+    if (renderer) image = renderer->CreateImage();
+    if (!image) return true;
   }
-  record->mSoundId = -1;
-  lock.unlock();
-  FailShared("Failed to load sound: " + record->mPath);
-  return false;
+  const std::string alphaPath = sameFileAlpha ? path : AlphaPathFor(path);
+  return image->LoadFromFiles(path, alphaPath);
 }
 
 std::shared_ptr<IParticleSystem> ResourceManager::CreateParticleSystem(const std::string& id) {
-  BaseRes* const record = FindRecord(mParticleMap, id);
+  BaseRes* const record = FindRecord(RecordsOf(KindParticle), id);
   if (!record) return {};
   const std::shared_ptr<IParticleSystem> prototype = As<ParticleRes>(record)->mTemplate;
   if (!prototype) return {};
@@ -218,24 +254,23 @@ std::shared_ptr<IParticleSystem> ResourceManager::CreateParticleSystem(const std
 }
 
 int ResourceManager::GetSoundThrow(const std::string& id) {
-  BaseRes* const record = FindRecord(mSoundMap, id);
+  BaseRes* const record = FindRecord(RecordsOf(KindSound), id);
   if (!record) throw ResourceManagerException(FailShared("Sound resource not found: " + id));
   const std::lock_guard<std::mutex> lock(mSoundLock);
   return As<SoundRes>(record)->mSoundId;
 }
 
 std::string ResourceManager::GetMusicThrow(const std::string& id) {
-  BaseRes* const record = FindRecord(mMusicMap, id);
+  BaseRes* const record = FindRecord(RecordsOf(KindMusic), id);
   if (!record) throw ResourceManagerException(FailShared("Music resource not found: " + id));
   return record->mPath;
 }
 
 Font* ResourceManager::GetFontThrow(const std::string& id) {
   const MapGuard lock(mMapLock);
-  const auto found = mFontMap.find(id);
-  if (found == mFontMap.end())
-    throw ResourceManagerException(FailShared("Font resource not found: " + id));
-  return As<FontRes>(found->second)->mFont.get();
+  BaseRes* const record = FindRecord(RecordsOf(KindFont), id);
+  if (!record) throw ResourceManagerException(FailShared("Font resource not found: " + id));
+  return As<FontRes>(record)->mFont.get();
 }
 
 std::shared_ptr<IParticleSystem> ResourceManager::GetParticleThrow(const std::string& id) {
@@ -259,31 +294,7 @@ bool ResourceManager::LoadNextResource() {
   if (!mCurrentList) return false;
   while (mLoadPosition != mCurrentList->end()) {
     BaseRes* const record = *mLoadPosition++;
-    switch (record->mKind) {
-      case KindImage:
-        LoadImage(As<ImageRes>(record), false);
-        return true;
-      case KindSound: {
-        auto* const sound = As<SoundRes>(record);
-        {
-          const std::lock_guard<std::mutex> lock(mSoundLock);
-          if (sound->mSoundId != -1) continue;
-        }
-        LoadSoundResource(sound);
-        return true;
-      }
-      case KindFont: {
-        auto* const font = As<FontRes>(record);
-        {
-          const MapGuard lock(mMapLock);
-          if (font->mFont) continue;
-        }
-        LoadFontResource(font);
-        return true;
-      }
-      default:
-        continue;
-    }
+    if (HandlerOf(record->mKind).LoadForGroup(*this, *record)) return true;
   }
   return false;
 }
@@ -305,8 +316,8 @@ bool ResourceManager::LoadGroup(const std::string& group) {
 }
 
 void ResourceManager::UnloadGroup(const std::string& group) {
-  for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap, &mMusicMap, &mParticleMap})
-    FreeGroupResources(*map, group);
+  for (const std::unique_ptr<ResourceKindHandler>& kind : mKinds)
+    FreeGroupResources(kind->Records(), group);
   const MapGuard lock(mMapLock);
   mLoadedGroups.erase(group);
 }
@@ -318,7 +329,7 @@ void ResourceManager::FreeGroupResources(ResMap& map, const std::string& group) 
   {
     const MapGuard lock(mMapLock);
     for (const auto& [id, record] : map) {
-      if (group.empty() || record->mGroup == group) records.push_back(record);
+      if (group.empty() || record->mGroup == group) records.push_back(record.get());
     }
   }
   const RendererLock rendererLock;
@@ -330,8 +341,9 @@ void ResourceManager::FreeGroupResources(ResMap& map, const std::string& group) 
 int ResourceManager::CountGroupResources(const std::string& group) {
   const MapGuard lock(mMapLock);
   int count = 0;
-  for (const ResMap* map : {&mImageMap, &mSoundMap, &mFontMap}) {
-    for (const auto& [id, record] : *map) {
+  for (const std::unique_ptr<ResourceKindHandler>& kind : mKinds) {
+    if (!kind->CountsTowardLoad()) continue;
+    for (const auto& [id, record] : kind->Records()) {
       if (group.empty() || record->mGroup == group) ++count;
     }
   }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Renderer/Image.h"
 #include "Renderer/ImageResourceInfo.h"
@@ -18,6 +19,7 @@ namespace Kit {
 
 class Font;
 class IParticleSystem;
+class ResourceKindHandler;
 class Image;
 class ImageTexture;
 class XMLElement;
@@ -114,7 +116,9 @@ class ResourceManager : public IResourceGroupOwner {
     std::shared_ptr<IParticleSystem> mTemplate;
   };
 
-  using ResMap = std::map<std::string, BaseRes*>;
+  // The records of one kind by id; the map owns them. The group lists
+  // point into the maps.
+  using ResMap = std::map<std::string, std::unique_ptr<BaseRes>>;
   using ResList = std::list<BaseRes*>;
 
   ResourceManager();
@@ -122,7 +126,10 @@ class ResourceManager : public IResourceGroupOwner {
   ResourceManager& operator=(const ResourceManager&) = delete;
 
   // Reading the manifests.
-  virtual bool ReadCommonAttributes(const XMLElement& element, BaseRes* record, ResMap& map);
+  // Takes the new record: into the map when its attributes are read and its
+  // id is new, else it is destroyed.
+  virtual bool ReadCommonAttributes(const XMLElement& element, std::unique_ptr<BaseRes> record,
+                                    ResMap& map);
   virtual bool ParseSoundElement(const XMLElement& element);
   virtual bool ParseMusicElement(const XMLElement& element);
   virtual bool ParseImageElement(const XMLElement& element);
@@ -154,6 +161,8 @@ class ResourceManager : public IResourceGroupOwner {
   // Records an error; while a manifest is read the text names its line and
   // file. Any recorded error is a failure.
   void Fail(const std::string& message);
+  // Records an error from either thread; answers the text recorded.
+  std::string FailShared(const std::string& message);
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -213,11 +222,19 @@ class ResourceManager : public IResourceGroupOwner {
   }
   bool HadError() const { return mFailed; }
 
-  const ResMap& GetImageMap() const { return mImageMap; }
-  const ResMap& GetSoundMap() const { return mSoundMap; }
-  const ResMap& GetFontMap() const { return mFontMap; }
-  const ResMap& GetMusicMap() const { return mMusicMap; }
-  const ResMap& GetParticleMap() const { return mParticleMap; }
+  const ResMap& GetImageMap() const { return RecordsOf(KindImage); }
+  const ResMap& GetSoundMap() const { return RecordsOf(KindSound); }
+  const ResMap& GetFontMap() const { return RecordsOf(KindFont); }
+  const ResMap& GetMusicMap() const { return RecordsOf(KindMusic); }
+  const ResMap& GetParticleMap() const { return RecordsOf(KindParticle); }
+  // The records of a registered kind.
+  ResMap& RecordsOf(ResourceKind kind);
+  const ResMap& RecordsOf(ResourceKind kind) const;
+  // Held while the maps, the group lists, the error text or a loaded font
+  // pointer are read or changed.
+  std::recursive_mutex& MapLock() const { return mMapLock; }
+  // Held while a sound id is found and loaded into, or read.
+  std::mutex& SoundLock() const { return mSoundLock; }
   const std::map<std::string, ResList>& GetGroupLists() const { return mGroupLists; }
   cResManager& GetGroupRegistry() { return mGroupRegistry; }
 
@@ -230,12 +247,11 @@ class ResourceManager : public IResourceGroupOwner {
   // threads never get the same id.
   mutable std::mutex mSoundLock;
   std::set<std::string> mLoadedGroups;
-  ResMap mImageMap;
-  ResMap mSoundMap;
-  ResMap mFontMap;
-  ResMap mMusicMap;
-  ResMap mParticleMap;
-  XMLParser* mParser = nullptr;
+  // One handler per kind, owning that kind's records (the image, sound,
+  // font, music and particle maps), in the order they are freed.
+  std::vector<std::unique_ptr<ResourceKindHandler>> mKinds;
+  // The parser of the manifest being read; null otherwise.
+  std::unique_ptr<XMLParser> mParser;
   std::string mErrorText;
   bool mFailed = false;
   std::string mCurrentGroup;
@@ -257,11 +273,11 @@ class ResourceManager : public IResourceGroupOwner {
   ImageRes* MakeUndeclaredImage(const std::string& path);
   SoundRes* MakeUndeclaredSound(const std::string& path);
   BaseRes* FindRecord(const ResMap& map, const std::string& id) const;
+  ResourceKindHandler& HandlerOf(ResourceKind kind) const;
+  ResourceKindHandler* HandlerForElement(const XMLElement& element) const;
   // The image record whose path equals path (extension dropped), ignoring
   // case and separators; a later loaded match wins over an unloaded one.
   ImageRes* FindImageByPath(const std::string& path);
-  // Records an error from either thread; answers the text recorded.
-  std::string FailShared(const std::string& message);
 };
 
 }  // namespace Kit

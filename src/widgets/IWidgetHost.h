@@ -35,6 +35,10 @@ class IWidgetHost {
   virtual void LoadMetaAtlas(const std::string& name) = 0;
   virtual void QueueResGroup(const std::shared_ptr<IResourceGroup>& group) = 0;
   virtual void StartResourceLoader() = 0;
+  // A text field took or released the keyboard focus (the input manager's
+  // text-field notices).
+  virtual void TextFieldFocused(Widget& field) = 0;
+  virtual void TextFieldReleased() = 0;
 };
 
 // The registered host, or null before the application registers one; every

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Renderer/Image.h"
-#include "app/TApplication.h"
+#include "app/application/TApplication.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
 #include "resources/Font.h"
@@ -113,12 +113,12 @@ TEST_F(GameDataTest, EveryDeclaredResourceLoads) {
     EXPECT_FALSE(manager().HadError()) << group;
   }
   for (const auto& [id, record] : manager().GetImageMap()) {
-    const auto* image = static_cast<Kit::ResourceManager::ImageRes*>(record);
+    const auto* image = static_cast<Kit::ResourceManager::ImageRes*>(record.get());
     ASSERT_TRUE(image->mImage) << id;
     EXPECT_TRUE(image->mImage->IsLoaded()) << id;
   }
   for (const auto& [id, record] : manager().GetFontMap()) {
-    EXPECT_TRUE(static_cast<Kit::ResourceManager::FontRes*>(record)->mFont) << id;
+    EXPECT_TRUE(static_cast<Kit::ResourceManager::FontRes*>(record.get())->mFont) << id;
   }
 }
 

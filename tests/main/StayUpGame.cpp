@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/KitAppBase.h"
-#include "app/WinMainLoop.h"
-#include "app/WinSystem.h"
+#include "app/application/KitAppBase.h"
+#include "app/window/WinMainLoop.h"
+#include "app/system/WinSystem.h"
 #include "app/core/System.h"
 #include "widgets/Widget.h"
 

@@ -135,7 +135,7 @@ TEST_F(ResourceManagerTest, SoundIds) {
   EXPECT_EQ(Manager().GetSoundId("sounds/nothing"), -1);
 
   auto* const gone =
-      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE"));
+      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE").get());
   EXPECT_FALSE(Manager().LoadSoundResource(gone));
   EXPECT_EQ(gone->mSoundId, -1);
   EXPECT_EQ(Manager().GetErrorText(), "Failed to load sound: sounds/gone");

@@ -22,7 +22,7 @@ class ResourceManifestTest : public ::testing::Test {
   template <typename Record>
   Record* Find(const ResourceManager::ResMap& map, const std::string& id) {
     const auto it = map.find(id);
-    return it == map.end() ? nullptr : dynamic_cast<Record*>(it->second);
+    return it == map.end() ? nullptr : dynamic_cast<Record*>(it->second.get());
   }
 
   std::vector<std::string> GroupIds(const std::string& group) {

@@ -36,24 +36,25 @@ class SeededResourceManager : public Kit::ResourceManager {
  public:
   // An image of the stated size under id.
   Kit::Image* AddImage(const std::string& id, float width, float height) {
-    auto* record = new ImageRes;
+    auto owned = std::make_unique<ImageRes>();
+    ImageRes* const record = owned.get();
     record->mId = id;
     record->mPath = id;
     record->mWidth = width;
     record->mHeight = height;
     record->mImage = std::make_shared<Kit::NullImage>();
     record->mImage->SetResource(record);
-    mImageMap[id] = record;
+    RecordsOf(KindImage)[id] = std::move(owned);
     return record->mImage.get();
   }
   // A font record under id; a null font is a declared font not loaded.
   void AddFont(const std::string& id, std::shared_ptr<Kit::Font> font) {
-    auto* record = new FontRes;
+    auto record = std::make_unique<FontRes>();
     record->mId = id;
     record->mPath = id;
     if (font) font->SetFontName(id);
     record->mFont = std::move(font);
-    mFontMap[id] = record;
+    RecordsOf(KindFont)[id] = std::move(record);
   }
 };
 

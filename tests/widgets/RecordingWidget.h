@@ -127,6 +127,8 @@ class FakeHost : public Kit::IWidgetHost {
     }
   }
   void StartResourceLoader() override { mCalls.push_back("start"); }
+  void TextFieldFocused(Kit::Widget&) override { mCalls.push_back("text field focused"); }
+  void TextFieldReleased() override { mCalls.push_back("text field released"); }
 
   bool mShift = false;
   bool mControl = false;

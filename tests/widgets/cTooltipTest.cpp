@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/TApplication.h"
+#include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "support/SeededResources.h"
 #include "support/TestRegistry.h"

@@ -247,8 +247,43 @@ bool D3D9Renderer::ResetWithParameters() {
   const auto targets = mRenderTargets;
   for (const auto& weak : targets)
     if (auto texture = weak.lock()) texture->RecreateRenderTarget();
+  if (Succeeded(hr)) {
+    mDeviceLost = false;
+    RestoreAfterReset();
+  }
   Unlock();
   return Succeeded(hr);
+}
+
+// A reset puts every state of the device back to its default (no vertex
+// format, lighting on, wrap addressing...), while the caches still hold
+// what was sent before: all of it is sent again, so that the caches and the
+// device agree and the next draw is not refused.
+void D3D9Renderer::RestoreAfterReset() {
+  if (!Usable()) return;
+  for (int s = 0; s < GetStageCount() && s < 8; ++s) {
+    SetSampler(s, D3DSAMP_MINFILTER, mApiValues[kFilters + mMinFilter[s]]);
+    SetSampler(s, D3DSAMP_MAGFILTER, mApiValues[kFilters + mMagFilter[s]]);
+    SetSampler(s, D3DSAMP_ADDRESSU, mApiValues[kAddress + mAddressU[s]]);
+    SetSampler(s, D3DSAMP_ADDRESSV, mApiValues[kAddress + mAddressV[s]]);
+    SetStageState(s, D3DTSS_TEXCOORDINDEX, static_cast<std::uint32_t>(mTexCoordIndex[s]));
+    SetStageState(s, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    SetStageState(s, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    SetStageState(s, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    SetStageState(s, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    if (mColorOp[s] >= 0 && mColorOp[s] <= 4)
+      SetStageState(s, D3DTSS_COLOROP, mApiValues[kColorOps + mColorOp[s]]);
+    if (mAlphaOp[s] >= 0 && mAlphaOp[s] <= 4)
+      SetStageState(s, D3DTSS_ALPHAOP, mApiValues[kAlphaOps + mAlphaOp[s]]);
+  }
+  RestoreDeviceState();
+  const D3DMATRIX world = ToD3D(mWorld[mWorldIndex]);
+  mDevice->SetTransform(D3DTS_WORLD, &world);
+  const D3DMATRIX view = ToD3D(mView);
+  mDevice->SetTransform(D3DTS_VIEW, &view);
+  const D3DMATRIX projection = ToD3D(mCurrentProjection);
+  mDevice->SetTransform(D3DTS_PROJECTION, &projection);
+  SendViewport(mViewportX, mViewportY, mViewportWidth, mViewportHeight);
 }
 
 bool D3D9Renderer::BeginFrame() {
@@ -295,9 +330,7 @@ bool D3D9Renderer::EndFrame() {
     if (Succeeded(end) && !mDeviceLost) mDevice->Present(nullptr, nullptr, nullptr, nullptr);
   }
   Unlock();
-  if (level == D3DERR_DEVICENOTRESET) {
-    if (ResetWithParameters()) mDeviceLost = false;
-  }
+  if (level == D3DERR_DEVICENOTRESET) ResetWithParameters();
   ++mFrameNumber;
   return true;
 }

@@ -132,7 +132,10 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
   // The orthographic and perspective projections for a w x h target, the
   // orthographic one in use.
   void ResetProjections(int w, int h);
+  // Resets the device with the stored parameters; after a successful reset
+  // the device-lost flag is clear and every cached state has been sent again.
   bool ResetWithParameters();
+  void RestoreAfterReset();
   void SubmitTriangles(RenderVertex* vertices, int count);
   void DrawTriangles(RenderVertex* vertices, int count);
   void SetVertexFormat(std::uint32_t fvf);

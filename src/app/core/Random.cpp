@@ -52,4 +52,10 @@ float RandFloat(float min, float max) {
   return value;
 }
 
+float ParticleRandFloat(float min, float max) {
+  gFastState = gFastState * 214013u + 2531011u;
+  const double r = static_cast<double>(gFastState >> 16);
+  return static_cast<float>(min + (max - min) * r * static_cast<double>(0.000015259022f));
+}
+
 }  // namespace Kit

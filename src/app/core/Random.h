@@ -23,7 +23,12 @@ void SeedRandom(uint32_t seed);
 // takes its state from Rand().
 void SeedRandFloat(uint32_t seed);
 
-// A value from min up to, but never reaching, max.
+// A value from min up to, but never reaching, max: min + (max - min) times
+// the top 16 bits of the state times 65537 / 2^32.
 float RandFloat(float min, float max);
+
+// The particle systems' draw from the same state as RandFloat, scaled by the
+// single-precision 1/65535 instead, so its top draw can round to max itself.
+float ParticleRandFloat(float min, float max);
 
 }  // namespace Kit

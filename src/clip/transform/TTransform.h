@@ -65,4 +65,12 @@ class TTransform : public TRenderable {
   void RebuildAndNotify();
 };
 
+// The one member function a transform offers to the registry of named
+// functions, under the name a saved callback would carry.
+struct TTransformNamedFunction {
+  using Member = void (TTransform::*)(float, float);
+  static constexpr const char* kName = "TTransform::mTTransformSetTranslationAbsolute";
+  static constexpr Member kMember = &TTransform::mTTransformSetTranslationAbsolute;
+};
+
 }  // namespace Kit

@@ -63,8 +63,11 @@ constexpr KeyPair kKeys[] = {
 constexpr SDL_Keycode kKeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
                                          SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
 
-// The control characters that a key press also delivers as a character.
-int ControlCharacterFor(int vk) {
+// The control characters that a key press also delivers as a character:
+// the editing keys, and Ctrl with a letter (Ctrl+A is 1 ... Ctrl+Z is 26),
+// which text fields read as their copy, cut, paste and undo commands.
+int ControlCharacterFor(int vk, bool control) {
+  if (control && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
   switch (vk) {
     case VK_BACK:
     case VK_TAB:
@@ -223,7 +226,8 @@ std::vector<WindowMessage> TranslateEvent(const SDL_Event& event, HWND hwnd,
       const std::uint32_t message =
           alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
       out.push_back({hwnd, message, static_cast<WPARAM>(vk), KeyLParam(event.key, alt)});
-      const int control = ControlCharacterFor(vk);
+      const bool ctrlOnly = (event.key.keysym.mod & KMOD_CTRL) != 0 && !alt;
+      const int control = ControlCharacterFor(vk, ctrlOnly);
       if (down && control != 0) {
         out.push_back({hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(control),
                        KeyLParam(event.key, alt)});

@@ -152,6 +152,46 @@ TEST_F(D3D9RendererTest, RenderTargetImageIsDrawnIntoReadBackAndSurvivesReset) {
   renderer->SetRenderTarget(nullptr);
 }
 
+TEST_F(D3D9RendererTest, AResetLeavesTheDeviceHoldingWhatTheCachesSay) {
+  renderer->SetTextureStage(1);
+  renderer->SetMinFilter(TextureFilter::Linear);
+  renderer->SetMagFilter(TextureFilter::Linear);
+  renderer->SetAlphaOp(StageOp::SelectFirst);
+  renderer->SetTextureStage(0);
+  renderer->SetAlphaTestEnable(true);
+  cMatrix4x4 moved;
+  moved.m[12] = 3.0f;
+  renderer->SetWorldMatrix(&moved);
+  renderer->SetVSync(true);
+  const auto& device = renderer->GetDevice();
+  std::uint32_t value = 0;
+  device->GetFVF(&value);
+  EXPECT_EQ(value, 0x142u);
+  const struct {
+    D3DRENDERSTATETYPE state;
+    std::uint32_t value;
+  } states[] = {{D3DRS_LIGHTING, 0},         {D3DRS_CULLMODE, D3DCULL_NONE},
+                {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                {D3DRS_ALPHATESTENABLE, 1},  {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+  for (const auto& s : states) {
+    device->GetRenderState(s.state, &value);
+    EXPECT_EQ(value, s.value) << "render state " << s.state;
+  }
+  device->GetSamplerState(1, D3DSAMP_MINFILTER, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTEXF_LINEAR));
+  device->GetSamplerState(1, D3DSAMP_ADDRESSU, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTADDRESS_CLAMP));
+  device->GetTextureStageState(1, D3DTSS_ALPHAOP, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTOP_SELECTARG1));
+  device->GetTextureStageState(1, D3DTSS_ALPHAARG1, &value);
+  EXPECT_EQ(value, static_cast<std::uint32_t>(D3DTA_CURRENT));
+  device->GetTextureStageState(1, D3DTSS_TEXCOORDINDEX, &value);
+  EXPECT_EQ(value, 0u);
+  D3DMATRIX world{};
+  device->GetTransform(D3DTS_WORLD, &world);
+  EXPECT_EQ(world.m[12], 3.0f);
+}
+
 TEST_F(D3D9RendererTest, DeviceLossDuringAFrameKeepsFramesRunningUntilReset) {
   ASSERT_TRUE(renderer->BeginFrame());
   renderer->GetDevice()->LoseDevice();

@@ -62,6 +62,21 @@ TEST(EventTranslatorTest, AutoRepeatIsAnotherKeyDownAndControlKeysGiveCharacters
   }
 }
 
+TEST(EventTranslatorTest, CtrlWithALetterGivesItsControlCharacter) {
+  for (const auto& [sym, ch] : {std::pair{SDLK_a, 1}, {SDLK_c, 3}, {SDLK_v, 22}, {SDLK_z, 26}}) {
+    const auto messages = Kit::TranslateEvent(Key(SDL_KEYDOWN, sym, KMOD_LCTRL), nullptr, 0);
+    ASSERT_EQ(messages.size(), 2u) << sym;
+    EXPECT_EQ(messages[1].message, Kit::WM_CHAR);
+    EXPECT_EQ(messages[1].wParam, static_cast<Kit::WPARAM>(ch));
+  }
+  EXPECT_EQ(Kit::TranslateEvent(Key(SDL_KEYDOWN, SDLK_c, 0), nullptr, 0).size(), 1u)
+      << "a plain letter arrives as text input, not from the key";
+  EXPECT_EQ(Kit::TranslateEvent(Key(SDL_KEYUP, SDLK_c, KMOD_LCTRL), nullptr, 0).size(), 1u);
+  EXPECT_EQ(
+      Kit::TranslateEvent(Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL | KMOD_LALT), nullptr, 0).size(), 1u)
+      << "Ctrl+Alt is no control character";
+}
+
 TEST(EventTranslatorTest, TextIsOneCharacterPerUtf16Unit) {
   SDL_Event e;
   std::memset(&e, 0, sizeof(e));

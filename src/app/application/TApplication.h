@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application/KitAppBase.h"
+#include "menu/IMenuHost.h"
+#include "profile/IProfileOwner.h"
+
+class IGame;
+class TMenuManager;
+class TProfileManager;
+class TTrophyManager;
+
+namespace Kit {
+class TCommandManager;
+}
+
+// The game's application: which of the maker's two products this is (read
+// from "game.ini" beside the executable) and what follows from it, the
+// game-level managers, the start-up data the framework asks for, and the
+// session state the screens share.
+class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuHost {
+ public:
+  TApplication() = default;
+  ~TApplication() override;
+
+  // Reads the product; false when "game.ini" is missing or names no
+  // product, after telling the player.
+  bool Setup(const std::shared_ptr<TApplication>& self);
+
+  // The game-level managers, then the base's start.
+  void Init() override;
+  // Init's first part: the scheduler, the menu, trophy and profile managers,
+  // and the selection of the last used profile.
+  void InitManagers();
+  void Shutdown() override;
+  void Quit() override;
+  std::string GetProductFolderName() override;
+  std::string GetShortProductName() override { return "Sanvell"; }
+  int GetIconResourceId() override;
+  bool AllowsScreenSaver() override { return true; }
+  bool ReservedQuery() override { return true; }
+  void Update(float dt) override;
+  void OnResourcesLoaded() override;
+  std::shared_ptr<Kit::Widget> CreateLoadingScreen(bool startup) override;
+  bool ManagesLoadingScreen() override { return false; }
+  void GetInitialResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override;
+  void GetStartupResourceGroups(std::vector<std::string>& groups,
+                                std::vector<std::string>& atlases) override;
+  void OnActivated() override {}
+  void OnDeactivated() override;
+  void OnCloseRequest() override;
+  void LoadTextTables() override;
+  void LoadResourceManifests() override;
+  void ShowFirstScreen() override;
+  std::string GetProjectFolderName() override { return "Sanvell"; }
+  std::string GetDataFolderName() override;
+  void GetWindowTitle(std::wstring& title) override;
+  std::string GetAtlasTexturesFolder() override { return "properties/atlases/textures"; }
+  std::string GetAtlasFolder() override { return "properties/atlases"; }
+
+  // The menu manager's ID_CLOSE.
+  void OnCloseMenuRequest() override;
+  std::string GetMoreGamesUrl();
+  std::string GetExtrasUrl();
+  std::string GetRateMyAppUrl();
+  void OnShiftTornDown() {}
+  float GetSecondsSinceStart();
+  // Marks the rate-this-game prompt done, saves, and opens the page.
+  void OpenRateMyApp();
+
+  std::weak_ptr<TApplication> GetWeakSelf() const { return mSelf; }
+  int GetProductIndex() const { return mProductIndex; }
+  std::uint32_t GetStartTime() const { return mStartTime; }
+
+  std::shared_ptr<TMenuManager> GetMenuManager() const { return mMenuManager; }
+  std::shared_ptr<TProfileManager> GetProfileManager() const { return mProfileManager; }
+  std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return mTrophyManager; }
+  std::shared_ptr<Kit::TCommandManager> GetCommandManager() const { return mCommandManager; }
+
+  void SetCurrentGame(const std::shared_ptr<IGame>& game) { mCurrentGame = game; }
+  std::shared_ptr<IGame> GetCurrentGame() const { return mCurrentGame.lock(); }
+
+  // "Level_%02d".
+  static std::string GetLevelName(int level);
+  // On the current game profile; nothing (false) without one.
+  void SetExpertMode(bool expert);
+  bool IsExpertMode();
+  // Empty when no cutscene is to be played.
+  std::string GetCutscenePath() override;
+  std::string GetPostCutscenePath();
+  // Shows or hides the first screen of the screen list that is the given one.
+  void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) override;
+
+  // What the profiles read.
+  int GetCurrentLevel() const override { return mLevel; }
+  bool IsEndlessStage() const override { return mbEndless; }
+
+  // What the menu manager needs.
+  int GetPendingMenu() const override { return mPendingMenu; }
+  void SetPendingMenu(int id) override { mPendingMenu = id; }
+  bool IsCutsceneShown() const override { return mbSkipCutscene; }
+  void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override;
+  void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override;
+
+  // "Gloamhall" is 1, "Sanvell Rushby" 0, anything else -1.
+  static int ProductIndexFromName(const std::string& name);
+  static std::string ProductNameFromIndex(int index);
+  // The product index named by "./game.ini"; -1, after the launcher's
+  // message and a quit request, when the file is missing or unknown.
+  int ReadProductIndex();
+  // The narrowed text of a link's text id.
+  std::string GetUrlByTextId(const std::string& id);
+
+  // Session state that the screens and game cores read and write.
+  int mLevel = 0;
+  int mStage = 0;
+  bool mbNewGame = false;
+  bool mbEndless = false;
+  int mPendingMenu = -1;
+  bool mbStartupLoad = false;
+  bool mbSkipCutscene = false;
+  bool mbLoading = false;
+  bool mbStageCompleted = false;
+
+ private:
+  void AskToClose();
+
+  std::weak_ptr<TApplication> mSelf;
+  int mProductIndex = -1;
+  std::uint32_t mStartTime = 0;
+  std::shared_ptr<TMenuManager> mMenuManager;
+  std::shared_ptr<TProfileManager> mProfileManager;
+  std::shared_ptr<TTrophyManager> mTrophyManager;
+  std::weak_ptr<IGame> mCurrentGame;
+  std::shared_ptr<Kit::TCommandManager> mCommandManager;
+};
+
+// The first line of a file read through the file layer, cut at the first CR
+// or LF, without trailing blanks, tabs and line ends; false when it can't
+// be opened.
+bool ReadFirstLine(const std::string& path, std::string& line);
+
+// Creates the application and reads its product; empty when that fails.
+std::shared_ptr<TApplication> CreateApplication();

@@ -1,0 +1,96 @@
+#include "app/system/WinSystem.h"
+
+#include <cstdio>
+
+#include "Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/NullRenderer.h"
+#include "Renderer/OpenGl/GlWinRenderer.h"
+#include "app/input/Win32InputManager.h"
+#include "app/cursors/WinCursorManager.h"
+#include "app/window/WinMainLoop.h"
+#include "app/system/WinServices.h"
+#include "sound/DSoundManager.h"
+
+namespace Kit {
+namespace {
+
+const char* NameOf(RendererChoice choice) {
+  switch (choice) {
+    case RendererChoice::OpenGl:
+      return "OpenGL";
+    case RendererChoice::Direct3D9:
+      return "Direct3D 9";
+    case RendererChoice::Direct3D8:
+      return "Direct3D 8";
+    default:
+      return "the default";
+  }
+}
+
+}  // namespace
+
+RendererChoice ParseRendererChoice(const std::string& commandLine) {
+  RendererChoice choice = RendererChoice::Default;
+  std::size_t start = 0;
+  while (start <= commandLine.size()) {
+    const std::size_t blank = commandLine.find(' ', start);
+    const std::size_t end = blank == std::string::npos ? commandLine.size() : blank;
+    const std::string word = commandLine.substr(start, end - start);
+    if (word == "-null_renderer") choice = RendererChoice::Null;
+    if (word == "-gl") choice = RendererChoice::OpenGl;
+    if (word == "-dx9") choice = RendererChoice::Direct3D9;
+    if (word == "-dx8") choice = RendererChoice::Direct3D8;
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return choice;
+}
+
+std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
+  std::shared_ptr<Renderer> renderer;
+  const char* name = "null";
+  switch (choice) {
+    case RendererChoice::Default:
+      renderer = CreateDefaultRenderer();
+      break;
+    case RendererChoice::Direct3D9:
+      renderer = CreateD3D9Renderer();
+      break;
+    case RendererChoice::Direct3D8:
+      renderer = CreateD3D8Renderer();
+      break;
+    case RendererChoice::OpenGl:
+      // No factory: OpenGL needs no system library loaded up front.
+      renderer = std::make_shared<GlWinRenderer>();
+      break;
+    default:
+      break;
+  }
+  // The slot is never left empty: whatever is missing falls back to the
+  // null renderer.
+  if (renderer && renderer->GetRendererKind() == RendererKind::Direct3D) {
+    name = choice == RendererChoice::Direct3D8 ? "Direct3D 8" : "Direct3D 9";
+  } else if (renderer && renderer->GetRendererKind() == RendererKind::OpenGL) {
+    name = "OpenGL";
+  } else if (!renderer) {
+    if (choice != RendererChoice::Null)
+      std::fprintf(stderr, "Renderer: %s renderer is not available.\n", NameOf(choice));
+    renderer = std::make_shared<NullRenderer>();
+  }
+  std::fprintf(stderr, "Renderer: %s\n", name);
+  return renderer;
+}
+
+void WinSystem::Init() {
+  mServices = std::make_shared<WinServices>();
+  mInputManager = std::make_shared<Win32InputManager>();
+  mCursorManager = std::make_shared<WinCursorManager>();
+  mMainLoop = std::make_shared<WinMainLoop>();
+  // The music slot stays empty until music streaming exists; its users do
+  // nothing while it is.
+  mSoundManager = std::make_shared<DSoundManager>();
+  const std::string commandLine = mArgc > 0 && mArgv && mArgv[0] ? mArgv[0] : "";
+  mRenderer = CreateRenderer(ParseRendererChoice(commandLine));
+}
+
+}  // namespace Kit

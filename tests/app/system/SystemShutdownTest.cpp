@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Renderer/NullRenderer.h"
+#include "app/input/InputManager.h"
+#include "app/system/WinServices.h"
+#include "app/core/ICursorManager.h"
+#include "app/core/IMainLoop.h"
+#include "app/core/System.h"
+#include "app/application/TApplication.h"
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class RecordingApp : public TApplication {
+ public:
+  ~RecordingApp() override { gEvents.push_back("~application"); }
+  void Shutdown() override {
+    gEvents.push_back("application.Shutdown");
+    TApplication::Shutdown();
+  }
+};
+
+class RecordingServices : public Kit::WinServices {
+ public:
+  ~RecordingServices() override { gEvents.push_back("~services"); }
+  void EndTimerPeriod() override { gEvents.push_back("services.EndTimerPeriod"); }
+};
+
+class RecordingInput : public Kit::InputManager {
+ public:
+  ~RecordingInput() override { gEvents.push_back("~input"); }
+};
+
+class RecordingCursors : public Kit::ICursorManager {
+ public:
+  ~RecordingCursors() override { gEvents.push_back("~cursors"); }
+  void CreateBuiltInCursors() override {}
+  void DestroyBuiltInCursors() override { gEvents.push_back("cursors.DestroyBuiltInCursors"); }
+  void Tick(float) override {}
+};
+
+class RecordingLoop : public Kit::IMainLoop {
+ public:
+  ~RecordingLoop() override { gEvents.push_back("~mainloop"); }
+  void Run(int, char**) override {}
+  void Shutdown() override { gEvents.push_back("mainloop.Shutdown"); }
+  bool IsFullscreen() override { return false; }
+};
+
+class RecordingRenderer : public Kit::NullRenderer {
+ public:
+  ~RecordingRenderer() override { gEvents.push_back("~renderer"); }
+  bool Shutdown() override {
+    gEvents.push_back("renderer.Shutdown");
+    return true;
+  }
+};
+
+// A slot for a service of another layer, recorded through the deleter.
+template <typename T>
+std::shared_ptr<T> Recorded(const std::string& name) {
+  return std::shared_ptr<T>(nullptr, [name](T*) { gEvents.push_back("~" + name); });
+}
+
+class RecordingSystem : public Kit::System {
+ public:
+  void Init() override {}
+  void Fill() {
+    mApplication = std::make_shared<RecordingApp>();
+    mServices = std::make_shared<RecordingServices>();
+    mInputManager = std::make_shared<RecordingInput>();
+    mCursorManager = std::make_shared<RecordingCursors>();
+    mMainLoop = std::make_shared<RecordingLoop>();
+    mMusicInterface = Recorded<Kit::MusicInterface>("music");
+    mSoundManager = Recorded<Kit::SoundManager>("sound");
+    mZoomManager = Recorded<Kit::IZoomManager>("zoom");
+    mRenderer = std::make_shared<RecordingRenderer>();
+    mResourceManager = Recorded<Kit::ResourceManager>("resources");
+    mProfileManager = Recorded<Kit::ProfileManager>("profiles");
+    mWindow = Recorded<Kit::AppWindow>("window");
+  }
+};
+
+TEST(SystemShutdownTest, SlotsAreEmptiedInTheFixedOrder) {
+  gEvents.clear();
+  RecordingSystem system;
+  Kit::gSystem = &system;
+  system.Fill();
+  system.Shutdown();
+  const std::vector<std::string> expected = {
+      "application.Shutdown",
+      "mainloop.Shutdown",
+      "cursors.DestroyBuiltInCursors",
+      "services.EndTimerPeriod",
+      "~mainloop",
+      "~application",
+      "~resources",
+      "~services",
+      "~input",
+      "~cursors",
+      "~profiles",
+      "~music",
+      "~sound",
+      "~zoom",
+      "renderer.Shutdown",
+      "~renderer",
+      "~window",
+  };
+  EXPECT_EQ(gEvents, expected);
+  EXPECT_EQ(Kit::System::GetRenderer(), nullptr);
+  EXPECT_EQ(Kit::System::GetApplication(), nullptr);
+  Kit::gSystem = nullptr;
+}
+
+TEST(SystemShutdownTest, DestructorShutsDownOnlyWhileTheMainLoopIsThere) {
+  gEvents.clear();
+  {
+    RecordingSystem system;
+    Kit::gSystem = &system;
+    system.mMainLoop = std::make_shared<RecordingLoop>();
+  }
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"mainloop.Shutdown", "~mainloop"}));
+  gEvents.clear();
+  {
+    RecordingSystem system;
+    Kit::gSystem = &system;
+    system.mRenderer = std::make_shared<RecordingRenderer>();
+  }
+  // No shut-down: the renderer is only released.
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"~renderer"}));
+  Kit::gSystem = nullptr;
+}
+
+TEST(SystemGetterTest, EmptyRegistryGivesEmptyPointers) {
+  Kit::gSystem = nullptr;
+  EXPECT_EQ(Kit::System::GetServices(), nullptr);
+  EXPECT_EQ(Kit::System::GetWindow(), nullptr);
+  RecordingSystem system;
+  Kit::gSystem = &system;
+  EXPECT_EQ(Kit::System::GetMainLoop(), nullptr);
+  system.mServices = std::make_shared<RecordingServices>();
+  EXPECT_EQ(Kit::System::GetServices(), system.mServices);
+  system.mServices.reset();
+  gEvents.clear();
+  Kit::gSystem = nullptr;
+}
+
+}  // namespace
