@@ -40,7 +40,7 @@ bool FontResourceKind::Load(ResourceManager& manager, FontRes& record) {
   font->SetCorrectCharWidths(record.mCorrectCharWidths);
   font->SetFontName(record.mId);
   if (!font->Load(record.mId, record.mPath)) {
-    manager.FailShared("Failed to load font: " + record.mPath);
+    manager.RecordLoadFailure("Failed to load font: " + record.mPath);
     return false;
   }
   font->SetFontPath(record.mPath);

@@ -105,6 +105,7 @@ bool LoadAtlasRegion(ResourceManager& manager, ResourceManager::ImageRes& record
 void ResourceManager::ImageRes::Free() {
   mImage.reset();
   mAtlasInfo.reset();
+  mFileFailed = false;
 }
 
 bool ImageResourceKind::Parse(ResourceManager& manager, const XMLElement& element) {
@@ -149,11 +150,11 @@ bool ImageResourceKind::Load(ResourceManager& manager, ImageRes& record, bool sa
   }
 
   if (!record.mImage) return false;
-  if (!decoded) {
-    record.Free();
-    manager.FailShared("Failed to load image: " + record.mPath);
-    return false;
-  }
+  // A file that is missing or does not decode leaves the backend's
+  // placeholder in the image: it is kept, so the file is tried once and the
+  // failure named once, and the caller still has something to draw.
+  record.mFileFailed = !decoded;
+  if (!decoded) manager.RecordLoadFailure("Failed to load image: " + record.mPath);
   record.mAtlasInfo.reset();
   record.mImage->SetResource(&record);
   record.mCelWidth = record.mImage->GetWidth() / static_cast<float>(std::max(1, record.mCols));

@@ -18,6 +18,7 @@
 #include "app/core/XMLParser.h"
 #include "app/core/cResManager.h"
 
+#include <iostream>
 #include <vector>
 
 namespace Kit {
@@ -83,6 +84,19 @@ std::string ResourceManager::FailShared(const std::string& message) {
   const MapGuard lock(mMapLock);
   Fail(message);
   return mErrorText;
+}
+
+void ResourceManager::RecordLoadFailure(const std::string& message) {
+  const MapGuard lock(mMapLock);
+  mErrorText = message;
+  if (!mReportedFailures.insert(message).second) return;
+  mLoadFailures.push_back(message);
+  std::cerr << message << '\n';
+}
+
+std::vector<std::string> ResourceManager::GetLoadFailures() const {
+  const MapGuard lock(mMapLock);
+  return mLoadFailures;
 }
 
 ResourceManager::BaseRes* ResourceManager::FindRecord(const ResMap& map,

@@ -89,6 +89,8 @@ class ResourceManager : public IResourceGroupOwner {
     std::int32_t mCols = 1;
     std::shared_ptr<AtlasInfo> mAtlasInfo;
     bool mPCOnly = false;
+    // The file was missing or did not decode: mImage shows the placeholder.
+    bool mFileFailed = false;
   };
 
   struct SoundRes : BaseRes {
@@ -159,10 +161,17 @@ class ResourceManager : public IResourceGroupOwner {
   bool LoadResourceManifest(const std::string& path);
   bool ParseResources();
   // Records an error; while a manifest is read the text names its line and
-  // file. Any recorded error is a failure.
+  // file, and the manifest counts as failed.
   void Fail(const std::string& message);
   // Records an error from either thread; answers the text recorded.
   std::string FailShared(const std::string& message);
+  // A resource whose file is missing or does not decode: the text becomes
+  // the last error and, the first time, joins the load failures and goes to
+  // standard error. Neither the group being loaded nor any later one stops.
+  void RecordLoadFailure(const std::string& message);
+  // The resources that failed to load, each named once however often it
+  // was asked for, in the order they failed.
+  std::vector<std::string> GetLoadFailures() const;
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -233,8 +242,12 @@ class ResourceManager : public IResourceGroupOwner {
   // Held while the maps, the group lists, the error text or a loaded font
   // pointer are read or changed.
   std::recursive_mutex& MapLock() const { return mMapLock; }
-  // Held while a sound id is found and loaded into, or read.
+  // Held only to read or publish a record's sound id, never across a
+  // decode, so a lookup never waits for a long file.
   std::mutex& SoundLock() const { return mSoundLock; }
+  // Held while a free sound id is found and decoded into, so two threads
+  // never get the same id.
+  std::mutex& SoundDecodeLock() { return mSoundDecodeLock; }
   const std::map<std::string, ResList>& GetGroupLists() const { return mGroupLists; }
   cResManager& GetGroupRegistry() { return mGroupRegistry; }
 
@@ -243,9 +256,8 @@ class ResourceManager : public IResourceGroupOwner {
   // the loader thread; the lock is never held across a load. Declared
   // first so that it outlives the groups, which may unload at destruction.
   mutable std::recursive_mutex mMapLock;
-  // Finding a free sound id and loading into it is one step, so the two
-  // threads never get the same id.
   mutable std::mutex mSoundLock;
+  std::mutex mSoundDecodeLock;
   std::set<std::string> mLoadedGroups;
   // One handler per kind, owning that kind's records (the image, sound,
   // font, music and particle maps), in the order they are freed.
@@ -254,6 +266,8 @@ class ResourceManager : public IResourceGroupOwner {
   std::unique_ptr<XMLParser> mParser;
   std::string mErrorText;
   bool mFailed = false;
+  std::vector<std::string> mLoadFailures;
+  std::set<std::string> mReportedFailures;
   std::string mCurrentGroup;
   std::string mPathPrefix;
   std::string mIdPrefix;

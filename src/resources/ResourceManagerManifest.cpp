@@ -176,15 +176,16 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
   return true;
 }
 
-// Any recorded error is a failure: a broken manifest ends the start-up and
-// a failed resource stops its group's load.
+// An error in a manifest fails the manifest (and so the start-up); outside
+// one, an error (a lookup that found nothing) is only recorded and belongs
+// to no group load. Resources that fail to load go to RecordLoadFailure.
 void ResourceManager::Fail(const std::string& message) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
-  mFailed = true;
   if (mParser == nullptr) {
     mErrorText = message;
     return;
   }
+  mFailed = true;
   mErrorText =
       "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
   const std::string file = mParser->GetFileName();

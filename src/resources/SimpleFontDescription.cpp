@@ -102,7 +102,10 @@ bool SimpleFont::Load(const std::string&, const std::string& path) {
   const std::string imagePath = JoinPath("_" + mImageName, GetDirectoryPart(path, false));
   const std::shared_ptr<ResourceManager> manager = System::GetResourceManager();
   mGlyphImage = manager ? manager->GetImage(imagePath, true) : nullptr;
-  return mGlyphImage && mGlyphImage->IsLoaded();
+  if (!mGlyphImage || !mGlyphImage->IsLoaded()) return false;
+  // A glyph image whose file failed is only the placeholder: no font.
+  const auto* const record = static_cast<ResourceManager::ImageRes*>(mGlyphImage->GetResource());
+  return !record || !record->mFileFailed;
 }
 
 bool SimpleFont::NextChar(wchar_t& c) {

@@ -32,20 +32,30 @@ bool SoundResourceKind::LoadForGroup(ResourceManager& manager, BaseRes& record) 
 }
 
 bool SoundResourceKind::Load(ResourceManager& manager, SoundRes& record) {
-  std::unique_lock<std::mutex> lock(manager.SoundLock());
-  if (record.mSoundId >= 0) return true;
+  {
+    const std::lock_guard<std::mutex> lock(manager.SoundLock());
+    if (record.mSoundId >= 0) return true;
+  }
   const std::shared_ptr<SoundManager> sounds = System::GetSoundManager();
   if (!sounds) return false;
-  const int id = sounds->GetFreeSoundId();
-  if (id < 0) return false;
-  if (sounds->LoadSound(static_cast<unsigned int>(id), record.mPath)) {
-    record.mSoundId = id;
-    return true;
+  bool loaded = false;
+  {
+    // The decode runs outside the sound lock: readers of the records' ids
+    // go on while a long file decodes.
+    const std::lock_guard<std::mutex> decode(manager.SoundDecodeLock());
+    {
+      const std::lock_guard<std::mutex> lock(manager.SoundLock());
+      if (record.mSoundId >= 0) return true;
+    }
+    const int id = sounds->GetFreeSoundId();
+    if (id < 0) return false;
+    loaded = sounds->LoadSound(static_cast<unsigned int>(id), record.mPath);
+    const std::lock_guard<std::mutex> lock(manager.SoundLock());
+    record.mSoundId = loaded ? id : -1;
   }
-  record.mSoundId = -1;
-  lock.unlock();
-  manager.FailShared("Failed to load sound: " + record.mPath);
-  return false;
+  // A file that fails still lets the group walk go on.
+  if (!loaded) manager.RecordLoadFailure("Failed to load sound: " + record.mPath);
+  return true;
 }
 
 }  // namespace Kit

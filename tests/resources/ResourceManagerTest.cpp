@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -62,7 +64,10 @@ TEST_F(ResourceManagerTest, AnUndeclaredPathBecomesARecordWithoutItsExtension) {
   ASSERT_NE(Manager().GetImage("images/b.png"), nullptr);
   EXPECT_TRUE(Manager().HasImage("images/b"));
   EXPECT_FALSE(Manager().HasImage("images/b.png"));
-  EXPECT_EQ(Manager().GetImage("images/missing.png"), nullptr);
+  // A missing file still gives an image to draw: the placeholder.
+  const std::shared_ptr<Image> missing = Manager().GetImage("images/missing.png");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(Manager().FindImageRes("images/missing")->mFileFailed);
 }
 
 TEST_F(ResourceManagerTest, ALaterLoadedPathMatchWins) {
@@ -98,12 +103,29 @@ TEST_F(ResourceManagerTest, GetImageIfLoadedByPathLeavesNoReferenceBehind) {
   EXPECT_EQ(Manager().FindImageRes("IMAGE_C")->mImage, byId);
 }
 
-TEST_F(ResourceManagerTest, AnImageThatDoesNotDecodeIsAFailure) {
+TEST_F(ResourceManagerTest, AnImageThatDoesNotDecodeIsThePlaceholderAndFailsOnce) {
   Write("images/bad.png", "not an image");
-  LoadManifest(R"(<Resources id="G"><Image id="BAD" path="images/bad"/></Resources>)");
-  EXPECT_EQ(Manager().GetImage("BAD"), nullptr);
-  EXPECT_EQ(Manager().GetErrorText(), "Failed to load image: images/bad");
-  EXPECT_EQ(Manager().FindImageRes("BAD")->mImage, nullptr);
+  LoadManifest(R"(<Resources id="G"><Image id="BAD" path="images/bad"/>
+      <Image id="GONE" path="images/gone"/></Resources>)");
+  std::vector<std::uint32_t> placeholder;
+  int w = 0, h = 0;
+  KitTest::ImageMemoryImage::MakePlaceholder(placeholder, w, h);
+
+  for (const char* id : {"BAD", "GONE"}) {
+    const std::shared_ptr<Image> image = Manager().GetImage(id);
+    ASSERT_NE(image, nullptr) << id;
+    EXPECT_TRUE(image->IsLoaded()) << id;
+    EXPECT_EQ(Bits(image.get()), placeholder) << id;
+    // Asked again, the same image comes back without reading the file.
+    EXPECT_EQ(Manager().GetImage(id), image) << id;
+    EXPECT_EQ(Manager().GetImagePtr(id), image.get()) << id;
+    EXPECT_EQ(static_cast<KitTest::ImageMemoryImage*>(image.get())->mFileLoads, 1) << id;
+  }
+  EXPECT_EQ(Manager().GetErrorText(), "Failed to load image: images/gone");
+  EXPECT_EQ(Manager().GetLoadFailures(),
+            (std::vector<std::string>{"Failed to load image: images/bad",
+                                      "Failed to load image: images/gone"}));
+  EXPECT_FALSE(Manager().HadError()) << "a missing file fails no load";
 }
 
 TEST_F(ResourceManagerTest, UnloadGroupKeepsImagesCallersHold) {
@@ -136,7 +158,8 @@ TEST_F(ResourceManagerTest, SoundIds) {
 
   auto* const gone =
       static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("SOUND_GONE").get());
-  EXPECT_FALSE(Manager().LoadSoundResource(gone));
+  // A file that fails still lets the walk go on.
+  EXPECT_TRUE(Manager().LoadSoundResource(gone));
   EXPECT_EQ(gone->mSoundId, -1);
   EXPECT_EQ(Manager().GetErrorText(), "Failed to load sound: sounds/gone");
 }
@@ -157,6 +180,37 @@ TEST_F(ResourceManagerTest, TwoThreadsNeverShareASoundId) {
   const std::set<int> distinct(ids.begin(), ids.end());
   EXPECT_EQ(distinct.size(), names.size());
   EXPECT_EQ(distinct.count(-1), 0u);
+}
+
+TEST_F(ResourceManagerTest, SoundLookupsDoNotWaitForADecode) {
+  Write("sounds/long.wav", "RIFF");
+  Write("sounds/short.wav", "RIFF");
+  LoadManifest(
+      R"(<Resources id="G"><Sound id="S_LONG" path="sounds/long"/><Sound id="S_SHORT" path="sounds/short"/></Resources>)");
+  ASSERT_TRUE(Manager().LoadSoundResource(
+      static_cast<ResourceManager::SoundRes*>(Manager().GetSoundMap().at("S_SHORT").get())));
+  const int shortId = Manager().GetSoundId("S_SHORT");
+
+  std::promise<void> decoding, finish;
+  std::shared_future<void> finished = finish.get_future().share();
+  mSounds->mDuringLoad = [&] {
+    decoding.set_value();
+    finished.wait();
+  };
+  std::thread loader([&] { Manager().LoadGroup("G"); });
+  decoding.get_future().wait();
+  // While the loader thread is inside the decode, the main thread's lookups
+  // answer (a lock held across the decode would hang them here).
+  auto lookups = std::async(std::launch::async, [&] {
+    return std::make_pair(Manager().GetSoundId("S_SHORT"), Manager().GetSoundId("S_LONG"));
+  });
+  const bool answered = lookups.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  finish.set_value();
+  loader.join();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(lookups.get(), std::make_pair(shortId, -1));
+  EXPECT_GE(Manager().GetSoundId("S_LONG"), 0);
+  EXPECT_NE(Manager().GetSoundId("S_LONG"), shortId);
 }
 
 TEST_F(ResourceManagerTest, LookupsThatMustSucceedThrowWithTheText) {
@@ -228,11 +282,16 @@ TEST_F(ResourceManagerTest, AFailedResourceDoesNotStopItsGroup) {
   LoadManifest(
       R"(<Resources id="G"><Sound id="S_BAD" path="sounds/bad"/><Sound id="S_OK" path="sounds/ok"/>
       <Image id="I" path="images/a"/></Resources>)");
-  EXPECT_FALSE(Manager().LoadGroup("G"));
-  EXPECT_TRUE(Manager().HadError());
+  EXPECT_TRUE(Manager().LoadGroup("G"));
+  EXPECT_FALSE(Manager().HadError());
   EXPECT_EQ(Manager().GetErrorText(), "Failed to load sound: sounds/bad");
   EXPECT_GE(Manager().GetSoundId("S_OK"), 0);
   EXPECT_NE(Manager().FindImageRes("I")->mImage, nullptr);
+
+  // Loaded again, the missing sound is tried again but named only once.
+  EXPECT_TRUE(Manager().LoadGroup("G"));
+  EXPECT_EQ(Manager().GetLoadFailures(),
+            (std::vector<std::string>{"Failed to load sound: sounds/bad"}));
 
   EXPECT_FALSE(Manager().LoadGroup("NoSuchGroup"));
 
@@ -240,6 +299,21 @@ TEST_F(ResourceManagerTest, AFailedResourceDoesNotStopItsGroup) {
   Manager().UnloadGroup("G");
   EXPECT_EQ(Manager().GetSoundId("S_OK"), -1);
   EXPECT_EQ(mSounds->mReleases, 1);
+}
+
+TEST_F(ResourceManagerTest, ALookupMissDuringAGroupLoadLeavesTheGroupAlone) {
+  Write("images/a.png", MakePng(Pattern(1, 1, 3)));
+  Write("images/b.png", MakePng(Pattern(1, 1, 4)));
+  LoadManifest(
+      R"(<Resources id="G"><Image id="A" path="images/a"/><Image id="B" path="images/b"/></Resources>)");
+  Manager().StartLoadGroup("G");
+  EXPECT_TRUE(Manager().LoadNextResource());
+  EXPECT_THROW(Manager().GetSoundThrow("NOT_THERE"), ResourceManagerException);
+  EXPECT_TRUE(Manager().LoadNextResource()) << "the group goes on";
+  EXPECT_FALSE(Manager().LoadNextResource());
+  EXPECT_FALSE(Manager().HadError());
+  EXPECT_TRUE(Manager().FindImageRes("B")->mImage->IsLoaded());
+  EXPECT_TRUE(Manager().GetLoadFailures().empty()) << "a lookup is not a load";
 }
 
 TEST_F(ResourceManagerTest, AWholeGroupLoads) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@ class FakeSoundManager : public Kit::SoundManager {
     Kit::p_fclose(file);
     // Widens the window between the free-id query and the load.
     std::this_thread::yield();
+    if (mDuringLoad) mDuringLoad();
     const std::lock_guard<std::mutex> lock(mMutex);
     mLoaded[id] = fileName;
     ++mLoads;
@@ -65,6 +67,8 @@ class FakeSoundManager : public Kit::SoundManager {
 
   std::mutex mMutex;
   std::map<unsigned int, std::string> mLoaded;
+  // Runs inside every successful load, as a long decode would.
+  std::function<void()> mDuringLoad;
   int mLoads = 0;
   int mReleases = 0;
 };

@@ -36,9 +36,12 @@ bool ImageMemoryImage::LoadFromFiles(const std::string& colorPath, const std::st
   std::vector<std::uint32_t> pixels;
   int w = 0;
   int h = 0;
-  if (!Kit::LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false)) return false;
   ++mFileLoads;
-  if (!mInAtlas || !mTexture) return CreateFromPixels(w, h, pixels.data());
+  // Like the device backends: a file that does not decode gives the
+  // checkerboard placeholder, loaded, and the answer false.
+  const bool decoded = Kit::LoadImageWithAlpha(colorPath, alphaPath, pixels, w, h, false);
+  if (!decoded) MakePlaceholder(pixels, w, h);
+  if (!mInAtlas || !mTexture) return CreateFromPixels(w, h, pixels.data()) && decoded;
 
   // Into the region of the atlas texture, turned when the region is.
   const int tw = mTexture->GetWidth();
@@ -53,7 +56,7 @@ bool ImageMemoryImage::LoadFromFiles(const std::string& colorPath, const std::st
     }
   }
   mLoaded = true;
-  return true;
+  return decoded;
 }
 
 bool ImageMemoryImage::Create(int w, int h, int) {

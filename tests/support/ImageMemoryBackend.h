@@ -26,7 +26,7 @@ class ImageMemoryTexture : public Kit::ImageTexture {
 };
 
 // An image drawn from a memory texture; inside an atlas it loads its own
-// file into its region of the shared texture.
+// file into its region of the shared texture. Counts the files it reads.
 class ImageMemoryImage : public Kit::Image {
  public:
   void Reset() override {}
@@ -39,6 +39,7 @@ class ImageMemoryImage : public Kit::Image {
   bool CreateFromPixels(int w, int h, const std::uint32_t* pixels) override;
   int EchoArgument(int value) override { return value; }
   bool ReadPixels(int x, int y, int w, int h, std::uint32_t* out) override;
+  using Kit::Image::MakePlaceholder;
 
   std::shared_ptr<ImageMemoryTexture> mTexture;
   int mFileLoads = 0;

@@ -291,12 +291,12 @@ bool D3D9Renderer::BeginFrame() {
   Lock();
   bool ok;
   int w = mViewportWidth, h = mViewportHeight, x = mViewportX, y = mViewportY;
-  if (mRenderTarget) {
-    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
-    ok = image && image->BeginRenderTarget();
+  const std::shared_ptr<D3D9Image> target = CurrentRenderTarget();
+  if (target) {
+    ok = target->BeginRenderTarget();
     x = y = 0;
-    w = mRenderTarget->GetWidthInt();
-    h = mRenderTarget->GetHeightInt();
+    w = target->GetWidthInt();
+    h = target->GetHeightInt();
   } else {
     ok = Succeeded(mDevice->BeginScene());
   }
@@ -315,9 +315,8 @@ bool D3D9Renderer::EndFrame() {
   if (!mDevice) return false;
   const HRESULT level = mDevice->TestCooperativeLevel();
   if (level != D3D_OK) mDeviceLost = true;
-  if (mRenderTarget) {
-    auto* image = dynamic_cast<D3D9Image*>(mRenderTarget);
-    if (!image || !image->EndRenderTarget()) {
+  if (const std::shared_ptr<D3D9Image> target = CurrentRenderTarget()) {
+    if (!target->EndRenderTarget()) {
       Unlock();
       return false;
     }
@@ -336,10 +335,31 @@ bool D3D9Renderer::EndFrame() {
 }
 
 bool D3D9Renderer::SetRenderTarget(Image* image) {
-  if (image && !image->HoldsTexture()) return false;
-  mRenderTarget = image;
+  std::weak_ptr<D3DImage> target;
+  if (image) {
+    auto* const d3dImage = dynamic_cast<D3D9Image*>(image);
+    if (!d3dImage || !d3dImage->HoldsTexture()) return false;
+    // Only an image that shared pointers own can be watched for its end.
+    target = d3dImage->weak_from_this();
+    if (target.expired()) return false;
+  }
+  mRenderTarget = std::move(target);
+  mHasRenderTarget = image != nullptr;
   mRenderTargetChanged = true;
   return true;
+}
+
+std::shared_ptr<D3D9Image> D3D9Renderer::CurrentRenderTarget() {
+  if (!mHasRenderTarget) return nullptr;
+  std::shared_ptr<D3DImage> target = mRenderTarget.lock();
+  if (!target) {
+    // The image went while set: frames go to the screen from now on.
+    mRenderTarget.reset();
+    mHasRenderTarget = false;
+    mRenderTargetChanged = true;
+    return nullptr;
+  }
+  return std::static_pointer_cast<D3D9Image>(target);
 }
 
 void D3D9Renderer::ClearColorBuffer() {

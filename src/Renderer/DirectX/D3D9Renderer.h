@@ -9,6 +9,9 @@
 
 namespace Kit {
 
+class D3D9Image;
+class D3DImage;
+
 class D3D9Texture;
 
 // The default drawing backend, on the (software) Direct3D 9 device. Every
@@ -113,6 +116,8 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
                                     const std::shared_ptr<Direct3DSurface9>& depth);
 
  protected:
+  // The render-target image while it lives; null for the screen.
+  std::shared_ptr<D3D9Image> CurrentRenderTarget();
   // Makes the Direct3D object through the named entry point of the loaded
   // device library and the device on the window; presentationInterval is
   // the interval a windowed device starts with.
@@ -146,7 +151,10 @@ class D3D9Renderer : public RendererCommon, public std::enable_shared_from_this<
   KitVector2 mVirtualScale{1.0f, 1.0f};
   std::unique_ptr<Direct3D9> mD3D;
   std::shared_ptr<Direct3DDevice9> mDevice;
-  Image* mRenderTarget = nullptr;
+  // The image frames are drawn into; empty for the screen. A target freed
+  // while set sends the next frame to the screen.
+  std::weak_ptr<D3DImage> mRenderTarget;
+  bool mHasRenderTarget = false;
   bool mVSync = false;
   bool mRenderTargetChanged = false;
   std::int16_t mWorldIndex = 0;

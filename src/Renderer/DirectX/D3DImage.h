@@ -9,7 +9,9 @@ namespace Kit {
 class RendererCommon;
 
 // The image base shared by the Direct3D backends: it holds the texture.
-class D3DImage : public Image {
+// The renderer keeps a render-target image by a weak pointer, so an image
+// freed while set is simply no longer drawn into.
+class D3DImage : public Image, public std::enable_shared_from_this<D3DImage> {
  public:
   void Reset() override;
   bool Bind(int stage) override;

@@ -152,6 +152,25 @@ TEST_F(D3D9RendererTest, RenderTargetImageIsDrawnIntoReadBackAndSurvivesReset) {
   renderer->SetRenderTarget(nullptr);
 }
 
+TEST_F(D3D9RendererTest, ARenderTargetFreedWhileSetSendsFramesToTheScreen) {
+  auto target = renderer->CreateImage();
+  ASSERT_TRUE(target->Create(16, 16, 0));
+  ASSERT_TRUE(renderer->SetRenderTarget(target.get()));
+  ASSERT_TRUE(renderer->BeginFrame());
+  ASSERT_TRUE(renderer->EndFrame());
+  target.reset();
+
+  ASSERT_TRUE(renderer->BeginFrame());
+  renderer->FillRect(0, 0, 10, 10, 0xFF00FF00);
+  ASSERT_TRUE(renderer->EndFrame());
+  EXPECT_EQ(BackBuffer()[5 * kW + 5], 0xFF00FF00u);
+
+  // An image no shared pointer owns can't be watched, so it is refused.
+  D3D9Image loose;
+  ASSERT_TRUE(loose.Create(8, 8, 0));
+  EXPECT_FALSE(renderer->SetRenderTarget(&loose));
+}
+
 TEST_F(D3D9RendererTest, AResetLeavesTheDeviceHoldingWhatTheCachesSay) {
   renderer->SetTextureStage(1);
   renderer->SetMinFilter(TextureFilter::Linear);
