@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "animation/TImageExRenderable.h"
 #include "app/application/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
@@ -72,6 +73,8 @@ bool ReadFirstLine(const std::string& path, std::string& line) {
   line = text;
   return true;
 }
+
+TApplication::TApplication() { Kit::SetForceImageFiltering(false); }
 
 TApplication::~TApplication() {
   mCommandManager.reset();

@@ -24,7 +24,8 @@ class TCommandManager;
 // session state the screens share.
 class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuHost {
  public:
-  TApplication() = default;
+  // Image contents filter only where they ask to.
+  TApplication();
   ~TApplication() override;
 
   // Reads the product; false when "game.ini" is missing or names no

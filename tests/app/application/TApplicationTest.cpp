@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "animation/TImageExRenderable.h"
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "support/TempFolder.h"
@@ -77,6 +78,15 @@ TEST(WindowModeTest, WantsFullscreenFollowsTheFlags) {
     app.SetFullscreenToggle(c.fullscreenToggle);
     EXPECT_EQ(app.WantsFullscreen(), c.wants);
   }
+}
+
+TEST(ImageFilteringTest, CreatingTheApplicationTurnsForcedFilteringOff) {
+  Kit::SetForceImageFiltering(true);
+  const TApplication app;
+  EXPECT_FALSE(Kit::GetForceImageFiltering());
+  Kit::TImageExRenderable image;
+  image.SetLinearFilter(false);
+  EXPECT_FALSE(image.GetLinearFilter());
 }
 
 }  // namespace
