@@ -85,6 +85,13 @@ bool ImageMemoryImage::ReadPixels(int x, int y, int w, int h, std::uint32_t* out
   return true;
 }
 
+std::shared_ptr<ImageMemoryImage> MakeMemoryImage(int w, int h,
+                                                  const std::vector<std::uint32_t>& pixels) {
+  auto image = std::make_shared<ImageMemoryImage>();
+  image->CreateFromPixels(w, h, pixels.data());
+  return image;
+}
+
 std::shared_ptr<Kit::Image> ImageMemoryRenderer::CreateImage() {
   ++mImagesMade;
   return std::make_shared<ImageMemoryImage>();

@@ -41,9 +41,18 @@ class ImageMemoryImage : public Kit::Image {
   bool ReadPixels(int x, int y, int w, int h, std::uint32_t* out) override;
   using Kit::Image::MakePlaceholder;
 
+  // A pixel of the texture, rows top first; the image must be made.
+  std::uint32_t& Pixel(int x, int y) {
+    return mTexture->mPixels[static_cast<std::size_t>(y) * mTexture->GetWidth() + x];
+  }
+
   std::shared_ptr<ImageMemoryTexture> mTexture;
   int mFileLoads = 0;
 };
+
+// A memory image of w by h pixels, rows top first.
+std::shared_ptr<ImageMemoryImage> MakeMemoryImage(int w, int h,
+                                                  const std::vector<std::uint32_t>& pixels);
 
 // The null renderer with memory images and textures.
 class ImageMemoryRenderer : public Kit::NullRenderer {

@@ -3,17 +3,14 @@
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/RendererPixelChecks.h"
-#include "Renderer/SoftDeviceHarness.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/Direct3D9.h"
-#include "platform/window/NativeWindow.h"
 #include "resources/ImageLib.h"
 #include "resources/ResourceManager.h"
 #include "support/ImageMaker.h"
+#include "support/SoftDeviceHarness.h"
 #include "support/TempFolder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,7 +39,8 @@ class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
     D3DCAPS9 caps = Direct3D9::DefaultCaps();
     caps.TextureCaps = mTextureCaps;
     Direct3D9::SetCapsForNewObjects(caps);
-    if (!Open(why, L"dx9 image test", "Direct3D 9", CreateD3D9Renderer)) return false;
+    if (!Open(why, L"dx9 image test", "Direct3D 9", CreateD3D9Renderer, kPixelW, kPixelH))
+      return false;
     ImageLib::InstallImageDecoders();
     return true;
   }
@@ -57,14 +55,7 @@ class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
 
   std::vector<std::uint32_t> EndFrameAndRead() {
     EXPECT_TRUE(mRenderer->EndFrame());
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    const auto& device = mRenderer->GetDevice();
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateOffscreenPlainSurface(kPixelW, kPixelH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                        nullptr);
-    EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    std::vector<std::uint32_t> out(px, px + kPixelW * kPixelH);
+    std::vector<std::uint32_t> out = BackBuffer();
     for (auto& p : out) p &= 0xFFFFFFu;
     return out;
   }

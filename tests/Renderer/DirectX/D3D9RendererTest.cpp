@@ -2,12 +2,10 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/NullRenderer.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
-#include "platform/window/NativeWindow.h"
+#include "support/SoftDeviceHarness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +13,6 @@
 
 namespace Kit {
 namespace {
-
-class TestSystem : public System {
- public:
-  void Init() override {}
-};
 
 int Ch(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
@@ -30,42 +23,18 @@ class D3D9RendererTest : public ::testing::Test {
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
-    // The dummy driver gives windows a memory surface and loads no GL stack.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = NativeWindow::Create(L"test", NativeWindow::Placement{0, 0, kW, kH}, false,
-                                  [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    ASSERT_TRUE(window);
-    gSystem = &system;
-    auto created = CreateD3D9Renderer();
-    renderer = std::dynamic_pointer_cast<D3D9Renderer>(created);
-    ASSERT_TRUE(renderer);
-    system.mRenderer = renderer;
-    OsWinData data(window.get());
-    ASSERT_TRUE(renderer->Init(&data, kW, kH));
-    renderer->SetClearColor(0xFF000000);
+    std::string why;
+    ASSERT_TRUE(device.Open(why, L"test", "Direct3D 9", CreateD3D9Renderer, kW, kH)) << why;
+    renderer = device.Device();
   }
   void TearDown() override {
-    if (renderer) renderer->Shutdown();
-    system.mRenderer.reset();
     renderer.reset();
-    gSystem = nullptr;
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    device.Close();
   }
 
-  std::vector<std::uint32_t> BackBuffer() {
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                       &copy, nullptr);
-    EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> BackBuffer() { return device.BackBuffer(); }
 
-  TestSystem system;
-  std::unique_ptr<NativeWindow> window;
+  KitTest::SoftDeviceHarness<D3D9Renderer> device;
   std::shared_ptr<D3D9Renderer> renderer;
 };
 

@@ -8,15 +8,13 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/Image.h"
 #include "app/core/Color.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "clip/transform/KitTransform2D.h"
 #include "graphics/Graphics.h"
-#include "platform/window/NativeWindow.h"
 #include "resources/ImageLib.h"
 #include "support/ImageMaker.h"
+#include "support/SoftDeviceHarness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,11 +24,6 @@
 
 namespace Kit {
 namespace {
-
-class PictureSystem : public System {
- public:
-  void Init() override {}
-};
 
 constexpr int kW = 96, kH = 64;
 constexpr int kTolerance = 2;  // per channel
@@ -45,26 +38,14 @@ std::string PicturePath() {
 class WholeChainPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = NativeWindow::Create(L"picture", NativeWindow::Placement{0, 0, kW, kH}, false,
-                                  [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
-    ASSERT_TRUE(window);
-    gSystem = &system;
-    renderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateD3D9Renderer());
-    ASSERT_TRUE(renderer);
-    system.mRenderer = renderer;
-    OsWinData data(window.get());
-    ASSERT_TRUE(renderer->Init(&data, kW, kH));
+    std::string why;
+    ASSERT_TRUE(device.Open(why, L"picture", "Direct3D 9", CreateD3D9Renderer, kW, kH)) << why;
+    renderer = device.Device();
   }
   void TearDown() override {
     images.clear();
-    if (renderer) renderer->Shutdown();
-    system.mRenderer.reset();
     renderer.reset();
-    gSystem = nullptr;
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    device.Close();
   }
 
   Image* MakeImage(int w, int h, const std::vector<std::uint32_t>& pixels) {
@@ -119,18 +100,9 @@ class WholeChainPicture : public ::testing::Test {
     g.PopState();
   }
 
-  std::vector<std::uint32_t> BackBuffer() {
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    renderer->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                       &copy, nullptr);
-    EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> BackBuffer() { return device.BackBuffer(); }
 
-  PictureSystem system;
-  std::unique_ptr<NativeWindow> window;
+  KitTest::SoftDeviceHarness<D3D9Renderer> device;
   std::shared_ptr<D3D9Renderer> renderer;
   std::vector<std::shared_ptr<Image>> images;
 };

@@ -3,13 +3,10 @@
 #include "Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/NullRenderer.h"
 #include "Renderer/RendererPixelChecks.h"
-#include "Renderer/SoftDeviceHarness.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
-#include "platform/window/NativeWindow.h"
+#include "support/SoftDeviceHarness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,7 +18,10 @@ namespace {
 // the dummy video driver, registered as the renderer service.
 class D3D8Harness : public KitTest::SoftDeviceHarness<D3D8Renderer> {
  public:
-  bool SetUp(std::string& why) { return Open(why, L"dx8 test", "Direct3D 8", CreateD3D8Renderer); }
+  bool SetUp(std::string& why) {
+    return Open(why, L"dx8 test", "Direct3D 8", CreateD3D8Renderer, KitTest::kPixelW,
+                KitTest::kPixelH);
+  }
   void TearDown() { Close(); }
 
   D3D8Renderer& Dx8() { return *mRenderer; }

@@ -12,6 +12,7 @@
 #include "app/input/InputManager.h"
 #include "app/input/KitAppInputListener.h"
 #include "app/application/TApplication.h"
+#include "support/ImageMemoryBackend.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
 
@@ -123,41 +124,6 @@ TEST(AppKeysTest, AltEnterFlipsTheWantedModeOnlyWhereWindowsAreAllowed) {
   }
 }
 
-// A back render target in plain memory.
-class MemoryTexture : public Kit::ImageTexture {
- public:
-  MemoryTexture(int w, int h) { SetSize(w, h); }
-  bool IsOnDevice() override { return true; }
-  void Upload() override {}
-  bool Create(int, int) override { return true; }
-  bool LoadDDS(const std::string&, int, int) override { return false; }
-  bool LoadFromImageFile(const std::string&, int, int) override { return false; }
-};
-
-class MemoryImage : public Kit::Image {
- public:
-  MemoryImage(int w, int h, std::vector<std::uint32_t> pixels)
-      : mTexture(std::make_shared<MemoryTexture>(w, h)), mPixels(std::move(pixels)) {
-    mWidth = w;
-    mHeight = h;
-  }
-  bool Bind(int) override { return true; }
-  bool LoadFromFiles(const std::string&, const std::string&) override { return false; }
-  bool Create(int, int, int) override { return false; }
-  bool CreateFromPixels(int, int, const std::uint32_t*) override { return false; }
-  int EchoArgument(int value) override { return value; }
-  std::shared_ptr<Kit::ImageTexture> GetTexture() override { return mTexture; }
-  bool ReadPixels(int x, int y, int w, int h, std::uint32_t* out) override {
-    for (int row = 0; row < h; ++row) {
-      for (int col = 0; col < w; ++col) out[row * w + col] = mPixels[(y + row) * mWidth + x + col];
-    }
-    return true;
-  }
-
-  std::shared_ptr<MemoryTexture> mTexture;
-  std::vector<std::uint32_t> mPixels;
-};
-
 std::vector<unsigned char> ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -171,7 +137,7 @@ TEST(AppKeysTest, ScreenshotGoesToTheUserDataFolderUpright) {
   EXPECT_TRUE(ReadBytes(path).empty()) << "no back render target, no file";
 
   // Two rows: top red, green; bottom blue, white.
-  app.SetBackBuffer(std::make_shared<MemoryImage>(
+  app.SetBackBuffer(KitTest::MakeMemoryImage(
       2, 2, std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
   app.SaveScreenshot();
   const std::vector<unsigned char> bmp = ReadBytes(path);
@@ -195,7 +161,7 @@ TEST(AppKeysTest, TheKeyListenerAnswersAltEnterAndCtrlShiftS) {
   ScreenshotApp app;
   app.SetWindowedAllowed(true);
   app.SetAllowWindowToggle(true);
-  app.SetBackBuffer(std::make_shared<MemoryImage>(1, 1, std::vector<std::uint32_t>{0xFF102030}));
+  app.SetBackBuffer(KitTest::MakeMemoryImage(1, 1, std::vector<std::uint32_t>{0xFF102030}));
   Kit::InputManager input;
   input.AddListener(std::make_shared<Kit::KitAppInputListener>(&app));
 

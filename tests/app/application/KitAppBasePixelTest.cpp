@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,11 +6,10 @@
 
 #include "app/application/AppBaseTestApp.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "graphics/Graphics.h"
-#include "platform/window/NativeWindow.h"
 #include "support/TestRegistry.h"
+#include "support/SoftDeviceHarness.h"
 
 namespace {
 
@@ -34,40 +32,19 @@ class FramePixelsTest : public testing::Test {
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mWindow = Kit::NativeWindow::Create(
-        L"test", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
-        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
-    ASSERT_TRUE(mWindow);
-    mRenderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(Kit::CreateD3D9Renderer());
-    ASSERT_TRUE(mRenderer);
-    mRegistry.mRenderer = mRenderer;
-    Kit::OsWinData data(mWindow.get());
-    ASSERT_TRUE(mRenderer->Init(&data, kW, kH));
+    std::string why;
+    ASSERT_TRUE(
+        mDevice.Open(why, L"test", "Direct3D 9", Kit::CreateD3D9Renderer, kW, kH, &mRegistry))
+        << why;
     mZoom->mSource = {0, 0, 32, 24};
     mZoom->mDest = {0, 0, kW, kH};
     mZoom->mRotated = {0, 0, kW, kH};
     mRegistry.mZoomManager = mZoom;
     mRegistry.mServices = std::make_shared<KitTest::FakeServices>();
   }
-  void TearDown() override {
-    if (mRenderer) mRenderer->Shutdown();
-    mRegistry.mRenderer.reset();
-    mRenderer.reset();
-    mWindow.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  void TearDown() override { mDevice.Close(); }
 
-  std::vector<std::uint32_t> Screen() {
-    std::shared_ptr<Kit::Direct3DSurface9> back, copy;
-    mRenderer->GetDevice()->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    mRenderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8,
-                                                        Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(mRenderer->GetDevice()->GetRenderTargetData(back, copy), Kit::D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> Screen() { return mDevice.BackBuffer(); }
 
   // Starts the application, shows the square and draws one frame.
   std::vector<std::uint32_t> DrawOneFrame(bool throughBackBuffer) {
@@ -85,8 +62,7 @@ class FramePixelsTest : public testing::Test {
   }
 
   KitTest::TestRegistry mRegistry;
-  std::unique_ptr<Kit::NativeWindow> mWindow;
-  std::shared_ptr<Kit::D3D9Renderer> mRenderer;
+  KitTest::SoftDeviceHarness<Kit::D3D9Renderer> mDevice;
   std::shared_ptr<KitTest::FakeZoom> mZoom = std::make_shared<KitTest::FakeZoom>();
 };
 

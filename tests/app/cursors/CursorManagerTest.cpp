@@ -15,6 +15,7 @@
 #include "graphics/Graphics.h"
 #include "platform/window/CursorDisplay.h"
 #include "platform/window/SystemCursor.h"
+#include "support/ImageMemoryBackend.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestRegistry.h"
 
@@ -24,45 +25,18 @@ using Shape = Kit::SystemCursor::Shape;
 
 namespace {
 
-class PlainTexture : public Kit::ImageTexture {
- public:
-  bool IsOnDevice() override { return true; }
-  void Upload() override {}
-  bool Create(int, int) override { return true; }
-  bool LoadDDS(const std::string&, int, int) override { return false; }
-  bool LoadFromImageFile(const std::string&, int, int) override { return false; }
-};
-
-// An image of the test's own pixels, with a resource record for its cels,
+// A memory image of one colour, with a resource record for its cels,
 // animation and hot spot.
-class PixelImage : public Kit::Image {
+class PixelImage : public KitTest::ImageMemoryImage {
  public:
-  PixelImage(int w, int h, std::uint32_t fill) : mPixels(static_cast<std::size_t>(w) * h, fill) {
-    mWidth = w;
-    mHeight = h;
-    mTexture = std::make_shared<PlainTexture>();
-    mTexture->SetSize(w, h);
+  PixelImage(int w, int h, std::uint32_t fill) {
+    CreateFromPixels(w, h,
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, fill).data());
     mInfo.mCelWidth = static_cast<float>(w);
     mInfo.mCelHeight = static_cast<float>(h);
     SetResource(&mInfo);
   }
-  bool Bind(int) override { return true; }
-  bool LoadFromFiles(const std::string&, const std::string&) override { return false; }
-  bool Create(int, int, int) override { return false; }
-  bool CreateFromPixels(int, int, const std::uint32_t*) override { return false; }
-  int EchoArgument(int value) override { return value; }
-  std::shared_ptr<Kit::ImageTexture> GetTexture() override { return mTexture; }
-  bool ReadPixels(int x, int y, int w, int h, std::uint32_t* out) override {
-    for (int row = 0; row < h; ++row) {
-      for (int col = 0; col < w; ++col) out[row * w + col] = mPixels[(y + row) * mWidth + x + col];
-    }
-    return true;
-  }
 
-  std::uint32_t& Pixel(int x, int y) { return mPixels[static_cast<std::size_t>(y) * mWidth + x]; }
-
-  std::vector<std::uint32_t> mPixels;
-  std::shared_ptr<PlainTexture> mTexture;
   Kit::ImageResourceInfo mInfo;
 };
 

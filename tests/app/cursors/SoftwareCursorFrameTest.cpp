@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,11 +10,10 @@
 #include "app/input/InputManager.h"
 #include "app/cursors/WinCursorManager.h"
 #include "app/zoom/WinZoomManager.h"
-#include "app/core/OsData.h"
 #include "graphics/Graphics.h"
-#include "platform/window/NativeWindow.h"
 #include "platform/window/WindowMessages.h"
 #include "support/TestRegistry.h"
+#include "support/SoftDeviceHarness.h"
 
 namespace {
 
@@ -37,44 +34,26 @@ class MouseAt : public Kit::WinZoomManager {
 class SoftwareCursorFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = Kit::NativeWindow::Create(
-        L"cursor", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
-        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
-    ASSERT_TRUE(window);
-    renderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(Kit::CreateD3D9Renderer());
-    ASSERT_TRUE(renderer);
-    registry.mRenderer = renderer;
+    std::string why;
+    ASSERT_TRUE(
+        device.Open(why, L"cursor", "Direct3D 9", Kit::CreateD3D9Renderer, kW, kH, &registry))
+        << why;
+    renderer = device.Device();
     registry.mZoomManager = std::make_shared<MouseAt>();
-    Kit::OsWinData data(window.get());
-    ASSERT_TRUE(renderer->Init(&data, kW, kH));
     renderer->SetClearColor(kBlack);
   }
   void TearDown() override {
     cursors.reset();
-    if (renderer) renderer->Shutdown();
-    registry.mRenderer.reset();
     renderer.reset();
-    window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    device.Close();
   }
 
   std::uint32_t Pixel(const std::vector<std::uint32_t>& px, int x, int y) { return px[y * kW + x]; }
 
-  std::vector<std::uint32_t> BackBuffer() {
-    std::shared_ptr<Kit::Direct3DSurface9> back;
-    std::shared_ptr<Kit::Direct3DSurface9> copy;
-    renderer->GetDevice()->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    renderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8,
-                                                       Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(renderer->GetDevice()->GetRenderTargetData(back, copy), Kit::D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> BackBuffer() { return device.BackBuffer(); }
 
   KitTest::TestRegistry registry;
-  std::unique_ptr<Kit::NativeWindow> window;
+  KitTest::SoftDeviceHarness<Kit::D3D9Renderer> device;
   std::shared_ptr<Kit::D3D9Renderer> renderer;
   std::unique_ptr<Kit::WinCursorManager> cursors;
   Kit::ImageResourceInfo info;

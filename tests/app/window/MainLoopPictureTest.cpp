@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "app/window/WinMainLoop.h"
 #include "app/core/System.h"
 #include "graphics/Graphics.h"
+#include "support/HeadlessVideo.h"
 #include "support/TempAppData.h"
 #include "support/TestRegistry.h"
 
@@ -36,8 +36,7 @@ class MainLoopPictureTest : public testing::TestWithParam<bool> {
   static constexpr int kW = 32, kH = 24;
 
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(mVideo.Ready()) << mVideo.Error();
     mRenderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(
         GetParam() ? Kit::CreateD3D8Renderer() : Kit::CreateD3D9Renderer());
     ASSERT_TRUE(mRenderer);
@@ -56,7 +55,6 @@ class MainLoopPictureTest : public testing::TestWithParam<bool> {
     mRegistry.mApplication.reset();
     mRegistry.mRenderer.reset();
     mRenderer.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // One pass of the loop, then the back buffer as the window was shown it.
@@ -64,18 +62,7 @@ class MainLoopPictureTest : public testing::TestWithParam<bool> {
     mLoop.RunPass();
     return Screen();
   }
-  std::vector<std::uint32_t> Screen() {
-    std::shared_ptr<Kit::Direct3DSurface9> back, copy;
-    const auto& device = mRenderer->GetDevice();
-    device->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    EXPECT_TRUE(back);
-    if (!back) return {};
-    device->CreateOffscreenPlainSurface(back->Width(), back->Height(), Kit::D3DFMT_A8R8G8B8,
-                                        Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(device->GetRenderTargetData(back, copy), Kit::D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + back->Width() * back->Height());
-  }
+  std::vector<std::uint32_t> Screen() { return KitTest::ReadBackBuffer(*mRenderer->GetDevice()); }
 
   // The square covers 4..11 of the 32 by 24 screen, the rest is black.
   static void ExpectSquare(const std::vector<std::uint32_t>& px, const std::string& when) {
@@ -99,6 +86,7 @@ class MainLoopPictureTest : public testing::TestWithParam<bool> {
     return Screen();
   }
 
+  KitTest::HeadlessVideo mVideo;
   KitTest::TempAppData mAppData;
   KitTest::TestRegistry mRegistry;
   std::shared_ptr<KitTest::TestApp> mApp = std::make_shared<KitTest::TestApp>();
