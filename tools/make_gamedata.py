@@ -6,7 +6,8 @@
 SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
 Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
 its glyph image, the title background, the two cursor images) are drawn here
-from tables in this script. The tool writes:
+from tables in this script; the music tracks come from make_music.py beside
+it. The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -17,13 +18,16 @@ from tables in this script. The tool writes:
 Every file is written to a temporary name and renamed, so an interrupted
 build never leaves a half-written archive behind.
 
-Standard library only.
+Standard library only, and oggenc for the music.
 """
 
 import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_music  # noqa: E402  (beside this script)
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -382,7 +386,9 @@ def make_background():
 def drawn_files():
     """Generated files by their path inside the Game tree."""
     description, glyphs = make_font()
+    music = {"music/" + name: data for name, data in make_music.music_files().items()}
     return {
+        **music,
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
         "images/title_background.png": make_background(),

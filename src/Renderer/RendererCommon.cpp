@@ -1,6 +1,8 @@
 #include "Renderer/RendererCommon.h"
 
 #include "Renderer/Image.h"
+#include "app/core/IApplication.h"
+#include "app/core/System.h"
 
 #include <cmath>
 
@@ -34,15 +36,27 @@ void RendererCommon::GetViewport(int& x, int& y, int& w, int& h) {
   h = mViewportHeight;
 }
 
+void RendererCommon::LogicalSize(int& w, int& h) {
+  w = kAppWidth;
+  h = kAppHeight;
+  if (const std::shared_ptr<IApplication> app = System::GetApplication()) {
+    w = app->GetWidth();
+    h = app->GetHeight();
+  }
+}
+
 void RendererCommon::SetClipRect(float x, float y, float w, float h) {
   mClipRect = TRect<float>(x, y, w, h);
+  int appW = 0, appH = 0;
+  LogicalSize(appW, appH);
   mClipEnabled = !(static_cast<int>(x) == 0 && static_cast<int>(y) == 0 &&
-                   static_cast<int>(w) == kAppWidth && static_cast<int>(h) == kAppHeight);
+                   static_cast<int>(w) == appW && static_cast<int>(h) == appH);
 }
 
 void RendererCommon::ResetClipRect() {
-  mClipRect =
-      TRect<float>(0.0f, 0.0f, static_cast<float>(kAppWidth), static_cast<float>(kAppHeight));
+  int appW = 0, appH = 0;
+  LogicalSize(appW, appH);
+  mClipRect = TRect<float>(0.0f, 0.0f, static_cast<float>(appW), static_cast<float>(appH));
   mClipEnabled = false;
 }
 
@@ -435,7 +449,6 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles,
     for (size_t t = 0; t < n; t += 3) {
       const RenderVertex* v = &(*in)[t];
       const std::uint8_t* c = &mClipClasses[t];
-      const int outside = (c[0] == kOutside) + (c[1] == kOutside) + (c[2] == kOutside);
       // Crossed edges: k joins vertex k and k + 1, one inside, one outside.
       bool crossed[3];
       RenderVertex cut[3];
@@ -450,7 +463,10 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles,
         ++crossings;
       }
       if (crossings == 0) {
-        if (outside < 3) next->insert(next->end(), v, v + 3);
+        // Nothing crosses the line: the triangle is wholly on one side.
+        // Without an inside vertex it lies outside or on the line itself.
+        if (c[0] == kInside || c[1] == kInside || c[2] == kInside)
+          next->insert(next->end(), v, v + 3);
         continue;
       }
       if (crossings == 1) {

@@ -104,9 +104,11 @@ class RendererCommon : public Renderer {
   void CountTextureUse(int& lastCountedFrame, int dataSize, bool shared);
 
  protected:
-  // The application's logical screen, the size at which clipping is off.
+  // The logical screen when no application is registered.
   static constexpr int kAppWidth = 1024;
   static constexpr int kAppHeight = 768;
+  // The application's logical screen, the size at which clipping is off.
+  static void LogicalSize(int& w, int& h);
 
   cMatrix4x4 mOrthoProjection;
   cMatrix4x4 mPerspectiveProjection;

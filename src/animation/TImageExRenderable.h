@@ -79,6 +79,7 @@ class TImageExRenderable : public TUpdatable,
   float GetPanU() const { return mPanU; }
   float GetPanV() const { return mPanV; }
   const Color& GetCombinedColor() const { return mColor; }
+  const Color& GetInheritedColor() const { return mInheritedColor; }
   TRect<float>& GetSourceRect() { return mSourceRect; }
 
   // Written directly by the scene loader.

@@ -53,6 +53,7 @@ class TRenderableString : public TRenderable {
   float GetWrapWidth() const { return mWrapWidth; }
   float GetTextHeight() const { return mTextHeight; }
   const Color& GetCombinedColor() const { return mColor; }
+  const Color& GetInheritedColor() const { return mInheritedColor; }
   const std::shared_ptr<TFader>& GetAlphaSource() const { return mAlphaSource; }
 
  private:

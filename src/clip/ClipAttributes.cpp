@@ -1,5 +1,6 @@
 #include "clip/ClipAttributes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Renderer/Image.h"
@@ -31,6 +32,31 @@ int ReadContentAlign(const XMLElement& element, const char* name, const char* ne
   if (text == nearWord) return ALIGN_LEFT_TOP;
   if (text == farWord) return ALIGN_RIGHT_BOTTOM;
   return ALIGN_CENTER;
+}
+
+// The indices i below count for which the element has an attribute named
+// "PX" and i in decimal, ascending. Walking the attributes rather than every
+// index up to the count keeps a huge count from stalling the load.
+std::vector<int> PointIndices(const XMLElement& element, int count) {
+  std::vector<int> indices;
+  for (const auto& [name, text] : element.GetAttributes()) {
+    const std::size_t length = std::strlen(name);
+    if (length < 3 || length > 12 || XMLElement::NameLess::Lower(name[0]) != 'p' ||
+        XMLElement::NameLess::Lower(name[1]) != 'x') {
+      continue;
+    }
+    long long index = 0;
+    bool digits = true;
+    for (std::size_t i = 2; i < length && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9';
+      index = index * 10 + (name[i] - '0');
+    }
+    // Only the spelling "%d" gives: no sign, no leading zero.
+    if (!digits || (name[2] == '0' && length > 3) || index >= count) continue;
+    indices.push_back(static_cast<int>(index));
+  }
+  std::sort(indices.begin(), indices.end());
+  return indices;
 }
 
 float AlignFactor(int align) {
@@ -96,6 +122,136 @@ void ReadImageAttributes(const XMLElement& element, ImageAttributes& out) {
   ReadFloatAttribute(element, "height", out.mHeight, 0.0f);
   ReadFloatAttribute(element, "width", out.mWidth, 0.0f);
   ReadStringAttribute(element, "Path", out.mPath);
+}
+
+void ReadFrameAttributes(const XMLElement& element, FrameAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadFloatAttribute(element, "width", out.mFrameWidth, 1.0f);
+  ReadFloatAttribute(element, "height", out.mFrameHeight, 1.0f);
+}
+
+void ReadBorderFrameAttributes(const XMLElement& element, BorderFrameAttributes& out) {
+  ReadFrameAttributes(element, out);
+  ReadStringAttribute(element, "borderIm", out.mBorderIm);
+  ReadStringAttribute(element, "cornerIm", out.mCornerIm);
+}
+
+void ReadTextAttributes(const XMLElement& element, TextAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadStringAttribute(element, "sText", out.msText);
+  ReadStringAttribute(element, "sFont", out.msFont);
+  ReadIntAttribute(element, "WordWrap", out.mWordWrap, 0);
+}
+
+void ReadParticleAttributes(const XMLElement& element, ParticleAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadBoolAttribute(element, "bInfinite", out.mbInfinite, false);
+  ReadBoolAttribute(element, "bMoveParticles", out.mbMoveParticles, true);
+  ReadBoolAttribute(element, "optional", out.mbOptional, false);
+  ReadFloatAttribute(element, "delay", out.mDelay, 0.0f);
+}
+
+void ReadPathAttributes(const XMLElement& element, PathAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadIntAttribute(element, "PointsCount", out.mPointsCount, 20);
+  ReadFloatAttribute(element, "fTime", out.mfTime, 1.0f);
+  for (const int i : PointIndices(element, out.mPointsCount)) {
+    const std::string x = "PX" + std::to_string(i);
+    const std::string y = "PY" + std::to_string(i);
+    KitVector2 point;
+    if (ReadFloatAttribute(element, x.c_str(), point.x, 0.0f) &&
+        ReadFloatAttribute(element, y.c_str(), point.y, 0.0f)) {
+      out.mPoints.push_back(point);
+    }
+  }
+}
+
+void ReadInfFaderAttributes(const XMLElement& element, InfFaderAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadFloatAttribute(element, "fFadeInTime", out.mfFadeInTime, 1.0f);
+  ReadFloatAttribute(element, "fFadeOutTime", out.mfFadeOutTime, 1.0f);
+  ReadFloatAttribute(element, "fWaitTimeLow", out.mfWaitTimeLow, 0.0f);
+  ReadFloatAttribute(element, "fWaitTimeHigh", out.mfWaitTimeHigh, 0.0f);
+  ReadFloatAttribute(element, "fMaxFade", out.mfMaxFade, 1.0f);
+  ReadFloatAttribute(element, "fMinFade", out.mfMinFade, 0.0f);
+  ReadFloatAttribute(element, "fBeginTime", out.mfBeginTime, 0.0f);
+  ReadIntAttribute(element, "Cycles", out.mCycles, 0);
+  ReadBoolAttribute(element, "bFadeInFirst", out.mbFadeInFirst, true);
+  ReadBoolAttribute(element, "Looping", out.mbLooping, true);
+  out.mbFaderAdditive = ReadAdditiveAttributes(element);
+  ReadIntAttribute(element, "color", out.mFaderColor, -1);
+  float wait = 0.0f;
+  if (ReadFloatAttribute(element, "fWaitTime", wait, 0.0f) && wait != 0.0f) {
+    out.mfWaitTimeLow = wait;
+    out.mfWaitTimeHigh = wait;
+  }
+}
+
+void ReadSinFaderAttributes(const XMLElement& element, SinFaderAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadFloatAttribute(element, "fMaxFade", out.mfMaxFade, 1.0f);
+  ReadFloatAttribute(element, "fMinFade", out.mfMinFade, 0.0f);
+  out.mbFaderAdditive = ReadAdditiveAttributes(element);
+  ReadIntAttribute(element, "color", out.mFaderColor, -1);
+  const SinFaderAttributes defaults;
+  for (int i = 0; i < 4; ++i) {
+    const std::string index = std::to_string(i);
+    SinFaderAttributes::sWave& wave = out.mWaves[i];
+    ReadFloatAttribute(element, ("A" + index).c_str(), wave.mA, defaults.mWaves[i].mA);
+    ReadFloatAttribute(element, ("B" + index).c_str(), wave.mB, defaults.mWaves[i].mB);
+    ReadFloatAttribute(element, ("C" + index).c_str(), wave.mC, defaults.mWaves[i].mC);
+  }
+}
+
+void ReadWaverAttributes(const XMLElement& element, WaverAttributes& out) {
+  ReadClipAttributes(element, out);
+  ReadFloatAttribute(element, "fWaveSpeedX", out.mfWaveSpeedX, 0.0f);
+  ReadFloatAttribute(element, "fWaveSpeedY", out.mfWaveSpeedY, 0.0f);
+  ReadFloatAttribute(element, "fWaveScaleX", out.mfWaveScaleX, 0.0f);
+  ReadFloatAttribute(element, "fWaveScaleY", out.mfWaveScaleY, 0.0f);
+  ReadFloatAttribute(element, "fXDampingScaleFact", out.mfXDampingScaleFact, 0.0f);
+  ReadFloatAttribute(element, "fYDampingScaleFact", out.mfYDampingScaleFact, 0.0f);
+  ReadFloatAttribute(element, "fRotDampingScaleFact", out.mfRotDampingScaleFact, 0.0f);
+  ReadFloatAttribute(element, "fRotateSpeed", out.mfRotateSpeed, 0.0f);
+  ReadFloatAttribute(element, "fRotateScale", out.mfRotateScale, 0.0f);
+  ReadBoolAttribute(element, "bEnabled", out.mbEnabled, true);
+}
+
+void ReadScalerAttributes(const XMLElement& element, ScalerAttributes& out) {
+  ReadClipAttributes(element, out);
+  ReadFloatAttribute(element, "fScaleSpeedX", out.mfScaleSpeedX, 0.0f);
+  ReadFloatAttribute(element, "fScaleSpeedY", out.mfScaleSpeedY, 0.0f);
+  ReadFloatAttribute(element, "fScaleX", out.mfScaleX, 1.0f);
+  ReadFloatAttribute(element, "fScaleY", out.mfScaleY, 1.0f);
+  ReadFloatAttribute(element, "fXDampingScaleFact", out.mfXDampingScaleFact, 0.0f);
+  ReadFloatAttribute(element, "fYDampingScaleFact", out.mfYDampingScaleFact, 0.0f);
+  ReadBoolAttribute(element, "bEnabled", out.mbEnabled, true);
+}
+
+void ReadRotatorAttributes(const XMLElement& element, RotatorAttributes& out) {
+  ReadClipAttributes(element, out);
+  ReadFloatAttribute(element, "fRotationDampingFact", out.mfRotationDampingFact, 0.0f);
+  ReadFloatAttribute(element, "fRotationSpeed", out.mfRotationSpeed, 0.0f);
+  ReadFloatAttribute(element, "fRotationMinSpeed", out.mfRotationMinSpeed, 0.0f);
+  ReadBoolAttribute(element, "bEnabled", out.mbEnabled, true);
+}
+
+void ReadItemAttributes(const XMLElement& element, ItemAttributes& out) {
+  ReadClipAttributes(element, out);
+  ReadBoolAttribute(element, "bEnabled", out.mbEnabled, true);
+  ReadBoolAttribute(element, "bNoMaskCollision", out.mbNoMaskCollision, false);
+  ReadStringAttribute(element, "def", out.mDef);
+  ReadStringAttribute(element, "type", out.mType);
+}
+
+void ReadHoItemAttributes(const XMLElement& element, HoItemAttributes& out) {
+  ReadImageAttributes(element, out);
+  ReadStringAttribute(element, "PickUpSnd", out.mPickUpSnd);
+  ReadStringAttribute(element, "HoList", out.mHoList);
+  ReadStringAttribute(element, "UnhiddenImg", out.mUnhiddenImg);
+  ReadStringAttribute(element, "InvNameID", out.mInvNameID);
+  ReadStringAttribute(element, "HintID", out.mHintID);
+  ReadBoolAttribute(element, "bEnabled", out.mbEnabled, false);
 }
 
 KitVector2 GetScreenAlignOffset(const ClipAttributes& attributes) {

@@ -189,7 +189,18 @@ bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile,
                                        const std::wstring& name) const {
   ProfileEntry entry;
   if (!FindProfileEntry(name, entry)) return false;
-  return LoadProfile(profile, MakeProfileBaseName(entry.slot));
+  const std::string baseName = MakeProfileBaseName(entry.slot);
+  std::shared_ptr<PlayerProfile> loaded;
+  if (!LoadProfile(loaded, baseName)) return false;
+  // A file whose record names another player than its name item is damaged
+  // like any other: left in place it would load, and be found damaged, at
+  // every start.
+  if (loaded->m_Name != name) {
+    MoveAside(baseName + kProfileExtension);
+    return false;
+  }
+  profile = loaded;
+  return true;
 }
 
 bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile,

@@ -5,6 +5,7 @@
 #include "Renderer/NullImage.h"
 #include "animation/AnimationTestSupport.h"
 #include "animation/TFader.h"
+#include "clip/Clip.h"
 
 namespace Kit {
 namespace {
@@ -176,6 +177,22 @@ TEST_F(ImageContentTest, FinishCallbackMayReleaseTheContentItIsCalledFrom) {
   raw->Draw(&mGraphics, KitTransform2D());
   EXPECT_EQ(Records().size(), 1u) << "the draw that released it still completes";
   EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ImageContentTest, FinishCallbackMayRemoveItsClipFromTheTreeBeingDrawn) {
+  AddOnceSheet();
+  auto root = Clip::CreateDetached("_root");
+  auto ending = std::make_shared<TImageExRenderable>("IMAGE_ONCE");
+  ending->SetStartFrame(0);
+  root->AddChild(ending, "ending");
+  root->AddChild(std::make_shared<TImageExRenderable>("IMAGE_STILL"), "after");
+  ending->SetFinishCallback([root] { root->RemoveChild("ending"); });
+  ending.reset();
+  root->UpdateClip(1.0f);
+  root->DrawAt(&mGraphics);
+  EXPECT_EQ(Records().size(), 2u) << "the clip after the removed one is still drawn";
+  EXPECT_EQ(root->GetChildCount(), 1);
+  EXPECT_TRUE(root->FindChild("after"));
 }
 
 TEST_F(ImageContentTest, SnapsWhileStandingStill) {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "Renderer/DirectX/D3D9Renderer.h"
-#include "Renderer/SoftDeviceHarness.h"
+#include "Renderer/RendererPixelChecks.h"
+#include "support/SoftDeviceHarness.h"
 #include "clip/Clip.h"
 #include "clip/ClipProbes.h"
 #include "clip/Scene.h"
@@ -46,7 +47,9 @@ class ClipPicture : public ::testing::Test, public KitTest::SoftDeviceHarness<Ki
  protected:
   void SetUp() override {
     std::string why;
-    ASSERT_TRUE(Open(why, L"clip picture", "Direct3D 9", Kit::CreateD3D9Renderer)) << why;
+    ASSERT_TRUE(Open(why, L"clip picture", "Direct3D 9", Kit::CreateD3D9Renderer, KitTest::kPixelW,
+                     KitTest::kPixelH))
+        << why;
   }
   void TearDown() override { Close(); }
 

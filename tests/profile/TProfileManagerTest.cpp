@@ -3,6 +3,7 @@
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileSave.h"
+#include "profile/ProfileFileText.h"
 #include "profile/ProfileManager.h"
 #include "profile/TGameProfile.h"
 
@@ -149,6 +150,41 @@ TEST_F(TProfileManagerTest, DamagedProfileIsReportedAndMovedAsideNotDeleted) {
   EXPECT_FALSE(Exists("Profile_02.xml"));
   EXPECT_TRUE(Exists("Profile_02.xml.bad"));
   EXPECT_FALSE(Kit::System::GetProfileManager()->HasProfileName(L"Bo"));
+}
+
+TEST_F(TProfileManagerTest, AFileNamingAnotherPlayerIsDamagedOnceAndThenGone) {
+  auto manager = NewManager();
+  manager->LoadProfiles();
+  manager->CreateProfile(L"Ann");
+  manager->CreateProfile(L"Bo");
+  manager->Shutdown();
+  // Bo's name item says Cy; the record inside still names Bo.
+  const std::string path = appData.File("Profile_02.xml");
+  const std::optional<std::wstring> text = Kit::DecodeProfileFileText(KitTest::ReadFileBytes(path));
+  ASSERT_TRUE(text);
+  std::wstring changed = *text;
+  const std::size_t at = changed.find(L">Bo<");
+  ASSERT_NE(at, std::wstring::npos);
+  changed.replace(at, 4, L">Cy<");
+  const std::optional<std::string> bytes = Kit::EncodeProfileFileText(changed);
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, *bytes));
+
+  manager = Restart();
+  EXPECT_EQ(manager->GetDamagedProfiles(), std::vector<std::wstring>{L"Cy"});
+  ASSERT_EQ(manager->GetProfileInfoCount(), 1);
+  EXPECT_EQ(CurrentName(), L"Ann");
+  EXPECT_FALSE(Exists("Profile_02.xml"));
+  EXPECT_TRUE(Exists("Profile_02.xml.bad"));
+  manager->Shutdown();
+
+  // The next start finds nothing wrong.
+  manager = Restart();
+  EXPECT_TRUE(manager->GetDamagedProfiles().empty());
+  ASSERT_EQ(manager->GetProfileInfoCount(), 1);
+  EXPECT_EQ(manager->GetProfileInfo(0)->GetName(), L"Ann");
+  EXPECT_EQ(manager->GetCurrentProfile()->GetName(), L"Ann");
+  EXPECT_FALSE(Exists("Profile_02.xml.bad2"));
 }
 
 TEST_F(TProfileManagerTest, DuplicateNameIsRefusedAndTheStoredProfileKept) {

@@ -56,6 +56,14 @@ class SeededResourceManager : public Kit::ResourceManager {
     record->mFont = std::move(font);
     RecordsOf(KindFont)[id] = std::move(record);
   }
+  // A music record: the id and the file path the music interface opens.
+  void AddMusic(const std::string& id, const std::string& path) {
+    auto record = std::make_unique<BaseRes>();
+    record->mKind = KindMusic;
+    record->mId = id;
+    record->mPath = path;
+    RecordsOf(KindMusic)[id] = std::move(record);
+  }
 };
 
 }  // namespace KitTest

@@ -1,5 +1,8 @@
 #include "support/SoundMaker.h"
 
+#include "support/TempFolder.h"
+#include "support/TextFiles.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -174,6 +177,18 @@ StereoStats MeasureStereo(const std::vector<std::int16_t>& interleaved, int rate
   stats.mRmsRight = std::sqrt(sumRight / static_cast<double>(frames));
   stats.mFrequency = crossings * static_cast<double>(rate) / static_cast<double>(frames);
   return stats;
+}
+
+std::string EncodeMp3WithLame(const std::string& wav) {
+  if (std::system("command -v lame >/dev/null 2>&1") != 0) return {};
+  const TempFolder folder;
+  const std::string in = folder.File("in.wav");
+  const std::string out = folder.File("out.mp3");
+  if (!WriteFileBytes(in, wav)) return {};
+  // The folder's own paths hold no quote, so single quotes keep them whole.
+  const std::string command = "lame --quiet --cbr -b 64 '" + in + "' '" + out + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  return ReadFileBytes(out);
 }
 
 }  // namespace KitTest

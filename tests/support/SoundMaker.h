@@ -38,6 +38,11 @@ std::string MakeAu(std::uint32_t encoding, std::uint32_t rate, std::uint32_t cha
 // Ogg Vorbis of interleaved 16-bit samples (frames × channels values).
 std::string MakeOgg(int channels, int rate, const std::vector<std::int16_t>& samples);
 
+// An mp3 of a WAV file's sound, encoded with the lame tool at test time
+// (constant 64 kbit/s, with its gapless header); empty when lame is not
+// installed or fails.
+std::string EncodeMp3WithLame(const std::string& wav);
+
 // 16-bit little-endian bytes of the samples.
 std::string Pcm16(const std::vector<std::int16_t>& samples);
 // `frames` frames of a sine of the frequency and peak amplitude.

@@ -23,7 +23,7 @@
 #include "platform/threads/Thread.h"
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
-#include "sound/MusicInterface.h"
+#include "sound/music/MusicInterface.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"

@@ -16,6 +16,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
 #include "sound/SoundManager.h"
+#include "sound/music/MusicInterface.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
 
@@ -60,6 +61,7 @@ void KitAppBase::Update(float dt) {
     mWidgetManager->UpdateFrame();
     mWidgetManager->UpdateFrameF(dt);
   }
+  if (const auto music = System::GetMusicInterface()) music->Update(dt);
   if (const auto sounds = System::GetSoundManager()) sounds->Update(dt);
 }
 

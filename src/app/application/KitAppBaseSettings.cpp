@@ -7,7 +7,7 @@
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileManager.h"
-#include "sound/MusicInterface.h"
+#include "sound/music/MusicInterface.h"
 #include "sound/SoundManager.h"
 
 namespace Kit {

@@ -19,6 +19,7 @@
 #include "profile/TProfileManager.h"
 #include "profile/TTrophyManager.h"
 #include "resources/ResourceManager.h"
+#include "sound/music/MusicInterface.h"
 #include "widgets/Widget.h"
 
 namespace {
@@ -179,7 +180,10 @@ void TApplication::Shutdown() {
   mTrophyManager.reset();
 }
 
-void TApplication::Quit() { KitAppBase::Quit(); }
+void TApplication::Quit() {
+  if (const auto music = Kit::System::GetMusicInterface()) music->StopPlaylist(true);
+  KitAppBase::Quit();
+}
 
 std::string TApplication::GetProductFolderName() {
   return mProductIndex == 1 ? "GM" : "Sanvell Rushby";

@@ -1,5 +1,7 @@
 #include "app/core/Random.h"
 
+#include <cstdlib>
+
 #include <cmath>
 #include <random>
 
@@ -17,6 +19,8 @@ std::mt19937 gMersenne(kDefaultSeed);
 uint32_t gFastState = 0;
 
 }  // namespace
+
+int RuntimeRand15() { return std::rand() & 0x7FFF; }
 
 int Rand() { return static_cast<int>(gMersenne() & 0x7FFFFFFFu); }
 

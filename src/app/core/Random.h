@@ -10,6 +10,10 @@ namespace Kit {
 // A non-negative value below 2^31.
 int Rand();
 
+// The C runtime's rand() narrowed to the 15 bits (0 to 32767) that the
+// game's odds are written for; the runtime here gives 31 bits.
+int RuntimeRand15();
+
 // A value in [0, n); 0 when n is 0.
 int RandInt(uint32_t n);
 

@@ -9,7 +9,9 @@
 #include "app/cursors/WinCursorManager.h"
 #include "app/window/WinMainLoop.h"
 #include "app/system/WinServices.h"
+#include "app/application/KitAppBase.h"
 #include "sound/DSoundManager.h"
+#include "sound/music/AudiereMusicInterface.h"
 
 namespace Kit {
 namespace {
@@ -86,8 +88,10 @@ void WinSystem::Init() {
   mInputManager = std::make_shared<Win32InputManager>();
   mCursorManager = std::make_shared<WinCursorManager>();
   mMainLoop = std::make_shared<WinMainLoop>();
-  // The music slot stays empty until music streaming exists; its users do
-  // nothing while it is.
+  // A play-list track's time runs down by the application's real frame
+  // time, read when the music is updated.
+  mMusicInterface = std::make_shared<AudiereMusicInterface>(
+      [] { return gKitAppBase ? gKitAppBase->GetLastFrameTime() : 0.0f; });
   mSoundManager = std::make_shared<DSoundManager>();
   const std::string commandLine = mArgc > 0 && mArgv && mArgv[0] ? mArgv[0] : "";
   mRenderer = CreateRenderer(ParseRendererChoice(commandLine));

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,15 +9,14 @@
 #include "app/application/AppBaseTestApp.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "app/core/GroupLoader.h"
-#include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "graphics/Graphics.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDevice.h"
-#include "platform/window/NativeWindow.h"
 #include "resources/ResourceManager.h"
 #include "sound/DSoundManager.h"
 #include "support/ImageMaker.h"
+#include "support/SoftDeviceHarness.h"
 #include "support/SoundMaker.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -35,17 +33,11 @@ class BackgroundLoadFailureTest : public testing::Test {
   static constexpr int kW = 64, kH = 48;
 
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mWindow = Kit::NativeWindow::Create(
-        L"test", Kit::NativeWindow::Placement{0, 0, kW, kH}, false,
-        [](Kit::HWND, std::uint32_t, Kit::WPARAM, Kit::LPARAM) -> Kit::LRESULT { return 0; });
-    ASSERT_TRUE(mWindow);
-    mRenderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(Kit::CreateD3D9Renderer());
-    ASSERT_TRUE(mRenderer);
-    mRegistry.mRenderer = mRenderer;
-    Kit::OsWinData data(mWindow.get());
-    ASSERT_TRUE(mRenderer->Init(&data, kW, kH));
+    std::string why;
+    ASSERT_TRUE(
+        mDevice.Open(why, L"test", "Direct3D 9", Kit::CreateD3D9Renderer, kW, kH, &mRegistry))
+        << why;
+    mRenderer = mDevice.Device();
     mRegistry.mServices = std::make_shared<KitTest::FakeServices>();
     mSounds->Init();
     mRegistry.mSoundManager = mSounds;
@@ -71,11 +63,8 @@ class BackgroundLoadFailureTest : public testing::Test {
 
   void TearDown() override {
     mRegistry.mResourceManager.reset();
-    if (mRenderer) mRenderer->Shutdown();
-    mRegistry.mRenderer.reset();
     mRenderer.reset();
-    mWindow.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    mDevice.Close();
   }
 
   void Write(const std::string& relative, const std::string& bytes) {
@@ -84,19 +73,11 @@ class BackgroundLoadFailureTest : public testing::Test {
     KitTest::WriteBytes(mFolder.File(relative), bytes);
   }
 
-  std::vector<std::uint32_t> Screen() {
-    std::shared_ptr<Kit::Direct3DSurface9> back, copy;
-    mRenderer->GetDevice()->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    mRenderer->GetDevice()->CreateOffscreenPlainSurface(kW, kH, Kit::D3DFMT_A8R8G8B8,
-                                                        Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(mRenderer->GetDevice()->GetRenderTargetData(back, copy), Kit::D3D_OK);
-    const auto* px = copy->Pixels();
-    return std::vector<std::uint32_t>(px, px + kW * kH);
-  }
+  std::vector<std::uint32_t> Screen() { return mDevice.BackBuffer(); }
 
   KitTest::TempFolder mFolder{true};
   KitTest::TestRegistry mRegistry;
-  std::unique_ptr<Kit::NativeWindow> mWindow;
+  KitTest::SoftDeviceHarness<Kit::D3D9Renderer> mDevice;
   std::shared_ptr<Kit::D3D9Renderer> mRenderer;
   std::shared_ptr<Kit::Mixer> mMixer = std::make_shared<Kit::Mixer>();
   std::shared_ptr<Kit::DSoundManager> mSounds = std::make_shared<Kit::DSoundManager>(

@@ -10,9 +10,15 @@
 #include "app/application/AppBaseTestApp.h"
 #include "Renderer/NullImage.h"
 #include "app/core/System.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/MusicDevice.h"
 #include "sound/DSoundManager.h"
+#include "sound/music/AudiereMusicInterface.h"
 #include "support/RecordingRenderer.h"
+#include "support/SoundMaker.h"
+#include "support/TempFolder.h"
 #include "support/TestRegistry.h"
+#include "support/TextFiles.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
@@ -37,6 +43,16 @@ class TraceSound : public Kit::DSoundManager {
  public:
   void Update(float) override {
     if (mTrace) mTrace->push_back("sound");
+  }
+  std::vector<std::string>* mTrace = nullptr;
+};
+
+// Music that only notes its updates.
+class TraceMusic : public Kit::MusicInterface {
+ public:
+  bool LoadMusic(int, const std::string&) override { return false; }
+  void Update(float) override {
+    if (mTrace) mTrace->push_back("music");
   }
   std::vector<std::string>* mTrace = nullptr;
 };
@@ -141,19 +157,22 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   auto sound = std::make_shared<TraceSound>();
   sound->mTrace = &trace;
   mRegistry.mSoundManager = sound;
+  auto music = std::make_shared<TraceMusic>();
+  music->mTrace = &trace;
+  mRegistry.mMusicInterface = music;
   auto screen = std::make_shared<TraceScreen>("screen", trace);
   // The queued addition is made before the widgets update.
   mApp->AddScreen(screen, false);
   FrameAt(0);
   EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.activated", "screen.update",
-                                             "screen.updateF", "sound", "zoom"}));
+                                             "screen.updateF", "music", "sound", "zoom"}));
 
   trace.clear();
   mApp->SetMinimized(true);
   EXPECT_FALSE(mApp->IsUpdating());
   FrameAt(10);
   EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "zoom"}))
-      << "minimised: no widget or sound updates";
+      << "minimised: no widget, music or sound updates";
 
   trace.clear();
   mApp->SetMinimized(false);
@@ -168,7 +187,39 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   EXPECT_TRUE(mApp->IsUpdating());
   FrameAt(30);
   EXPECT_EQ(trace, (std::vector<std::string>{"app.update", "screen.update", "screen.updateF",
-                                             "sound", "zoom"}));
+                                             "music", "sound", "zoom"}));
+}
+
+TEST_F(FrameTest, LosingTheFocusPausesTheMusicUntilItComesBack) {
+  KitTest::TempFolder folder;
+  ASSERT_TRUE(KitTest::WriteFileBytes(
+      folder.File("tune.ogg"), KitTest::MakeOgg(1, 8000, KitTest::Sine(400, 8000, 16000, 9000))));
+  auto mixer = std::make_shared<Kit::Mixer>(8000);
+  auto music = std::make_shared<Kit::AudiereMusicInterface>(
+      [this] { return mApp->GetLastFrameTime(); },
+      [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
+  mRegistry.mMusicInterface = music;
+  const auto pull = [&mixer] {
+    std::vector<std::int16_t> out(800 * 2);
+    mixer->Mix(out.data(), 800);
+    return KitTest::MeasureStereo(out, 8000);
+  };
+  ASSERT_TRUE(music->LoadMusic(1, folder.File("tune")));
+  music->PlayMusic(1);
+  EXPECT_NEAR(pull().mFrequency, 400, 10);
+
+  mApp->SetActive(false);
+  EXPECT_EQ(pull().mPeakLeft, 0);
+  FrameAt(0);
+  FrameAt(500);
+  EXPECT_EQ(pull().mPeakLeft, 0);
+
+  // Back in focus the track plays again at its volume.
+  mApp->SetActive(true);
+  const auto stats = pull();
+  EXPECT_NEAR(stats.mFrequency, 400, 10);
+  EXPECT_NEAR(stats.mRmsLeft, 9000 / std::sqrt(2.0), 500);
+  mRegistry.mMusicInterface.reset();
 }
 
 // Marks when it is destroyed, to see the delete queue's timing.

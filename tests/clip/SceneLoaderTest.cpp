@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clip/Clip.h"
+#include "clip/Scene.h"
+#include "clip/SceneElements.h"
+#include "clip/TClipVar.h"
+#include "clip/sVar.h"
+#include "app/core/XMLElement.h"
+#include "app/core/XMLParser.h"
+
+using Kit::ClipBase;
+using Kit::Scene;
+using Kit::SceneLoadError;
+
+namespace {
+
+std::string FixtureFolder() {
+  const char* data = std::getenv("KIT_TEST_DATA");
+  return std::string(data ? data : "tests/data") + "/clip/scenes";
+}
+
+// Loads from the fixture folder, as the game loads from its data folder,
+// and keeps every error the loader caught.
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(FixtureFolder());
+    Scene::SetLoadErrorRecorder([this](const SceneLoadError& e) { errors.push_back(e); });
+  }
+  void TearDown() override {
+    Scene::SetLoadErrorRecorder(nullptr);
+    std::filesystem::current_path(previousFolder);
+  }
+
+  std::shared_ptr<Scene> Load(const std::string& file, bool expected) {
+    auto scene = Scene::Create();
+    EXPECT_EQ(scene->LoadSceneFile(file), expected) << file;
+    EXPECT_EQ(scene->mLoadState, Scene::LOAD_IDLE) << file;
+    EXPECT_EQ(scene->mParser, nullptr) << file;
+    return scene;
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& e : errors) out.push_back(e.mMessage);
+    return out;
+  }
+
+  std::filesystem::path previousFolder;
+  std::vector<SceneLoadError> errors;
+};
+
+std::string ValueText(const ClipBase::Ptr& clip) {
+  auto value = std::dynamic_pointer_cast<Kit::TClipVar>(clip ? clip->GetContent() : nullptr);
+  return value ? value->mText : "<none>";
+}
+
+std::vector<std::string> ChildNames(const ClipBase::Ptr& clip) {
+  std::vector<std::string> names;
+  for (const auto& child : clip->GetChildren()) names.push_back(child->GetName());
+  return names;
+}
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(SceneLoaderTest, EveryLoadErrorHasItsExactMessage) {
+  struct Case {
+    const char* file;
+    std::string message;
+    int line;
+  };
+  const Case cases[] = {
+      {"missing.xml", "Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku missing.xml", 0},
+      {"bad_capital_scene.xml", "Oczekiwalem sekcji 'scene'a dostalem 'Scene'", 1},
+      {"bad_end_first.xml", "Nieoczekiwana sekcja 'scene'", 1},
+      {"bad_two_roots.xml", "Nieoczekiwana sekcja 'root' ", 4},
+      {"bad_no_root.xml", "Brak sekcji 'root' w scenie !", 4},
+      {"bad_var_text.xml", "Brak zamkniecia elementu", 3},
+      {"bad_var_child.xml", "Brak zamkniecia elementu", 3},
+      {"bad_unknown_variable.xml", "Nieoczekiwany obiekt 'foo' ", 3},
+      {"bad_variables_text.xml", "Nieoczekiwana sekcja 'loose text' ", 4},
+      {"bad_unknown_section.xml", "Nieoczekiwana sekcja 'section' ", 3},
+      {"bad_value_with_text.xml", "Brak zamkniecia elementu", 3},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    const auto scene = Load(c.file, false);
+    ASSERT_EQ(errors.size(), 1u) << c.file;
+    EXPECT_EQ(errors[0].mMessage, c.message) << c.file;
+    if (c.line) EXPECT_EQ(errors[0].mLine, c.line) << c.file;
+    EXPECT_FALSE(scene->mLoaded);
+    // A scene error leaves a fresh, empty root.
+    ASSERT_NE(scene->mRoot, nullptr);
+    EXPECT_EQ(scene->mRoot->GetName(), "_root");
+    EXPECT_EQ(scene->mRoot->GetChildCount(), 0) << c.file;
+    EXPECT_EQ(scene->mLibrary->GetName(), "_library");
+  }
+}
+
+TEST_F(SceneLoaderTest, ALibraryReadBeforeTheErrorStays) {
+  const auto scene = Load("bad_two_roots.xml", false);
+  EXPECT_NE(scene->GetClip("_library.Kept"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, AFileNameOfAnyLengthGivesABoundedMessage) {
+  const std::string name(5000, 'n');
+  Load(name + ".xml", false);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].mMessage.size(), 255u);
+}
+
+TEST_F(SceneLoaderTest, SectionsVariablesAndTheScenesOwnElements) {
+  const auto scene = Load("good.xml", true);
+  EXPECT_TRUE(scene->mLoaded);
+  ASSERT_NE(scene->mRoot, nullptr);
+  EXPECT_EQ(scene->mRoot->GetName(), "_root") << "whatever the section's name says";
+  EXPECT_EQ(scene->mRoot->GetPosition(), Kit::KitVector2(1, 2));
+
+  // The library: an import before its template finds nothing; the included
+  // file adds its clip and its include of itself is refused.
+  EXPECT_EQ(ChildNames(scene->mLibrary), (Strings{"Template", "FromFile"}));
+  EXPECT_EQ(Messages(), (Strings{"Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku "
+                                 "good_library.xml"}));
+
+  // The root: an include there loads nothing; imports copy templates read
+  // before them and place on top of the template's transform.
+  EXPECT_EQ(ChildNames(scene->mRoot), (Strings{"Copy", "Panel", "Ho", "It"}));
+  const ClipBase::Ptr copy = scene->GetClip("_root.Copy");
+  EXPECT_EQ(copy->GetScale(), Kit::KitVector2(6, 2));
+  EXPECT_EQ(copy->GetPosition(), Kit::KitVector2(15, 0));
+  EXPECT_EQ(ValueText(scene->GetClip("_root.Copy.Inner")), "7");
+  EXPECT_NE(scene->GetClip("_root.Copy.Inner"), scene->GetClip("_library.Template.Inner"));
+
+  // The first of two spellings of one attribute wins; an empty colour is
+  // the default white; the group is a bit mask; the second "Panel" is
+  // refused by its name.
+  const ClipBase::Ptr panel = scene->GetClip("_root.Panel");
+  EXPECT_EQ(panel->GetScale().x, 4.0f);
+  EXPECT_EQ(panel->GetColor(), Kit::Color(255, 255, 255, 255));
+  EXPECT_EQ(panel->GetGroupMask(), 2);
+  EXPECT_FALSE(panel->IsVisible());
+  EXPECT_EQ(panel->GetPosition().x, 0.0f);
+
+  // Value clips are hidden and unplaced.
+  EXPECT_EQ(ChildNames(panel), (Strings{"Speed", "On", "Word"}));
+  const ClipBase::Ptr speed = scene->GetClip("_root.Panel.Speed");
+  EXPECT_EQ(ValueText(speed), "2.500000");
+  EXPECT_FALSE(speed->IsVisible());
+  EXPECT_EQ(speed->GetPosition().x, 0.0f);
+  EXPECT_EQ(ValueText(scene->GetClip("_root.Panel.On")), "true");
+  EXPECT_EQ(ValueText(scene->GetClip("_root.Panel.Word")), "L#kept");
+  EXPECT_EQ(scene->GetClip("_root.Ho")->GetPosition().x, 3.0f);
+  EXPECT_FALSE(scene->GetClip("_root.It")->IsVisible());
+
+  // Variables: the first definition of a name wins, unnamed ones are
+  // skipped, a later variables section adds to the table.
+  EXPECT_EQ(scene->mVars.at("Title")->mValue, "first");
+  EXPECT_EQ(scene->mVars.at("Empty")->mValue, "");
+  EXPECT_EQ(scene->mVars.at("Late")->mValue, "0x10");
+  EXPECT_EQ(scene->mVarList.size(), 4u);
+  EXPECT_EQ(scene->mVarList[0], scene->mVars.at("Title"));
+  EXPECT_EQ(scene->mVarList[1], scene->mVars.at("Empty"));
+
+  // A struct: one sub-value per attribute, ordered without regard to case,
+  // "L#" stripped from texts longer than two characters.
+  const auto& button = *scene->mVars.at("PlayButton");
+  std::vector<std::string> names, values;
+  for (const auto& sub : *button.mSubVars) {
+    names.push_back(sub.mName);
+    values.push_back(sub.mValue);
+  }
+  EXPECT_EQ(names, (Strings{"clip", "Label", "name", "Short", "X"}));
+  EXPECT_EQ(values, (Strings{"_root.Menu", "MENU_PLAY", "PlayButton", "L#", "10"}));
+}
+
+TEST_F(SceneLoaderTest, AnUnknownElementsEndCompletesTheClipItStandsIn) {
+  // Its children go to the clip; what follows it is read a level up, and
+  // the clip's own end tag then ends the root, the root's the scene body.
+  const auto scene = Load("unknown_element.xml", true);
+  EXPECT_EQ(ChildNames(scene->GetClip("_root.X")), (Strings{"Lifted"}));
+  EXPECT_EQ(ChildNames(scene->mRoot), (Strings{"X", "Next"}));
+  EXPECT_EQ(scene->mVars.count("NeverRead"), 0u);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SceneLoaderTest, MergeAddsVariablesAndClipsThatAreNotThereYet) {
+  const auto scene = Load("merging.xml", true);
+  EXPECT_EQ(scene->mVars.at("Own")->mValue, "mine");
+  EXPECT_EQ(scene->mVars.at("Title")->mValue, "first");
+  EXPECT_EQ(scene->mVarList.size(), 5u);
+  // Into the root come the other root's children, except the one whose
+  // name is taken.
+  EXPECT_EQ(ChildNames(scene->mRoot), (Strings{"Panel", "Copy", "Ho", "It"}));
+  EXPECT_EQ(scene->GetClip("_root.Panel")->GetChildCount(), 0);
+  EXPECT_EQ(scene->GetClip("_root.Copy")->GetParent(), scene->mRoot);
+}
+
+TEST_F(SceneLoaderTest, AFileThatMergesItselfEndsInsteadOfRecursing) {
+  const auto scene = Load("recursive_merge.xml", true);
+  EXPECT_EQ(scene->mVars.at("A")->mValue, "1");
+  EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
+}
+
+TEST_F(SceneLoaderTest, LibraryFilesThatFailAreCaughtAndTheSceneGoesOn) {
+  struct Case {
+    const char* file;
+    Strings library;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"include_bad_library.xml", {"After"}, "Oczekiwalem sekcji 'library'a dostalem 'lib'"},
+      // A value clip is attached before its element is closed.
+      {"include_broken_library.xml", {"BeforeError", "Bad"}, "Brak zamkniecia elementu"},
+      {"include_missing_library.xml",
+       {},
+       "Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku missing_library.xml"},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    const auto scene = Load(c.file, true);
+    EXPECT_EQ(ChildNames(scene->mLibrary), c.library) << c.file;
+    EXPECT_EQ(Messages(), Strings{c.message}) << c.file;
+  }
+}
+
+TEST_F(SceneLoaderTest, ASyntaxErrorAfterTheRootStillLoads) {
+  const auto scene = Load("syntax_after_root.xml", true);
+  EXPECT_NE(scene->GetClip("_root.Kept"), nullptr);
+  EXPECT_EQ(scene->mVars.count("A"), 1u);
+}
+
+TEST_F(SceneLoaderTest, ASecondLoadStartsFromNewClipsAndKeepsTheVariables) {
+  const auto scene = Load("merging.xml", true);
+  const ClipBase::Ptr firstRoot = scene->mRoot;
+  ASSERT_TRUE(scene->LoadSceneFile("syntax_after_root.xml"));
+  EXPECT_NE(scene->mRoot, firstRoot);
+  EXPECT_EQ(ChildNames(scene->mRoot), (Strings{"Kept"}));
+  EXPECT_EQ(scene->mVars.count("Own"), 1u);
+}
+
+TEST_F(SceneLoaderTest, StructuredVariablesDescribeObjects) {
+  const auto scene = Load("good.xml", true);
+  Scene::sActiveObjectParams defaults;
+  defaults.mWidth = 3;
+  defaults.mHint = "none";
+  Scene::sActiveObjectParams params;
+  EXPECT_FALSE(scene->GetActiveObjectParams("Title", params, defaults)) << "a plain variable";
+  EXPECT_EQ(params.mWidth, 3.0f);
+  EXPECT_TRUE(scene->GetActiveObjectParams("PlayButton", params, defaults));
+  EXPECT_EQ(params.mHint, "none");
+  Scene::sItemParams item;
+  EXPECT_FALSE(scene->GetItemParams("Missing", item, Scene::sItemParams()));
+  EXPECT_NE(scene->AddCloneToClip("_root.Panel", scene->GetClip("_library.FromFile")), nullptr);
+  EXPECT_EQ(scene->AddCloneToClip("_root.None", scene->GetClip("_library.FromFile")), nullptr);
+  auto copy = Kit::sVar::CreateCopy(*scene->mVars.at("PlayButton"));
+  (*copy->mSubVars)[0].mValue = "changed";
+  EXPECT_EQ((*scene->mVars.at("PlayButton")->mSubVars)[0].mValue, "_root.Menu");
+}
+
+TEST_F(SceneLoaderTest, RegisteredBuildersReadTheirElements) {
+  // A builder of another layer: one clip per element, closed at once.
+  std::vector<std::string> seen;
+  Kit::RegisterSceneElement(
+      "probe", [&](Scene& scene, const Kit::XMLElement& element, const ClipBase::Ptr& parent) {
+        std::string name;
+        element.GetAttribute("name", name);
+        seen.push_back(name + "@" + parent->GetName());
+        scene.ExpectEnd();
+      });
+  const auto scene = Kit::Scene::Create();
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "scene_probe_test.xml";
+  {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs(
+        "<scene><root><clip name=\"A\"><probe name=\"p1\"/></clip><probe name=\"p2\"/>"
+        "</root></scene>",
+        out);
+    std::fclose(out);
+  }
+  EXPECT_TRUE(scene->LoadSceneFile(file.string()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(seen, (Strings{"p1@A", "p2@_root"}));
+  Kit::RegisterSceneElement("probe", nullptr);
+  EXPECT_TRUE(Kit::FindSceneElement("clip"));
+}
