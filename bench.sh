@@ -15,7 +15,7 @@ filter=${1:-.}
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 find "$dir/bench" -type f -name 'bench_*' -perm -u+x | sort | while read -r exe; do
-  "$exe" --benchmark_filter="$filter" --benchmark_out="$json" --benchmark_out_format=json
+  "$exe" --benchmark_color=false --benchmark_filter="$filter" --benchmark_out="$json" --benchmark_out_format=json
   python3 - "$json" <<'PY'
 import json, sys
 try:
@@ -29,6 +29,6 @@ for b in runs:
         if key.endswith("_per_second"):
             print(f"figure {name}_{key} {value:.0f} 1/s")
         elif key.startswith("figure_"):
-            print(f"figure {name}_{key[7:]} {value:.3f} ratio")
+            print(f"figure {key[7:]} {value:.3f} ratio")
 PY
 done

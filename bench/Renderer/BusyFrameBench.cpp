@@ -1,20 +1,30 @@
 // The busy frame (eight full-screen blended, bilinear-filtered layers and
 // 300 sprites of 64x64, 1024x768) drawn through the renderer interface on
-// each device in one run, as frames per second, and the ratio of the
-// software device to OpenGL on llvmpipe (goal: at least 1).
+// each device in one run and presented to a window, as frames per second:
+// the software Direct3D 9 and 8 devices and OpenGL (llvmpipe without a GPU).
+//
+// Every timed frame is finished before the clock reads it: the Direct3D
+// renderers' EndFrame rasterises and presents; under OpenGL a one-pixel
+// read-back before the swap waits for the drawing and glFinish after it for
+// the present. The last marker drawn in each frame is checked (every frame
+// under OpenGL, the last frame's picture on the software devices); a device
+// whose frames cannot be checked gets no figure.
 
+#include "BenchFigures.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Image.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
+#include "platform/gl/GlContext.h"
 #include "platform/window/NativeWindow.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,10 +39,42 @@ class BenchSystem : public System {
 };
 
 constexpr int kW = 1024, kH = 768;
+constexpr std::uint32_t kMarker = 0xFF20C040u;  // an opaque square at 0, 0
 
-// Frames per second of the busy frame on one renderer; 0 when the device
-// cannot be had here.
-double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl) {
+struct Result {
+  double fps = 0.0;
+  bool checked = false;
+  std::uint64_t checksum = 0;
+};
+
+std::uint64_t Checksum(const std::uint32_t* px, std::size_t n) {
+  std::uint64_t sum = 1469598103934665603ull;
+  for (std::size_t i = 0; i < n; ++i) sum = (sum ^ (px[i] & 0xFFFFFFu)) * 1099511628211ull;
+  return sum;
+}
+
+// The marker pixel as OpenGL reads it, drawn before the swap.
+class GlCheck {
+ public:
+  GlCheck()
+      : mReadPixels(reinterpret_cast<ReadPixels>(GlContext::GetProcAddress("glReadPixels"))),
+        mFinish(reinterpret_cast<FinishFunction>(GlContext::GetProcAddress("glFinish"))) {}
+  bool Usable() const { return mReadPixels && mFinish; }
+  bool MarkerShows() {
+    std::uint8_t rgba[4] = {};
+    mReadPixels(2, kH - 3, 1, 1, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, rgba);
+    return rgba[0] == 0x20 && rgba[1] == 0xC0 && rgba[2] == 0x40;
+  }
+  void Finish() { mFinish(); }
+
+ private:
+  using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+  using FinishFunction = void (*)();
+  ReadPixels mReadPixels;
+  FinishFunction mFinish;
+};
+
+Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl) {
   BenchSystem system;
   gSystem = &system;
   auto window =
@@ -41,14 +83,17 @@ double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, b
   auto renderer = window ? make() : nullptr;
   system.mRenderer = renderer;
   OsWinData data(window.get());
-  double fps = 0.0;
+  Result result;
   if (renderer && renderer->Init(&data, kW, kH)) {
+    // As the game does right after Init: a device reset on Direct3D.
     renderer->SetVSync(false);
     std::vector<std::uint32_t> pixels(256 * 256);
     for (int i = 0; i < 256 * 256; ++i)
       pixels[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     auto image = renderer->CreateImage();
     image->CreateFromPixels(256, 256, pixels.data());
+    GlCheck gl;
+    bool allShown = !openGl || gl.Usable();
     const auto frame = [&] {
       renderer->BeginFrame();
       renderer->SetMinFilter(TextureFilter::Linear);
@@ -62,40 +107,71 @@ double FramesPerSecond(const std::function<std::shared_ptr<Renderer>()>& make, b
       for (int i = 0; i < 300; ++i)
         renderer->DrawImage(image.get(), static_cast<float>((i * 97) % 960),
                             static_cast<float>((i * 53) % 704), &params);
+      renderer->FillRect(0.0f, 0.0f, 8.0f, 8.0f, kMarker);
+      if (openGl && allShown) allShown = gl.MarkerShows();
       renderer->EndFrame();
+      if (openGl && gl.Usable()) gl.Finish();
     };
     frame();
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0.0;
-    while (seconds < 1.0 || frames < 5) {
+    while (seconds < 2.0 || frames < 5) {
       frame();
       ++frames;
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    fps = frames / seconds;
+    result.fps = frames / seconds;
+    if (openGl) {
+      result.checked = allShown;
+    } else if (auto d3d = std::dynamic_pointer_cast<D3D9Renderer>(renderer)) {
+      std::shared_ptr<Direct3DSurface9> back, copy;
+      d3d->GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      d3d->GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr);
+      if (d3d->GetDevice()->GetRenderTargetData(back, copy) == D3D_OK) {
+        const std::uint32_t* px = copy->Pixels();
+        result.checked = px[2 * kW + 2] == kMarker && (px[400 * kW + 500] & 0xFFFFFFu) != 0 &&
+                         d3d->GetDevice()->PresentCount() >= frames;
+        result.checksum = Checksum(px, static_cast<std::size_t>(kW) * kH);
+      }
+    }
     image.reset();
     renderer->Shutdown();
   }
   system.mRenderer.reset();
   renderer.reset();
   gSystem = nullptr;
-  return fps;
+  return result;
 }
 
 void BusyFrameOnEveryDevice(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_VIDEO);
-  double d3d9 = 0, d3d8 = 0, gl = 0;
+  Result d3d9, d3d8, gl;
   for (auto _ : state) {
-    d3d9 = FramesPerSecond(CreateD3D9Renderer, false);
-    d3d8 = FramesPerSecond(CreateD3D8Renderer, false);
-    gl = FramesPerSecond([] { return std::make_shared<GlWinRenderer>(); }, true);
+    d3d9 = BusyFrame(CreateD3D9Renderer, false);
+    d3d8 = BusyFrame(CreateD3D8Renderer, false);
+    gl = BusyFrame([] { return std::make_shared<GlWinRenderer>(); }, true);
   }
-  state.counters["software_d3d9_frames_per_second"] = d3d9;
-  state.counters["software_d3d8_frames_per_second"] = d3d8;
-  state.counters["opengl_frames_per_second"] = gl;
-  if (gl > 0) state.counters["figure_software_d3d9_vs_opengl"] = d3d9 / gl;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const struct {
+    const char* name;
+    const Result& result;
+  } devices[] = {{"busy_frame_d3d9_fps", d3d9},
+                 {"busy_frame_d3d8_fps", d3d8},
+                 {"busy_frame_llvmpipe_fps", gl}};
+  for (const auto& d : devices) {
+    if (d.result.checked)
+      KitBench::PrintFigure(d.name, d.result.fps, "1/s");
+    else
+      KitBench::PrintUnchecked(d.name, "no device, or its frame did not show the marker");
+  }
+  if (d3d9.checked && gl.checked)
+    KitBench::PrintFigure("busy_frame_d3d9_vs_llvmpipe", d3d9.fps / gl.fps, "ratio");
+  if (d3d9.checked && d3d8.checked && d3d9.checksum != d3d8.checksum)
+    KitBench::PrintUnchecked("busy_frame_d3d8_vs_d3d9", "the two pictures differ");
+  else if (d3d9.checked && d3d8.checked)
+    KitBench::PrintFigure("busy_frame_d3d8_vs_d3d9", d3d8.fps / d3d9.fps, "ratio");
 }
 BENCHMARK(BusyFrameOnEveryDevice)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -78,9 +78,11 @@ double RecordedThroughput(const std::string& benchmark) {
 
 namespace {
 
-// Keeps Google Benchmark's table and notes each benchmark's throughput.
+// Keeps Google Benchmark's table, without colour so that the figure lines
+// printed after it start clean, and notes each benchmark's throughput.
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
+  FigureReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto it = run.counters.find("bytes_per_second");

@@ -74,6 +74,33 @@ bool MakeRect(const RasterVertex* a, const RasterVertex* b, RasterPrim& out) {
   return true;
 }
 
+// Whether one operation, as the combiner works it out with the stage's
+// texture reading as opaque white, gives back the current value unchanged:
+// modulating by white (exact, as x * 255 / 255 rounds to x) or selecting the
+// current value. Arguments are read as the combiner reads them.
+bool PassesCurrentOn(uint32_t op, uint32_t arg1, uint32_t arg2) {
+  const auto white = [](uint32_t arg) { return (arg & 0xF) == D3DTA_TEXTURE; };
+  const auto current = [](uint32_t arg) {
+    return (arg & 0xF) != D3DTA_TEXTURE && (arg & 0xF) != D3DTA_DIFFUSE;
+  };
+  switch (op) {
+    case D3DTOP_SELECTARG2:
+      return current(arg2);
+    case D3DTOP_MODULATE:
+      return (current(arg1) && white(arg2)) || (white(arg1) && current(arg2));
+    case D3DTOP_ADD:
+    case D3DTOP_SUBTRACT:
+      return false;
+    default:
+      return current(arg1);
+  }
+}
+
+bool PassesCurrentOn(const RasterStage& s) {
+  return PassesCurrentOn(s.colorOp, s.colorArg1, s.colorArg2) &&
+         (s.alphaOp == D3DTOP_DISABLE || PassesCurrentOn(s.alphaOp, s.alphaArg1, s.alphaArg2));
+}
+
 }  // namespace
 
 Direct3DDevice9::Direct3DDevice9(const D3DCAPS9& caps, const D3DPRESENT_PARAMETERS& params)
@@ -424,10 +451,17 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
   for (int s = 0; s < 8; ++s) {
     const uint32_t* ss = mStageStates[s];
     if (ss[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
-    st.stages[s] = RasterStage{ss[D3DTSS_COLOROP], ss[D3DTSS_COLORARG1], ss[D3DTSS_COLORARG2],
-                               ss[D3DTSS_ALPHAOP], ss[D3DTSS_ALPHAARG1], ss[D3DTSS_ALPHAARG2]};
-    RasterSampler& sampler = st.samplers[s];
-    if (const auto& texture = mTextures[s]; texture && !texture->Surface()->IsLost()) {
+    const RasterStage stage{ss[D3DTSS_COLOROP], ss[D3DTSS_COLORARG1], ss[D3DTSS_COLORARG2],
+                            ss[D3DTSS_ALPHAOP], ss[D3DTSS_ALPHAARG1], ss[D3DTSS_ALPHAARG2]};
+    const auto& texture = mTextures[s];
+    const bool textured = texture && !texture->Surface()->IsLost();
+    // A stage without a texture that only passes the current colour on
+    // cannot change a pixel: it is left out of the combiner.
+    if (!textured && PassesCurrentOn(stage)) continue;
+    const int n = st.stageCount;
+    st.stages[n] = stage;
+    RasterSampler& sampler = st.samplers[n];
+    if (textured) {
       const auto& surface = texture->Surface();
       sampler.texels = surface->SamplePixels();
       sampler.width = static_cast<int>(surface->Width());
@@ -437,7 +471,7 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
     sampler.linear = mSamplerStates[s][D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR;
     sampler.wrapU = mSamplerStates[s][D3DSAMP_ADDRESSU] == D3DTADDRESS_WRAP;
     sampler.wrapV = mSamplerStates[s][D3DSAMP_ADDRESSV] == D3DTADDRESS_WRAP;
-    st.stageCount = s + 1;
+    st.stageCount = n + 1;
   }
   st.blend = mRenderStates[D3DRS_ALPHABLENDENABLE] != 0;
   st.srcBlend = mRenderStates[D3DRS_SRCBLEND];

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIT_WIDE_SIMD 1
+#include <immintrin.h>
+#endif
 
 namespace Kit {
 namespace {
@@ -36,10 +40,11 @@ void ModulateConstant(uint32_t* px, int n, uint32_t color) {
   if (color == 0xFFFFFFFFu) return;
   int i = 0;
 #if defined(__SSE2__)
+  const int vectorEnd = ActiveSimdPath() >= SimdPath::Sse2 ? n : 0;
   const __m128i zero = _mm_setzero_si128();
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
   const __m128i k128 = _mm_set1_epi16(128);
-  for (; i + 4 <= n; i += 4) {
+  for (; i + 4 <= vectorEnd; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c), k128);
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c), k128);
@@ -221,6 +226,132 @@ void BlendGeneric(const RasterState& st, uint32_t* dst, const uint32_t* src, int
   }
 }
 
+#if defined(__SSE2__)
+// Source-alpha blending over the destination (kOver) or added to it, four
+// pixels at a time; returns how many it has done.
+template <bool kOver>
+int BlendSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i k128 = _mm_set1_epi16(128);
+  const __m128i alphaOne = _mm_set1_epi32(static_cast<int>(opaque));
+  auto div255 = [&](__m128i x) {
+    x = _mm_add_epi16(x, k128);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  auto blendHalf = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    if (kOver)
+      return div255(
+          _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+    return div255(_mm_mullo_epi16(s, a));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
+    const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if (!kOver) r = _mm_adds_epu8(r, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(r, alphaOne));
+  }
+  return i;
+}
+#endif
+
+#if defined(KIT_WIDE_SIMD)
+// The same eight pixels at a time.
+template <bool kOver>
+__attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
+                                              uint32_t opaque) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i k255 = _mm256_set1_epi16(255);
+  const __m256i k128 = _mm256_set1_epi16(128);
+  const __m256i alphaOne = _mm256_set1_epi32(static_cast<int>(opaque));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i d =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i)), alphaOne);
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m256i sw = h == 0 ? _mm256_unpacklo_epi8(s, zero) : _mm256_unpackhi_epi8(s, zero);
+      const __m256i dw = h == 0 ? _mm256_unpacklo_epi8(d, zero) : _mm256_unpackhi_epi8(d, zero);
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
+      __m256i x = _mm256_mullo_epi16(sw, a);
+      if (kOver) x = _mm256_add_epi16(x, _mm256_mullo_epi16(dw, _mm256_sub_epi16(k255, a)));
+      x = _mm256_add_epi16(x, k128);
+      half[h] = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    }
+    __m256i r = _mm256_packus_epi16(half[0], half[1]);
+    if (!kOver) r = _mm256_adds_epu8(r, d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(r, alphaOne));
+  }
+  return i;
+}
+
+// Sixteen pixels at a time; under source-over, sixteen opaque pixels are
+// copied and sixteen clear ones leave the destination as it is, which is
+// what the arithmetic gives for them.
+template <bool kOver>
+__attribute__((target("avx512f,avx512bw"))) int BlendAvx512(uint32_t* dst, const uint32_t* src,
+                                                            int n, uint32_t opaque) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i k255 = _mm512_set1_epi16(255);
+  const __m512i k128 = _mm512_set1_epi16(128);
+  const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
+  const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i s = _mm512_loadu_si512(src + i);
+    if (kOver) {
+      const __m512i alpha = _mm512_and_si512(s, alphaMask);
+      if (_mm512_cmpeq_epi32_mask(alpha, alphaMask) == 0xFFFF) {
+        _mm512_storeu_si512(dst + i, _mm512_or_si512(s, alphaOne));
+        continue;
+      }
+      if (_mm512_test_epi32_mask(alpha, alpha) == 0) {
+        if (opaque)
+          _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne));
+        continue;
+      }
+    }
+    const __m512i d = _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne);
+    __m512i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m512i sw = h == 0 ? _mm512_unpacklo_epi8(s, zero) : _mm512_unpackhi_epi8(s, zero);
+      const __m512i dw = h == 0 ? _mm512_unpacklo_epi8(d, zero) : _mm512_unpackhi_epi8(d, zero);
+      const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
+      __m512i x = _mm512_mullo_epi16(sw, a);
+      if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
+      x = _mm512_add_epi16(x, k128);
+      half[h] = _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+    }
+    __m512i r = _mm512_packus_epi16(half[0], half[1]);
+    if (!kOver) r = _mm512_adds_epu8(r, d);
+    _mm512_storeu_si512(dst + i, _mm512_or_si512(r, alphaOne));
+  }
+  return i;
+}
+#endif
+
+template <bool kOver>
+int BlendVector(SimdPath path, uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
+  int done = 0;
+#if defined(KIT_WIDE_SIMD)
+  if (path >= SimdPath::Avx512)
+    done = BlendAvx512<kOver>(dst, src, n, opaque);
+  else if (path >= SimdPath::Avx2)
+    done = BlendAvx2<kOver>(dst, src, n, opaque);
+#endif
+#if defined(__SSE2__)
+  if (path >= SimdPath::Sse2) done += BlendSse2<kOver>(dst + done, src + done, n - done, opaque);
+#endif
+  return done;
+}
+
 void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n, bool hasAlpha) {
   if (st.alphaTest) return BlendGeneric(st, dst, src, n, hasAlpha);
   const uint32_t opaque = hasAlpha ? 0 : 0xFF000000u;
@@ -232,41 +363,15 @@ void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n,
     }
     return;
   }
-#if defined(__SSE2__)
   const bool over = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA;
   const bool additive = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_ONE;
+  int done = 0;
   if (over || additive) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k255 = _mm_set1_epi16(255);
-    const __m128i k128 = _mm_set1_epi16(128);
-    const __m128i alphaOne = _mm_set1_epi32(static_cast<int>(opaque));
-    auto div255 = [&](__m128i x) {
-      x = _mm_add_epi16(x, k128);
-      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    auto blendHalf = [&](__m128i s, __m128i d) {
-      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-      if (over)
-        return div255(
-            _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
-      return div255(_mm_mullo_epi16(s, a));
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      const __m128i d =
-          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
-      const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-      const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-      __m128i r = _mm_packus_epi16(lo, hi);
-      if (additive) r = _mm_adds_epu8(r, d);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(r, alphaOne));
-    }
-    if (i < n) BlendGeneric(st, dst + i, src + i, n - i, hasAlpha);
-    return;
+    const SimdPath path = ActiveSimdPath();
+    done = over ? BlendVector<true>(path, dst, src, n, opaque)
+                : BlendVector<false>(path, dst, src, n, opaque);
   }
-#endif
-  BlendGeneric(st, dst, src, n, hasAlpha);
+  if (done < n) BlendGeneric(st, dst + done, src + done, n - done, hasAlpha);
 }
 
 void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x1) {

@@ -11,7 +11,7 @@ RowWorkers& RowWorkers::Get() {
 }
 
 RowWorkers::RowWorkers(int threads) {
-  for (int i = 1; i < threads; ++i) mThreads.emplace_back([this] { WorkerLoop(); });
+  for (int i = 1; i < threads; ++i) mThreads.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 RowWorkers::~RowWorkers() {
@@ -27,7 +27,14 @@ void RowWorkers::TakeJobs(const std::function<void(int)>* job, int count) {
   for (int i = mNext.fetch_add(1); i < count; i = mNext.fetch_add(1)) (*job)(i);
 }
 
-void RowWorkers::WorkerLoop() {
+void RowWorkers::LimitThreads(int n) { mLimit.store(n < 0 ? 0 : n); }
+
+int RowWorkers::ActiveThreadCount() const {
+  const int limit = mLimit.load();
+  return limit > 0 && limit < ThreadCount() ? limit : ThreadCount();
+}
+
+void RowWorkers::WorkerLoop(int index) {
   unsigned seen = 0;
   std::unique_lock<std::mutex> lock(mMutex);
   for (;;) {
@@ -40,7 +47,7 @@ void RowWorkers::WorkerLoop() {
     const int count = mCount;
     ++mBusy;
     lock.unlock();
-    if (job) TakeJobs(job, count);
+    if (job && index < ActiveThreadCount()) TakeJobs(job, count);
     lock.lock();
     if (--mBusy == 0) mDone.notify_all();
   }
@@ -49,7 +56,7 @@ void RowWorkers::WorkerLoop() {
 void RowWorkers::Run(int count, const std::function<void(int)>& job) {
   if (count <= 0) return;
   std::lock_guard<std::mutex> runLock(mRunMutex);
-  if (mThreads.empty() || count == 1) {
+  if (ActiveThreadCount() == 1 || count == 1) {
     for (int i = 0; i < count; ++i) job(i);
     return;
   }

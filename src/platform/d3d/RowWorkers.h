@@ -20,12 +20,17 @@ class RowWorkers {
   RowWorkers& operator=(const RowWorkers&) = delete;
 
   int ThreadCount() const { return static_cast<int>(mThreads.size()) + 1; }
+  // Lets at most n threads (the caller among them) take part in a Run; 0
+  // or more than there are lifts the limit. For measurements at a given
+  // thread count.
+  void LimitThreads(int n);
+  int ActiveThreadCount() const;
   // Calls job(i) for every i in 0..count-1, spread over the workers and the
   // calling thread; returns when all calls have finished.
   void Run(int count, const std::function<void(int)>& job);
 
  private:
-  void WorkerLoop();
+  void WorkerLoop(int index);
   void TakeJobs(const std::function<void(int)>* job, int count);
 
   std::vector<std::thread> mThreads;
@@ -36,6 +41,7 @@ class RowWorkers {
   const std::function<void(int)>* mJob = nullptr;
   int mCount = 0;
   std::atomic<int> mNext{0};
+  std::atomic<int> mLimit{0};
   int mBusy = 0;
   unsigned mGeneration = 0;
   bool mStop = false;

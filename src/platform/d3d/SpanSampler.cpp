@@ -1,10 +1,20 @@
 #include "platform/d3d/SpanSampler.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// The wider paths are compiled for their instruction sets function by
+// function and run only where the processor has them.
+#define KIT_WIDE_SIMD 1
+#include <immintrin.h>
 #endif
 
 namespace Kit {
@@ -69,6 +79,27 @@ void SamplePoint(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, ui
     out[i] = t[av(p.y >> 16) * w + au(p.x >> 16)];
 }
 
+// Per channel, (a * (256 - f) + b * f) >> 8, two channels at a time.
+inline uint32_t Lerp2x16(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t rb = ((((a & 0xFF00FF) * (256 - f)) + ((b & 0xFF00FF) * f)) >> 8) & 0xFF00FF;
+  const uint32_t ag =
+      ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
+  return rb | ag;
+}
+
+template <class AU, class AV>
+void SampleLinearScalar(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n,
+                        uint32_t* out) {
+  for (int i = 0; i < n; ++i, p.x += p.dx, p.y += p.dy) {
+    const ptrdiff_t x0 = au(p.x >> 16), x1 = au((p.x >> 16) + 1);
+    const uint32_t* r0 = t + av(p.y >> 16) * w;
+    const uint32_t* r1 = t + av((p.y >> 16) + 1) * w;
+    const uint32_t fx = static_cast<uint32_t>(p.x >> 8) & 0xFF,
+                   fy = static_cast<uint32_t>(p.y >> 8) & 0xFF;
+    out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
+  }
+}
+
 #if defined(__SSE2__)
 // Per 16-bit lane, (a * (256 - f) + b * f) >> 8 for a, b and f in 0..255,
 // written as ((a << 8) + (b - a) * f) >> 8: the sum never passes 65280, so
@@ -106,7 +137,7 @@ inline void TexelNeighbours(const uint32_t* a, const uint32_t* b, __m128i& first
 // each step. The weight lanes carry the low 16 bits of the coordinates and
 // move on with them, since only those bits make the weight.
 template <bool kFixedRow, class AU, class AV>
-void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, uint32_t* out) {
+void SampleLinearSse2(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, uint32_t* out) {
   __m128i xf = Lanes(p.x, p.x + p.dx), yf = Lanes(p.y, p.y + p.dy);
   const __m128i xStep = Lanes(2 * p.dx, 2 * p.dx), yStep = Lanes(2 * p.dy, 2 * p.dy);
   const uint32_t* fixed0 = t + av(p.y >> 16) * w;
@@ -149,29 +180,236 @@ void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, u
     yf = _mm_add_epi16(yf, yStep);
   }
 }
-#else
-// Per channel, (a * (256 - f) + b * f) >> 8, two channels at a time.
-inline uint32_t Lerp2x16(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t rb = ((((a & 0xFF00FF) * (256 - f)) + ((b & 0xFF00FF) * f)) >> 8) & 0xFF00FF;
-  const uint32_t ag =
-      ((((a >> 8) & 0xFF00FF) * (256 - f)) + (((b >> 8) & 0xFF00FF) * f)) & 0xFF00FF00;
-  return rb | ag;
+#endif
+
+#if defined(KIT_WIDE_SIMD)
+// The bilinear filter eight or sixteen pixels at a time, with the same
+// arithmetic as the two-pixel loop above: the coordinates of the pixels sit
+// in 32-bit lanes, the four texels of each are gathered, and the filter
+// runs on 16-bit channels. Clamped and power-of-two wrapped addressing only
+// (a texture of another size that wraps takes the narrower loop).
+// The coordinates of a whole span, one texel further, must fit the lanes.
+bool FitsLanes(const Walk& p, int n) {
+  constexpr int64_t kLimit = int64_t{1} << 30;
+  const int64_t xe = p.x + int64_t{n} * p.dx, ye = p.y + int64_t{n} * p.dy;
+  const auto fits = [](int64_t v) { return v > -kLimit && v < kLimit; };
+  return fits(p.x) && fits(xe) && fits(p.y) && fits(ye);
 }
 
-template <bool kFixedRow, class AU, class AV>
-void SampleLinear(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, uint32_t* out) {
-  for (int i = 0; i < n; ++i, p.x += p.dx, p.y += p.dy) {
-    const ptrdiff_t x0 = au(p.x >> 16), x1 = au((p.x >> 16) + 1);
-    const uint32_t* r0 = t + av(p.y >> 16) * w;
-    const uint32_t* r1 = t + av((p.y >> 16) + 1) * w;
-    const uint32_t fx = static_cast<uint32_t>(p.x >> 8) & 0xFF,
-                   fy = static_cast<uint32_t>(p.y >> 8) & 0xFF;
-    out[i] = Lerp2x16(Lerp2x16(r0[x0], r0[x1], fx), Lerp2x16(r1[x0], r1[x1], fx), fy);
+template <bool kWrap>
+__attribute__((target("avx2"))) inline __m256i Address8(__m256i i, __m256i last) {
+  if constexpr (kWrap) return _mm256_and_si256(i, last);
+  return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+}
+
+__attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, __m256i f) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)), 8);
+}
+
+// Returns how many pixels it has done (a multiple of 8).
+template <bool kWrapU, bool kWrapV>
+__attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, int h, Walk p, int n,
+                                                     uint32_t* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.x)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(p.dx))));
+  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.y)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(p.dy))));
+  const __m256i stepX = _mm256_set1_epi32(static_cast<int>(p.dx * 8));
+  const __m256i stepY = _mm256_set1_epi32(static_cast<int>(p.dy * 8));
+  const __m256i lastU = _mm256_set1_epi32(w - 1), lastV = _mm256_set1_epi32(h - 1);
+  const __m256i width = _mm256_set1_epi32(w), one = _mm256_set1_epi32(1);
+  const __m256i low8 = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+  const int* base = reinterpret_cast<const int*>(t);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i ix = _mm256_srai_epi32(x, 16), iy = _mm256_srai_epi32(y, 16);
+    const __m256i c0 = Address8<kWrapU>(ix, lastU);
+    const __m256i c1 = Address8<kWrapU>(_mm256_add_epi32(ix, one), lastU);
+    const __m256i r0 = _mm256_mullo_epi32(Address8<kWrapV>(iy, lastV), width);
+    const __m256i r1 =
+        _mm256_mullo_epi32(Address8<kWrapV>(_mm256_add_epi32(iy, one), lastV), width);
+    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
+    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
+    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
+    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(x, 8), low8);
+    __m256i fy = _mm256_and_si256(_mm256_srli_epi32(y, 8), low8);
+    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    // Unpacking keeps to 128-bit halves: the low registers hold pixels 0, 1,
+    // 4 and 5, the high ones 2, 3, 6 and 7, and packing puts them back.
+    const __m256i fxLo = _mm256_unpacklo_epi32(fx, fx), fxHi = _mm256_unpackhi_epi32(fx, fx);
+    const __m256i fyLo = _mm256_unpacklo_epi32(fy, fy), fyHi = _mm256_unpackhi_epi32(fy, fy);
+    const __m256i lo = Lerp16x16(
+        Lerp16x16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), fxLo),
+        Lerp16x16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), fxLo), fyLo);
+    const __m256i hi = Lerp16x16(
+        Lerp16x16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), fxHi),
+        Lerp16x16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), fxHi), fyHi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    x = _mm256_add_epi32(x, stepX);
+    y = _mm256_add_epi32(y, stepY);
   }
+  return i;
+}
+
+#define KIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+// GCC's own 512-bit headers trip its uninitialised-value warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+template <bool kWrap>
+KIT_AVX512 inline __m512i Address16(__m512i i, __m512i last) {
+  if constexpr (kWrap) return _mm512_and_si512(i, last);
+  return _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), last);
+}
+
+KIT_AVX512 inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f) {
+  return _mm512_srli_epi16(
+      _mm512_add_epi16(_mm512_slli_epi16(a, 8), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), f)), 8);
+}
+
+template <bool kWrap>
+inline int AddressOne(int i, int size) {
+  if constexpr (kWrap) return i & (size - 1);
+  return i < 0 ? 0 : (i >= size ? size - 1 : i);
+}
+
+// Whether the texels of pixels whose coordinates run from first to last
+// (16.16, either way) and their right neighbours lie within 32 neighbouring
+// texels of one row, the first at lo.
+template <bool kWrap>
+inline bool Contiguous(int64_t first, int64_t last, int size, int& lo) {
+  int64_t a = first >> 16, b = last >> 16;
+  if (a > b) std::swap(a, b);
+  ++b;
+  if (b - a >= 32) return false;
+  if constexpr (kWrap) {
+    if ((a & ~int64_t{size - 1}) != (b & ~int64_t{size - 1})) return false;
+  }
+  lo = AddressOne<kWrap>(static_cast<int>(a), size);
+  return AddressOne<kWrap>(static_cast<int>(b), size) - lo < 32;
+}
+
+// The sixteen-pixel form of the loop above; returns a multiple of 16.
+template <bool kWrapU, bool kWrapV>
+KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m512i x = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(p.x)),
+                               _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(p.dx))));
+  __m512i y = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(p.y)),
+                               _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(p.dy))));
+  const __m512i stepX = _mm512_set1_epi32(static_cast<int>(p.dx * 16));
+  const __m512i stepY = _mm512_set1_epi32(static_cast<int>(p.dy * 16));
+  const __m512i lastU = _mm512_set1_epi32(w - 1), lastV = _mm512_set1_epi32(h - 1);
+  const __m512i width = _mm512_set1_epi32(w), one = _mm512_set1_epi32(1);
+  const __m512i low8 = _mm512_set1_epi32(0xFF), zero = _mm512_setzero_si512();
+  const void* base = t;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i ix = _mm512_srai_epi32(x, 16), iy = _mm512_srai_epi32(y, 16);
+    const __m512i c0 = Address16<kWrapU>(ix, lastU);
+    const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
+    __m512i t00, t01, t10, t11;
+    int first = 0;
+    if (p.dy == 0 && Contiguous<kWrapU>(p.x + i * p.dx, p.x + (i + 15) * p.dx, w, first)) {
+      // All sixteen pixels read from one row pair and from at most 32
+      // neighbouring texels of it: two loads a row and a permute each.
+      const int row = static_cast<int>(p.y >> 16);
+      const uint32_t* row0 = t + AddressOne<kWrapV>(row, h) * w + first;
+      const uint32_t* row1 = t + AddressOne<kWrapV>(row + 1, h) * w + first;
+      const int left = w - first;
+      const __mmask16 m0 = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+      const __mmask16 m1 =
+          static_cast<__mmask16>(left >= 32 ? 0xFFFF : (left <= 16 ? 0 : (1u << (left - 16)) - 1));
+      const __m512i a0 = _mm512_maskz_loadu_epi32(m0, row0);
+      const __m512i a1 = _mm512_maskz_loadu_epi32(m1, row0 + 16);
+      const __m512i b0 = _mm512_maskz_loadu_epi32(m0, row1);
+      const __m512i b1 = _mm512_maskz_loadu_epi32(m1, row1 + 16);
+      const __m512i base0 = _mm512_set1_epi32(first);
+      const __m512i l0 = _mm512_sub_epi32(c0, base0), l1 = _mm512_sub_epi32(c1, base0);
+      t00 = _mm512_permutex2var_epi32(a0, l0, a1);
+      t01 = _mm512_permutex2var_epi32(a0, l1, a1);
+      t10 = _mm512_permutex2var_epi32(b0, l0, b1);
+      t11 = _mm512_permutex2var_epi32(b0, l1, b1);
+    } else {
+      const __m512i r0 = _mm512_mullo_epi32(Address16<kWrapV>(iy, lastV), width);
+      const __m512i r1 =
+          _mm512_mullo_epi32(Address16<kWrapV>(_mm512_add_epi32(iy, one), lastV), width);
+      t00 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c0), base, 4);
+      t01 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), base, 4);
+      t10 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), base, 4);
+      t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
+    }
+    __m512i fx = _mm512_and_si512(_mm512_srli_epi32(x, 8), low8);
+    __m512i fy = _mm512_and_si512(_mm512_srli_epi32(y, 8), low8);
+    fx = _mm512_or_si512(fx, _mm512_slli_epi32(fx, 16));
+    fy = _mm512_or_si512(fy, _mm512_slli_epi32(fy, 16));
+    const __m512i fxLo = _mm512_unpacklo_epi32(fx, fx), fxHi = _mm512_unpackhi_epi32(fx, fx);
+    const __m512i fyLo = _mm512_unpacklo_epi32(fy, fy), fyHi = _mm512_unpackhi_epi32(fy, fy);
+    const __m512i lo = Lerp16x32(
+        Lerp16x32(_mm512_unpacklo_epi8(t00, zero), _mm512_unpacklo_epi8(t01, zero), fxLo),
+        Lerp16x32(_mm512_unpacklo_epi8(t10, zero), _mm512_unpacklo_epi8(t11, zero), fxLo), fyLo);
+    const __m512i hi = Lerp16x32(
+        Lerp16x32(_mm512_unpackhi_epi8(t00, zero), _mm512_unpackhi_epi8(t01, zero), fxHi),
+        Lerp16x32(_mm512_unpackhi_epi8(t10, zero), _mm512_unpackhi_epi8(t11, zero), fxHi), fyHi);
+    _mm512_storeu_si512(out + i, _mm512_packus_epi16(lo, hi));
+    x = _mm512_add_epi32(x, stepX);
+    y = _mm512_add_epi32(y, stepY);
+  }
+  return i;
+}
+
+#pragma GCC diagnostic pop
+
+// The pixels done by the widest loop that takes this texture, from the
+// first; the narrower loops do the rest.
+int SampleLinearWide(SimdPath path, const RasterSampler& s, Walk p, int n, uint32_t* out) {
+  const bool pow2U = (s.width & (s.width - 1)) == 0, pow2V = (s.height & (s.height - 1)) == 0;
+  if ((s.wrapU && !pow2U) || (s.wrapV && !pow2V) || !FitsLanes(p, n)) return 0;
+  const auto run = [&](auto wrapU, auto wrapV) {
+    constexpr bool kU = decltype(wrapU)::value, kV = decltype(wrapV)::value;
+    if (path == SimdPath::Avx512)
+      return SampleLinearAvx512<kU, kV>(s.texels, s.width, s.height, p, n, out);
+    return SampleLinearAvx2<kU, kV>(s.texels, s.width, s.height, p, n, out);
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  if (s.wrapU) return s.wrapV ? run(Yes{}, Yes{}) : run(Yes{}, No{});
+  return s.wrapV ? run(No{}, Yes{}) : run(No{}, No{});
 }
 #endif
 
+SimdPath DetectWidestPath() {
+#if defined(KIT_WIDE_SIMD)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    return SimdPath::Avx512;
+  if (__builtin_cpu_supports("avx2")) return SimdPath::Avx2;
+#endif
+#if defined(__SSE2__)
+  return SimdPath::Sse2;
+#else
+  return SimdPath::Scalar;
+#endif
+}
+
+const SimdPath kWidestPath = DetectWidestPath();
+std::atomic<int> gActivePath{static_cast<int>(kWidestPath)};
+
 }  // namespace
+
+SimdPath WidestSimdPath() { return kWidestPath; }
+
+SimdPath ActiveSimdPath() {
+  return static_cast<SimdPath>(gActivePath.load(std::memory_order_relaxed));
+}
+
+void SetSimdPath(SimdPath path) {
+  gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
+}
 
 void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
                 uint32_t* out) {
@@ -183,16 +421,36 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
   p.y = static_cast<int64_t>(std::floor((static_cast<double>(v) * h - bias) * 65536.0));
   p.dx = static_cast<int64_t>(static_cast<double>(du) * w * 65536.0);
   p.dy = static_cast<int64_t>(static_cast<double>(dv) * h * 65536.0);
-  const bool linear = s.linear;
   const uint32_t* t = s.texels;
+  const SimdPath path = ActiveSimdPath();
+  if (s.linear) {
+#if defined(KIT_WIDE_SIMD)
+    if (path >= SimdPath::Avx2) {
+      const int done = SampleLinearWide(path, s, p, n, out);
+      if (done == n) return;
+      p.x += p.dx * done;
+      p.y += p.dy * done;
+      n -= done;
+      out += done;
+    }
+#endif
+  }
   WithAddress(w, s.wrapU, [&](auto au) {
     WithAddress(h, s.wrapV, [&](auto av) {
-      if (!linear)
+      if (!s.linear) {
         SamplePoint(t, w, au, av, p, n, out);
-      else if (p.dy == 0)
-        SampleLinear<true>(t, w, au, av, p, n, out);
-      else
-        SampleLinear<false>(t, w, au, av, p, n, out);
+        return;
+      }
+#if defined(__SSE2__)
+      if (path >= SimdPath::Sse2) {
+        if (p.dy == 0)
+          SampleLinearSse2<true>(t, w, au, av, p, n, out);
+        else
+          SampleLinearSse2<false>(t, w, au, av, p, n, out);
+        return;
+      }
+#endif
+      SampleLinearScalar(t, w, au, av, p, n, out);
     });
   });
 }

@@ -8,6 +8,16 @@
 
 namespace Kit {
 
+// The instruction sets that the span loops (sampling here, blending in the
+// raster queue) are written for. Every path gives the same pixels; the
+// widest one the processor runs is chosen when the program starts.
+enum class SimdPath : int { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
+SimdPath WidestSimdPath();
+SimdPath ActiveSimdPath();
+// Narrows the path in use (tests compare the paths, benchmarks measure
+// them); a path wider than the processor runs is taken as the widest.
+void SetSimdPath(SimdPath path);
+
 // Fills out[0..n) with the texels of one span; u and v are normalised
 // texture coordinates at the first pixel, du and dv their steps per pixel.
 // The sampler must have texels.

@@ -4,7 +4,15 @@
 
 namespace Kit {
 
-WindowPresenter::WindowPresenter(void* window) : mWindow(static_cast<SDL_Window*>(window)) {}
+WindowPresenter::WindowPresenter(void* window) : mWindow(static_cast<SDL_Window*>(window)) {
+  // The drivers without a screen would back the window surface with an
+  // OpenGL renderer of their own, which costs far more than the copy into
+  // plain memory that is all they need. The choice is made when a window's
+  // surface is first made, so it is set before that.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 WindowPresenter::~WindowPresenter() {
   if (mTexture) SDL_DestroyTexture(mTexture);

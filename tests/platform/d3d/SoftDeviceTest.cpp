@@ -1,11 +1,14 @@
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/DeviceLibrary.h"
 #include "platform/d3d/Dxt5.h"
+#include "platform/d3d/SpanSampler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace Kit {
@@ -352,6 +355,127 @@ TEST_F(SoftDevice, StageWithoutTextureModulatesVertexColourWithWhite) {
   Quad(0, 0, 4, 4, 0xFF336699);
   device->EndScene();
   EXPECT_EQ(ReadBack()[0], 0xFF336699u);
+}
+
+TEST_F(SoftDevice, LaterStagesThatPassTheColourOnLeaveThePictureAlone) {
+  // A gradient texture, bilinear and blended, drawn with stage 0 alone and
+  // again with stages 1..7 in forms that only pass the current colour on;
+  // then once with a later stage that does change it.
+  std::vector<uint32_t> texels(16);
+  for (uint32_t i = 0; i < 16; ++i) texels[i] = (0x40u + i * 12) << 24 | (i * 16) << 16 | 0x80u;
+  const auto draw = [&](const std::function<void()>& stages) {
+    Make();
+    device->SetTexture(0, MakeTexture(4, 4, texels));
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    stages();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    device->BeginScene();
+    Quad(1, 2, 13, 11, 0xC0FF8040);
+    device->EndScene();
+    return ReadBack();
+  };
+  const auto alone = draw([] {});
+  const auto passing = draw([&] {
+    for (uint32_t s = 1; s < 8; ++s) {
+      const bool select = s % 2 == 0;
+      device->SetTextureStageState(s, D3DTSS_COLOROP, select ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
+      device->SetTextureStageState(s, D3DTSS_COLORARG1, D3DTA_CURRENT);
+      device->SetTextureStageState(s, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAOP, select ? D3DTOP_DISABLE : D3DTOP_MODULATE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(s, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    }
+  });
+  EXPECT_EQ(passing, alone);
+  const auto adding = draw([&] {
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+  });
+  EXPECT_NE(adding, alone);
+  EXPECT_GT(Ch(adding[5 * 16 + 5], 0), Ch(alone[5 * 16 + 5], 0)) << "adding white brightens";
+}
+
+// The same random scene drawn on every instruction-set path the processor
+// runs gives one picture to the bit: textured and plain quads and slanted
+// triangles, point and bilinear, clamped and wrapped, tinted, blended over,
+// added, opaque and through the general blend, with many clear and opaque
+// texels so that runs of both occur.
+TEST_F(SoftDevice, EveryPathDrawsTheSamePicture) {
+  std::mt19937 random(11);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  struct Draw {
+    int texture, blend;
+    bool linear, wrap;
+    float x, y, w, h, u0, v0, u1, v1;
+    uint32_t colour;
+    bool slanted;
+  };
+  std::vector<Draw> draws;
+  for (int i = 0; i < 120; ++i)
+    draws.push_back(Draw{
+        pick(4), pick(4), pick(2) == 0, pick(2) == 0, uniform(-20, 90), uniform(-20, 60),
+        uniform(1, 80), uniform(1, 50), uniform(-1, 1), uniform(-1, 1), uniform(0, 3),
+        uniform(0, 3), pick(2) == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random()), pick(5) == 0});
+  const int sizes[4][2] = {{256, 256}, {16, 8}, {5, 7}, {64, 1}};
+  const auto draw = [&] {
+    Make(97, 61);
+    std::shared_ptr<Direct3DTexture9> textures[4];
+    std::mt19937 texelRandom(3);
+    for (int t = 0; t < 4; ++t) {
+      std::vector<uint32_t> texels(static_cast<size_t>(sizes[t][0] * sizes[t][1]));
+      for (uint32_t& texel : texels) {
+        const uint32_t alpha[4] = {0, 0xFF, 0x80, static_cast<uint32_t>(texelRandom() & 0xFF)};
+        texel = alpha[texelRandom() % 4] << 24 | static_cast<uint32_t>(texelRandom() & 0xFFFFFF);
+      }
+      textures[t] = MakeTexture(sizes[t][0], sizes[t][1], texels);
+    }
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    device->BeginScene();
+    const uint32_t blends[4][3] = {{1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                   {1, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                                   {0, D3DBLEND_ONE, D3DBLEND_ZERO},
+                                   {1, D3DBLEND_SRCCOLOR, D3DBLEND_INVDESTCOLOR}};
+    for (const Draw& d : draws) {
+      device->SetTexture(0, d.texture == 3 && d.slanted ? nullptr : textures[d.texture]);
+      device->SetSamplerState(0, D3DSAMP_MAGFILTER, d.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+      device->SetSamplerState(0, D3DSAMP_ADDRESSU, d.wrap ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
+      device->SetSamplerState(0, D3DSAMP_ADDRESSV, d.wrap ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
+      device->SetRenderState(D3DRS_ALPHABLENDENABLE, blends[d.blend][0]);
+      device->SetRenderState(D3DRS_SRCBLEND, blends[d.blend][1]);
+      device->SetRenderState(D3DRS_DESTBLEND, blends[d.blend][2]);
+      if (!d.slanted) {
+        Quad(d.x, d.y, d.w, d.h, d.colour, d.u0, d.v0, d.u1, d.v1);
+        continue;
+      }
+      const TexVertex v[3] = {{d.x, d.y, 0, d.colour, d.u0, d.v0},
+                              {d.x + d.w, d.y + d.h * 0.3f, 0, d.colour ^ 0x00FF00FFu, d.u1, d.v0},
+                              {d.x + d.w * 0.2f, d.y + d.h, 0, d.colour, d.u0, d.v1}};
+      device->SetFVF(kTexFvf);
+      EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TexVertex)), D3D_OK);
+    }
+    device->EndScene();
+    return ReadBack();
+  };
+  const SimdPath widest = WidestSimdPath();
+  SetSimdPath(SimdPath::Scalar);
+  const std::vector<uint32_t> scalar = draw();
+  for (int path = 1; path <= static_cast<int>(widest); ++path) {
+    SetSimdPath(static_cast<SimdPath>(path));
+    const std::vector<uint32_t> picture = draw();
+    int differing = 0;
+    for (size_t i = 0; i < picture.size(); ++i) differing += picture[i] != scalar[i];
+    EXPECT_EQ(differing, 0) << "path " << path;
+  }
+  SetSimdPath(widest);
 }
 
 TEST_F(SoftDevice, Dxt5TextureIsLockedByBlocksAndSampled) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace Kit {
@@ -100,6 +101,48 @@ TEST(SpanSampler, MatchesTexelByTexelSamplingInEveryMode) {
       }
     }
   }
+}
+
+// Every instruction-set path this processor runs gives the texel-by-texel
+// result on random spans: random sizes, address modes, positions, steps and
+// lengths (long enough for the widest loops and their remainders).
+TEST(SpanSampler, EveryPathGivesTheSamePixelsOnRandomSpans) {
+  std::mt19937 random(20);
+  const auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  const SimdPath widest = WidestSimdPath();
+  for (int round = 0; round < 400; ++round) {
+    const int sizes[] = {1, 2, 3, 8, 16, 64, 100, 256};
+    const int w = sizes[random() % 8], h = sizes[random() % 8];
+    const std::vector<uint32_t> texels = Texels(w, h);
+    RasterSampler s;
+    s.texels = texels.data();
+    s.width = w;
+    s.height = h;
+    s.linear = round % 4 != 0;
+    s.wrapU = random() % 2 == 0;
+    s.wrapV = random() % 2 == 0;
+    const float u = uniform(-1.5f, 2.5f), v = uniform(-1.5f, 2.5f);
+    // Steps of up to a texel and a half a pixel, or of up to a twentieth of
+    // the texture; rows fixed along the span in a third of the rounds.
+    const float du = round % 2 == 0 ? uniform(-1.5f, 1.5f) / static_cast<float>(w)
+                                    : uniform(-0.05f, 0.05f);
+    const float dv = round % 3 == 0 ? 0.0f : uniform(-0.02f, 0.02f);
+    const int n = 1 + static_cast<int>(random() % 256);
+    const std::vector<uint32_t> want = Reference(s, u, v, du, dv, n);
+    for (int path = 0; path <= static_cast<int>(widest); ++path) {
+      SetSimdPath(static_cast<SimdPath>(path));
+      std::vector<uint32_t> got(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+      SampleSpan(s, u, v, du, dv, n, got.data());
+      ASSERT_EQ(got.back(), 0xDEADBEEFu) << "path " << path << " wrote past the span";
+      got.pop_back();
+      ASSERT_EQ(got, want) << "path " << path << " round " << round << " size " << w << "x" << h
+                           << " linear " << s.linear << " wrap " << s.wrapU << s.wrapV;
+    }
+  }
+  SetSimdPath(widest);
+  EXPECT_EQ(ActiveSimdPath(), widest);
 }
 
 }  // namespace
