@@ -98,7 +98,8 @@ TEST_F(ResourceManifestTest, AnErrorKeepsTheRecordsBeforeItAndReadsNothingAfter)
 }
 
 TEST_F(ResourceManifestTest, AnUnreadableParticleIsReportedButTheRestIsRead) {
-  EXPECT_FALSE(
+  // A missing effect is no reason to stop the game.
+  EXPECT_TRUE(
       Load("<ResourceManifest>\n<Resources id=\"Fx\">\n<Particle id=\"PARTICLE_HINT\" "
            "path=\"fx/hint.psi\"/>\n"
            "<Sound path=\"s.ogg\"/>\n</Resources>\n</ResourceManifest>\n"));
