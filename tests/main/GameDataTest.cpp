@@ -16,6 +16,7 @@
 #include "app/application/TApplication.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
+#include "particles/hgeParticleManager.h"
 #include "resources/Font.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
@@ -63,6 +64,8 @@ class GameDataTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    // As start-up does before it reads the manifests.
+    HGE::RegisterParticleSystemMaker();
     registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
     registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
   }
@@ -193,6 +196,29 @@ TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {
   ASSERT_TRUE(image && image->IsLoaded());
   EXPECT_EQ(image->GetWidthInt(), 1024);
   EXPECT_EQ(image->GetHeightInt(), 768);
+}
+
+TEST_F(GameDataTest, EveryParticleEffectSpawnsWithItsTextureAndEmits) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  ASSERT_EQ(manager().GetParticleMap().size(), 3u);
+  HGE::hgeParticleManager effects;
+  for (const auto& [id, record] : manager().GetParticleMap()) {
+    SCOPED_TRACE(id);
+    const auto ps = effects.SpawnPSByName(id.c_str(), 512.0f, 384.0f);
+    ASSERT_TRUE(ps);
+    ASSERT_TRUE(ps->HasImage());
+    const auto* texture =
+        static_cast<Kit::ResourceManager::ImageRes*>(ps->GetImage()->GetResource());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->mFileFailed);
+    ps->Update(0.1f);
+    EXPECT_GT(ps->GetAliveCount(), 0);
+  }
+  // The one-shot effects finish by themselves; the sparkle runs on.
+  for (int frame = 0; frame < 40; ++frame) effects.Update(0.1f);
+  ASSERT_EQ(effects.GetCount(), 1);
+  EXPECT_EQ(effects.GetSystem(0)->GetResourceId(), "PARTICLE_SPARKLE");
 }
 
 TEST_F(GameDataTest, TheMusicListsNameTracksThatPlay) {
