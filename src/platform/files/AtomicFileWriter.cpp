@@ -67,6 +67,7 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   mCommitted = true;
+  ClearDiskPathCache();
   SyncFolder(FolderOf(mTargetPath));
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/files/DiskPath.h"
 
+#include <cerrno>
+
 namespace Kit {
 
 namespace {
@@ -38,7 +40,17 @@ std::string WidePathToNarrow(const std::wstring& path) {
 
 std::FILE* NarrowFOpen(const std::string& path, const std::string& mode) {
   if (path.empty() || mode.empty()) return nullptr;
-  return std::fopen(ResolveDiskPath(path).c_str(), mode.c_str());
+  std::string disk;
+  const bool found = LocateDiskPath(path, disk);
+  const bool reading = mode[0] == 'r' && mode.find('+') == std::string::npos;
+  // A name the listings do not hold is not asked of the disk again.
+  if (reading && !found) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(disk.c_str(), mode.c_str());
+  if (file && !reading) ClearDiskPathCache();
+  return file;
 }
 
 std::FILE* WideFOpen(const std::wstring& path, const std::wstring& mode) {

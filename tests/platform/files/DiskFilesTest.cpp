@@ -43,6 +43,39 @@ TEST(DiskPathTest, FilesCreatedAfterALookupAreFound) {
   EXPECT_EQ(Kit::ResolveDiskPath(folder.File("saves/B.txt")), folder.File("Saves/b.TXT"));
 }
 
+TEST(DiskPathTest, AListingScopeAnswersFromTheListingsAndSeesItsOwnWrites) {
+  KitTest::TempFolder folder;
+  fs::create_directories(folder.File("Art"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Bed.png"), "png"));
+  {
+    const Kit::DiskListingScope scope;
+    std::string resolved;
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/bed.PNG"), resolved));
+    EXPECT_EQ(resolved, folder.File("Art/Bed.png"));
+    EXPECT_FALSE(Kit::LocateDiskPath(folder.File("art/bed.jpg"), resolved));
+    EXPECT_EQ(resolved, folder.File("Art/bed.jpg"));
+    EXPECT_EQ(Kit::NarrowFOpen(folder.File("art/bed.jpg"), "rb"), nullptr);
+    // Made behind the file layer's back: the listing of this scope stands.
+    ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Lamp.png"), "png"));
+    EXPECT_FALSE(Kit::LocateDiskPath(folder.File("art/lamp.png"), resolved));
+    // Made through it: seen at once.
+    std::FILE* made = Kit::NarrowFOpen(folder.File("art/Rug.png"), "wb");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("ART/rug.png"), resolved));
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/lamp.png"), resolved));
+    const Kit::DiskListingScope nested;
+    std::FILE* bed = Kit::NarrowFOpen(folder.File("art/BED.png"), "rb");
+    ASSERT_NE(bed, nullptr);
+    std::fclose(bed);
+  }
+  // After the scope the disk is asked again.
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Desk.png"), "png"));
+  std::string resolved;
+  EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/desk.png"), resolved));
+  EXPECT_EQ(resolved, folder.File("Art/Desk.png"));
+}
+
 TEST(DiskPathTest, WideNamesStandForTheirBytes) {
   EXPECT_EQ(Kit::WidePathToNarrow(L"a\u00e9"), "a\xE9");
   EXPECT_EQ(Kit::WidePathToNarrow(L"\u20ac"), "\xE2\x82\xAC");
