@@ -1,5 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <png.h>
 
 #include <chrono>
@@ -11,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "resources/ImageLib.h"
 #include "resources/ResourceManager.h"
 #include "support/ImageMaker.h"
@@ -72,6 +80,60 @@ void PngDecode(benchmark::State& state) {
 }
 BENCHMARK(PngDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The system calls of one group load, counted in a child process that this
+// one traces: the child marks the start and the end of the load with a call
+// of its own, and says by its exit status whether the group loaded.
+void CountGroupLoadSystemCalls(Kit::ResourceManager& manager, const char* group, int files) {
+  // Once a run, though the benchmark around it runs more than once.
+  static bool counted = false;
+  if (counted) return;
+  counted = true;
+  constexpr long kMarker = SYS_getppid;
+  const pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::raise(SIGSTOP);
+    ::syscall(kMarker);
+    const bool loaded = manager.LoadGroup(group);
+    ::syscall(kMarker);
+    ::_exit(loaded ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long calls = 0;
+  int markers = 0;
+  bool entering = true;
+  int signal = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    signal = 0;
+    if (::waitpid(child, &status, 0) < 0 || WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (!WIFSTOPPED(status)) continue;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);
+      continue;
+    }
+    if (entering) {
+      user_regs_struct regs{};
+      ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+      if (static_cast<long>(regs.orig_rax) == kMarker)
+        ++markers;
+      else if (markers == 1)
+        ++calls;
+    }
+    entering = !entering;
+  }
+  const bool loaded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && markers == 2;
+  if (!loaded) {
+    KitBench::PrintUnchecked("group_load_syscalls_per_file", "the traced group load failed");
+    return;
+  }
+  KitBench::PrintFigure("group_load_syscalls_per_file",
+                        static_cast<double>(calls) / static_cast<double>(files), "calls");
+}
+
 void GroupOf200Images(benchmark::State& state) {
   KitTest::TempFolder folder(true);
   KitTest::TestRegistry registry;
@@ -96,6 +158,7 @@ void GroupOf200Images(benchmark::State& state) {
   }
   state.counters["images_per_second"] = benchmark::Counter(
       200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountGroupLoadSystemCalls(manager, "Bench", 200);
 }
 BENCHMARK(GroupOf200Images)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -76,6 +76,34 @@ TEST(DiskPathTest, AListingScopeAnswersFromTheListingsAndSeesItsOwnWrites) {
   EXPECT_EQ(resolved, folder.File("Art/Desk.png"));
 }
 
+TEST(DiskPathTest, FilesReadWholeOrStreamedReadTheSame) {
+  KitTest::TempFolder folder;
+  for (const std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{64 * 1024},
+                                 std::size_t{64 * 1024 + 1}, std::size_t{200000}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    bytes.back() = '\0';  // ends in a zero byte
+    const std::string path = folder.File("f" + std::to_string(size) + ".bin");
+    ASSERT_TRUE(KitTest::WriteFileBytes(path, bytes));
+    std::FILE* file = Kit::NarrowFOpen(path, "rb");
+    ASSERT_NE(file, nullptr) << size;
+    ASSERT_EQ(std::fseek(file, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(file), static_cast<long>(size)) << size;
+    std::rewind(file);
+    std::string back(size + 8, 'x');
+    EXPECT_EQ(std::fread(back.data(), 1, back.size(), file), size) << size;
+    back.resize(size);
+    EXPECT_EQ(back, bytes) << size;
+    EXPECT_EQ(std::fgetc(file), EOF) << size;
+    EXPECT_TRUE(std::feof(file)) << size;
+    std::fseek(file, 0, SEEK_SET);
+    EXPECT_EQ(std::fgetc(file), static_cast<unsigned char>(bytes[0])) << size;
+    EXPECT_EQ(std::ungetc('A', file), 'A');
+    EXPECT_EQ(std::fgetc(file), 'A') << size;
+    std::fclose(file);
+  }
+}
+
 TEST(DiskPathTest, WideNamesStandForTheirBytes) {
   EXPECT_EQ(Kit::WidePathToNarrow(L"a\u00e9"), "a\xE9");
   EXPECT_EQ(Kit::WidePathToNarrow(L"\u20ac"), "\xE2\x82\xAC");
