@@ -7,4 +7,4 @@ kit_install_missing
 kit_configure "$KIT_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DKIT_TESTS=OFF
 cmake --build "$KIT_ROOT/build/release" -j "$KIT_JOBS"
 cd "$KIT_ROOT/build/release"
-exec ./MonsterHotel "$@"
+exec ./Gloamhall "$@"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/string.hpp>
 
 #include "resources/Font.h"

@@ -10,6 +10,7 @@
 #include "Renderer/Image.h"
 #include "Renderer/ImageTexture.h"
 #include "Renderer/Renderer.h"
+#include "support/PixelCompare.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,6 @@
 #include <vector>
 
 namespace KitTest {
-
-constexpr int kPixelW = 64, kPixelH = 48;
-
-inline int Channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-// Colour distance: the largest difference of red, green or blue.
-inline int RgbDistance(std::uint32_t a, std::uint32_t b) {
-  int worst = 0;
-  for (int shift : {0, 8, 16})
-    worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
-  return worst;
-}
-
-#define EXPECT_RGB_NEAR(actual, expected, tolerance)                       \
-  EXPECT_LE(::KitTest::RgbDistance((actual), (expected)), (tolerance))     \
-      << std::hex << "actual 0x" << ((actual)&0xFFFFFFu) << " expected 0x" \
-      << ((expected)&0xFFFFFFu)
 
 // A DDS file of 8x8 pixels in four DXT5 blocks: opaque red, blue, green and
 // half-transparent white, left to right, top to bottom.

@@ -150,8 +150,8 @@ check_settings
 what="no game.ini"
 use_home bare
 mkdir -p "$root/bare"
-cp "$game" "$root/bare/MonsterHotel"
-timeout 60 "$root/bare/MonsterHotel" -null_renderer >"$root/bare.log" 2>&1
+cp "$game" "$root/bare/Gloamhall"
+timeout 60 "$root/bare/Gloamhall" -null_renderer >"$root/bare.log" 2>&1
 rc=$?
 [ "$rc" -eq 255 ] || fail "$what: the exit code was $rc: $(cat "$root/bare.log")"
 grep -q "Game data files were corrupted. Please reinstall the game." "$root/bare.log" ||

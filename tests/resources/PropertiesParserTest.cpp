@@ -41,7 +41,7 @@ TEST_F(PropertiesParserTest, SimpleLayoutStoresEveryRow) {
   ASSERT_TRUE(
       Parse("<?xml version=\"1.0\"?>\n"
             "<Dataroot>\n"
-            "  <Row><Id>COMMON_TITLE</Id><String>Monster Hotel</String></Row>\n"
+            "  <Row><Id>COMMON_TITLE</Id><String>Gloamhall</String></Row>\n"
             "  <Row><String>Tom &amp; Jerry\\n</String><Id>SWAPPED</Id></Row>\n"
             "  <Row><Id>TWICE</Id><String>first</String></Row>\n"
             "  <Row><Id>TWICE</Id><String>second</String></Row>\n"
@@ -51,7 +51,7 @@ TEST_F(PropertiesParserTest, SimpleLayoutStoresEveryRow) {
       << parser.GetErrorText();
   // Entities are decoded, backslashes kept for the display code, and a row
   // without an id is stored under the empty one.
-  EXPECT_EQ(table.mStrings, (Strings{{"COMMON_TITLE", L"Monster Hotel"},
+  EXPECT_EQ(table.mStrings, (Strings{{"COMMON_TITLE", L"Gloamhall"},
                                      {"SWAPPED", L"Tom & Jerry\\n"},
                                      {"TWICE", L"second"},
                                      {"EMPTY", L""},

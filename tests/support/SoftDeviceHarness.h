@@ -18,6 +18,7 @@
 #include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "support/HeadlessVideo.h"
+#include "support/PixelCompare.h"
 
 namespace KitTest {
 
@@ -31,12 +32,12 @@ class SoftDeviceHarness {
  public:
   using Maker = std::function<std::shared_ptr<Kit::Renderer>()>;
 
-  // Opens a width by height window, makes the renderer through create and
-  // binds it; `name` says which renderer failed, in `why`. The renderer
-  // joins registry, or the harness's own registry (which gSystem points at
-  // while the harness is open) when none is given.
+  // Opens a width by height window (kPixelW by kPixelH unless given), makes the renderer through
+  // create and binds it; `name` says which renderer failed, in `why`. The renderer joins registry,
+  // or the harness's own registry (which gSystem points at while the harness is open) when none is
+  // given.
   bool Open(std::string& why, const wchar_t* title, const std::string& name, const Maker& create,
-            int width, int height, Kit::System* registry = nullptr) {
+            int width = kPixelW, int height = kPixelH, Kit::System* registry = nullptr) {
     mVideo = std::make_unique<HeadlessVideo>();
     if (!mVideo->Ready()) {
       why = mVideo->Error();

@@ -4,6 +4,8 @@
 #include "Renderer/RenderTypes.h"
 #include "app/core/System.h"
 
+#include <GL/gl.h>
+
 namespace Kit {
 
 bool GlCombiner::Bind(int stage) {

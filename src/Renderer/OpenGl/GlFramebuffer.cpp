@@ -3,6 +3,8 @@
 #include "Renderer/OpenGl/GlRenderer.h"
 #include "Renderer/OpenGl/GlTexture.h"
 
+#include <GL/gl.h>
+
 namespace Kit {
 
 GlFramebuffer* GlFramebuffer::sBound = nullptr;

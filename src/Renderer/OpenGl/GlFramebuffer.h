@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/gl.h>
+#include "Renderer/OpenGl/GlHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,12 +31,12 @@ class GlFramebuffer {
   void Release();
 
   bool IsBound() const { return sBound == this; }
-  GLuint GetName() const { return mName; }
+  GlName GetName() const { return mName; }
   static GlFramebuffer* GetBound() { return sBound; }
 
  private:
-  GLuint mName = 0;
-  GLuint mDepthName = 0;
+  GlName mName = 0;
+  GlName mDepthName = 0;
   std::weak_ptr<GlRenderer> mRenderer;
   int mWidth = -1;
   int mHeight = -1;

@@ -5,12 +5,23 @@
 #include "Renderer/OpenGl/GlImage.h"
 #include "Renderer/OpenGl/GlTexture.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace Kit {
+
+static_assert(std::is_same_v<GlName, GLuint> && std::is_same_v<GlEnum, GLenum> &&
+              std::is_same_v<GlInt, GLint> && std::is_same_v<GlSize, GLsizei>);
+
+void GlRenderer::ClearColorBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+
+void GlRenderer::ClearDepthBuffer() { glClear(GL_DEPTH_BUFFER_BIT); }
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

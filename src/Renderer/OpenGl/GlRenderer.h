@@ -3,7 +3,7 @@
 #include "Renderer/RendererCommon.h"
 #include "app/core/CriticalSectionLock.h"
 
-#include <GL/gl.h>
+#include "Renderer/OpenGl/GlHandles.h"
 
 #include <memory>
 #include <string>
@@ -62,8 +62,8 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   bool SetRenderTarget(Image* image) override;
   std::uint32_t GetClearColor() override;
   void SetClearColor(std::uint32_t color) override;
-  void ClearColorBuffer() override { glClear(GL_COLOR_BUFFER_BIT); }
-  void ClearDepthBuffer() override { glClear(GL_DEPTH_BUFFER_BIT); }
+  void ClearColorBuffer() override;
+  void ClearDepthBuffer() override;
   void SetBlendColor(std::uint32_t color) override;
   std::uint32_t GetBlendColor() override { return mBlendColorArgb; }
   void SetAlphaFunc(int compare) override;
@@ -122,25 +122,25 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   // The extension layer.
   virtual int GetMaxTextureCoords() = 0;
   virtual void BlendColor(float r, float g, float b, float a) = 0;
-  virtual void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
-                                    GLint border, GLsizei size, const void* data) = 0;
+  virtual void CompressedTexImage2D(GlEnum target, GlInt level, GlEnum format, GlSize w, GlSize h,
+                                    GlInt border, GlSize size, const void* data) = 0;
   virtual void ClientActiveTexture(int unit) = 0;
-  virtual void GenFramebuffers(GLsizei n, GLuint* names) = 0;
-  virtual void GenRenderbuffers(GLsizei n, GLuint* names) = 0;
-  virtual void DeleteFramebuffers(GLsizei n, const GLuint* names) = 0;
-  virtual void DeleteRenderbuffers(GLsizei n, const GLuint* names) = 0;
-  virtual void GetCompressedTexImage(GLenum target, GLint level, void* data) = 0;
+  virtual void GenFramebuffers(GlSize n, GlName* names) = 0;
+  virtual void GenRenderbuffers(GlSize n, GlName* names) = 0;
+  virtual void DeleteFramebuffers(GlSize n, const GlName* names) = 0;
+  virtual void DeleteRenderbuffers(GlSize n, const GlName* names) = 0;
+  virtual void GetCompressedTexImage(GlEnum target, GlInt level, void* data) = 0;
   virtual bool SwapInterval(int interval) = 0;
   virtual int GetSwapInterval() = 0;
   virtual bool HasCurrentContext() = 0;
-  virtual void BindRenderbuffer(int target, GLuint name) = 0;
-  virtual void RenderbufferStorage(int target, int format, GLsizei w, GLsizei h) = 0;
+  virtual void BindRenderbuffer(int target, GlName name) = 0;
+  virtual void RenderbufferStorage(int target, int format, GlSize w, GlSize h) = 0;
   virtual int CheckFramebufferStatus(int target) = 0;
-  virtual void BindFramebuffer(int target, GLuint name) = 0;
-  virtual void FramebufferTexture2D(int target, int attachment, GLenum textureTarget,
-                                    GLuint texture, GLint level) = 0;
+  virtual void BindFramebuffer(int target, GlName name) = 0;
+  virtual void FramebufferTexture2D(int target, int attachment, GlEnum textureTarget,
+                                    GlName texture, GlInt level) = 0;
   virtual void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
-                                       GLuint name) = 0;
+                                       GlName name) = 0;
   virtual void Ortho(double left, double right, double bottom, double top, double nearZ,
                      double farZ) = 0;
   virtual void SwapWindowBuffers() = 0;
@@ -151,7 +151,7 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   void ReleaseTextureName(GlTexture& texture);
   void CancelTextureUpload(const GlTexture* texture);
   // Binds a texture name on the current unit, or unbinds it with 0.
-  void BindUnitTexture(GLuint name);
+  void BindUnitTexture(GlName name);
   // Sends the sampler state to the texture bound on the current unit and
   // records it in the texture.
   void SetTextureSampler(GlTexture& texture, int minFilter, int magFilter, int wrapS, int wrapT);
@@ -162,9 +162,9 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   static bool NoGlError();
   int GetUnitCount() const { return mUnitCount; }
   int GetCurrentUnit() const { return mCurrentUnit; }
-  GLuint GetBoundName(int unit) const { return mBoundName[unit]; }
+  GlName GetBoundName(int unit) const { return mBoundName[unit]; }
   bool HasExtension(const std::string& name) const;
-  GLenum GetCombineSource(int i) const { return mCombineSources[i]; }
+  GlEnum GetCombineSource(int i) const { return mCombineSources[i]; }
   int GetRotation() const { return mRotation; }
   const cMatrix4x4& GetRotationMatrix() const { return mRotationMatrix; }
   // The position and size of the last single quad and whether they were
@@ -184,15 +184,15 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   virtual void ActiveTexture(int unit) = 0;
 
   std::uint8_t mCurrentUnit = 0;
-  GLenum mCombineSources[4] = {0x8580, 0x8581, 0x8588,
+  GlEnum mCombineSources[4] = {0x8580, 0x8581, 0x8588,
                                0x8589};  // desktop GL_SOURCE0/1_RGB, GL_SOURCE0/1_ALPHA
-  GLenum mBlendValues[12] = {};
-  GLenum mStageOpValues[5] = {};
-  GLenum mAddressValues[2] = {};
-  GLenum mFilterValues[3] = {};
-  GLenum mCompareValues[8] = {};
-  GLenum mFillValues[3] = {};
-  GLint mFramebufferNames[8] = {};
+  GlEnum mBlendValues[12] = {};
+  GlEnum mStageOpValues[5] = {};
+  GlEnum mAddressValues[2] = {};
+  GlEnum mFilterValues[3] = {};
+  GlEnum mCompareValues[8] = {};
+  GlEnum mFillValues[3] = {};
+  GlInt mFramebufferNames[8] = {};
   int mUnitCount = 1;
   bool mNonPowerOfTwo = false;
   bool mFramebufferObjects = false;
@@ -241,7 +241,7 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   int mAppliedMag[kMaxUnits] = {};
   int mAppliedWrapS[kMaxUnits] = {};
   int mAppliedWrapT[kMaxUnits] = {};
-  GLuint mBoundName[kMaxUnits] = {};
+  GlName mBoundName[kMaxUnits] = {};
   std::weak_ptr<GlTexture> mBoundTexture[kMaxUnits];
   int mColorOp[kMaxUnits] = {};
   int mAlphaOp[kMaxUnits] = {};
@@ -279,7 +279,7 @@ class GlRenderer : public RendererCommon, public std::enable_shared_from_this<Gl
   cMatrix4x4 mIdentity;
   int mRotation = 0;
   std::vector<std::weak_ptr<GlTexture>> mPendingUploads;
-  std::vector<GLuint> mDeferredDeletions;
+  std::vector<GlName> mDeferredDeletions;
   CriticalSectionLock mLock;
   std::shared_ptr<GlTexture> mPlaceholder;
 };

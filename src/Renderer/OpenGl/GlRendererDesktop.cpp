@@ -1,5 +1,7 @@
 #include "Renderer/OpenGl/GlRendererDesktop.h"
 
+#include <GL/gl.h>
+
 namespace Kit {
 
 GlRendererDesktop::GlRendererDesktop() {

@@ -11,6 +11,8 @@
 #include "Renderer/RendererLock.h"
 #include "app/core/System.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
 

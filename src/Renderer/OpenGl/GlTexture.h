@@ -3,7 +3,7 @@
 #include "Renderer/ImageTexture.h"
 #include "Renderer/OpenGl/GlFramebuffer.h"
 
-#include <GL/gl.h>
+#include "Renderer/OpenGl/GlHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,8 +42,8 @@ class GlTexture : public ImageTexture {
 
   bool HasCpuBuffer() const { return !mPixels.empty(); }
   bool IsRenderTarget() const { return mRenderTarget; }
-  GLuint GetName() const { return mName; }
-  void SetName(GLuint name) { mName = name; }
+  GlName GetName() const { return mName; }
+  void SetName(GlName name) { mName = name; }
   void SetAppliedSampler(int minFilter, int magFilter, int wrapS, int wrapT);
   void GetAppliedSampler(int& minFilter, int& magFilter, int& wrapS, int& wrapT) const;
   GlFramebuffer& GetFramebuffer() { return mFramebuffer; }
@@ -58,7 +58,7 @@ class GlTexture : public ImageTexture {
   bool ReadCompressed(const std::uint8_t* blocks, int x, int y, int w, int h,
                       std::uint32_t* out) const;
 
-  GLuint mName = 0;
+  GlName mName = 0;
   int mAppliedMin = 0;
   int mAppliedMag = 0;
   int mAppliedWrapS = 1;

@@ -5,6 +5,8 @@
 #include "platform/system/MessageBox.h"
 #include "platform/window/NativeWindow.h"
 
+#include <GL/gl.h>
+
 namespace Kit {
 
 struct GlWinRenderer::EntryPoints {

@@ -20,25 +20,25 @@ class GlWinRenderer : public GlRendererDesktop {
   bool Shutdown() override;
 
   void BlendColor(float r, float g, float b, float a) override;
-  void CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
-                            GLint border, GLsizei size, const void* data) override;
+  void CompressedTexImage2D(GlEnum target, GlInt level, GlEnum format, GlSize w, GlSize h,
+                            GlInt border, GlSize size, const void* data) override;
   void ClientActiveTexture(int unit) override;
-  void GenFramebuffers(GLsizei n, GLuint* names) override;
-  void GenRenderbuffers(GLsizei n, GLuint* names) override;
-  void DeleteFramebuffers(GLsizei n, const GLuint* names) override;
-  void DeleteRenderbuffers(GLsizei n, const GLuint* names) override;
-  void GetCompressedTexImage(GLenum target, GLint level, void* data) override;
+  void GenFramebuffers(GlSize n, GlName* names) override;
+  void GenRenderbuffers(GlSize n, GlName* names) override;
+  void DeleteFramebuffers(GlSize n, const GlName* names) override;
+  void DeleteRenderbuffers(GlSize n, const GlName* names) override;
+  void GetCompressedTexImage(GlEnum target, GlInt level, void* data) override;
   bool SwapInterval(int interval) override;
   int GetSwapInterval() override;
   bool HasCurrentContext() override;
-  void BindRenderbuffer(int target, GLuint name) override;
-  void RenderbufferStorage(int target, int format, GLsizei w, GLsizei h) override;
+  void BindRenderbuffer(int target, GlName name) override;
+  void RenderbufferStorage(int target, int format, GlSize w, GlSize h) override;
   int CheckFramebufferStatus(int target) override;
-  void BindFramebuffer(int target, GLuint name) override;
-  void FramebufferTexture2D(int target, int attachment, GLenum textureTarget, GLuint texture,
-                            GLint level) override;
+  void BindFramebuffer(int target, GlName name) override;
+  void FramebufferTexture2D(int target, int attachment, GlEnum textureTarget, GlName texture,
+                            GlInt level) override;
   void FramebufferRenderbuffer(int target, int attachment, int renderbufferTarget,
-                               GLuint name) override;
+                               GlName name) override;
   void SwapWindowBuffers() override;
 
  protected:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/NullRenderer.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/input/Win32InputManager.h"
@@ -31,6 +32,13 @@ const char* NameOf(RendererChoice choice) {
 
 }  // namespace
 
+const char* NameOfRenderer(Renderer& renderer) {
+  if (dynamic_cast<D3D8Renderer*>(&renderer)) return "Direct3D 8";
+  if (dynamic_cast<D3D9Renderer*>(&renderer)) return "Direct3D 9";
+  if (renderer.GetRendererKind() == RendererKind::OpenGL) return "OpenGL";
+  return "null";
+}
+
 RendererChoice ParseRendererChoice(const std::string& commandLine) {
   RendererChoice choice = RendererChoice::Default;
   std::size_t start = 0;
@@ -50,11 +58,7 @@ RendererChoice ParseRendererChoice(const std::string& commandLine) {
 
 std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
   std::shared_ptr<Renderer> renderer;
-  const char* name = "null";
   switch (choice) {
-    case RendererChoice::Default:
-      renderer = CreateDefaultRenderer();
-      break;
     case RendererChoice::Direct3D9:
       renderer = CreateD3D9Renderer();
       break;
@@ -65,21 +69,21 @@ std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
       // No factory: OpenGL needs no system library loaded up front.
       renderer = std::make_shared<GlWinRenderer>();
       break;
+    case RendererChoice::Null:
+      renderer = std::make_shared<NullRenderer>();
+      break;
     default:
       break;
   }
-  // The slot is never left empty: whatever is missing falls back to the
-  // null renderer.
-  if (renderer && renderer->GetRendererKind() == RendererKind::Direct3D) {
-    name = choice == RendererChoice::Direct3D8 ? "Direct3D 8" : "Direct3D 9";
-  } else if (renderer && renderer->GetRendererKind() == RendererKind::OpenGL) {
-    name = "OpenGL";
-  } else if (!renderer) {
-    if (choice != RendererChoice::Null)
+  // The slot is never left empty: a Direct3D asked for by name whose
+  // library is missing goes down the default chain (the other Direct3D,
+  // then the null renderer), as does no choice at all.
+  if (!renderer) {
+    if (choice != RendererChoice::Default)
       std::fprintf(stderr, "Renderer: %s renderer is not available.\n", NameOf(choice));
-    renderer = std::make_shared<NullRenderer>();
+    renderer = CreateDefaultRenderer();
   }
-  std::fprintf(stderr, "Renderer: %s\n", name);
+  std::fprintf(stderr, "Renderer: %s\n", NameOfRenderer(*renderer));
   return renderer;
 }
 

@@ -13,6 +13,9 @@ enum class RendererChoice { Default, Null, OpenGl, Direct3D9, Direct3D8 };
 // blanks (a tab belongs to its word), each word is compared exactly, and
 // the last recognised word wins.
 RendererChoice ParseRendererChoice(const std::string& commandLine);
+// The name the start-up line gives the renderer: "Direct3D 9", "Direct3D 8",
+// "OpenGL" or "null".
+const char* NameOfRenderer(Renderer& renderer);
 
 // The registry's platform part: creates the platform services and picks the
 // renderer.

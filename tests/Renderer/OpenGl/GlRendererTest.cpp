@@ -7,6 +7,8 @@
 #include "app/core/System.h"
 #include "platform/window/NativeWindow.h"
 
+#include <GL/gl.h>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ class ScreenshotApp : public TApplication {
 
 TEST(StringTableTest, LookupsAndTheirEmptyIdRules) {
   TApplication app;
-  app.SetStringW("COMMON_TITLE", L"Monster Hotel");
+  app.SetStringW("COMMON_TITLE", L"Gloamhall");
   app.SetStringW("EMPTY", L"");
 
   struct Case {
@@ -36,7 +36,7 @@ TEST(StringTableTest, LookupsAndTheirEmptyIdRules) {
     std::wstring orDefault;
   };
   const Case cases[] = {
-      {"COMMON_TITLE", true, L"Monster Hotel", L"Monster Hotel", L"Monster Hotel"},
+      {"COMMON_TITLE", true, L"Gloamhall", L"Gloamhall", L"Gloamhall"},
       {"EMPTY", true, L"", L"", L""},
       {"NO_SUCH_TEXT", false, L"NO_SUCH_TEXT", L"NO_SUCH_TEXT", L"fallback"},
       {"", false, L"?", L"", L"fallback"},
@@ -82,15 +82,15 @@ TEST(StringTableTest, TextTablesLoadInOrderAndOnlyRequiredFailuresCount) {
   const std::string first = folder.File("Text.xml");
   const std::string second = folder.File("TextPlatformSpecific.xml");
   const std::string broken = folder.File("Broken.xml");
-  WriteFile(first, Table(Row("COMMON_TITLE", "Monster Hotel") + Row("ONLY_FIRST", "kept")));
-  WriteFile(second, Table(Row("COMMON_TITLE", "Monster Hotel &amp; Spa")));
+  WriteFile(first, Table(Row("COMMON_TITLE", "Gloamhall") + Row("ONLY_FIRST", "kept")));
+  WriteFile(second, Table(Row("COMMON_TITLE", "Gloamhall &amp; Spa")));
   WriteFile(broken, Table(Row("BEFORE_ERROR", "stored") + "<Row><Text>x</Text></Row>" +
                           Row("AFTER", "never")));
 
   TApplication app;
   EXPECT_TRUE(app.LoadProperties(first, true));
   EXPECT_TRUE(app.LoadProperties(second, true));
-  EXPECT_EQ(app.GetString("COMMON_TITLE"), L"Monster Hotel & Spa");
+  EXPECT_EQ(app.GetString("COMMON_TITLE"), L"Gloamhall & Spa");
   EXPECT_EQ(app.GetString("ONLY_FIRST"), L"kept");
 
   EXPECT_FALSE(app.LoadProperties(broken, true));

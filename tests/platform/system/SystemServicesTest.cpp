@@ -94,6 +94,48 @@ TEST(OpenLinkTest, OnlyHttpAndHttpsLinksAreOpenable) {
   EXPECT_FALSE(Kit::OpenLinkInBrowser("file:///etc/passwd"));
 }
 
+// A browser that stays in the foreground: the stand-in xdg-open records its
+// argument and runs until the test has seen the call return, giving up
+// after a while (and failing) if the call waited for it.
+TEST(OpenLinkTest, TheLinkIsHandedOverWithoutWaitingForTheBrowser) {
+  KitTest::TempFolder temp;
+  const std::string script = temp.File("xdg-open");
+  FILE* file = std::fopen(script.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fprintf(file,
+               "#!/bin/sh\n"
+               "printf '%%s' \"$1\" > '%s/link'\n"
+               "i=0\n"
+               "while [ ! -e '%s/returned' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+               "[ -e '%s/returned' ]\n",
+               temp.Path().c_str(), temp.Path().c_str(), temp.Path().c_str());
+  std::fclose(file);
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (temp.Path() + ":" + savedPath).c_str(), 1);
+
+  const bool opened = Kit::OpenLinkInBrowser("https://example.org/a b");
+  FILE* returned = std::fopen(temp.File("returned").c_str(), "w");
+  ASSERT_NE(returned, nullptr);
+  std::fclose(returned);
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_TRUE(opened);
+
+  std::string link;
+  for (int i = 0; i < 400 && link.empty(); ++i) {
+    if (FILE* in = std::fopen(temp.File("link").c_str(), "r")) {
+      char buffer[128] = {};
+      link.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+      std::fclose(in);
+    }
+    if (link.empty()) Kit::SleepMilliseconds(10);
+  }
+  EXPECT_EQ(link, "https://example.org/a b") << "one argument, no shell";
+  // Let the stand-in see the mark and end before its folder goes.
+  Kit::SleepMilliseconds(150);
+}
+
 TEST(SingleInstanceTest, SecondCopyIsRefusedAndReachesTheOwner) {
   KitTest::TempFolder temp;
   const std::string folder = temp.File("user/data");

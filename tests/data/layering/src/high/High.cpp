@@ -1,0 +1,3 @@
+#include "high/High.h"
+#include <GL/gl.h>
+#include <boost/archive/binary_oarchive.hpp>

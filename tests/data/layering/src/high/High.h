@@ -1,0 +1,4 @@
+#pragma once
+#include <SDL.h>
+#include <GL/gl.h>
+#include "low/Low.h"

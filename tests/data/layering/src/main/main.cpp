@@ -1,0 +1,2 @@
+#include "high/High.h"
+int main() { return 0; }
