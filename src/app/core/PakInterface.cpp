@@ -3,10 +3,7 @@
 #include "app/core/PakPath.h"
 #include "platform/files/FileOpen.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -288,18 +285,12 @@ std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count
   // An archive on disk is read at the slice's offset with no seek, no
   // stream buffer between and no lock, as positioned reads share nothing;
   // one held in memory goes through its stream.
-  const int fd = ::fileno(entry.mArchive->mFile);
   while (got < wanted) {
     const std::size_t part = std::min(kSlice, wanted - got);
-    std::size_t read = 0;
     const long at = static_cast<long>(entry.mOffset) + handle->mPosition;
-    if (fd >= 0) {
-      ssize_t n;
-      do {
-        n = ::pread(fd, out + got, part, at);
-      } while (n < 0 && errno == EINTR);
-      read = n > 0 ? static_cast<std::size_t>(n) : 0;
-    } else {
+    bool positioned = false;
+    std::size_t read = ReadFileAt(entry.mArchive->mFile, out + got, part, at, positioned);
+    if (!positioned) {
       mLock.Enter();
       const CriticalSectionGuard guard(&mLock);
       if (std::fseek(entry.mArchive->mFile, at, SEEK_SET) == 0)
