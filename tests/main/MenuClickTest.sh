@@ -86,17 +86,24 @@ SDL_VIDEODRIVER=x11 start
 await "menu ID_MAIN"
 await "button "
 read -r _ name x y <<<"$found"
-window=""
-for _ in $(seq 100); do
+# The window may still be settling (mapped, placed, its mode set) after the
+# first frame, so the window is looked up again and the click repeated
+# until the level map comes up.
+switched=""
+for _ in $(seq 20); do
   window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
-  [ -n "$window" ] && break
-  sleep 0.1
+  if [ -n "$window" ]; then
+    # Move first, so the button is hovered, then press and release on it.
+    xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+    sleep 0.3
+    xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
+    if IFS= read -r -t 3 line <&3; then
+      seen="$seen | $line"
+      case "$line" in "menu ID_SELECT_LEVEL"*) switched=1; break ;; esac
+    fi
+  fi
+  sleep 0.2
 done
-[ -n "$window" ] || fail "no 1024x768 window"
-# Move first, so the button is hovered, then press and release on it.
-xdotool mousemove --window "$window" "$x" "$y"
-sleep 0.3
-xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1
-await "menu ID_SELECT_LEVEL"
+[ -n "$switched" ] || fail "no switch to the level map after:$seen; log: $(cat "$root/game.log")"
 stop
 echo "PASS: a click on $name at ($x, $y) switched from the main menu to the level map"
