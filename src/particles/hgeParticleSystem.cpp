@@ -206,12 +206,14 @@ void hgeParticleSystem::Age(float dt) {
 }
 
 void hgeParticleSystem::MoveParticles(float dt) {
+  const float ex = mInfo.LocationX();
+  const float ey = mInfo.LocationY();
   int i = 0;
   while (i < mAliveCount) {
     Particle& p = mParticles[static_cast<std::size_t>(i)];
     p.age += dt;
     if (p.age < p.terminalAge) {
-      MoveParticle(p, dt);
+      MoveParticle(p, ex, ey, dt);
       ++i;
       continue;
     }
@@ -224,9 +226,9 @@ void hgeParticleSystem::MoveParticles(float dt) {
 
 // Radial and tangential pull from the emitter, gravity, then the move by
 // the whole velocity: velocities are per step.
-void hgeParticleSystem::MoveParticle(Particle& p, float dt) const {
-  float nx = p.locationX - mInfo.LocationX();
-  float ny = p.locationY - mInfo.LocationY();
+void hgeParticleSystem::MoveParticle(Particle& p, float ex, float ey, float dt) const {
+  float nx = p.locationX - ex;
+  float ny = p.locationY - ey;
   const float inverse = Kit::FastInvSqrt(nx * nx + ny * ny);
   nx *= inverse;
   ny *= inverse;

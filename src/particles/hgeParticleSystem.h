@@ -116,7 +116,8 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   void StartSoundWhenDue(float dt);
   void Age(float dt);
   void MoveParticles(float dt);
-  void MoveParticle(Particle& p, float dt) const;
+  // ex, ey: the emitter location.
+  void MoveParticle(Particle& p, float ex, float ey, float dt) const;
   void Emit(float dt);
   // Each draws its values from the generators in a fixed order.
   void CreateParticle(Particle& p);
