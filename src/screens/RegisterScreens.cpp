@@ -4,6 +4,8 @@
 #include <string>
 
 #include "menu/TMenuTable.h"
+#include "screens/TMenuCredits.h"
+#include "screens/TMenuCutscene.h"
 #include "screens/TMenuIntro.h"
 #include "screens/TMenuLoading.h"
 
@@ -26,4 +28,6 @@ std::shared_ptr<TMenuBase> MakeScreen(const std::shared_ptr<IMenuHost>& app,
 void RegisterScreens() {
   SetMenuCreator(EMenuId::ID_INTRO, &MakeScreen<TMenuIntro>);
   SetMenuCreator(EMenuId::ID_LOADING, &MakeScreen<TMenuLoading>);
+  SetMenuCreator(EMenuId::ID_CUTSCENE, &MakeScreen<TMenuCutscene>);
+  SetMenuCreator(EMenuId::ID_CREDITS, &MakeScreen<TMenuCredits>);
 }
