@@ -16,5 +16,6 @@ void BuildImportElement(Scene& scene, const XMLElement& element, const ClipBase:
 void BuildMergeElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildHoItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildSoundElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 
 }  // namespace Kit

@@ -15,6 +15,7 @@ void RegisterClipSceneElements() {
   RegisterSceneElement("string", BuildStringElement);
   RegisterSceneElement("import", BuildImportElement);
   RegisterSceneElement("merge", BuildMergeElement);
+  RegisterSceneElement("SoundXAudio", BuildSoundElement);
 }
 
 }  // namespace Kit
