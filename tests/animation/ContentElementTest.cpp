@@ -64,9 +64,9 @@ TEST_F(ContentElementTest, TheRootHoldsWhatTheElementsBuiltInOrder) {
   EXPECT_TRUE(mErrors.empty());
   std::vector<std::string> names;
   for (const ClipBase::Ptr& child : mScene->mRoot->GetChildren()) names.push_back(child->GetName());
-  const std::vector<std::string> expected = {
-      "Sprite", "Right", "Centred", "Shade", "Box",   "Sway",  "Spin",
-      "Pulse",  "Glow",  "Blink",   "Wave",  "Curve", "Chime", "Last"};
+  const std::vector<std::string> expected = {"Sprite", "Right", "Centred", "Shade", "Box",
+                                             "Sway",   "Spin",  "Pulse",   "Glow",  "Blink",
+                                             "Wave",   "Curve", "Chime",   "Last"};
   EXPECT_EQ(names, expected) << "a missing image, an image-less fader, a partial path and a "
                                 "null sound add nothing; the elements after them still load";
 }
