@@ -1,6 +1,7 @@
 #include "resources/ImageLib.h"
 
 #include "Renderer/ImageFileReader.h"
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 #include "app/core/StringHelpers.h"
 
@@ -103,6 +104,11 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   p_fseek(file, 0, SEEK_END);
   const long size = p_ftell(file);
   p_fseek(file, 0, SEEK_SET);
+  // A file larger than any picture the game takes is not read at all.
+  if (size > 0 && !InputLimits::BlockFits(static_cast<std::uint64_t>(size))) {
+    p_fclose(file);
+    return false;
+  }
   if (size > 0) {
     bytes.resize(static_cast<size_t>(size));
     bytes.resize(p_fread(bytes.data(), 1, bytes.size(), file));
@@ -111,11 +117,14 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+bool ImageSizeAllowed(std::int64_t width, std::int64_t height) {
+  return InputLimits::ImageSizeFits(width, height);
+}
+
 std::unique_ptr<Image> MakeImage(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!ImageSizeAllowed(width, height)) return nullptr;
   const std::uint64_t count =
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-  if (count >= kMaxPixelCount) return nullptr;
   auto image = std::make_unique<Image>();
   image->mWidth = width;
   image->mHeight = height;
