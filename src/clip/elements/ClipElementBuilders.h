@@ -16,6 +16,9 @@ void BuildImportElement(Scene& scene, const XMLElement& element, const ClipBase:
 void BuildMergeElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildHoItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildAnimationElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildTimelinesElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildGraphElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildSoundElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 
 }  // namespace Kit
