@@ -454,7 +454,7 @@ PARTICLE_EFFECTS = {
     # One burst of sparks that fall as they fade, for a won shift.
     "fireworks": dict(
         texture="spark.png", emission=1800, lifetime=0.1, life=(1.0, 1.5), direction=0.0,
-        spread=6.2831855, relative=0, speed=(2.0, 4.5), gravity=(2.0, 3.0), radial=(-1.5, -1.0),
+        spread=6.2831855, relative=0, speed=(3.0, 6.0), gravity=(1.5, 2.5), radial=(-1.2, -0.6),
         tangential=(0.0, 0.0), size=(1.0, 0.3, 0.2), spin=(0.0, 0.0, 0.0),
         colors=[(1.0, 1.0, 0.9, 1.0), (1.0, 0.35, 0.25, 1.0), (0.7, 0.2, 0.9, 0.7),
                 (0.3, 0.1, 0.6, 0.0)],
@@ -519,8 +519,9 @@ def particle_description(effect):
     # The location's integers are the bit patterns of the floats (0, 0).
     lines.append('\t<vecLocation class_id="2" tracking_level="0" version="0">'
                  "<mX>0</mX><mY>0</mY></vecLocation>")
-    for name in ("mPolygonClipPoints", "mWayPoints"):
-        lines.append("\t<%s><count>0</count><item_version>0</item_version></%s>" % (name, name))
+    lines.append('\t<mPolygonClipPoints class_id="3" tracking_level="0" version="0">'
+                 "<count>0</count><item_version>0</item_version></mPolygonClipPoints>")
+    lines.append("\t<mWayPoints><count>0</count><item_version>0</item_version></mWayPoints>")
     member("mPlayMode", 0)
     member("mPlayTime", 0.0)
     member("m_emiterShape", e["shape"])

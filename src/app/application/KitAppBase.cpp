@@ -25,6 +25,7 @@
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/files/DiskPath.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
@@ -189,6 +190,9 @@ bool KitAppBase::LoadResourceGroup(const std::string& name) {
   const std::shared_ptr<ResourceManager> resources = gResourceManager;
   if (!resources) return false;
   mLoadingGroup = true;
+  // Every resource tries names that may not exist: the folders are listed
+  // once for the whole group.
+  const DiskListingScope listings;
   resources->StartLoadGroup(name);
   const bool onMainThread = GetCurrentThreadIdValue() == mMainThreadId;
   while (resources->LoadNextResource()) {
@@ -212,6 +216,16 @@ IFont* KitAppBase::GetDefaultFont() {
 
 void KitAppBase::SetCursor(int cursorId) {
   if (const auto cursors = System::GetCursorManager()) cursors->SetCursor(cursorId);
+}
+
+int KitAppBase::GetCursor() const {
+  const auto cursors = System::GetCursorManager();
+  return cursors ? cursors->GetCursor() : 0;
+}
+
+bool KitAppBase::UsesImageCursors() const {
+  const auto cursors = System::GetCursorManager();
+  return cursors && cursors->GetCustomCursors();
 }
 
 void KitAppBase::LoadMetaAtlas(const std::string& name) {
