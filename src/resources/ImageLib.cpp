@@ -96,21 +96,6 @@ void InstallImageDecoders() {
   });
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  PakFileHandle* const file = p_fopen(path.c_str(), "rb");
-  if (!file) return false;
-  p_fseek(file, 0, SEEK_END);
-  const long size = p_ftell(file);
-  p_fseek(file, 0, SEEK_SET);
-  if (size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    bytes.resize(p_fread(bytes.data(), 1, bytes.size(), file));
-  }
-  p_fclose(file);
-  return true;
-}
-
 std::unique_ptr<Image> MakeImage(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const std::uint64_t count =

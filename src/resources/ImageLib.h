@@ -43,9 +43,6 @@ std::unique_ptr<Image> LoadGifImage(const std::string& path);
 // Makes the renderer's image-file reader decode through LoadImageFile.
 void InstallImageDecoders();
 
-// Reads a whole file through the file layer; false when it does not open.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
-
 // An image of the size with zeroed pixels, or null when the size is empty
 // or too large.
 std::unique_ptr<Image> MakeImage(int width, int height);
