@@ -9,3 +9,6 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "$KIT_ROOT/build/test"
 ctest --output-on-failure -j "$KIT_JOBS" --timeout 300
+# The fuzz harnesses over their seeds, a short fixed run each: an input
+# that once crashed stays a test.
+"$KIT_ROOT/fuzz.sh" --regression

@@ -381,6 +381,172 @@ def make_background():
 
 
 # ---------------------------------------------------------------------------
+# Particle effects: their textures, drawn white so the colour stops tint
+# them, and their descriptions in the XML archive form the particle loader
+# reads (class version 5). Every effect is drawn around its emitter, which
+# the game places with the system's transform.
+
+PARTICLE_TEXTURE = 16
+PUFF_TEXTURE = 32
+
+
+def soft_dot(size, falloff):
+    """A white disc whose alpha falls off from its centre."""
+    middle = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            d = (((x - middle) ** 2 + (y - middle) ** 2) ** 0.5) / (size / 2.0)
+            alpha = max(0.0, 1.0 - d) ** falloff
+            row += bytes((255, 255, 255, int(round(255 * alpha))))
+        rows.append(row)
+    return png_bytes(size, size, rows)
+
+
+def make_star():
+    """A four-pointed twinkle: two thin crossed rays over a small glow."""
+    size = PARTICLE_TEXTURE
+    middle = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            dx, dy = abs(x - middle), abs(y - middle)
+            ray = max(0.0, 1.0 - min(dx, dy) / 1.2) * max(0.0, 1.0 - max(dx, dy) / (size / 2.0))
+            glow = max(0.0, 1.0 - ((dx * dx + dy * dy) ** 0.5) / 3.5)
+            alpha = min(1.0, ray + glow)
+            row += bytes((255, 255, 255, int(round(255 * alpha))))
+        rows.append(row)
+    return png_bytes(size, size, rows)
+
+
+def make_puff():
+    """A soft cloud of three overlapping lumps, light grey."""
+    size = PUFF_TEXTURE
+    lumps = [(12.0, 17.0, 9.0), (20.0, 15.0, 9.5), (16.0, 10.0, 8.0)]
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            alpha = 0.0
+            for cx, cy, r in lumps:
+                d = (((x - cx) ** 2 + (y - cy) ** 2) ** 0.5) / r
+                alpha = max(alpha, max(0.0, 1.0 - d) ** 0.8)
+            shade = 200 + int(40 * (1.0 - y / size))
+            row += bytes((shade, shade, shade, int(round(255 * alpha))))
+        rows.append(row)
+    return png_bytes(size, size, rows)
+
+
+# Member order of the description, version 5. Colours are (r, g, b, a).
+PARTICLE_EFFECTS = {
+    # A gentle twinkle around a spot, for hints and highlights; it runs
+    # until it is stopped.
+    "sparkle": dict(
+        texture="star.png", emission=24, lifetime=-1, life=(0.6, 1.1), direction=0.0,
+        spread=6.2831855, relative=0, speed=(0.1, 0.5), gravity=(-0.2, 0.2), radial=(0.0, 0.0),
+        tangential=(0.0, 0.0), size=(0.9, 0.2, 0.3), spin=(0.0, 2.0, 0.5),
+        colors=[(1.0, 1.0, 1.0, 0.0), (1.0, 0.95, 0.6, 1.0), (1.0, 0.75, 0.3, 0.8),
+                (1.0, 0.5, 0.2, 0.0)],
+        periods=(0.2, 0.5), active=4, color_var=0.2, alpha_var=0.1, additive=1,
+        shape=1, shape_size=(28.0, 12.0)),
+    # One burst of sparks that fall as they fade, for a won shift.
+    "fireworks": dict(
+        texture="spark.png", emission=1800, lifetime=0.1, life=(1.0, 1.5), direction=0.0,
+        spread=6.2831855, relative=0, speed=(3.0, 6.0), gravity=(1.5, 2.5), radial=(-1.2, -0.6),
+        tangential=(0.0, 0.0), size=(1.0, 0.3, 0.2), spin=(0.0, 0.0, 0.0),
+        colors=[(1.0, 1.0, 0.9, 1.0), (1.0, 0.35, 0.25, 1.0), (0.7, 0.2, 0.9, 0.7),
+                (0.3, 0.1, 0.6, 0.0)],
+        periods=(0.15, 0.5), active=4, color_var=0.3, alpha_var=0.0, additive=1,
+        shape=0, shape_size=(0.0, 0.0)),
+    # A small cloud where something appears or vanishes.
+    "puff": dict(
+        texture="puff.png", emission=600, lifetime=0.05, life=(0.5, 0.9), direction=0.0,
+        spread=6.2831855, relative=0, speed=(0.4, 1.4), gravity=(-0.6, -0.2), radial=(-1.0, -0.5),
+        tangential=(-0.5, 0.5), size=(0.5, 1.4, 0.3), spin=(-1.0, 1.0, 1.0),
+        colors=[(0.95, 0.92, 1.0, 0.85), (0.8, 0.78, 0.9, 0.0), (0.0, 0.0, 0.0, 0.0),
+                (0.0, 0.0, 0.0, 0.0)],
+        periods=(0.5, 0.5), active=2, color_var=0.1, alpha_var=0.1, additive=0,
+        shape=1, shape_size=(10.0, 6.0)),
+}
+
+
+def particle_description(effect):
+    """The XML archive of one description."""
+    e = effect
+    lines = ['<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>',
+             "<!DOCTYPE boost_serialization>",
+             '<boost_serialization signature="serialization::archive" version="5">',
+             '<thePSinfo class_id="0" tracking_level="0" version="5">']
+
+    def member(name, value):
+        if isinstance(value, float):
+            value = repr(value)
+        lines.append("\t<%s>%s</%s>" % (name, value, name))
+
+    member("mTextureName", e["texture"])
+    member("nEmission", float(e["emission"]))
+    member("fLifetime", float(e["lifetime"]))
+    member("fParticleLifeMin", e["life"][0])
+    member("fParticleLifeMax", e["life"][1])
+    member("fDirection", e["direction"])
+    member("fSpread", e["spread"])
+    member("bRelative", e["relative"])
+    for name, pair in (("Speed", e["speed"]), ("Gravity", e["gravity"]),
+                       ("RadialAccel", e["radial"]), ("TangentialAccel", e["tangential"])):
+        member("f%sMin" % name, pair[0])
+        member("f%sMax" % name, pair[1])
+    for name, triple in (("Size", e["size"]), ("Spin", e["spin"])):
+        member("f%sStart" % name, triple[0])
+        member("f%sEnd" % name, triple[1])
+        member("f%sVar" % name, triple[2])
+    lines.append("\t<m_colors>")
+    lines.append("\t\t<count>4</count>")
+    for i, (r, g, b, a) in enumerate(e["colors"]):
+        head = ' class_id="1" tracking_level="0" version="0"' if i == 0 else ""
+        lines.append("\t\t<item%s><r>%r</r><g>%r</g><b>%r</b><a>%r</a></item>" % (head, r, g, b, a))
+    lines.append("\t</m_colors>")
+    lines.append("\t<m_colTimePeriods>")
+    lines.append("\t\t<count>2</count>")
+    for period in e["periods"]:
+        lines.append("\t\t<item>%r</item>" % period)
+    lines.append("\t</m_colTimePeriods>")
+    member("m_colorsActive", e["active"])
+    member("fColorVar", e["color_var"])
+    member("fAlphaVar", e["alpha_var"])
+    member("mbAdditiveBlend", e["additive"])
+    # The location's integers are the bit patterns of the floats (0, 0).
+    lines.append('\t<vecLocation class_id="2" tracking_level="0" version="0">'
+                 "<mX>0</mX><mY>0</mY></vecLocation>")
+    for name in ("mPolygonClipPoints", "mWayPoints"):
+        lines.append("\t<%s><count>0</count><item_version>0</item_version></%s>" % (name, name))
+    member("mPlayMode", 0)
+    member("mPlayTime", 0.0)
+    member("m_emiterShape", e["shape"])
+    member("m_shapeSizeA", e["shape_size"][0])
+    member("m_shapeSizeB", e["shape_size"][1])
+    member("m_soundStartPath", "")
+    member("m_soundEndPath", "")
+    member("m_loopedSound", 0)
+    member("m_delaySoundStart", 0.0)
+    lines.append("</thePSinfo>")
+    lines.append("</boost_serialization>")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def particle_files():
+    files = {
+        "particles/spark.png": soft_dot(PARTICLE_TEXTURE, 1.6),
+        "particles/star.png": make_star(),
+        "particles/puff.png": make_puff(),
+    }
+    for name, effect in PARTICLE_EFFECTS.items():
+        files["particles/%s.psi" % name] = particle_description(effect)
+    return files
+
+
+# ---------------------------------------------------------------------------
 
 
 def drawn_files():
@@ -394,6 +560,7 @@ def drawn_files():
         "images/title_background.png": make_background(),
         "images/cursor_arrow.png": make_cursor(ARROW),
         "images/cursor_hand.png": make_cursor(HAND),
+        **particle_files(),
     }
 
 

@@ -11,6 +11,7 @@ KIT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth imagemagick x11-utils xdotool
   vorbis-tools lame
+  clang libclang-rt-14-dev
 )
 
 kit_install_missing() {

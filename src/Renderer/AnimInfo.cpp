@@ -1,15 +1,24 @@
 #include "Renderer/AnimInfo.h"
 
+#include "app/core/InputLimits.h"
+
+#include <algorithm>
 #include <cstddef>
-#include <numeric>
+#include <limits>
 
 namespace Kit {
 
 namespace {
 
+// Times are summed in 64 bits and held at the largest int: delays read
+// from a manifest may add up past it.
+int32_t ClampedTime(std::int64_t time) {
+  return static_cast<int32_t>(std::min<std::int64_t>(time, std::numeric_limits<int32_t>::max()));
+}
+
 int FrameForTime(const AnimInfo& info, int t) {
   if (!info.mPerFrameDelay.empty()) {
-    int sum = 0;
+    std::int64_t sum = 0;
     const int count = static_cast<int>(info.mPerFrameDelay.size());
     for (int i = 0; i < info.mNumCels && i < count; ++i) {
       sum += info.mPerFrameDelay[static_cast<size_t>(i)];
@@ -42,6 +51,9 @@ int AnimInfo::GetCelForTime(int time) const {
 }
 
 void AnimInfo::Compute(int count, int beginDelay, int endDelay, int pongDelay) {
+  // A cel table longer than any file may ask for is cut to that length.
+  count = static_cast<int>(
+      std::min<std::int64_t>(count, static_cast<std::int64_t>(InputLimits::kMaxTableEntries)));
   mNumCels = count < 1 ? 1 : count;
   if (mFrameDelay < 1) mFrameDelay = 1;
   if (mAnimType == AnimPingPong && mNumCels > 1) {
@@ -74,9 +86,11 @@ void AnimInfo::Compute(int count, int beginDelay, int endDelay, int pongDelay) {
     for (int32_t& delay : mPerFrameDelay) {
       if (delay < 1) delay = mFrameDelay;
     }
-    mTotalAnimTime = std::accumulate(mPerFrameDelay.begin(), mPerFrameDelay.end(), 0);
+    std::int64_t total = 0;
+    for (const int32_t delay : mPerFrameDelay) total += delay;
+    mTotalAnimTime = ClampedTime(total);
   } else {
-    mTotalAnimTime = mNumCels * mFrameDelay;
+    mTotalAnimTime = ClampedTime(std::int64_t{mNumCels} * mFrameDelay);
   }
   if (!mFrameMap.empty()) mFrameMap.resize(static_cast<size_t>(mNumCels));
 }

@@ -7,6 +7,7 @@
 
 #include "app/core/Color.h"
 #include "app/core/TRect.h"
+#include "clip/TAnimatedContent.h"
 #include "clip/transform/TClipContent.h"
 
 namespace Kit {
@@ -24,6 +25,7 @@ bool GetForceImageFiltering();
 // scroll its texture (pan), and it snaps to whole pixels while it stands
 // still.
 class TImageExRenderable : public TUpdatable,
+                           public TAnimatedImage,
                            public std::enable_shared_from_this<TImageExRenderable> {
  public:
   TImageExRenderable();
@@ -55,12 +57,12 @@ class TImageExRenderable : public TUpdatable,
   void mSetVisible(bool visible) { mbVisible = visible; }
   // Binds the image of the id and takes its grid; the frame, the clock, the
   // flags and the colours stay.
-  void SetImageName(const std::string& imageId);
+  void SetImageName(const std::string& imageId) override;
   const std::string& GetImageName() const { return mImageId; }
   // Null without an image.
   Image* GetImage();
-  int GetCelWidthPx();
-  int GetCelHeightPx();
+  int GetCelWidthPx() override;
+  int GetCelHeightPx() override;
   // Called from Draw on every draw once the animation has run its length.
   void SetFinishCallback(std::function<void()> callback) { mFinishCallback = std::move(callback); }
   // The fader whose alpha scales this content.

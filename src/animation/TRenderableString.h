@@ -5,6 +5,7 @@
 
 #include "app/core/Color.h"
 #include "app/core/KitVector2.h"
+#include "clip/TAnimatedContent.h"
 #include "clip/transform/TClipContent.h"
 
 namespace Kit {
@@ -15,7 +16,7 @@ class TFader;
 // A content that shows a block of word-wrapped text in one font, aligned in
 // a box whose top-left corner sits on the clip's origin. The text comes
 // from the text tables by id, or is set directly.
-class TRenderableString : public TRenderable {
+class TRenderableString : public TRenderable, public TAnimatedText {
  public:
   TRenderableString();
   // An empty id looks nothing up and keeps the text height at 32.
@@ -31,8 +32,8 @@ class TRenderableString : public TRenderable {
 
   // The table's text for the id, or the id itself when the table lacks it;
   // an empty id keeps the text.
-  void SetText(const std::string& textId);
-  void SetTextW(const std::wstring& text);
+  void SetText(const std::string& textId) override;
+  void SetTextW(const std::wstring& text) override;
   // Anchor x becomes width / 2, whatever the alignment, until SetHAlign.
   void SetWrapWidth(float width);
   // -1 left, 0 centre, 1 right.

@@ -158,7 +158,8 @@ void PlayerProfile::SaveRecord(boost::archive::xml_woarchive& archive, const Pro
   archive << make_nvp("m_customCursor", m_customCursor);
   archive << make_nvp("mTrophies", mTrophies);
   archive << make_nvp("m_completedGames", m_completedGames);
-  archive << make_nvp("m_Vars", m_Vars);
+  const WideVarMap vars = WideVars();
+  archive << make_nvp("m_Vars", vars);
   RefreshStatsCollector();
 }
 
@@ -173,7 +174,9 @@ void PlayerProfile::LoadRecord(boost::archive::xml_wiarchive& archive, const Pro
   archive >> make_nvp("m_customCursor", m_customCursor);
   archive >> make_nvp("mTrophies", mTrophies);
   archive >> make_nvp("m_completedGames", m_completedGames);
-  archive >> make_nvp("m_Vars", m_Vars);
+  WideVarMap vars;
+  archive >> make_nvp("m_Vars", vars);
+  SetWideVars(vars);
 
   // The key store is where the settings really live; the elements above are
   // overwritten by it. A mirrored value that does not parse fails the load.
@@ -182,6 +185,19 @@ void PlayerProfile::LoadRecord(boost::archive::xml_wiarchive& archive, const Pro
   mfSoundVolume = GetVarFloat(keys.MakeScopedKey("mfSoundVolume"), 1.0f);
   mfMusicVolume = GetVarFloat(keys.MakeScopedKey("mfMusicVolume"), 1.0f);
   RefreshStatsCollector();
+}
+
+// Keys are stored as wide text byte for byte, the way values set from
+// narrow text are, so both keep every byte (a zero byte too).
+PlayerProfile::WideVarMap PlayerProfile::WideVars() const {
+  WideVarMap vars;
+  for (const auto& [key, value] : m_Vars) vars.emplace(WidenProfileText(key), value);
+  return vars;
+}
+
+void PlayerProfile::SetWideVars(const WideVarMap& vars) {
+  m_Vars.clear();
+  for (const auto& [key, value] : vars) m_Vars[NarrowProfileText(key)] = value;
 }
 
 void PlayerProfile::RefreshStatsCollector() {

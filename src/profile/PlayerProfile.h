@@ -78,6 +78,9 @@ class PlayerProfile final : public StatsListener {
   std::string msProfilePath;
 
  private:
+  using WideVarMap = std::map<std::wstring, std::wstring>;
+  WideVarMap WideVars() const;
+  void SetWideVars(const WideVarMap& vars);
   void RefreshStatsCollector();
 
   float mfActiveTime = 0.0f;

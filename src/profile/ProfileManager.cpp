@@ -12,6 +12,7 @@
 #include "platform/files/AtomicFileWriter.h"
 #include "platform/files/DiskPath.h"
 #include "platform/files/FileOpen.h"
+#include "platform/system/MessageBox.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -190,11 +191,22 @@ bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile,
 bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile,
                                  const std::string& baseName) const {
   if (!profile || baseName.empty()) return false;
+  const std::string path = PathOf(baseName + kProfileExtension);
   const std::optional<std::wstring> text = WriteProfileArchive(*profile, *this);
-  if (!text) return false;
-  const std::optional<std::string> bytes = EncodeProfileFileText(*text);
-  if (!bytes) return false;
-  return WriteFileAtomically(PathOf(baseName + kProfileExtension), *bytes);
+  const std::optional<std::string> bytes =
+      text ? EncodeProfileFileText(*text) : std::optional<std::string>();
+  if (bytes && WriteFileAtomically(path, *bytes)) return true;
+  ReportSaveFailure(path);
+  return false;
+}
+
+void ProfileManager::ReportSaveFailure(const std::string& path) const {
+  std::cerr << "Saving the profile failed: " << path << '\n';
+  if (mSaveFailureShown) return;
+  mSaveFailureShown = true;
+  ShowMessageBox("The game could not save \"" + path +
+                     "\". Progress and settings changed from now on may be lost.",
+                 "Save failed", true);
 }
 
 bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const {

@@ -63,6 +63,8 @@ class ProfileManager final : public IConfiguration {
   bool ReadProfileName(const std::string& fileName, std::wstring& name) const;
   bool LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& baseName) const;
   bool LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const;
+  // A save that fails is reported: a line on standard error each time, and
+  // the first time in the manager's life a message box naming the file.
   bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile,
                    const std::string& baseName) const;
   bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const;
@@ -77,10 +79,12 @@ class ProfileManager final : public IConfiguration {
  private:
   std::string PathOf(const std::string& fileName) const;
   void MoveAside(const std::string& fileName) const;
+  void ReportSaveFailure(const std::string& path) const;
 
   std::vector<ProfileEntry> mProfiles;
   std::shared_ptr<PlayerProfile> mGlobalConfiguration;
   int mKeyScope;
+  mutable bool mSaveFailureShown = false;
 };
 
 }  // namespace Kit

@@ -6,6 +6,7 @@
 #include "profile/TGameProfile.h"
 
 #include <charconv>
+#include <limits>
 #include <ctime>
 #include <optional>
 
@@ -50,7 +51,15 @@ void TProfile::Init(const std::weak_ptr<TProfile>& self, const std::weak_ptr<IPr
 void TProfile::StartPlayTime() { mPlayStart = Now(); }
 
 void TProfile::EndPlayTime() {
-  SetInt64("PlayingTime", GetInt64("PlayingTime", 0) + (Now() - mPlayStart));
+  // The stored time comes from the profile file and may be anything: the
+  // sum is held at the ends of the range instead of overflowing.
+  const std::int64_t stored = GetInt64("PlayingTime", 0);
+  const std::int64_t session = Now() - mPlayStart;
+  std::int64_t total = 0;
+  if (__builtin_add_overflow(stored, session, &total))
+    total = session > 0 ? std::numeric_limits<std::int64_t>::max()
+                        : std::numeric_limits<std::int64_t>::min();
+  SetInt64("PlayingTime", total);
 }
 
 void TProfile::ResetTimes() {

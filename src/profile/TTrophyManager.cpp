@@ -7,8 +7,11 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -77,11 +80,63 @@ std::string NotTextError(lua_State* state, int table, const char* name) {
   return error;
 }
 
+// A number field as an int: the fraction is dropped, a number beyond an
+// int is held at its ends, and one that is no number (0/0) counts as 0.
 int FieldInt(lua_State* state, int table, const char* name) {
   lua_getfield(state, table, name);
-  const int value = lua_isnumber(state, -1) ? static_cast<int>(lua_tonumber(state, -1)) : 0;
+  const double number = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : 0.0;
   lua_pop(state, 1);
-  return value;
+  if (std::isnan(number)) return 0;
+  if (number <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  if (number >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  return static_cast<int>(number);
+}
+
+// The script describes trophies and has no reason to run long or to hold
+// much: past these it is stopped with an error, and the game starts without
+// the trophies it had not described yet.
+constexpr int kHookEvery = 1000;
+constexpr long kMaxInstructions = 50'000'000;
+constexpr std::size_t kMaxScriptMemory = std::size_t{64} << 20;
+
+struct ScriptBudget {
+  long instructions = 0;
+  std::size_t bytes = 0;
+};
+
+ScriptBudget* BudgetOf(lua_State* state) {
+  void* budget = nullptr;
+  lua_getallocf(state, &budget);
+  return static_cast<ScriptBudget*>(budget);
+}
+
+void CountInstructions(lua_State* state, lua_Debug* where) {
+  ScriptBudget* const budget = BudgetOf(state);
+  budget->instructions += kHookEvery;
+  if (budget->instructions <= kMaxInstructions) return;
+  // Where the script was when it was stopped, then the message.
+  if (lua_getinfo(state, "Sl", where) && where->currentline > 0)
+    lua_pushfstring(state, "%s:%d: ", where->short_src, where->currentline);
+  else
+    lua_pushliteral(state, "");
+  lua_pushliteral(state, "script runs too long, stopped");
+  lua_concat(state, 2);
+  lua_error(state);
+}
+
+void* BudgetedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+  auto* const budget = static_cast<ScriptBudget*>(data);
+  if (newSize == 0) {
+    std::free(block);
+    budget->bytes -= oldSize;
+    return nullptr;
+  }
+  if (newSize > oldSize && newSize - oldSize > kMaxScriptMemory - budget->bytes) return nullptr;
+  void* const grown = std::realloc(block, newSize);
+  if (grown) budget->bytes = budget->bytes - oldSize + newSize;
+  return grown;
 }
 
 bool ReadText(lua_State* state, int table, const char* name, std::string& text,
@@ -148,11 +203,13 @@ void TTrophyManager::Init(const std::weak_ptr<TTrophyManager>& self,
 }
 
 bool TTrophyManager::RunScript(const std::string& text, const std::string& chunkName) {
-  lua_State* state = luaL_newstate();
+  ScriptBudget budget;
+  lua_State* state = lua_newstate(&BudgetedAlloc, &budget);
   if (!state) {
     std::cerr << chunkName << ": no memory for the trophy script\n";
     return false;
   }
+  lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, kHookEvery);
   lua_pushlightuserdata(state, this);
   lua_pushcclosure(state, &TrophyFunction, 1);
   lua_setglobal(state, "Trophy");

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxCodes = 4096;
 constexpr int kStackSize = 4097;
+// Four two-bit codes to a byte, each giving at most a whole table's string.
+constexpr std::uint64_t kMaxPixelsPerByte = 4 * kMaxCodes;
 
 // Bounds-checked reading of the file held in memory.
 class ByteSource {
@@ -249,6 +251,12 @@ std::unique_ptr<Image> LoadGifImage(const std::string& path) {
 
   const int minCodeSize = in.Byte();
   if (minCodeSize < 1 || minCodeSize > 11) return nullptr;
+  // One code of at least two bits gives at most a whole table's string, so
+  // data too short for the picture is refused before it is made.
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  if (!ImageSizeAllowed(width, height) || pixels > (in.Left() + 1) * kMaxPixelsPerByte)
+    return nullptr;
   std::unique_ptr<Image> image = MakeImage(width, height);
   if (!image) return nullptr;
 

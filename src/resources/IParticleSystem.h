@@ -14,18 +14,21 @@ class IParticleSystem {
  public:
   virtual ~IParticleSystem() = default;
 
-  virtual void SetName(const std::string& name) = 0;
-  // Reads the particle description file; true when it was read.
-  virtual bool LoadFromFile(const std::string& path) = 0;
+  // The id of the particle resource the system is made for.
+  virtual void SetResourceId(const std::string& id) = 0;
+  // Reads the description file; true when it was read. With resolveTexture
+  // the texture image is looked up at once.
+  virtual bool LoadFromFile(const std::string& path, bool resolveTexture) = 0;
+  // Why the last LoadFromFile failed, naming the file.
+  virtual const std::string& GetLoadError() const = 0;
   // The path of the texture image the description names.
-  virtual std::string GetInfoPath() = 0;
-  // The texture image; keep is released, the resource record keeps the
-  // image alive.
-  virtual void SetInfoResource(Image* image, std::shared_ptr<Image> keep) = 0;
-  virtual bool HasInfo() = 0;
-  virtual bool ResolveInfo() = 0;
-  // A new live system made from this one's description.
-  virtual std::shared_ptr<IParticleSystem> CreateFromTemplate() = 0;
+  virtual std::string GetTexturePath() const = 0;
+  // The texture image; the resource record keeps it alive.
+  virtual void SetImage(const std::shared_ptr<Image>& image) = 0;
+  virtual bool HasImage() const = 0;
+  virtual bool ResolveTexture() = 0;
+  // A new live system copied from this prototype.
+  virtual std::shared_ptr<IParticleSystem> CopyFromPrototype() const = 0;
 };
 
 using ParticleSystemMaker = std::function<std::shared_ptr<IParticleSystem>()>;

@@ -1,6 +1,7 @@
 #include "resources/ImageLib.h"
 
 #include "Renderer/ImageFileReader.h"
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 #include "app/core/StringHelpers.h"
 
@@ -96,11 +97,14 @@ void InstallImageDecoders() {
   });
 }
 
+bool ImageSizeAllowed(std::int64_t width, std::int64_t height) {
+  return InputLimits::ImageSizeFits(width, height);
+}
+
 std::unique_ptr<Image> MakeImage(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!ImageSizeAllowed(width, height)) return nullptr;
   const std::uint64_t count =
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-  if (count >= kMaxPixelCount) return nullptr;
   auto image = std::make_unique<Image>();
   image->mWidth = width;
   image->mHeight = height;

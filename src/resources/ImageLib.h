@@ -18,9 +18,6 @@ class Image {
   std::vector<std::uint32_t> mPixels;
 };
 
-// Pictures of this many pixels or more are refused instead of allocated.
-constexpr std::uint64_t kMaxPixelCount = std::uint64_t{1} << 30;
-
 // Decodes the image at path. With an extension only the decoder of that
 // extension (any letter case) is tried; without one TGA, JPEG, PNG and GIF
 // are tried in that order on the path plus their extension. With
@@ -42,6 +39,11 @@ std::unique_ptr<Image> LoadGifImage(const std::string& path);
 
 // Makes the renderer's image-file reader decode through LoadImageFile.
 void InstallImageDecoders();
+
+// Whether a decoder may make a picture of this size: the one check every
+// decoder makes on the size its header gives, before it allocates or
+// decodes anything (InputLimits).
+bool ImageSizeAllowed(std::int64_t width, std::int64_t height);
 
 // An image of the size with zeroed pixels, or null when the size is empty
 // or too large.

@@ -10,6 +10,7 @@
 #include "Renderer/Image.h"
 #include "Renderer/ImageTexture.h"
 #include "Renderer/Renderer.h"
+#include "app/core/InputLimits.h"
 #include "app/core/System.h"
 #include "app/core/XMLElement.h"
 
@@ -31,8 +32,16 @@ bool ReadAnimType(const std::string& text, ImageAnimType& out) {
   return true;
 }
 
-// The delays and the frame map are read only for an animated image.
-void ReadAnimation(const XMLElement& element, ResourceManager::ImageRes& record) {
+// The delays and the frame map are read only for an animated image. Rows x
+// cols is worked out in 64 bits: a cel table beyond what a file may ask for
+// is refused before it is built.
+bool ReadAnimation(ResourceManager& manager, const XMLElement& element,
+                   ResourceManager::ImageRes& record) {
+  const std::int64_t cels = std::int64_t{record.mRows} * record.mCols;
+  if (cels > static_cast<std::int64_t>(InputLimits::kMaxTableEntries)) {
+    manager.Fail("Too many animation cels.");
+    return false;
+  }
   AnimInfo& anim = record.mAnimInfo;
   ReadIntAttribute(element, "framedelay", anim.mFrameDelay);
   std::int32_t beginDelay = 0;
@@ -44,7 +53,8 @@ void ReadAnimation(const XMLElement& element, ResourceManager::ImageRes& record)
   const char* list = nullptr;
   if (element.HasAttribute("perframedelay", list)) anim.mPerFrameDelay = ReadManifestIntList(list);
   if (element.HasAttribute("framemap", list)) anim.mFrameMap = ReadManifestIntList(list);
-  anim.Compute(record.mRows * record.mCols, beginDelay, endDelay, pongDelay);
+  anim.Compute(static_cast<int>(cels), beginDelay, endDelay, pongDelay);
+  return true;
 }
 
 // The texture of an atlas placement, made and restored from the atlas file
@@ -119,8 +129,7 @@ bool ImageResourceKind::Parse(ResourceManager& manager, const XMLElement& elemen
     manager.Fail("Invalid animation type.");
     return false;
   }
-  if (record->mAnimInfo.mAnimType != AnimNone) ReadAnimation(element, *record);
-  return true;
+  return record->mAnimInfo.mAnimType == AnimNone || ReadAnimation(manager, element, *record);
 }
 
 bool ImageResourceKind::LoadForGroup(ResourceManager& manager, BaseRes& record) {

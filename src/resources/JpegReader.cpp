@@ -1,5 +1,6 @@
 #include "resources/ImageLib.h"
 
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 
 #include <cstddef>
@@ -32,6 +33,7 @@ struct PakSource {
   PakFileHandle* mFile;
   JOCTET mBuffer[kBufferSize];
   bool mStarted;
+  bool mEnded;
 };
 
 void InitSource(j_decompress_ptr info) {
@@ -46,6 +48,7 @@ boolean FillInputBuffer(j_decompress_ptr info) {
     // A file cut short ends as if its end marker had come, so the rows
     // decoded so far are kept.
     WARNMS(info, JWRN_JPEG_EOF);
+    source->mEnded = true;
     source->mBuffer[0] = 0xFF;
     source->mBuffer[1] = JPEG_EOI;
     count = 2;
@@ -84,10 +87,15 @@ void Convert(const JSAMPLE* row, int components, std::uint32_t* out, int width) 
 
 // The part that may longjmp; it owns nothing with a destructor (the image
 // lives in the caller's frame).
-bool Decompress(jpeg_decompress_struct& info, ErrorHandler& errors, std::unique_ptr<Image>& image) {
+bool Decompress(jpeg_decompress_struct& info, ErrorHandler& errors, const PakSource& source,
+                std::unique_ptr<Image>& image) {
   if (setjmp(errors.mJump)) return false;
 
+  // The decoder's own buffers (a progressive file's coefficients) stay
+  // within what a file may ask; more ends in its error exit.
+  info.mem->max_memory_to_use = static_cast<long>(InputLimits::kMaxBlockBytes);
   jpeg_read_header(&info, TRUE);
+  if (!ImageSizeAllowed(info.image_width, info.image_height)) return false;
   if (info.num_components == 1) {
     info.out_color_space = JCS_GRAYSCALE;
   } else if (info.num_components == 3) {
@@ -105,12 +113,20 @@ bool Decompress(jpeg_decompress_struct& info, ErrorHandler& errors, std::unique_
 
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                              info.output_width * components, 1);
+  // A single-scan file read to its end has no more rows to give: the rows
+  // decoded so far stay on top and the rest is left as it is, rather than
+  // decoding the whole remaining height out of nothing.
+  const bool singleScan = !jpeg_has_multiple_scans(&info);
   while (info.output_scanline < info.output_height) {
+    if (singleScan && source.mEnded) break;
     const int y = static_cast<int>(info.output_scanline);
     jpeg_read_scanlines(&info, row, 1);
     Convert(row[0], components, image->mPixels.data() + static_cast<size_t>(y) * width, width);
   }
-  jpeg_finish_decompress(&info);
+  if (info.output_scanline < info.output_height)
+    jpeg_abort_decompress(&info);
+  else
+    jpeg_finish_decompress(&info);
   return true;
 }
 
@@ -124,6 +140,7 @@ void InstallSource(jpeg_decompress_struct& info, PakSource& source, PakFileHandl
   source.mPublic.next_input_byte = nullptr;
   source.mFile = file;
   source.mStarted = false;
+  source.mEnded = false;
   info.src = &source.mPublic;
 }
 
@@ -153,7 +170,8 @@ std::unique_ptr<Image> LoadJpegImage(const std::string& path) {
   if (!file) return nullptr;
   Decompressor decompressor(file);
   std::unique_ptr<Image> image;
-  if (!Decompress(decompressor.mInfo, decompressor.mErrors, image)) return nullptr;
+  if (!Decompress(decompressor.mInfo, decompressor.mErrors, decompressor.mSource, image))
+    return nullptr;
   return image;
 }
 

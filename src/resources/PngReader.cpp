@@ -1,6 +1,8 @@
 #include "resources/ImageLib.h"
 #include "app/core/PakFile.h"
 
+#include "app/core/InputLimits.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -9,6 +11,9 @@
 namespace Kit::ImageLib {
 
 namespace {
+
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr auto kMaxSide = static_cast<png_uint_32>(InputLimits::kMaxImageSide);
 
 struct MemoryInput {
   const std::vector<std::uint8_t>* mBytes;
@@ -33,7 +38,7 @@ struct PngReadGuard {
 
 // Everything that may longjmp lives here, so no object with a destructor is
 // skipped by the jump.
-bool DecodeRows(png_structp png, png_infop info, std::unique_ptr<Image>& image) {
+bool DecodeRows(png_structp png, png_infop info, size_t fileSize, std::unique_ptr<Image>& image) {
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_read_info(png, info);
@@ -42,6 +47,14 @@ bool DecodeRows(png_structp png, png_infop info, std::unique_ptr<Image>& image) 
   int depth = 0;
   int colorType = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+  if (!ImageSizeAllowed(width, height)) return false;
+  // Deflate packs at most 1032 bytes into one, so a file too short for the
+  // rows it announces is refused before the picture is made.
+  const std::uint64_t bitsPerPixel =
+      static_cast<std::uint64_t>(png_get_channels(png, info)) * static_cast<unsigned>(depth);
+  const std::uint64_t rawBytes =
+      static_cast<std::uint64_t>(height) * (1 + (width * bitsPerPixel + 7) / 8);
+  if (rawBytes > (static_cast<std::uint64_t>(fileSize) + 1) * kMaxDeflateRatio) return false;
 
   png_set_expand(png);
   png_set_strip_16(png);
@@ -81,7 +94,8 @@ std::unique_ptr<Image> LoadPngImage(const std::string& path) {
   MemoryInput input{&bytes, 0};
   png_set_read_fn(guard.mPng, &input, ReadFromMemory);
   std::unique_ptr<Image> image;
-  if (!DecodeRows(guard.mPng, guard.mInfo, image)) return nullptr;
+  png_set_user_limits(guard.mPng, kMaxSide, kMaxSide);
+  if (!DecodeRows(guard.mPng, guard.mInfo, bytes.size(), image)) return nullptr;
   return image;
 }
 

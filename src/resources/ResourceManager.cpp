@@ -260,8 +260,15 @@ std::shared_ptr<IParticleSystem> ResourceManager::CreateParticleSystem(const std
   if (!record) return {};
   const std::shared_ptr<IParticleSystem> prototype = As<ParticleRes>(record)->mTemplate;
   if (!prototype) return {};
-  std::shared_ptr<IParticleSystem> system = prototype->CreateFromTemplate();
-  if (system && !system->HasInfo()) system->ResolveInfo();
+  std::shared_ptr<IParticleSystem> system = prototype->CopyFromPrototype();
+  if (system && !system->HasImage() && !system->ResolveTexture()) {
+    ParticleRes* const particle = As<ParticleRes>(record);
+    if (!particle->mTextureReported) {
+      particle->mTextureReported = true;
+      std::cerr << "Particle " << id << ": texture " << system->GetTexturePath()
+                << " not found; the effect is not drawn\n";
+    }
+  }
   return system;
 }
 

@@ -116,6 +116,8 @@ class ResourceManager : public IResourceGroupOwner {
     ParticleRes() { mKind = KindParticle; }
 
     std::shared_ptr<IParticleSystem> mTemplate;
+    // A texture that no copy could find is reported once.
+    bool mTextureReported = false;
   };
 
   // The records of one kind by id; the map owns them. The group lists
@@ -172,6 +174,10 @@ class ResourceManager : public IResourceGroupOwner {
   // The resources that failed to load, each named once however often it
   // was asked for, in the order they failed.
   std::vector<std::string> GetLoadFailures() const;
+  // A problem of a manifest's entry that leaves the rest of the manifest
+  // and the game running: recorded as a load failure, with the manifest's
+  // line and file in the error text and detail beside it in the failures.
+  void ReportManifestProblem(const std::string& message, const std::string& detail);
 
   std::shared_ptr<Image> GetImage(const std::string& id, bool sameFileAlpha = false);
   Image* GetImagePtr(const std::string& id);
@@ -292,6 +298,8 @@ class ResourceManager : public IResourceGroupOwner {
   // The image record whose path equals path (extension dropped), ignoring
   // case and separators; a later loaded match wins over an unloaded one.
   ImageRes* FindImageByPath(const std::string& path);
+  // The message with the manifest's line and file while one is read.
+  std::string WithPosition(const std::string& message) const;
 };
 
 }  // namespace Kit

@@ -4,6 +4,7 @@
 #include "Renderer/Image.h"
 #include "Renderer/Renderer.h"
 #include "Renderer/RendererLock.h"
+#include "app/core/InputLimits.h"
 #include "app/core/PathHelpers.h"
 #include "app/core/StringConversion.h"
 #include "app/core/StringHelpers.h"
@@ -21,7 +22,8 @@ namespace Kit {
 namespace {
 
 constexpr int kDefaultAtlasSize = 1024;
-constexpr int kLargestAtlasSize = 1 << 30;
+// No texture the game makes is larger than a picture a file may ask for.
+constexpr int kLargestAtlasSize = static_cast<int>(InputLimits::kMaxImageSide);
 
 // "width" and "height": absent is 0, out of range is 1024, then rounded up
 // to a power of two of at least 1.

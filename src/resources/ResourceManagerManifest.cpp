@@ -181,15 +181,24 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
 // to no group load. Resources that fail to load go to RecordLoadFailure.
 void ResourceManager::Fail(const std::string& message) {
   const std::lock_guard<std::recursive_mutex> lock(mMapLock);
-  if (mParser == nullptr) {
-    mErrorText = message;
-    return;
-  }
-  mFailed = true;
-  mErrorText =
+  if (mParser != nullptr) mFailed = true;
+  mErrorText = WithPosition(message);
+}
+
+void ResourceManager::ReportManifestProblem(const std::string& message, const std::string& detail) {
+  const std::lock_guard<std::recursive_mutex> lock(mMapLock);
+  const std::string text = WithPosition(message);
+  RecordLoadFailure(text + " (" + detail + ")");
+  mErrorText = text;
+}
+
+std::string ResourceManager::WithPosition(const std::string& message) const {
+  if (mParser == nullptr) return message;
+  std::string text =
       "ResourceManager::" + message + " on Line " + std::to_string(mParser->GetCurrentLineNum());
   const std::string file = mParser->GetFileName();
-  if (!file.empty()) mErrorText += " in File '" + file + "'";
+  if (!file.empty()) text += " in File '" + file + "'";
+  return text;
 }
 
 }  // namespace Kit

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "Renderer/Image.h"
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 #include "app/core/PathHelpers.h"
 #include "app/core/StringConversion.h"
@@ -49,6 +50,17 @@ void AssignOffset(CharData& data, const int* v) {
   data.mOffsetY = v[1];
 }
 
+// A glyph's rectangle, offset and advance lie within the largest glyph
+// image; beyond it the sums a font makes of them would overflow.
+bool FitsTheGlyphImage(const CharData& data) {
+  const std::int64_t limit = InputLimits::kMaxImageSide;
+  for (const std::int64_t value : {data.mRectX, data.mRectY, data.mRectW, data.mRectH,
+                                   data.mOffsetX, data.mOffsetY, data.mWidth}) {
+    if (value < -limit || value > limit) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SimpleFont::Load(const std::string&, const std::string& path) {
@@ -67,8 +79,10 @@ bool SimpleFont::Load(const std::string&, const std::string& path) {
 
   mCharMap.clear();
   mCharList.clear();
-  const bool parsed = ParseStatements();
+  bool parsed = ParseStatements();
   mReader.reset();
+  for (const std::shared_ptr<CharData>& data : mCharList)
+    parsed = parsed && FitsTheGlyphImage(*data);
   if (!parsed) {
     mCharList.clear();
     return false;

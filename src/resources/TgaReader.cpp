@@ -24,11 +24,13 @@ std::unique_ptr<Image> LoadTgaImage(const std::string& path) {
   const int height = ReadU16(header + 14);
   if (header[16] != kPixelDepth || header[17] != kDescriptor) return nullptr;
 
-  std::unique_ptr<Image> image = MakeImage(width, height);
-  if (!image) return nullptr;
-  const size_t dataSize = image->mPixels.size() * 4;
+  if (!ImageSizeAllowed(width, height)) return nullptr;
+  // A file too short for its pixels is refused before anything is made.
+  const size_t dataSize = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   const size_t start = kHeaderSize + idLength;
   if (bytes.size() < start || bytes.size() - start < dataSize) return nullptr;
+  std::unique_ptr<Image> image = MakeImage(width, height);
+  if (!image) return nullptr;
 
   // Blue, green, red, alpha bytes are little-endian 0xAARRGGBB words.
   const std::uint8_t* p = bytes.data() + start;

@@ -5,6 +5,7 @@
 
 #include "sound/MuLaw.h"
 
+#include "app/core/InputLimits.h"
 #include "app/core/PakFile.h"
 #include "platform/audio/FileWriteTime.h"
 #include "platform/audio/SoundBuffer.h"
@@ -14,6 +15,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -21,9 +23,6 @@
 namespace Kit {
 
 namespace {
-
-// The largest buffer a sound may need.
-constexpr std::uint64_t kMaxSoundBytes = 0x0FFFFFFF;
 
 bool ReadBytes(PakFileHandle* file, void* out, std::size_t count) {
   return p_fread(out, 1, count, file) == count;
@@ -67,14 +66,25 @@ std::uint64_t RemainingBytes(PakFileHandle* file) {
   return end > position ? static_cast<std::uint64_t>(end - position) : 0;
 }
 
+// Only mono and stereo samples of 8 or 16 bits can be played.
+bool IsPlayableLayout(std::uint32_t channels, std::uint32_t bits) {
+  return (channels == 1 || channels == 2) && (bits == 8 || bits == 16);
+}
+
+// Worked out in 64 bits, since a damaged header's channels x bits x rate
+// does not fit in an int; a result beyond a field's range is clamped, and
+// the device refuses such a format.
 WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+  const std::uint64_t blockAlign = std::uint64_t{channels} * bits / 8;
+  const std::uint64_t averageBytes = blockAlign * rate;
   WaveFormat format;
   format.mFormatTag = kWaveFormatPcm;
   format.mChannels = channels;
   format.mSamplesPerSec = rate;
   format.mBitsPerSample = bits;
-  format.mBlockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  format.mAvgBytesPerSec = format.mBlockAlign * rate;
+  format.mBlockAlign = static_cast<std::uint16_t>(std::min<std::uint64_t>(blockAlign, 0xFFFF));
+  format.mAvgBytesPerSec =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(averageBytes, 0xFFFFFFFF));
   return format;
 }
 
@@ -132,7 +142,7 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& path) {
   const std::uint64_t size = frames * format.mBlockAlign;
   std::uint32_t locked = 0;
   std::uint8_t* data =
-      size > kMaxSoundBytes
+      !InputLimits::BlockFits(size)
           ? nullptr
           : CreateLockedBuffer(id, format, static_cast<std::uint32_t>(size), &locked);
   if (!data) {
@@ -201,7 +211,9 @@ bool DSoundManager::LoadWavSound(unsigned int id, const std::string& path) {
       return false;
   }
 
-  if (dataSize > RemainingBytes(file)) return false;
+  if (!IsPlayableLayout(channels, bits) || !InputLimits::BlockFits(dataSize) ||
+      dataSize > RemainingBytes(file))
+    return false;
   const WaveFormat format = MakePcmFormat(channels, rate, bits);
   std::uint32_t locked = 0;
   std::uint8_t* data = CreateLockedBuffer(id, format, dataSize, &locked);
@@ -234,7 +246,7 @@ bool DSoundManager::LoadAuSound(unsigned int id, const std::string& path) {
   if (channels == 0 || channels > 2) return false;
   // Worked out in 64 bits: a 32-bit product of a large size would wrap.
   const std::uint64_t size = static_cast<std::uint64_t>(bits) * dataSize / 8;
-  if (size > kMaxSoundBytes || dataSize > RemainingBytes(file)) return false;
+  if (!InputLimits::BlockFits(size) || dataSize > RemainingBytes(file)) return false;
   const WaveFormat format = MakePcmFormat(static_cast<std::uint16_t>(channels), rate, bits);
   std::uint32_t locked = 0;
   std::uint8_t* data = CreateLockedBuffer(id, format, static_cast<std::uint32_t>(size), &locked);

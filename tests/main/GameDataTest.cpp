@@ -3,8 +3,11 @@
 // group loads without an error, and the ids the code asks for are there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +16,18 @@
 #include "app/application/TApplication.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
+#include "particles/hgeParticleManager.h"
 #include "resources/Font.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/MusicDevice.h"
 #include "profile/TTrophyManager.h"
+#include "sound/music/AudiereMusicInterface.h"
 #include "support/ImageMemoryBackend.h"
+#include "support/SoundMaker.h"
+#include "support/TempFolder.h"
+#include "support/TextFiles.h"
 #include "support/TestRegistry.h"
 
 namespace {
@@ -54,6 +64,8 @@ class GameDataTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    // As start-up does before it reads the manifests.
+    HGE::RegisterParticleSystemMaker();
     registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
     registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
   }
@@ -184,6 +196,111 @@ TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {
   ASSERT_TRUE(image && image->IsLoaded());
   EXPECT_EQ(image->GetWidthInt(), 1024);
   EXPECT_EQ(image->GetHeightInt(), 768);
+}
+
+TEST_F(GameDataTest, EveryParticleEffectSpawnsWithItsTextureAndEmits) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  ASSERT_EQ(manager().GetParticleMap().size(), 3u);
+  HGE::hgeParticleManager effects;
+  for (const auto& [id, record] : manager().GetParticleMap()) {
+    SCOPED_TRACE(id);
+    const auto ps = effects.SpawnPSByName(id.c_str(), 512.0f, 384.0f);
+    ASSERT_TRUE(ps);
+    ASSERT_TRUE(ps->HasImage());
+    const auto* texture =
+        static_cast<Kit::ResourceManager::ImageRes*>(ps->GetImage()->GetResource());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->mFileFailed);
+    ps->Update(0.1f);
+    EXPECT_GT(ps->GetAliveCount(), 0);
+  }
+  // The one-shot effects finish by themselves; the sparkle runs on.
+  for (int frame = 0; frame < 40; ++frame) effects.Update(0.1f);
+  ASSERT_EQ(effects.GetCount(), 1);
+  EXPECT_EQ(effects.GetSystem(0)->GetResourceId(), "PARTICLE_SPARKLE");
+}
+
+TEST_F(GameDataTest, TheMusicListsNameTracksThatPlay) {
+  LoadManifests();
+  Kit::gResourceManager = registry.mResourceManager;
+  auto mixer = std::make_shared<Kit::Mixer>(22050);
+  Kit::AudiereMusicInterface music({},
+                                   [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
+  testing::internal::CaptureStderr();
+  music.LoadMusicList("properties\\MusicSetList.xml");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const auto& lists = music.GetPlaylists();
+  for (const char* name : {"Menu", "Cutscene", "InGameMenu"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(lists.count(name), 1u);
+    const Kit::Playlist& list = lists.at(name);
+    ASSERT_FALSE(list.mEntries.empty());
+    for (const Kit::PlaylistEntry& entry : list.mEntries) {
+      EXPECT_GT(music.GetMusicLength(entry.mTrackId), 5.0f);
+      EXPECT_GT(entry.mMinRepeats, 1) << "a short loop plays several times in a row";
+    }
+  }
+
+  // The menu list starts at once and is heard, its fade-in under way.
+  music.SelectPlaylist("Menu");
+  for (int i = 0; i < 10; ++i) music.Update(0.1f);
+  std::vector<std::int16_t> out(22050 * 2);
+  mixer->Mix(out.data(), 22050);
+  const KitTest::StereoStats stats = KitTest::MeasureStereo(out, 22050);
+  EXPECT_GT(stats.mRmsLeft, 500);
+  EXPECT_LT(stats.mPeakLeft, 32767);
+  music.UnloadAllMusic();
+  Kit::gResourceManager.reset();
+}
+
+// The whole road of the menu music to a sound device: the game's list and
+// track, the music device on the process's audio output, and SDL's disk
+// driver, which writes exactly the samples the device plays to a file.
+TEST_F(GameDataTest, TheMenuListIsHeardOnTheAudioDevice) {
+  KitTest::TempFolder folder;
+  const std::string output = folder.File("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  LoadManifests();
+  Kit::gResourceManager = registry.mResourceManager;
+  {
+    Kit::AudiereMusicInterface music;
+    ASSERT_TRUE(music.HasDevice());
+    music.LoadMusicList("properties\\MusicSetList.xml");
+    music.SelectPlaylist("Menu");
+    ASSERT_TRUE(music.IsPlaying(music.GetCurrentTrack()));
+    // Two seconds at the device's own pace: the track's fade-in.
+    auto last = std::chrono::steady_clock::now();
+    const auto end = last + std::chrono::seconds(2);
+    while (last < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const auto now = std::chrono::steady_clock::now();
+      music.Update(std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    // The interface gives the device back, which writes out the last block.
+  }
+  Kit::gResourceManager.reset();
+
+  const std::string bytes = KitTest::ReadFileBytes(output);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i * 2]) |
+                                           (static_cast<std::uint8_t>(bytes[i * 2 + 1]) << 8));
+  const std::size_t second = 44100 * 2;
+  ASSERT_GE(samples.size(), second * 3 / 2) << "the device wrote " << bytes.size() << " bytes";
+  const auto rms = [&samples](std::size_t from, std::size_t count) {
+    return KitTest::MeasureStereo(std::vector<std::int16_t>(
+                                      samples.begin() + static_cast<std::ptrdiff_t>(from),
+                                      samples.begin() + static_cast<std::ptrdiff_t>(from + count)),
+                                  44100)
+        .mRmsLeft;
+  };
+  const double start = rms(0, second / 4);
+  const double later = rms(second, second / 2);
+  EXPECT_GT(later, 1000) << "the menu track is heard";
+  EXPECT_GT(later, start * 2) << "and fades in";
 }
 
 TEST_F(GameDataTest, TrophyScriptRuns) {

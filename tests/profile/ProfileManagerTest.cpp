@@ -7,9 +7,17 @@
 #include "support/TempAppData.h"
 #include "support/TextFiles.h"
 
+#include "app/core/AppDataFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -454,6 +462,64 @@ TEST_F(ProfileManagerTest, DamagedBodiesFailTheLoadAndHandOutNothing) {
   EXPECT_EQ(ReadFile("Profile_01.xml.bad7"), files[6]);
 }
 
+TEST_F(ProfileManagerTest, ValuesThatAreNoCharacterReadAsReplacementsAndSaveAgain) {
+  // A lone surrogate, and a reference past the last code point.
+  RecordText record;
+  record.name = "A&#xD800;n";
+  record.vars = {{"1.Word", "x&#xDC01;y&#x110000;z"}};
+  WriteFile("Profile_01.xml", ProfileFile(record));
+
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  std::shared_ptr<PlayerProfile> profile;
+  ASSERT_TRUE(manager.LoadProfile(profile, "Profile_01"));
+  EXPECT_EQ(profile->m_Name, L"A\xFFFDn");
+  EXPECT_EQ(profile->GetVarW("1.Word", L""), L"x\xFFFDy\xFFFDz");
+  ASSERT_TRUE(manager.SaveProfile(profile));
+  EXPECT_NE(ReadFile("Profile_01.xml").find("<second>x\xEF\xBF\xBDy\xEF\xBF\xBDz</second>"),
+            std::string::npos);
+  std::shared_ptr<PlayerProfile> again;
+  ASSERT_TRUE(manager.LoadProfile(again, "Profile_01"));
+  EXPECT_EQ(again->GetVars(), profile->GetVars());
+}
+
+TEST_F(ProfileManagerTest, KeysAndValuesKeepTheirZeroBytesAlike) {
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  profile->msProfilePath = "Profile_01";
+  profile->SetVar(std::string("key\0tail", 8), std::string("value\0tail", 10));
+  profile->SetVar("plain", std::string("\0", 1));
+  ASSERT_TRUE(manager.SaveProfile(profile));
+
+  std::shared_ptr<PlayerProfile> loaded;
+  ASSERT_TRUE(manager.LoadProfile(loaded, "Profile_01"));
+  EXPECT_EQ(loaded->GetVars(), profile->GetVars());
+  EXPECT_EQ(loaded->GetVar(std::string("key\0tail", 8), ""), std::string("value\0tail", 10));
+}
+
+TEST_F(ProfileManagerTest, CountsBeyondWhatTheFileHoldsFailBeforeAllocating) {
+  // 1.8 KB asking for a hundred million completed games.
+  RecordText record;
+  std::string file = ProfileFile(record);
+  const size_t games = file.find("<count>0</count>", file.find("<m_completedGames"));
+  file.replace(games, 16, "<count>100000000</count>");
+  RecordText vars;
+  std::string manyVars = ProfileFile(vars);
+  const size_t count = manyVars.find("<count>6</count>");
+  manyVars.replace(count, 16, "<count>4294967295</count>");
+
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  for (const std::string& bytes : {file, manyVars}) {
+    WriteFile("Profile_01.xml", bytes);
+    std::shared_ptr<PlayerProfile> profile;
+    EXPECT_FALSE(manager.LoadProfile(profile, "Profile_01"));
+    EXPECT_EQ(profile, nullptr);
+  }
+  EXPECT_EQ(ReadFile("Profile_01.xml.bad"), file);
+}
+
 TEST_F(ProfileManagerTest, CorruptGlobalConfigurationIsMovedAsideAndAnEmptyOneStarts) {
   WriteFile("globalcfg.xml", "<?xml garbage");
   ProfileManager manager(1);
@@ -506,6 +572,84 @@ TEST_F(ProfileManagerTest, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_FALSE(manager.SaveProfile(profile));
   EXPECT_EQ(FolderContents(appData.Path()),
             (std::vector<std::string>{"Profile_01.xml", "globalcfg.xml"}));
+}
+
+// Saves that cannot reach the disk: each is reported, the file that was
+// there stays as it was, and nothing is left beside it.
+class SaveFailureTest : public ProfileManagerTest {
+ protected:
+  void SetUp() override {
+    manager.CreateGlobalConfiguration();
+    profile->msProfilePath = "Profile_01";
+    profile->SetVarInt("1.Level", 1);
+    ASSERT_TRUE(manager.SaveProfile(profile));
+    before = ReadFile("Profile_01.xml");
+    profile->SetVarInt("1.Level", 2);
+  }
+
+  // Saves once with the failure in place; answers what went to stderr.
+  std::string FailingSave() {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.SaveProfile(profile));
+    return testing::internal::GetCapturedStderr();
+  }
+
+  void ExpectOldFileKept() {
+    EXPECT_EQ(ReadFile("Profile_01.xml"), before);
+    EXPECT_EQ(FolderContents(appData.Path()), std::vector<std::string>{"Profile_01.xml"});
+  }
+
+  ProfileManager manager{1};
+  std::shared_ptr<PlayerProfile> profile = std::make_shared<PlayerProfile>();
+  std::string before;
+};
+
+TEST_F(SaveFailureTest, AFullDiskIsReportedAndTheOldFileKept) {
+  // A file-size limit stands in for a full disk: writes past it fail. It
+  // leaves room for the captured report, which is a file too.
+  constexpr rlim_t kLimit = 512;
+  ASSERT_GT(before.size(), 2 * kLimit);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string first = FailingSave();
+  const std::string second = FailingSave();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  std::cerr.clear();
+
+  const std::string path = appData.File("Profile_01.xml");
+  EXPECT_NE(first.find("Saving the profile failed: " + path), std::string::npos);
+  // The message box (its text on stderr without a display) comes once.
+  EXPECT_NE(first.find("Save failed: The game could not save \"" + path + "\""), std::string::npos);
+  EXPECT_NE(second.find("Saving the profile failed: " + path), std::string::npos);
+  EXPECT_EQ(second.find("Save failed:"), std::string::npos);
+  ExpectOldFileKept();
+}
+
+TEST_F(SaveFailureTest, AFileWhereTheFolderShouldBeIsReported) {
+  // The data folder's path now names a file.
+  const std::string folder = appData.Path() + "/sub";
+  ASSERT_TRUE(WriteFileBytes(folder, "a file"));
+  SetAppDataFolder(std::wstring(folder.begin(), folder.end()) + L"/");
+  EXPECT_NE(FailingSave().find("Saving the profile failed: " + folder + "/Profile_01.xml"),
+            std::string::npos);
+  SetAppDataFolder(std::wstring(appData.Path().begin(), appData.Path().end()) + L"/");
+  ASSERT_TRUE(std::filesystem::remove(folder));
+  ExpectOldFileKept();
+}
+
+TEST_F(SaveFailureTest, AReadOnlyFolderIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder rights do not stop the superuser";
+  std::filesystem::permissions(
+      appData.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string report = FailingSave();
+  std::filesystem::permissions(appData.Path(), std::filesystem::perms::owner_all);
+  EXPECT_NE(report.find("Saving the profile failed: "), std::string::npos);
+  ExpectOldFileKept();
 }
 
 TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {

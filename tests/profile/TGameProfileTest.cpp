@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 
@@ -136,6 +138,14 @@ TEST_F(TGameProfileTest, PlayingTimeAddsTheTimeSinceTheStart) {
   const std::int64_t once = TProfile::GetInt64("PlayingTime", 0);
   EXPECT_GE(once, 100);
   EXPECT_LE(once, 102);
+}
+
+TEST_F(TGameProfileTest, PlayingTimeAtTheEndOfTheRangeStaysThere) {
+  // A profile file may hold any time: the sum never wraps.
+  TProfile::SetInt64("PlayingTime", std::numeric_limits<std::int64_t>::max());
+  profile->StartPlayTime();
+  profile->EndPlayTime();
+  EXPECT_EQ(TProfile::GetInt64("PlayingTime", 0), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(TGameProfileTest, WithoutACurrentPlayerProfileNothingIsStored) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,21 @@ TEST(TTrophyManagerTest, TheGamesHooksDropEveryTrophyAfterItsId) {
   EXPECT_TRUE(hooks.trackers.empty());
 }
 
+TEST(TTrophyManagerTest, NumbersBeyondAnIntAreHeldAtItsEnds) {
+  Recording hooks;
+  TTrophyManager manager;
+  manager.Init({}, {}, hooks.IndexOf(0), hooks.Make());
+  ASSERT_TRUE(manager.RunScript(
+      "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
+      "Points=1e10, Hidden=true, Progress={ Type='Number', Min=0/0, Max=-1e300 } }",
+      "trophy.lua"));
+  ASSERT_EQ(hooks.trackers.size(), 1u);
+  const TTrophyInfo& info = *hooks.trackers[0]->mInfo;
+  EXPECT_EQ(info.mPoints, std::numeric_limits<int>::max());
+  EXPECT_EQ(info.mMin, 0);
+  EXPECT_EQ(info.mMax, std::numeric_limits<int>::min());
+}
+
 TEST(TTrophyManagerTest, ScriptErrorsAreLoggedNeverFatal) {
   struct Case {
     const char* what;
@@ -137,6 +153,8 @@ TEST(TTrophyManagerTest, ScriptErrorsAreLoggedNeverFatal) {
        "Progress={ Type='Bar' } }",
        1, "Unknown Trophy progress. \"Bar\" is not valid progress name.", 0},
       {"no library is open", "print('hello')", 1, "attempt to call global 'print'", 0},
+      {"endless loop", "while true do end", -1, "trophy.lua:1: script runs too long, stopped", 0},
+      {"endless growth", "local s = 'x' while true do s = s .. s end", -1, "not enough memory", 0},
       {"error after a good trophy",
        "Trophy{ ID='a', Name='n', GainedDescription='g', NotGainedDescription='n', Kind='Normal', "
        "Hidden=true, "

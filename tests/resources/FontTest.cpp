@@ -370,6 +370,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"EndInsideWidthList", "Define CharList\n('A')\nDefine WidthList\n(5, 9"},
         BadDescription{"EndInsideTuple", "Define CharList\n('A')\nDefine RectList\n((0, 0, 4"},
         BadDescription{"NumberOutOfRange", Replace(kDescription, "(5, 9,", "(5, 99999999999,")},
+        // Values an int holds whose sums (offset + height, width + offset)
+        // would overflow.
+        BadDescription{"OffsetBeyondTheGlyphImage",
+                       Replace(kDescription, "(0, 12))", "(0, 2147483647))")},
+        BadDescription{"RectBeyondTheGlyphImage",
+                       Replace(kDescription, "(20, 0, 4, 2))", "(20, 0, 2147483647, 2))")},
+        BadDescription{"AdvanceBeyondTheGlyphImage", Replace(kDescription, "9, 4)", "9, -9000)")},
         BadDescription{"KerningValuesUnended", Replace(kDescription, "(-3);", "(-3)")},
         BadDescription{"NoImageName", Replace(kDescription, "'glyphs'", "glyphs")},
         BadDescription{"NoPointSize", Replace(kDescription, "LayerSetPointSize Main 14;", "")},

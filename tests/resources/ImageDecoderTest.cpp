@@ -8,6 +8,8 @@
 #include "support/ImageMaker.h"
 #include "support/TempFolder.h"
 
+#include <zlib.h>
+
 namespace {
 
 using Kit::ImageLib::Image;
@@ -254,7 +256,9 @@ TEST_F(ImageDecoderTest, GifDamage) {
 
 TEST_F(ImageDecoderTest, HugeSizesAreRefusedBeforeAllocating) {
   EXPECT_EQ(Kit::ImageLib::MakeImage(32768, 32768), nullptr);
+  EXPECT_EQ(Kit::ImageLib::MakeImage(8193, 16), nullptr);
   EXPECT_EQ(Kit::ImageLib::MakeImage(0, 5), nullptr);
+  EXPECT_NE(Kit::ImageLib::MakeImage(8192, 1), nullptr);
 
   KitTest::GifSpec spec = RowNumberGif(1, 1);
   spec.mIndexes = {1};
@@ -263,6 +267,74 @@ TEST_F(ImageDecoderTest, HugeSizesAreRefusedBeforeAllocating) {
   const size_t descriptor = gif.find(',');
   gif[descriptor + 5] = gif[descriptor + 6] = gif[descriptor + 7] = gif[descriptor + 8] = '\xFF';
   EXPECT_EQ(LoadImageFile(Write("huge.gif", gif), false), nullptr);
+}
+
+// Small files whose headers ask for pictures the game cannot take, or for
+// more pixels than their data could hold: each is refused by the size
+// check before anything is allocated.
+std::string WithU16LE(std::string bytes, size_t at, int value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+  return bytes;
+}
+
+std::string WithU32BE(std::string bytes, size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+  return bytes;
+}
+
+// The PNG with its IHDR size changed and the chunk's checksum made good.
+std::string PngOfSize(std::uint32_t width, std::uint32_t height) {
+  std::string png = KitTest::MakePng(MakeGradient(1, 1), KitTest::PngKind::Rgb);
+  png = WithU32BE(WithU32BE(png, 16, width), 20, height);
+  const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + 12);
+  return WithU32BE(png, 29, static_cast<std::uint32_t>(crc32(0, chunk, 17)));
+}
+
+TEST_F(ImageDecoderTest, HeadersAskingForTooMuchAreRefused) {
+  // An 18-byte TGA header of 65535 x 65535, and one within the size limit
+  // that has no pixels behind it.
+  const std::string tgaHeader = KitTest::MakeTga(MakeGradient(1, 1)).substr(0, 18);
+  const std::string giantTga = WithU16LE(WithU16LE(tgaHeader, 12, 0xFFFF), 14, 0xFFFF);
+  EXPECT_EQ(LoadImageFile(Write("giant.tga", giantTga), false), nullptr);
+  const std::string emptyTga = WithU16LE(WithU16LE(tgaHeader, 12, 8000), 14, 8000);
+  EXPECT_EQ(LoadImageFile(Write("empty.tga", emptyTga), false), nullptr);
+
+  // A GIF of 8000 x 8000 with a few bytes of image data.
+  KitTest::GifSpec spec = RowNumberGif(1, 1);
+  spec.mIndexes = {1};
+  std::string gif = KitTest::MakeGif(spec);
+  const size_t descriptor = gif.find(',');
+  gif = WithU16LE(WithU16LE(gif, descriptor + 5, 8000), descriptor + 7, 8000);
+  EXPECT_EQ(LoadImageFile(Write("short.gif", gif), false), nullptr);
+
+  // A PNG of 30000 x 30000 with good checksums, and one of 8000 x 8000
+  // whose compressed rows cannot fill it.
+  EXPECT_EQ(LoadImageFile(Write("giant.png", PngOfSize(30000, 30000)), false), nullptr);
+  EXPECT_EQ(LoadImageFile(Write("short.png", PngOfSize(8000, 8000)), false), nullptr);
+
+  // A JPEG frame header of 30000 x 30000.
+  std::string jpeg = KitTest::MakeJpeg(MakeGradient(16, 16), 90);
+  const size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg = WithU32BE(jpeg, frame + 5, (30000u << 16) | 30000u);
+  EXPECT_EQ(LoadImageFile(Write("giant.jpg", jpeg), false), nullptr);
+}
+
+TEST_F(ImageDecoderTest, JpegCutShortStopsWhereItsDataEnds) {
+  // A 4096 x 4096 frame header on the data of a small picture: what the
+  // data holds is decoded, and the rows below are not made up.
+  std::string jpeg = KitTest::MakeJpeg(MakeGradient(16, 16), 90);
+  const size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg = WithU32BE(jpeg, frame + 5, (4096u << 16) | 4096u);
+  jpeg.resize(jpeg.size() - 2);  // no end marker
+  const std::unique_ptr<Image> image = LoadImageFile(Write("tall.jpg", jpeg), false);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->mWidth, 4096);
+  ASSERT_EQ(image->mHeight, 4096);
+  EXPECT_EQ(image->mPixels[0] >> 24, 0xFFu);
+  EXPECT_EQ(image->mPixels.back(), 0u);
 }
 
 }  // namespace

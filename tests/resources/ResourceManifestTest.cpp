@@ -98,7 +98,8 @@ TEST_F(ResourceManifestTest, AnErrorKeepsTheRecordsBeforeItAndReadsNothingAfter)
 }
 
 TEST_F(ResourceManifestTest, AnUnreadableParticleIsReportedButTheRestIsRead) {
-  EXPECT_FALSE(
+  // A missing effect is no reason to stop the game.
+  EXPECT_TRUE(
       Load("<ResourceManifest>\n<Resources id=\"Fx\">\n<Particle id=\"PARTICLE_HINT\" "
            "path=\"fx/hint.psi\"/>\n"
            "<Sound path=\"s.ogg\"/>\n</Resources>\n</ResourceManifest>\n"));
@@ -230,6 +231,13 @@ TEST_F(ResourceManifestTest, AnimationAttributesGiveCelsDelaysAndTotals) {
       {R"(cols="2" anim="loop" framemap="")", 1, {}, {0}, 1},
       {R"(rows="0" anim="once" framedelay="3")", 1, {}, {}, 3},
       {R"(cols="4" anim="none" framemap="0,1")", 1, {}, {}, 0},
+      // Delays that add up past an int are held at the largest int.
+      {R"(cols="3" anim="loop" perframedelay="2147483647,2147483647,5")",
+       3,
+       {2147483647, 2147483647, 5},
+       {},
+       2147483647},
+      {R"(cols="1000" anim="loop" framedelay="2147483647")", 1000, {}, {}, 2147483647},
   };
   int index = 0;
   std::string body = "<ResourceManifest><Resources id=\"A\">";
@@ -247,6 +255,19 @@ TEST_F(ResourceManifestTest, AnimationAttributesGiveCelsDelaysAndTotals) {
     EXPECT_EQ(record->mAnimInfo.mPerFrameDelay, c.delays);
     EXPECT_EQ(record->mAnimInfo.mFrameMap, c.frameMap);
     EXPECT_EQ(record->mAnimInfo.mTotalAnimTime, c.total);
+  }
+}
+
+TEST_F(ResourceManifestTest, CelTablesBeyondTheLimitAreRefused) {
+  // 20000 x 20000 ping-pong cels would be a frame map of 800 million
+  // entries; rows x cols of 65536 x 65536 would wrap an int to 0.
+  for (const char* size : {R"(rows="20000" cols="20000")", R"(rows="65536" cols="65536")"}) {
+    SCOPED_TRACE(size);
+    EXPECT_FALSE(Load(std::string("<ResourceManifest><Resources id=\"A\">\n<Image path=\"") +
+                      size[6] + ".png\" " + size +
+                      R"( anim="pingpong"/></Resources></ResourceManifest>)"));
+    EXPECT_EQ(mManager.GetErrorText(),
+              "ResourceManager::Too many animation cels. on Line 2 in File 'm.xml'");
   }
 }
 

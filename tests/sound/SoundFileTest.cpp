@@ -104,6 +104,14 @@ TEST_F(SoundFileTest, WavChunkVariants) {
       {"no data chunk fails", {FmtChunk(1, 22050, 16), {"LIST", "abcd"}}, false, "", 0, 0},
       {"empty data fails", {FmtChunk(1, 22050, 16), DataChunk("")}, false, "", 0, 0},
       {"24-bit fails", {FmtChunk(1, 22050, 24), DataChunk(kSamples)}, false, "", 0, 0},
+      // Channels x bits x rate far beyond an int: refused, nothing wraps.
+      {"65535 channels of 65535 bits fail",
+       {FmtChunk(65535, 0xFFFFFFFF, 65535), DataChunk(kSamples)},
+       false,
+       "",
+       0,
+       0},
+      {"three channels fail", {FmtChunk(3, 22050, 16), DataChunk(kSamples)}, false, "", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

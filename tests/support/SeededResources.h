@@ -47,6 +47,14 @@ class SeededResourceManager : public Kit::ResourceManager {
     RecordsOf(KindImage)[id] = std::move(owned);
     return record->mImage.get();
   }
+  // A sound record under id that holds the sound id soundId.
+  void AddSound(const std::string& id, int soundId) {
+    auto record = std::make_unique<SoundRes>();
+    record->mId = id;
+    record->mPath = id;
+    record->mSoundId = soundId;
+    RecordsOf(KindSound)[id] = std::move(record);
+  }
   // A font record under id; a null font is a declared font not loaded.
   void AddFont(const std::string& id, std::shared_ptr<Kit::Font> font) {
     auto record = std::make_unique<FontRes>();

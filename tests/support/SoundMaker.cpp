@@ -36,11 +36,11 @@ void AppendPage(std::string& out, const ogg_page& page) {
 WavChunk FmtChunk(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                   std::uint16_t formatTag) {
   std::string body;
-  const auto align = static_cast<std::uint16_t>(channels * bits / 8);
+  const auto align = static_cast<std::uint16_t>(std::uint32_t{channels} * bits / 8);
   PutU16LE(body, formatTag);
   PutU16LE(body, channels);
   PutU32LE(body, rate);
-  PutU32LE(body, align * rate);
+  PutU32LE(body, static_cast<std::uint32_t>(std::uint64_t{align} * rate));
   PutU16LE(body, align);
   PutU16LE(body, bits);
   return {"fmt ", body};

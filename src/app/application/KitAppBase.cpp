@@ -20,6 +20,7 @@
 #include "app/core/TRect.h"
 #include "app/core/cResInstance.h"
 #include "app/core/cResManager.h"
+#include "particles/hgeParticleSystem.h"
 #include "platform/threads/Thread.h"
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
@@ -98,6 +99,8 @@ void KitAppBase::MountPaks() {
 void KitAppBase::Init() {
   SetupBackBuffer();
   InitRuntime();
+  // Particle resources are read with the manifests.
+  HGE::RegisterParticleSystemMaker();
   LoadResourceManifests();
   LoadStartupGroups();
   ShowFirstScreen();

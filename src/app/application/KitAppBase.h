@@ -169,7 +169,8 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   void SetStringW(const std::string& id, const std::wstring& text);
   bool FindString(const std::string& id, std::wstring& out) const;
   bool GetStringW(const std::string& id, std::wstring& out) const { return FindString(id, out); }
-  std::wstring GetStringOrDefault(const std::string& id, const std::string& defaultText) const;
+  std::wstring GetStringOrDefault(const std::string& id,
+                                  const std::string& defaultText) const override;
   // One text table into the string table; false only when a required
   // table could not be parsed.
   bool LoadProperties(const std::string& path, bool required);

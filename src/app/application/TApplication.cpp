@@ -238,6 +238,10 @@ void TApplication::OnResourcesLoaded() {
     cursors->SetCursorImage(0, Kit::gResourceManager->GetImage("IMAGE_GAME_CURSOR"));
     cursors->SetCursorImage(1, Kit::gResourceManager->GetImage("IMAGE_HAND_CURSOR"));
   }
+  if (const auto music = Kit::System::GetMusicInterface()) {
+    music->LoadMusicList("properties\\MusicSetList.xml");
+    music->SelectPlaylist("Menu");
+  }
 }
 
 void TApplication::GetInitialResourceGroups(std::vector<std::string>& groups,

@@ -34,6 +34,14 @@ class IApplication {
   virtual bool IsSingleInstance() { return true; }
   virtual std::wstring GetTitle() = 0;
   virtual std::wstring GetString(const std::string& id) = 0;
+  // The text of id, or defaultText widened when the text tables have none.
+  virtual std::wstring GetStringOrDefault(const std::string& id,
+                                          const std::string& defaultText) const {
+    (void)id;
+    std::wstring text;
+    for (const unsigned char c : defaultText) text += static_cast<wchar_t>(c);
+    return text;
+  }
   virtual int GetWidth() = 0;
   virtual int GetHeight() = 0;
   virtual void OnTimer() {}

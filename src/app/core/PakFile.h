@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 
 namespace Kit {
@@ -33,30 +35,28 @@ class PakFile {
   PakFileHandle* mHandle = nullptr;
 };
 
-// An open file from its start to where reading ends. Read in blocks rather
-// than sized by its reported length, which a folder opened as a file gives
-// as a huge number.
+// An open file from its start; false when its length is more than any file
+// the game reads may take (InputLimits), as a folder opened as a file
+// reports. Only the bytes really read are kept.
 template <class Bytes>
-void ReadAll(PakFileHandle* file, Bytes& bytes) {
+bool ReadAll(PakFileHandle* file, Bytes& bytes) {
   bytes.clear();
+  p_fseek(file, 0, SEEK_END);
+  const long size = p_ftell(file);
   p_fseek(file, 0, SEEK_SET);
-  typename Bytes::value_type block[16384];
-  for (;;) {
-    const std::size_t got = p_fread(block, 1, sizeof block, file);
-    bytes.insert(bytes.end(), block, block + got);
-    if (got < sizeof block) return;
-  }
+  if (size < 0 || !InputLimits::BlockFits(static_cast<std::uint64_t>(size))) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  bytes.resize(bytes.empty() ? 0 : p_fread(bytes.data(), 1, bytes.size(), file));
+  return true;
 }
 
 // The whole file through the file layer, archives first, then the disk;
-// false (bytes empty) when it can't be opened.
+// false (bytes empty) when it can't be opened or is too large.
 template <class Bytes>
 bool ReadWholeFile(const std::string& path, Bytes& bytes) {
   bytes.clear();
   const PakFile file(path.c_str(), "rb");
-  if (!file) return false;
-  ReadAll(file.Get(), bytes);
-  return true;
+  return file && ReadAll(file.Get(), bytes);
 }
 
 }  // namespace Kit

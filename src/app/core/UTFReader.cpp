@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Kit {
 
@@ -46,6 +47,14 @@ void UTFReader::Open(PakFileHandle* file, int encoding) {
   } else {
     mAtStart = true;
   }
+}
+
+void UTFReader::OpenBytes(std::vector<char> bytes, int encoding) {
+  Open(nullptr, encoding);
+  mEncoding = encoding;
+  mBufferSize = static_cast<int>(bytes.size());
+  mBuffer = std::move(bytes);
+  mBuffer.push_back('\0');
 }
 
 void UTFReader::DetectBOM() {

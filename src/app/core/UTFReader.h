@@ -39,6 +39,9 @@ class UTFReader {
 
   // The file is not owned: the reader never closes it.
   void Open(PakFileHandle* file, int encoding);
+  // Reads bytes already in memory, in the given encoding (no mark is
+  // looked for).
+  void OpenBytes(std::vector<char> bytes, int encoding);
   void SetEncoding(int encoding) { mEncoding = encoding; }
   int GetEncoding() const { return mEncoding; }
   void DetectBOM();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Kit {
 
@@ -37,12 +38,26 @@ bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncodi
   if (forceEncoding) mReader.SetEncoding(encoding);
   mReader.LoadWholeFile();
   mReader.ConvertToUtf8();
-  mFileName = path;
+  Restart(path);
+  return true;
+}
+
+void XMLParser::OpenBuffer(const std::string& name, std::vector<char> bytes, int encoding) {
+  mReader.Close();
+  if (mFile != nullptr) {
+    p_fclose(mFile);
+    mFile = nullptr;
+  }
+  mReader.OpenBytes(std::move(bytes), encoding);
+  Restart(name);
+}
+
+void XMLParser::Restart(const std::string& name) {
+  mFileName = name;
   mFailed = false;
   mLastEmptyName = nullptr;
   mCutLineFeeds = 0;
   mState = READ_TAG;
-  return true;
 }
 
 bool XMLParser::Fail() {

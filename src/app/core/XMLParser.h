@@ -5,6 +5,7 @@
 #include "app/core/XMLElement.h"
 
 #include <string>
+#include <vector>
 
 namespace Kit {
 
@@ -24,6 +25,8 @@ class XMLParser {
   // encoding is one of UTFReader::Encoding; a byte-order mark may change it
   // unless forceEncoding is set.
   bool OpenFile(const std::string& path, int encoding, bool forceEncoding);
+  // Parses bytes already in memory; name stands for the file in messages.
+  void OpenBuffer(const std::string& name, std::vector<char> bytes, int encoding);
   // False at the end of the data, and on a syntax error, which sets failed.
   bool NextElement(XMLElement& element);
   // Reads up to the first end tag of that name, without counting nesting.
@@ -43,6 +46,8 @@ class XMLParser {
   bool ReadText(XMLElement& element);
   void AppendEntity(XMLElement& element, const char* name);
   bool Fail();
+  // A fresh reading position, after the reader got its data.
+  void Restart(const std::string& name);
   // Where the memory copy's byte at position lies, as a name pointer.
   const char* At(int position) const { return mReader.GetBuffer() + position; }
   // Ends the text that started before the byte just read. A line feed cut

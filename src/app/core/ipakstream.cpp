@@ -16,10 +16,9 @@ bool ipakstream::open(const std::wstring& name) {
 }
 
 bool ipakstream::Load(PakFileHandle* handle) {
-  // Only the bytes really read are handed out.
-  ReadAll(handle, mBuffer);
+  const bool read = ReadAll(handle, mBuffer);
   setg(mBuffer.data(), mBuffer.data(), mBuffer.data() + mBuffer.size());
-  return true;
+  return read;
 }
 
 }  // namespace Kit

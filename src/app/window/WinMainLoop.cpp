@@ -9,6 +9,7 @@
 #include "app/system/WinServices.h"
 #include "app/zoom/WinZoomInputListener.h"
 #include "app/core/AppDataFolder.h"
+#include "platform/files/AtomicFileWriter.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/IZoomManager.h"
 #include "app/core/OSServices.h"
@@ -97,8 +98,11 @@ bool WinMainLoop::TakeSingleInstance(KitAppBase& app) {
   const std::string name = "Notify" + app.GetProductFolderName();
   mNotifyMessage = RegisterWindowMessage(name);
   const std::string folder = NarrowFolder(GetAppDataFolder());
-  if (folder.empty() || mMutex.Acquire(folder, name) != SingleInstance::Result::AlreadyRunning)
-    return true;
+  if (folder.empty()) return true;
+  const SingleInstance::Result result = mMutex.Acquire(folder, name);
+  // The only copy running: what a kill left half written is nobody's now.
+  if (result == SingleInstance::Result::Owner) RemoveStaleTempFiles(folder);
+  if (result != SingleInstance::Result::AlreadyRunning) return true;
   if (!app.IsSingleInstance()) return true;
   mMutex.NotifyOwner();
   return false;

@@ -6,7 +6,9 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace Kit {
@@ -25,6 +27,21 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// mkstemp's six-character suffix after the writer's ".tmp".
+constexpr char kTempMarker[] = ".tmp";
+constexpr std::size_t kTempSuffixLength = 6;
+
+bool IsWriterTempName(const std::string& name) {
+  const std::size_t markerLength = sizeof kTempMarker - 1;
+  if (name.size() <= markerLength + kTempSuffixLength) return false;
+  const std::size_t marker = name.size() - kTempSuffixLength - markerLength;
+  if (name.compare(marker, markerLength, kTempMarker) != 0) return false;
+  for (std::size_t i = name.size() - kTempSuffixLength; i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -83,6 +100,20 @@ void AtomicFileWriter::Discard() {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   AtomicFileWriter writer(path);
   return writer.Write(bytes) && writer.Commit();
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  int removed = 0;
+  for (fs::directory_iterator it(ResolveDiskPath(folder), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || !IsWriterTempName(it->path().filename().string()))
+      continue;
+    if (fs::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace Kit

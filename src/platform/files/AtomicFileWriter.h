@@ -44,4 +44,11 @@ class AtomicFileWriter {
 // Replaces the file's content with the bytes, atomically as above.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Removes the temporary files a writer left in the folder when the program
+// was killed between creating and renaming one (names ending in ".tmp" and
+// six letters or digits); other files and sub-folders stay. Only a program
+// sure that no other copy of itself is writing there may call this. Answers
+// how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
+
 }  // namespace Kit

@@ -2,6 +2,8 @@
 
 #include "sound/music/MusicSource.h"
 
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
 #include "resources/ResourceManager.h"
 
 #include "app/core/Random.h"
@@ -404,6 +406,26 @@ void MusicInterface::SelectPlaylist(const std::string& name) {
     return;
   }
   FadeOutCurrent();
+}
+
+void MusicInterface::LoadMusicList(const std::string& path) {
+  const std::shared_ptr<Scene> scene = Scene::Create();
+  scene->LoadSceneFile(path);
+  const ClipBase::Ptr root = scene->GetClip("_root");
+  if (!root) return;
+  for (int i = 0; i < root->GetChildCount(); ++i) {
+    const ClipBase::Ptr listed = root->GetChild(i);
+    if (!listed) continue;
+    Playlist list;
+    list.mName = listed->GetName();
+    for (int j = 0; j < listed->GetChildCount(); ++j) {
+      const ClipBase::Ptr child = listed->GetChild(j);
+      if (!child) continue;
+      const KitVector2 at = child->GetPosition();
+      ReadListEntry(list, child->GetName(), at.x, at.y);
+    }
+    mPlaylists[list.mName] = list;
+  }
 }
 
 void MusicInterface::ReadListEntry(Playlist& list, const std::string& name, float x, float y) {

@@ -105,6 +105,12 @@ class MusicInterface {
   // goes on with its next track; without, the music stops at once.
   virtual void StopPlaylist(bool fade);
   virtual void SelectPlaylist(const std::string& name);
+  // Play lists from a scene file: each child of the root clip is a list
+  // named after it (replacing one of the same name), its children the
+  // option words and the music resources. A file that doesn't load has
+  // said so through the scene loader and adds what it read before the
+  // error.
+  virtual void LoadMusicList(const std::string& path);
   // Unclamped, as the application hands it over (0 while muted).
   virtual void SetMasterVolume(float volume);
 

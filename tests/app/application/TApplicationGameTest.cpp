@@ -18,6 +18,12 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "app/application/AppBaseTestApp.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/MusicDevice.h"
+#include "sound/music/AudiereMusicInterface.h"
+#include "support/SeededResources.h"
+#include "support/SoundMaker.h"
+#include "support/TextFiles.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -125,6 +131,50 @@ TEST_F(TApplicationGameTest, LoadingScreenHoldsCloseRequestsUntilTheResourcesAre
   SetMenuCreator(EMenuId::ID_LOADING, {});
   EXPECT_EQ(app->CreateLoadingScreen(false), nullptr);
   EXPECT_FALSE(app->mbLoading);
+}
+
+TEST_F(TApplicationGameTest, TheStartupLoadStartsTheMenuMusicAndQuittingFadesItOut) {
+  std::filesystem::create_directories(folder.File("properties"));
+  std::filesystem::create_directories(folder.File("music"));
+  ASSERT_TRUE(
+      KitTest::WriteFileBytes(folder.File("music/menu.ogg"),
+                              KitTest::MakeOgg(1, 8000, KitTest::Sine(300, 8000, 8000, 9000))));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("properties/MusicSetList.xml"),
+                                      "<scene><root><clip name=\"Menu\">"
+                                      "<clip name=\"MUSIC_MENU\"/></clip></root></scene>"));
+  auto resources = std::make_shared<KitTest::SeededResourceManager>();
+  resources->AddMusic("MUSIC_MENU", "music\\menu");
+  registry.mResourceManager = resources;
+  auto mixer = std::make_shared<Kit::Mixer>(8000);
+  auto music = std::make_shared<Kit::AudiereMusicInterface>(
+      Kit::MusicInterface::FrameTimeSource{},
+      [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
+  registry.mMusicInterface = music;
+  OfferScreen(EMenuId::ID_LOADING);
+  const auto app = Make("Gloamhall");
+  app->InitManagers();
+
+  app->CreateLoadingScreen(true);
+  app->OnResourcesLoaded();
+  EXPECT_EQ(music->GetCurrentPlaylist().mName, "Menu");
+  const int track = music->GetCurrentTrack();
+  EXPECT_GE(track, 100000);
+  EXPECT_TRUE(music->IsPlaying(track));
+  EXPECT_TRUE(music->IsPlaylistPlaying());
+
+  // Later loads leave the music alone.
+  app->CreateLoadingScreen(false);
+  app->OnResourcesLoaded();
+  EXPECT_EQ(music->GetCurrentTrack(), track);
+  EXPECT_EQ(music->GetPlaylists().at("Menu").mEntries.size(), 1u);
+
+  app->Quit();
+  EXPECT_TRUE(app->IsQuitting());
+  EXPECT_FALSE(music->IsPlaylistPlaying());
+  EXPECT_FLOAT_EQ(music->FindTrack(track)->mFadeTime, -2.0f);
+  EXPECT_TRUE(music->FindTrack(track)->mStopWhenFaded);
+  registry.mMusicInterface.reset();
+  music->UnloadAllMusic();
 }
 
 TEST_F(TApplicationGameTest, LevelNamesAndResourceGroups) {

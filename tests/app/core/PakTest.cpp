@@ -314,11 +314,10 @@ TEST_F(PakTest, GlobalFunctionsAndStreamReadThroughTheProcessLayer) {
   EXPECT_FALSE(missing.open(L"g\\none.txt"));
 }
 
-// Whole files come through the file layer from an archive or the disk, in
-// blocks (the archive entry spans several); a folder opened as a file reads
-// as nothing instead of as its huge reported length.
+// Whole files come through the file layer from an archive or the disk; a
+// folder opened as a file reads as nothing, whatever length it reports.
 TEST_F(PakTest, WholeFilesReadFromArchivesAndDisk) {
-  std::string big(40000, '\0');
+  std::string big(4000, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
   ASSERT_TRUE(
       Kit::GetPakInterface().AddPakFile(Archive("w.pak", PakWriter().Add("w\\big.bin", big)), ""));

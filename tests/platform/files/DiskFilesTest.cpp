@@ -124,4 +124,24 @@ TEST(AtomicFileWriterTest, MissingFolderFailsCleanly) {
   EXPECT_EQ(KitTest::ReadFileBytes(folder.File("f.txt")), "x");
 }
 
+TEST(AtomicFileWriterTest, StaleTempFilesOfTheWriterAreRemovedAndNothingElse) {
+  KitTest::TempFolder folder;
+  // What kills between creating and renaming leave behind.
+  const std::string stale = folder.File("Profile_01.xml.tmpAb12Cd");
+  const std::string leftOver = folder.File("globalcfg.xml.tmpZZ9911");
+  ASSERT_TRUE(KitTest::WriteFileBytes(stale, ""));
+  ASSERT_TRUE(KitTest::WriteFileBytes(leftOver, "half"));
+  const std::vector<std::string> kept = {"globalcfg.xml", "notes.tmp", "a.tmp12345", "b.tmpABC-12",
+                                         "c.tmpABCDEFG"};
+  for (const std::string& name : kept) ASSERT_TRUE(KitTest::WriteFileBytes(folder.File(name), "k"));
+  fs::create_directory(folder.File("d.tmpABCDEF"));
+
+  EXPECT_EQ(Kit::RemoveStaleTempFiles(folder.Path()), 2);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(leftOver));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder.File(name))) << name;
+  EXPECT_TRUE(fs::is_directory(folder.File("d.tmpABCDEF")));
+  EXPECT_EQ(Kit::RemoveStaleTempFiles(folder.File("missing")), 0);
+}
+
 }  // namespace
