@@ -44,10 +44,7 @@ bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncodi
 
 void XMLParser::OpenBuffer(const std::string& name, std::vector<char> bytes, int encoding) {
   mReader.Close();
-  if (mFile != nullptr) {
-    p_fclose(mFile);
-    mFile = nullptr;
-  }
+  mFile.Close();
   mReader.OpenBytes(std::move(bytes), encoding);
   Restart(name);
 }
