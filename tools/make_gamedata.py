@@ -519,8 +519,9 @@ def particle_description(effect):
     # The location's integers are the bit patterns of the floats (0, 0).
     lines.append('\t<vecLocation class_id="2" tracking_level="0" version="0">'
                  "<mX>0</mX><mY>0</mY></vecLocation>")
-    for name in ("mPolygonClipPoints", "mWayPoints"):
-        lines.append("\t<%s><count>0</count><item_version>0</item_version></%s>" % (name, name))
+    lines.append('\t<mPolygonClipPoints class_id="3" tracking_level="0" version="0">'
+                 "<count>0</count><item_version>0</item_version></mPolygonClipPoints>")
+    lines.append("\t<mWayPoints><count>0</count><item_version>0</item_version></mWayPoints>")
     member("mPlayMode", 0)
     member("mPlayTime", 0.0)
     member("m_emiterShape", e["shape"])

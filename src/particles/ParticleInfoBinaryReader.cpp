@@ -77,6 +77,7 @@ void ParticleInfoBinaryReader::Vector(const char*, hgeVector& out) {
 }
 
 void ParticleInfoBinaryReader::VectorList(const char*, std::vector<hgeVector>& out) {
+  ClassPreamble(kVectorListClass);
   const std::uint32_t count = Count(2 * sizeof(std::uint32_t), -1);
   if (mLibraryVersion >= kItemVersionSince) Word();
   std::vector<hgeVector> items(count);

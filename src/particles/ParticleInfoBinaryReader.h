@@ -14,7 +14,8 @@ namespace HGE {
 // bytes whatever this machine's long or size_t. After the header (the
 // signature string, the library version byte and the native-size check) the
 // members follow without names; each class carries a tracking byte and a
-// version byte the first time one of its objects appears.
+// version byte the first time one of its objects appears (the vector lists
+// count as a class of their own; strings and fixed arrays do not).
 class ParticleInfoBinaryReader {
  public:
   explicit ParticleInfoBinaryReader(std::vector<char> bytes);
@@ -33,7 +34,7 @@ class ParticleInfoBinaryReader {
   void FloatArray(const char* name, float* out, int capacity);
 
  private:
-  enum ClassSlot { kInfoClass, kColorClass, kVectorClass, kClassCount };
+  enum ClassSlot { kInfoClass, kColorClass, kVectorClass, kVectorListClass, kClassCount };
 
   const char* Take(std::size_t size);
   std::uint8_t Byte();
@@ -46,7 +47,7 @@ class ParticleInfoBinaryReader {
   std::vector<char> mBytes;
   std::size_t mPosition = 0;
   int mLibraryVersion = 0;
-  bool mClassSeen[kClassCount] = {false, false, false};
+  bool mClassSeen[kClassCount] = {false, false, false, false};
 };
 
 }  // namespace HGE

@@ -124,7 +124,8 @@ void ParticleInfoXmlReader::FloatArray(const char* name, float* out, int capacit
 }
 
 void ParticleInfoXmlReader::Next() {
-  if (!mParser.NextElement(mElement)) Fail("the file ends early");
+  if (mParser.NextElement(mElement)) return;
+  Fail(mParser.HasFailed() ? "the XML is broken" : "the file ends early");
 }
 
 void ParticleInfoXmlReader::ExpectStart(const char* name) {

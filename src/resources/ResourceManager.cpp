@@ -17,6 +17,7 @@
 #include "app/core/XMLElement.h"
 #include "app/core/XMLParser.h"
 #include "app/core/cResManager.h"
+#include "platform/files/DiskPath.h"
 
 #include <iostream>
 #include <vector>
@@ -325,6 +326,9 @@ bool ResourceManager::LoadGroup(const std::string& group) {
     mFailed = false;
     if (mGroupLists.find(group) == mGroupLists.end()) return false;
   }
+  // Every resource tries names that may not exist: the folders are listed
+  // once for the whole group.
+  const DiskListingScope listings;
   StartLoadGroup(group);
   while (LoadNextResource()) {
   }

@@ -11,7 +11,8 @@ namespace KitTest {
 // The bytes of a binary description archive, laid out member by member as
 // the archive library wrote them on a 32-bit little-endian machine (library
 // version 5): four-byte sizes and counts, one-byte bools, and a tracking and
-// a version byte before the first object of each class.
+// a version byte before the first object of each class (a vector of
+// objects being one).
 class ParticleArchiveWriter {
  public:
   explicit ParticleArchiveWriter(int libraryVersion = 5) {
@@ -59,6 +60,8 @@ class ParticleArchiveWriter {
     out.Word(static_cast<std::uint32_t>(info.vecLocation.mX));
     out.Word(static_cast<std::uint32_t>(info.vecLocation.mY));
     for (const auto* list : {&info.mPolygonClipPoints, &info.mWayPoints}) {
+      // A vector of objects is a class of its own.
+      if (list == &info.mPolygonClipPoints) out.Preamble(0);
       out.Word(static_cast<std::uint32_t>(list->size()));
       out.Word(0);
       for (const HGE::hgeVector& v : *list) {

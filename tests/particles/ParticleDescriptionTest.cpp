@@ -165,6 +165,7 @@ TEST_F(ParticleDescriptionTest, RefusedFilesLeaveTheDescriptionAlone) {
       {"other archive", Replaced(v5, "serialization::archive", "something::else"),
        "not a serialization archive"},
       {"cut inside", v5.substr(0, v5.find("<vecLocation")), "the file ends early"},
+      {"cut inside a tag", v5.substr(0, v5.find("<vecLocation") + 5), "the XML is broken"},
       {"empty", "", "the file ends early"},
   };
   for (const Case& c : cases) {

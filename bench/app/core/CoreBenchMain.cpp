@@ -25,11 +25,14 @@ std::map<std::string, double>& Throughputs() {
   return figures;
 }
 
-std::string MakeSceneXml(std::size_t targetSize) {
+}  // namespace
+
+SceneXml MakeSceneXml(std::size_t targetSize) {
   std::ostringstream out;
+  std::size_t elements = 1;
   out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- generated scene -->\n<scene "
          "name=\"bench\">\n";
-  for (int i = 0; out.tellp() < static_cast<std::streamoff>(targetSize); ++i) {
+  for (int i = 0; out.tellp() < static_cast<std::streamoff>(targetSize) - 300; ++i) {
     out << "  <clip name=\"room_" << i << "\" x=\"" << (i % 1024) << ".5\" y=\"" << (i % 768)
         << "\" scaleX=\"1.0\" scaleY=\"1.0\" rotation=\"0\" visible=\"true\">\n"
         << "    <image name=\"bed_" << i << "\" src=\"images\\rooms\\bed_" << (i % 7)
@@ -37,19 +40,38 @@ std::string MakeSceneXml(std::size_t targetSize) {
         << "    <text name=\"label\" font=\"main\">Room &amp; board " << i << "</text>\n"
         << "    <var name=\"price\" type=\"int\" value=\"" << (i * 13 % 500) << "\"/>\n"
         << "  </clip>\n";
+    elements += 4;
   }
   out << "</scene>\n";
-  return out.str();
+  return {out.str(), elements};
 }
 
-}  // namespace
+const std::string& SceneXmlFile(std::size_t size, std::size_t& elements) {
+  static std::map<std::size_t, std::pair<std::string, std::size_t>> files;
+  auto it = files.find(size);
+  if (it == files.end()) {
+    const SceneXml xml = MakeSceneXml(size);
+    const std::string file = Folder().File("scene_" + std::to_string(size) + ".xml");
+    std::ofstream(file, std::ios::binary) << xml.text;
+    it = files.emplace(size, std::make_pair(file, xml.elements)).first;
+  }
+  elements = it->second.second;
+  return it->second.first;
+}
 
 const std::string& SceneXmlPath() {
+  std::size_t elements = 0;
+  return SceneXmlFile(5u << 20, elements);
+}
+
+const std::string& SceneArchivePath(std::size_t& elements) {
+  static const SceneXml xml = MakeSceneXml(64u << 10);
   static const std::string path = [] {
-    const std::string file = Folder().File("scene.xml");
-    std::ofstream(file, std::ios::binary) << MakeSceneXml(5u << 20);
+    const std::string file = Folder().File("scenes.pak");
+    KitTest::PakWriter().Add("readme.txt", "scenes").Add(kPakSceneName, xml.text).WriteTo(file);
     return file;
   }();
+  elements = xml.elements;
   return path;
 }
 
@@ -112,16 +134,11 @@ int main(int argc, char** argv) {
   const struct {
     const char* benchmark;
     const char* figure;
-  } throughputs[] = {{"BM_XmlParseKit", "xml_parse_kit"},
-                     {"BM_XmlParsePugixml", "xml_parse_pugixml"},
-                     {"BM_PakReadEntry", "pak_read_entry"},
-                     {"BM_PlainFread", "pak_plain_fread"}};
+  } throughputs[] = {{"BM_PakReadEntry", "pak_read_entry"}, {"BM_PlainFread", "pak_plain_fread"}};
   for (const auto& t : throughputs) {
     const double rate = KitBench::RecordedThroughput(t.benchmark);
     if (rate > 0) std::printf("figure %s %.1f MB/s\n", t.figure, rate / 1e6);
   }
-  // Above 1: our parser is faster than pugixml on the same file.
-  PrintRatio("xml_parse_vs_pugixml", "BM_XmlParseKit", "BM_XmlParsePugixml");
   // The time an archive read takes over a plain read of the same bytes.
   PrintRatio("pak_read_vs_fread", "BM_PlainFread", "BM_PakReadEntry");
   return 0;

@@ -25,6 +25,7 @@
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/files/DiskPath.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
@@ -189,6 +190,9 @@ bool KitAppBase::LoadResourceGroup(const std::string& name) {
   const std::shared_ptr<ResourceManager> resources = gResourceManager;
   if (!resources) return false;
   mLoadingGroup = true;
+  // Every resource tries names that may not exist: the folders are listed
+  // once for the whole group.
+  const DiskListingScope listings;
   resources->StartLoadGroup(name);
   const bool onMainThread = GetCurrentThreadIdValue() == mMainThreadId;
   while (resources->LoadNextResource()) {

@@ -84,6 +84,7 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   mCommitted = true;
+  ClearDiskPathCache();
   SyncFolder(FolderOf(mTargetPath));
   return true;
 }

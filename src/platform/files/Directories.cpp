@@ -25,12 +25,14 @@ bool IsFolder(const std::string& path) {
 
 bool CreateDirectoryWide(const std::wstring& path) {
   const std::string disk = ResolveDiskPath(WidePathToNarrow(path));
+  ClearDiskPathCache();
   return !disk.empty() && ::mkdir(disk.c_str(), kOwnerOnly) == 0;
 }
 
 bool CreateDirectoryTree(const std::string& path) {
   const std::string disk = ResolveDiskPath(path);
   if (disk.empty()) return false;
+  ClearDiskPathCache();
   for (size_t pos = disk.find('/', 1); pos != std::string::npos; pos = disk.find('/', pos + 1)) {
     const std::string prefix = disk.substr(0, pos);
     if (::mkdir(prefix.c_str(), kOwnerOnly) != 0 && errno != EEXIST) return false;
@@ -41,6 +43,7 @@ bool CreateDirectoryTree(const std::string& path) {
 
 bool DeleteFileWide(const std::wstring& path) {
   const std::string disk = ResolveDiskPath(WidePathToNarrow(path));
+  ClearDiskPathCache();
   return !disk.empty() && ::unlink(disk.c_str()) == 0;
 }
 

@@ -11,7 +11,27 @@ namespace Kit {
 // kept as given, so the result can name a file that is still to be created.
 std::string ResolveDiskPath(const std::string& path);
 
-// Forgets every cached folder listing (tests that rename folders use it).
+// Resolves path as ResolveDiskPath does and answers whether a file or
+// folder of that name exists.
+bool LocateDiskPath(const std::string& path, std::string& resolved);
+
+// Forgets every cached folder listing: the file layer does so whenever it
+// creates, renames or removes something, and tests that rename folders
+// behind its back call it.
 void ClearDiskPathCache();
+
+// While one of these lives (on any thread), a folder listed once is taken
+// as it stands, without asking the disk again: looking up a name, found or
+// not, costs no system call. Loading a group of resources holds one, since
+// its many look-ups of names that may not exist would otherwise each cost
+// several calls. Changes this program makes through its own file layer are
+// still seen.
+class DiskListingScope {
+ public:
+  DiskListingScope();
+  ~DiskListingScope();
+  DiskListingScope(const DiskListingScope&) = delete;
+  DiskListingScope& operator=(const DiskListingScope&) = delete;
+};
 
 }  // namespace Kit

@@ -2,6 +2,12 @@
 
 #include "platform/files/DiskPath.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace Kit {
 
 namespace {
@@ -18,6 +24,46 @@ void AppendUtf8(std::string& out, unsigned cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
   }
   out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// Files shorter than this are read whole when they are opened and served
+// from memory: opening, one read and closing is all the disk sees of them,
+// where a stream on the file would add size queries and seeks.
+constexpr std::size_t kWholeFileLimit = 64 * 1024;
+
+std::FILE* OpenForReading(const std::string& disk, const std::string& mode) {
+  const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::vector<char> bytes(kWholeFileLimit);
+  ssize_t got;
+  do {
+    got = ::read(fd, bytes.data(), bytes.size());
+  } while (got < 0 && errno == EINTR);
+  // A read of a file comes up short only at its end. A longer file, or
+  // anything that is not read this way (a folder), gets a stream on it.
+  if (got < 0 || static_cast<std::size_t>(got) >= bytes.size()) {
+    if (got > 0 && ::lseek(fd, 0, SEEK_SET) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, mode.c_str());
+    if (!file) ::close(fd);
+    return file;
+  }
+  ::close(fd);
+  const auto size = static_cast<std::size_t>(got);
+  // A memory stream that owns its buffer, holding the bytes read and
+  // positioned at the start, as a stream on the file would be. (One byte
+  // more than the data: a full buffer would lose its last byte to the
+  // terminating zero such a stream writes.)
+  std::FILE* file = ::fmemopen(nullptr, size + 1, "w+");
+  if (!file) return nullptr;
+  if (std::fwrite(bytes.data(), 1, size, file) != size) {
+    std::fclose(file);
+    return nullptr;
+  }
+  std::rewind(file);
+  return file;
 }
 
 }  // namespace
@@ -38,7 +84,18 @@ std::string WidePathToNarrow(const std::wstring& path) {
 
 std::FILE* NarrowFOpen(const std::string& path, const std::string& mode) {
   if (path.empty() || mode.empty()) return nullptr;
-  return std::fopen(ResolveDiskPath(path).c_str(), mode.c_str());
+  std::string disk;
+  const bool found = LocateDiskPath(path, disk);
+  const bool reading = mode[0] == 'r' && mode.find('+') == std::string::npos;
+  // A name the listings do not hold is not asked of the disk again.
+  if (reading && !found) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  if (reading) return OpenForReading(disk, mode);
+  std::FILE* file = std::fopen(disk.c_str(), mode.c_str());
+  if (file) ClearDiskPathCache();
+  return file;
 }
 
 std::FILE* WideFOpen(const std::wstring& path, const std::wstring& mode) {

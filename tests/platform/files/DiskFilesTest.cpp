@@ -43,6 +43,67 @@ TEST(DiskPathTest, FilesCreatedAfterALookupAreFound) {
   EXPECT_EQ(Kit::ResolveDiskPath(folder.File("saves/B.txt")), folder.File("Saves/b.TXT"));
 }
 
+TEST(DiskPathTest, AListingScopeAnswersFromTheListingsAndSeesItsOwnWrites) {
+  KitTest::TempFolder folder;
+  fs::create_directories(folder.File("Art"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Bed.png"), "png"));
+  {
+    const Kit::DiskListingScope scope;
+    std::string resolved;
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/bed.PNG"), resolved));
+    EXPECT_EQ(resolved, folder.File("Art/Bed.png"));
+    EXPECT_FALSE(Kit::LocateDiskPath(folder.File("art/bed.jpg"), resolved));
+    EXPECT_EQ(resolved, folder.File("Art/bed.jpg"));
+    EXPECT_EQ(Kit::NarrowFOpen(folder.File("art/bed.jpg"), "rb"), nullptr);
+    // Made behind the file layer's back: the listing of this scope stands.
+    ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Lamp.png"), "png"));
+    EXPECT_FALSE(Kit::LocateDiskPath(folder.File("art/lamp.png"), resolved));
+    // Made through it: seen at once.
+    std::FILE* made = Kit::NarrowFOpen(folder.File("art/Rug.png"), "wb");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("ART/rug.png"), resolved));
+    EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/lamp.png"), resolved));
+    const Kit::DiskListingScope nested;
+    std::FILE* bed = Kit::NarrowFOpen(folder.File("art/BED.png"), "rb");
+    ASSERT_NE(bed, nullptr);
+    std::fclose(bed);
+  }
+  // After the scope the disk is asked again.
+  ASSERT_TRUE(KitTest::WriteFileBytes(folder.File("Art/Desk.png"), "png"));
+  std::string resolved;
+  EXPECT_TRUE(Kit::LocateDiskPath(folder.File("art/desk.png"), resolved));
+  EXPECT_EQ(resolved, folder.File("Art/Desk.png"));
+}
+
+TEST(DiskPathTest, FilesReadWholeOrStreamedReadTheSame) {
+  KitTest::TempFolder folder;
+  for (const std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{64 * 1024},
+                                 std::size_t{64 * 1024 + 1}, std::size_t{200000}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    bytes.back() = '\0';  // ends in a zero byte
+    const std::string path = folder.File("f" + std::to_string(size) + ".bin");
+    ASSERT_TRUE(KitTest::WriteFileBytes(path, bytes));
+    std::FILE* file = Kit::NarrowFOpen(path, "rb");
+    ASSERT_NE(file, nullptr) << size;
+    ASSERT_EQ(std::fseek(file, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(file), static_cast<long>(size)) << size;
+    std::rewind(file);
+    std::string back(size + 8, 'x');
+    EXPECT_EQ(std::fread(back.data(), 1, back.size(), file), size) << size;
+    back.resize(size);
+    EXPECT_EQ(back, bytes) << size;
+    EXPECT_EQ(std::fgetc(file), EOF) << size;
+    EXPECT_TRUE(std::feof(file)) << size;
+    std::fseek(file, 0, SEEK_SET);
+    EXPECT_EQ(std::fgetc(file), static_cast<unsigned char>(bytes[0])) << size;
+    EXPECT_EQ(std::ungetc('A', file), 'A');
+    EXPECT_EQ(std::fgetc(file), 'A') << size;
+    std::fclose(file);
+  }
+}
+
 TEST(DiskPathTest, WideNamesStandForTheirBytes) {
   EXPECT_EQ(Kit::WidePathToNarrow(L"a\u00e9"), "a\xE9");
   EXPECT_EQ(Kit::WidePathToNarrow(L"\u20ac"), "\xE2\x82\xAC");
