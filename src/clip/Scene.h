@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "clip/ClipBase.h"
+#include "clip/TGraph.h"
 #include "clip/sVar.h"
 
 namespace HGE {
@@ -20,6 +21,8 @@ namespace Kit {
 
 class XMLElement;
 class XMLParser;
+struct sKeyFrame;
+struct sTimeline;
 
 // A load error as the loader caught it: the message it raised, and the file
 // and line it was reading.
@@ -127,6 +130,19 @@ class Scene {
   // Reads one event, which must be an end event.
   void ExpectEnd();
   XMLParser& GetParser() { return *mParser; }
+
+  // The data readers among a clip's children: the keyframe timelines and
+  // named frames of the clip's animation, and path graphs, which go to
+  // mGraphs. Each reads its element's whole body.
+  void LoadTimelines(const XMLElement& element, const ClipBase::Ptr& clip);
+  void LoadTimeline(const XMLElement& element, sTimeline& timeline);
+  void LoadKeyFrame(const XMLElement& element, sKeyFrame& key);
+  void LoadNamedFrames(const XMLElement& element, const ClipBase::Ptr& clip);
+  void LoadGraph(const XMLElement& element);
+  void LoadGraphNode(const XMLElement& element, TGraphNode& node);
+
+  // The graphs read, in file order.
+  std::vector<TGraph> mGraphs;
 
   ClipBase::Ptr mRoot;
   ClipBase::Ptr mLibrary;

@@ -16,5 +16,8 @@ void BuildImportElement(Scene& scene, const XMLElement& element, const ClipBase:
 void BuildMergeElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildHoItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildItemElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildAnimationElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildTimelinesElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildGraphElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 
 }  // namespace Kit

@@ -15,6 +15,9 @@ void RegisterClipSceneElements() {
   RegisterSceneElement("string", BuildStringElement);
   RegisterSceneElement("import", BuildImportElement);
   RegisterSceneElement("merge", BuildMergeElement);
+  RegisterSceneElement("Animation", BuildAnimationElement);
+  RegisterSceneElement("graph", BuildGraphElement);
+  RegisterSceneElement("Timelines", BuildTimelinesElement);
 }
 
 }  // namespace Kit
