@@ -3,6 +3,7 @@
 #include "widgets/cImageHitMap.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
+#include "clip/TTimeAnimation.h"
 #include "Renderer/Image.h"
 #include "app/core/Random.h"
 
@@ -133,6 +134,16 @@ ClipPtr FindImageClip(const ClipPtr& clip, const bool animatingOnly) {
     if (ClipPtr found = FindImageClip(clip->GetChild(i), animatingOnly)) return found;
   }
   return nullptr;
+}
+
+std::shared_ptr<TTimeAnimation> GetClipTimeAnimation(const ClipPtr& clip) {
+  return clip ? std::dynamic_pointer_cast<TTimeAnimation>(clip->GetContent()) : nullptr;
+}
+
+std::shared_ptr<TTimeAnimation> GetPivotAnimation(const ClipPtr& clip) {
+  const ClipPtr pivot = clip ? clip->GetParent() : nullptr;
+  if (!pivot || pivot->GetName().rfind("PIVOT_", 0) != 0) return nullptr;
+  return GetClipTimeAnimation(pivot->GetParent());
 }
 
 void StartRandomAnimations(const ClipPtr& clip) {

@@ -6,6 +6,7 @@
 namespace Kit {
 
 class ClipBase;
+class TTimeAnimation;
 class cImageHitMap;
 
 // Driving the cel animations of image contents across clip trees: restart,
@@ -28,6 +29,12 @@ void RewindClipTree(const ClipPtr& clip, bool paused);
 void RewindClipTreeToStart(const ClipPtr& clip);
 void ForEachClipAnimation(const ClipPtr& clip, const std::function<void(const ClipPtr&)>& f);
 ClipPtr FindImageClip(const ClipPtr& clip, bool animatingOnly);
+
+// The clip's keyframe animation, or null.
+std::shared_ptr<TTimeAnimation> GetClipTimeAnimation(const ClipPtr& clip);
+// For a clip under a "PIVOT_" clip: the animation of the pivot's parent,
+// which moves the clips below the pivot.
+std::shared_ptr<TTimeAnimation> GetPivotAnimation(const ClipPtr& clip);
 
 // A group is a clip without an image of its own whose children all have
 // images: child 0 is the idle animation, the others special ones.

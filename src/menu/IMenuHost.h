@@ -6,6 +6,7 @@
 namespace Kit {
 class Widget;
 }
+class TMenuManager;
 
 // What the menu manager needs of the application, which sits above the
 // menu framework and implements it.
@@ -24,6 +25,9 @@ class IMenuHost {
   virtual void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) = 0;
   virtual void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) = 0;
   virtual void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) = 0;
+  // What the screens use: the menus to switch, and button sounds by id.
+  virtual std::shared_ptr<TMenuManager> GetMenuManager() const = 0;
+  virtual void PlayMenuSound(const std::string& soundId) = 0;
 
  protected:
   ~IMenuHost() = default;

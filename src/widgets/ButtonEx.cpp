@@ -1,10 +1,10 @@
 #include "widgets/ButtonEx.h"
 
+#include "widgets/IWidgetHost.h"
 #include "widgets/WidgetManager.h"
 #include "widgets/cTooltip.h"
 #include "resources/ResourceManager.h"
 #include "Renderer/Image.h"
-#include "app/core/ICursorManager.h"
 #include "app/core/System.h"
 
 namespace Kit {
@@ -55,26 +55,24 @@ void ButtonEx::MouseLeave() {
 }
 
 void ButtonEx::ApplyHoverCursor() {
-  const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
-  if (!cursors) return;
-  mSavedCursor = cursors->GetCursor();
-  cursors->SetCursor(mHoverCursor);
+  IWidgetHost* const host = GetWidgetHost();
+  if (host == nullptr) return;
+  mSavedCursor = host->GetCursor();
+  host->SetCursor(mHoverCursor);
 }
 
 void ButtonEx::RestoreSavedCursor() {
-  if (const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager()) {
-    cursors->SetCursor(mSavedCursor);
-  }
+  if (IWidgetHost* const host = GetWidgetHost()) host->SetCursor(mSavedCursor);
   mSavedCursor = -1;
 }
 
 void ButtonEx::SetHoverCursor(const int cursorId) {
-  const std::shared_ptr<ICursorManager> cursors = System::GetCursorManager();
+  IWidgetHost* const host = GetWidgetHost();
   if (cursorId < 0) {
     mHoverCursor = -1;
   } else {
     mHoverCursor = cursorId;
-    if (cursors && cursors->GetCustomCursors()) mShowHandCursor = false;
+    if (host != nullptr && host->UsesImageCursors()) mShowHandCursor = false;
   }
   const bool hovered = mWidgetManager != nullptr && !mDisabled &&
                        mWidgetManager->GetOverWidget() == static_cast<Widget*>(this);

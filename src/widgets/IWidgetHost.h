@@ -20,6 +20,9 @@ class IWidgetHost {
   virtual bool IsShiftDown() const = 0;
   virtual bool IsControlDown() const = 0;
   virtual void SetCursor(int cursorId) = 0;
+  virtual int GetCursor() const = 0;
+  // The cursor manager draws image cursors (the custom-cursor setting).
+  virtual bool UsesImageCursors() const = 0;
   // Sets the zoom manager's view and the renderer's transform from the
   // widget's own view.
   virtual void ApplyWidgetView(Widget& widget) = 0;

@@ -43,6 +43,8 @@ class Host : public IMenuHost {
   void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) override {
     visibility.emplace_back(screen, visible);
   }
+  std::shared_ptr<TMenuManager> GetMenuManager() const override { return nullptr; }
+  void PlayMenuSound(const std::string& soundId) override { sounds.push_back(soundId); }
 
   int pending = -1;
   int closeRequests = 0;
@@ -51,6 +53,7 @@ class Host : public IMenuHost {
   std::vector<std::shared_ptr<Kit::Widget>> screens;
   std::vector<std::shared_ptr<Kit::Widget>> removed;
   std::vector<std::pair<std::shared_ptr<Kit::Widget>, bool>> visibility;
+  std::vector<std::string> sounds;
 };
 
 class TMenuManagerTest : public testing::Test {

@@ -112,6 +112,8 @@ class FakeHost : public Kit::IWidgetHost {
   void SetCursor(const int cursorId) override {
     mCalls.push_back("cursor " + std::to_string(cursorId));
   }
+  int GetCursor() const override { return mCursor; }
+  bool UsesImageCursors() const override { return mImageCursors; }
   void ApplyWidgetView(Kit::Widget&) override { mCalls.push_back("view"); }
   Kit::IFont* GetDefaultFont() override { return nullptr; }
   bool SkipsFirstLoadGroups() const override { return mSkipFirstLoad; }
@@ -133,6 +135,8 @@ class FakeHost : public Kit::IWidgetHost {
   bool mShift = false;
   bool mControl = false;
   bool mSkipFirstLoad = false;
+  int mCursor = 0;
+  bool mImageCursors = false;
   std::map<std::string, std::shared_ptr<FakeGroup>> mGroups;
   std::vector<std::string> mCalls;
 };

@@ -218,6 +218,16 @@ void KitAppBase::SetCursor(int cursorId) {
   if (const auto cursors = System::GetCursorManager()) cursors->SetCursor(cursorId);
 }
 
+int KitAppBase::GetCursor() const {
+  const auto cursors = System::GetCursorManager();
+  return cursors ? cursors->GetCursor() : 0;
+}
+
+bool KitAppBase::UsesImageCursors() const {
+  const auto cursors = System::GetCursorManager();
+  return cursors && cursors->GetCustomCursors();
+}
+
 void KitAppBase::LoadMetaAtlas(const std::string& name) {
   if (gResourceManager) gResourceManager->LoadMetaAtlas(name);
 }

@@ -122,6 +122,8 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   bool SkipsFirstLoadGroups() const override;
   IFont* GetDefaultFont() override;
   void SetCursor(int cursorId) override;
+  int GetCursor() const override;
+  bool UsesImageCursors() const override;
   void LoadMetaAtlas(const std::string& name) override;
   std::shared_ptr<IResourceGroup> GetResGroup(const std::string& name) override;
   void QueueResGroup(const std::shared_ptr<IResourceGroup>& group) override;
