@@ -98,6 +98,17 @@ std::FILE* NarrowFOpen(const std::string& path, const std::string& mode) {
   return file;
 }
 
+std::size_t ReadFileAt(std::FILE* file, void* buffer, std::size_t size, long offset, bool& ok) {
+  const int fd = file ? ::fileno(file) : -1;
+  ok = fd >= 0;
+  if (!ok) return 0;
+  ssize_t n;
+  do {
+    n = ::pread(fd, buffer, size, offset);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 std::FILE* WideFOpen(const std::wstring& path, const std::wstring& mode) {
   return NarrowFOpen(WidePathToNarrow(path), WidePathToNarrow(mode));
 }
