@@ -8,6 +8,7 @@
 #include "screens/TMenuCutscene.h"
 #include "screens/TMenuIntro.h"
 #include "screens/TMenuLoading.h"
+#include "screens/TMenuSettingsDialog.h"
 
 namespace {
 
@@ -30,4 +31,5 @@ void RegisterScreens() {
   SetMenuCreator(EMenuId::ID_LOADING, &MakeScreen<TMenuLoading>);
   SetMenuCreator(EMenuId::ID_CUTSCENE, &MakeScreen<TMenuCutscene>);
   SetMenuCreator(EMenuId::ID_CREDITS, &MakeScreen<TMenuCredits>);
+  SetMenuCreator(EMenuId::ID_SETTINGS_DIALOG, &MakeScreen<TMenuSettingsDialog>);
 }

@@ -96,9 +96,9 @@ TEST_F(CutsceneFlowTest, TheCreditsFollowOnlyTheCutsceneAfterTheLastStageOfTheGa
     int kind, level, stage;
     bool credits;
   };
-  for (const Case& c : {Case{true, 2, 4, 9, true}, Case{true, 2, 4, 8, false},
-                        Case{true, 2, 3, 9, false}, Case{true, 1, 4, 9, false},
-                        Case{false, 2, 4, 9, false}}) {
+  for (const Case& c :
+       {Case{true, 2, 4, 9, true}, Case{true, 2, 4, 8, false}, Case{true, 2, 3, 9, false},
+        Case{true, 1, 4, 9, false}, Case{false, 2, 4, 9, false}}) {
     if (c.profile && !GetGameProfile(app->GetProfileManager()->GetCurrentProfile()))
       SelectProfile();
     if (!c.profile) app->GetProfileManager()->DeleteCurrentProfile();
