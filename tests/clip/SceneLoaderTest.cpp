@@ -10,6 +10,7 @@
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
 #include "clip/TClipVar.h"
+#include "clip/TTimeAnimation.h"
 #include "clip/sVar.h"
 #include "app/core/XMLElement.h"
 #include "app/core/XMLParser.h"
@@ -96,7 +97,9 @@ TEST_F(SceneLoaderTest, EveryLoadErrorHasItsExactMessage) {
     const auto scene = Load(c.file, false);
     ASSERT_EQ(errors.size(), 1u) << c.file;
     EXPECT_EQ(errors[0].mMessage, c.message) << c.file;
-    if (c.line) EXPECT_EQ(errors[0].mLine, c.line) << c.file;
+    if (c.line) {
+      EXPECT_EQ(errors[0].mLine, c.line) << c.file;
+    }
     EXPECT_FALSE(scene->mLoaded);
     // A scene error leaves a fresh, empty root.
     ASSERT_NE(scene->mRoot, nullptr);
@@ -292,4 +295,79 @@ TEST_F(SceneLoaderTest, RegisteredBuildersReadTheirElements) {
   EXPECT_EQ(seen, (Strings{"p1@A", "p2@_root"}));
   Kit::RegisterSceneElement("probe", nullptr);
   EXPECT_TRUE(Kit::FindSceneElement("clip"));
+}
+
+TEST_F(SceneLoaderTest, TimelinesNamedFramesAndGraphsLoadAndAnimate) {
+  const auto scene = Load("animated.xml", true);
+  EXPECT_TRUE(errors.empty());
+  const ClipBase::Ptr intro = scene->GetClip("_root.Intro");
+  ASSERT_NE(intro, nullptr);
+  const auto animation = std::dynamic_pointer_cast<Kit::TTimeAnimation>(intro->GetContent());
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->GetOwner(), intro);
+
+  // The keys as the file gave them.
+  const auto& timelines = animation->GetTimelines();
+  ASSERT_EQ(timelines.size(), 2u);
+  EXPECT_EQ(timelines[0].mName, "Door");
+  const auto& sign = timelines[1].mKeys;
+  ASSERT_EQ(sign.size(), 3u);
+  EXPECT_EQ(sign[0].mFrame, 0) << "a key without Time starts at frame 0";
+  EXPECT_EQ(*sign[0].mPosition, Kit::KitVector2(10, 0));
+  EXPECT_FALSE(*sign[0].mShow);
+  EXPECT_EQ(sign[1].mFrame, 5);
+  EXPECT_EQ(sign[1].mInterpolation, 1);
+  EXPECT_TRUE(*sign[1].mShow) << "Show without a value shows";
+  EXPECT_EQ(sign[1].mState, nullptr) << "State 3 is neither play nor stop";
+  EXPECT_EQ(*sign[1].mTextColor, Kit::Color(255, 0, 0, 128));
+  EXPECT_EQ(*sign[1].mRotation, 1.5f);
+  EXPECT_EQ(sign[2].mFrame, -1) << "Time without a value";
+
+  // Named frames: "jumpto" took the animation to "begin" as it was read.
+  const auto& named = animation->GetNamedFrames();
+  EXPECT_EQ(named.at("begin")[0].mCommand, Kit::sNamedFrame::PLAY);
+  EXPECT_EQ(named.at("end")[0].mCommand, Kit::sNamedFrame::STOP);
+  EXPECT_TRUE(named.at("end")[0].mHasDelay);
+  EXPECT_EQ(named.at("end")[0].mDelay, 12);
+  EXPECT_EQ(named.at("odd")[0].mCommand, Kit::sNamedFrame::NO_COMMAND);
+  EXPECT_FALSE(named.at("odd")[0].mHasDelay);
+  EXPECT_EQ(animation->GetFrame(), 2);
+
+  // The door at frame 2 of its 10-frame slide, then at its end.
+  const ClipBase::Ptr pivot = scene->GetClip("_root.Intro.PIVOT_Door");
+  const ClipBase::Ptr door = scene->GetClip("_root.Intro.PIVOT_Door.Door");
+  EXPECT_NEAR(pivot->GetPosition().x + door->GetPosition().x, 30.0f, 1e-4);
+  EXPECT_EQ(pivot->GetColor().mAlpha, 56);
+  scene->mRoot->UpdateClip(8 * Kit::TTimeAnimation::kFrameLength + 0.0001f);
+  EXPECT_EQ(animation->GetFrame(), 10);
+  EXPECT_NEAR(pivot->GetPosition().x + door->GetPosition().x, 100.0f, 1e-4);
+  EXPECT_EQ(pivot->GetColor().mAlpha, 255);
+
+  // Timelines of a clip without an animation are dropped; loading goes on.
+  EXPECT_EQ(scene->GetClip("_root.Plain")->GetChildCount(), 0);
+  EXPECT_NE(scene->GetClip("_root.After"), nullptr);
+
+  // Graphs in file order; the second "lobby" and the nameless link are
+  // dropped; a link's cost is its weight times the distance.
+  ASSERT_EQ(scene->mGraphs.size(), 2u);
+  const Kit::TGraph& floors = scene->mGraphs[0];
+  EXPECT_EQ(floors.GetName(), "floors");
+  EXPECT_EQ(scene->mGraphs[1].GetName(), "");
+  ASSERT_EQ(floors.GetNodes().size(), 2u);
+  const auto lobby = floors.FindNode("lobby");
+  EXPECT_EQ(lobby->mId, "stairs");
+  ASSERT_EQ(lobby->mNeighbours.size(), 1u);
+  EXPECT_EQ(lobby->mNeighbours[0]->mWeight, 10.0f);
+  const auto hall = floors.FindNode("hall");
+  EXPECT_EQ(hall->mGroups, 2u);
+  EXPECT_EQ(hall->mNeighbours[0]->mGroups, 1u);
+  std::vector<Kit::TGraph::NodePtr> path;
+  floors.FindPath(path, lobby, hall, 0xffffffffu);
+  EXPECT_EQ(path.size(), 2u);
+}
+
+TEST_F(SceneLoaderTest, ATimelineWithoutAnIdFailsTheWholeLoad) {
+  const auto scene = Load("bad_timeline_id.xml", false);
+  EXPECT_EQ(Messages(), Strings{"Brak atrybutu 'Id' w sekcji 'Timeline'"});
+  EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
 }

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Renderer/DirectX/D3D9Renderer.h"
 #include "app/core/PakInterface.h"
+#include "clip/ClipProbes.h"
 #include "clip/Scene.h"
+#include "clip/TTimeAnimation.h"
+#include "graphics/Graphics.h"
+#include "support/GoldenPicture.h"
+#include "support/SoftDeviceHarness.h"
 
 namespace {
 
@@ -64,4 +70,82 @@ TEST_F(GameSceneDataTest, MainMenuLoadsWithItsLayoutAndButtons) {
   EXPECT_EQ(exit->GetWorldPosition(), Kit::KitVector2(512, 640));
   EXPECT_NE(exit->FindChild("Glow"), scene->GetClip("_library.ButtonSlot.Glow"));
   EXPECT_EQ(scene->GetClip("_root.Background")->GetPosition(), Kit::KitVector2(512, 384));
+}
+
+namespace {
+
+// The Direct3D 9 renderer on the software device, with the game's
+// archives mounted by the suite above.
+class GameScenePicture : public GameSceneDataTest,
+                         public KitTest::SoftDeviceHarness<Kit::D3D9Renderer> {
+ protected:
+  void SetUp() override {
+    GameSceneDataTest::SetUp();
+    std::string why;
+    ASSERT_TRUE(Open(why, L"cutscene picture", "Direct3D 9", Kit::CreateD3D9Renderer)) << why;
+  }
+  void TearDown() override {
+    Close();
+    GameSceneDataTest::TearDown();
+  }
+
+  // The scene's logical 1024 by 768 screen onto the 64 by 48 device.
+  std::vector<std::uint32_t> Draw(const Kit::ClipBase::Ptr& root) {
+    mRenderer->SetClearColor(0xFF203040);
+    EXPECT_TRUE(mRenderer->BeginFrame());
+    Kit::Graphics g;
+    root->DrawClip(&g, Kit::KitTransform2D::MakeScale(1.0f / 16, 1.0f / 16));
+    EXPECT_TRUE(mRenderer->EndFrame());
+    return BackBuffer();
+  }
+};
+
+}  // namespace
+
+TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/cutscene/Cutscene_00_00.xml"));
+  EXPECT_TRUE(errors.empty());
+  // The sign's picture comes with the art; a plain panel stands in for it.
+  const auto sign = scene->GetClip("_root.Slides.Opening.PIVOT_Sign.Sign");
+  ASSERT_NE(sign, nullptr);
+  auto panel = std::make_shared<KitTest::ProbeContent>("sign", 320, 160);
+  panel->own = Kit::Color(240, 200, 60);
+  sign->SetContent(panel);
+
+  // Frame n of the animation is the one due at n / 60 s; each update of one
+  // frame length applies the next frame in full.
+  struct Shot {
+    int frame;
+    const char* picture;
+    int halfWidth;  // device pixels
+    int alpha;
+  };
+  const Shot shots[] = {{0, "clip/cutscene_sign_0s.png", 5, 0},
+                        {30, "clip/cutscene_sign_05s.png", 7, 127},
+                        {60, "clip/cutscene_sign_1s.png", 10, 255}};
+  int applied = -1;
+  for (const Shot& shot : shots) {
+    for (; applied < shot.frame; ++applied) {
+      scene->mRoot->UpdateClip(Kit::TTimeAnimation::kFrameLength);
+    }
+    const std::vector<std::uint32_t> got = Draw(scene->mRoot);
+    const auto at = [&](int x, int y) {
+      return got[static_cast<size_t>(y) * KitTest::kPixelW + x];
+    };
+    // Opacity a blends the sign over the backdrop: c = s a + d (1 - a).
+    const auto blend = [&](int s, int d) {
+      return (s * shot.alpha + d * (255 - shot.alpha)) / 255;
+    };
+    const std::uint32_t centre = at(32, 24);
+    EXPECT_NEAR(KitTest::Channel(centre, 16), blend(240, 0x20), 2) << shot.picture;
+    EXPECT_NEAR(KitTest::Channel(centre, 8), blend(200, 0x30), 2) << shot.picture;
+    EXPECT_NEAR(KitTest::Channel(centre, 0), blend(60, 0x40), 2) << shot.picture;
+    // The sign's edge: scale 0.5, 0.75 and 1 of its 20 device pixels.
+    if (shot.alpha > 0) {
+      EXPECT_NE(at(32 + shot.halfWidth - 1, 24) & 0xFFFFFFu, 0x203040u) << shot.picture;
+      EXPECT_EQ(at(32 + shot.halfWidth + 1, 24) & 0xFFFFFFu, 0x203040u) << shot.picture;
+    }
+    KitTest::ExpectMatchesPicture(got, KitTest::kPixelW, KitTest::kPixelH, shot.picture);
+  }
 }
