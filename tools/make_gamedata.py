@@ -28,6 +28,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_music  # noqa: E402  (beside this script)
+import make_menu_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -562,6 +563,7 @@ def drawn_files():
         "images/cursor_arrow.png": make_cursor(ARROW),
         "images/cursor_hand.png": make_cursor(HAND),
         **particle_files(),
+        **make_menu_art.menu_files(png_bytes),
     }
 
 
