@@ -5,7 +5,8 @@
 
 SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
 Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
-its glyph image, the title background, the two cursor images) are drawn here
+its glyph image, the title background, the two cursor images, the window
+icon) are drawn here
 from tables in this script; the music tracks come from make_music.py beside
 it. The tool writes:
 
@@ -551,6 +552,44 @@ def particle_files():
 # ---------------------------------------------------------------------------
 
 
+# The window icon (icon group 103, this product's): the hotel against the
+# dusk with its moon, on a rounded tile.
+
+ICON_SIZE = 48
+
+
+def make_icon():
+    size = ICON_SIZE
+    rows = []
+    for y in range(size):
+        row = bytearray(size * 4)
+        for x in range(size):
+            # Rounded corners of radius 8 stay clear.
+            cx = min(x, size - 1 - x)
+            cy = min(y, size - 1 - y)
+            if cx < 8 and cy < 8 and (8 - cx) ** 2 + (8 - cy) ** 2 > 64:
+                continue
+            t = y / (size - 1)
+            colour = (int(40 + 60 * t), int(20 + 30 * t), int(70 + 40 * t))
+            if (x - 36) ** 2 + (y - 11) ** 2 <= 36:
+                colour = (236, 228, 190)
+            if y >= 40:
+                colour = (24, 30, 28)
+            elif 18 <= y and 12 <= x < 36:
+                colour = (34, 22, 40)
+                if (x - 15) % 6 < 3 and (y - 21) % 6 < 3 and y < 36:
+                    lit = ((x - 15) // 6 + (y - 21) // 6) % 3 != 0
+                    colour = (250, 200, 90) if lit else (60, 44, 70)
+            elif 10 <= y < 18 and abs(x - 24) <= (y - 10) * 12 // 8:
+                colour = (28, 16, 34)
+            row[x * 4:x * 4 + 4] = bytes(colour + (255,))
+        rows.append(row)
+    return png_bytes(size, size, rows)
+
+
+# ---------------------------------------------------------------------------
+
+
 def drawn_files():
     """Generated files by their path inside the Game tree."""
     description, glyphs = make_font()
@@ -562,6 +601,7 @@ def drawn_files():
         "images/title_background.png": make_background(),
         "images/cursor_arrow.png": make_cursor(ARROW),
         "images/cursor_hand.png": make_cursor(HAND),
+        "images/icon_103.png": make_icon(),
         **particle_files(),
         **make_menu_art.menu_files(png_bytes),
     }

@@ -114,11 +114,6 @@ class Clip : public ClipBase {
   // Index of the first child named exactly so, or -1.
   int FindChildIndex(const std::string& name) const;
 
-  bool GetDrawCenter() const { return mDrawCenter; }
-  std::uint32_t GetCenterColor() const { return mCenterColor; }
-  const Color& GetOwnColor() const { return mColor; }
-  const Color& GetInheritedColor() const { return mInheritedColor; }
-
  private:
   explicit Clip(const std::string& name) : mName(name) {}
 

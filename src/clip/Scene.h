@@ -129,7 +129,6 @@ class Scene {
   void CreateContent(const ClipBase::Ptr& clip);
   // Reads one event, which must be an end event.
   void ExpectEnd();
-  XMLParser& GetParser() { return *mParser; }
 
   // The data readers among a clip's children: the keyframe timelines and
   // named frames of the clip's animation, and path graphs, which go to

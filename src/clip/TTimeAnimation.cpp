@@ -1,5 +1,6 @@
 #include "clip/TTimeAnimation.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "clip/TimelineAppliers.h"
@@ -34,8 +35,9 @@ float InterpolateKeyValue(float q0, float q1, float q2, float q3, int k1, int k2
 void TTimeAnimation::Update(float dt) {
   mTimeAccumulator += dt;
   // In double: 0.05 s must come out just below three frames, as the
-  // single-precision quotient would not.
-  const int count = static_cast<int>(static_cast<double>(mTimeAccumulator) / kFrameLength);
+  // single-precision quotient would not; and a double holds the count of
+  // any time span without overflowing.
+  const double count = std::trunc(static_cast<double>(mTimeAccumulator) / kFrameLength);
   for (int i = 1; i <= count && i <= kMaxFramesPerUpdate; ++i) RunFrame(i != count);
   mTimeAccumulator -= static_cast<float>(count) * kFrameLength;
 }

@@ -138,12 +138,15 @@ void TButton::ReplaceLabel(const std::function<void(const std::shared_ptr<ClipBa
   if (shown.empty()) return;
   const Kit::KitVector2 after = LabelCorner(shown, font);
   const Kit::KitVector2 delta{after.x - before.x, after.y - before.y};
-  // The label and its shadow and outline copies all start with "Text".
+  // The label and its shadow and outline copies all start with "Text". The
+  // offset is measured in the button clip's own units, so it moves them in
+  // that clip's space: under a scaled or turned holder a world-space move
+  // would put the label off centre.
   const std::vector<std::shared_ptr<ClipBase>> children = clip->GetChildren();
   for (const std::shared_ptr<ClipBase>& child : children) {
     if (child->GetName().rfind("Text", 0) != 0) continue;
-    const Kit::KitVector2 at = child->GetWorldPosition();
-    child->SetAbsolutePosition(at.x + delta.x, at.y + delta.y);
+    const Kit::KitVector2 at = child->GetPosition();
+    child->SetPosition(at.x + delta.x, at.y + delta.y);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,9 +72,10 @@ struct THgeParticleSystemInfo {
   float m_shapeSizeA = 0.0f;
   float m_shapeSizeB = 0.0f;
 
-  // vecLocation read as the two floats it holds.
-  float LocationX() const;
-  float LocationY() const;
+  // vecLocation read as the two floats it holds: the stored integers are
+  // the floats' bit patterns, no conversion.
+  float LocationX() const { return std::bit_cast<float>(vecLocation.mX); }
+  float LocationY() const { return std::bit_cast<float>(vecLocation.mY); }
 };
 
 }  // namespace HGE

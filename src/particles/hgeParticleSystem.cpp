@@ -212,36 +212,40 @@ void hgeParticleSystem::MoveParticles(float dt) {
   while (i < mAliveCount) {
     Particle& p = mParticles[static_cast<std::size_t>(i)];
     p.age += dt;
-    if (p.age >= p.terminalAge) {
-      // The last live particle takes the dead one's place and is moved in
-      // this same pass.
-      --mAliveCount;
-      if (i != mAliveCount) p = mParticles[static_cast<std::size_t>(mAliveCount)];
+    if (p.age < p.terminalAge) {
+      MoveParticle(p, ex, ey, dt);
+      ++i;
       continue;
     }
-    float nx = p.locationX - ex;
-    float ny = p.locationY - ey;
-    const float inverse = Kit::FastInvSqrt(nx * nx + ny * ny);
-    nx *= inverse;
-    ny *= inverse;
-    const float ax = nx * p.radialAccel + -ny * p.tangentialAccel;
-    const float ay = ny * p.radialAccel + nx * p.tangentialAccel;
-    p.velocityX += ax * dt;
-    p.velocityY += ay * dt;
-    p.velocityY += p.gravity * dt;
-    p.locationX += p.velocityX;
-    p.locationY += p.velocityY;
-    p.spin += p.spinDelta * dt;
-    p.size += p.sizeDelta * dt;
-    float start = 0.0f;
-    const int s = SegmentAt(p.age, p.terminalAge, start);
-    const float t = p.age - start;
-    const hgeColor& from = p.segmentStart[s];
-    const hgeColor& delta = p.segmentDelta[s];
-    p.color = {from.r + delta.r * t, from.g + delta.g * t, from.b + delta.b * t,
-               from.a + delta.a * t};
-    ++i;
+    // The last live particle takes the dead one's place and is moved in
+    // this same pass.
+    --mAliveCount;
+    if (i != mAliveCount) p = mParticles[static_cast<std::size_t>(mAliveCount)];
   }
+}
+
+// Radial and tangential pull from the emitter, gravity, then the move by
+// the whole velocity: velocities are per step.
+void hgeParticleSystem::MoveParticle(Particle& p, float ex, float ey, float dt) const {
+  float nx = p.locationX - ex;
+  float ny = p.locationY - ey;
+  const float inverse = Kit::FastInvSqrt(nx * nx + ny * ny);
+  nx *= inverse;
+  ny *= inverse;
+  p.velocityX += (nx * p.radialAccel + -ny * p.tangentialAccel) * dt;
+  p.velocityY += (ny * p.radialAccel + nx * p.tangentialAccel) * dt;
+  p.velocityY += p.gravity * dt;
+  p.locationX += p.velocityX;
+  p.locationY += p.velocityY;
+  p.spin += p.spinDelta * dt;
+  p.size += p.sizeDelta * dt;
+  float start = 0.0f;
+  const int s = SegmentAt(p.age, p.terminalAge, start);
+  const float t = p.age - start;
+  const hgeColor& from = p.segmentStart[s];
+  const hgeColor& delta = p.segmentDelta[s];
+  p.color = {from.r + delta.r * t, from.g + delta.g * t, from.b + delta.b * t,
+             from.a + delta.a * t};
 }
 
 void hgeParticleSystem::Emit(float dt) {
@@ -269,7 +273,16 @@ void hgeParticleSystem::CreateParticle(Particle& p) {
   p.age = 0.0f;
   p.terminalAge = Draw(mInfo.fParticleLifeMin, mInfo.fParticleLifeMax);
   PlaceParticle(p);
+  LaunchParticle(p);
+  p.gravity = Draw(mInfo.fGravityMin, mInfo.fGravityMax);
+  p.radialAccel = Draw(mInfo.fRadialAccelMin, mInfo.fRadialAccelMax);
+  p.tangentialAccel = Draw(mInfo.fTangentialAccelMin, mInfo.fTangentialAccelMax);
+  GrowParticle(p);
+  p.transform = mTransform;
+  ColorParticle(p);
+}
 
+void hgeParticleSystem::LaunchParticle(Particle& p) {
   float angle = mInfo.fDirection - kHalfPi + Draw(0.0f, mInfo.fSpread) - mInfo.fSpread * 0.5f;
   if (mInfo.bRelative) {
     angle += std::atan2(mPrevLocationY - mInfo.LocationY(), mPrevLocationX - mInfo.LocationX()) +
@@ -278,20 +291,16 @@ void hgeParticleSystem::CreateParticle(Particle& p) {
   const float speed = Draw(mInfo.fSpeedMin, mInfo.fSpeedMax);
   p.velocityX = std::cos(angle) * speed;
   p.velocityY = std::sin(angle) * speed;
+}
 
-  p.gravity = Draw(mInfo.fGravityMin, mInfo.fGravityMax);
-  p.radialAccel = Draw(mInfo.fRadialAccelMin, mInfo.fRadialAccelMax);
-  p.tangentialAccel = Draw(mInfo.fTangentialAccelMin, mInfo.fTangentialAccelMax);
-
-  p.size = Draw(mInfo.fSizeStart,
-                mInfo.fSizeStart + (mInfo.fSizeEnd - mInfo.fSizeStart) * mInfo.fSizeVar);
-  p.sizeDelta = (mInfo.fSizeEnd - p.size) / p.terminalAge;
-  p.spin = Draw(mInfo.fSpinStart,
-                mInfo.fSpinStart + (mInfo.fSpinEnd - mInfo.fSpinStart) * mInfo.fSpinVar);
-  p.spinDelta = (mInfo.fSpinEnd - p.spin) / p.terminalAge;
-
-  p.transform = mTransform;
-  ColorParticle(p);
+// Size and spin start somewhere between their start value and the way to
+// their end value, and reach the end value at death.
+void hgeParticleSystem::GrowParticle(Particle& p) {
+  const THgeParticleSystemInfo& i = mInfo;
+  p.size = Draw(i.fSizeStart, i.fSizeStart + (i.fSizeEnd - i.fSizeStart) * i.fSizeVar);
+  p.sizeDelta = (i.fSizeEnd - p.size) / p.terminalAge;
+  p.spin = Draw(i.fSpinStart, i.fSpinStart + (i.fSpinEnd - i.fSpinStart) * i.fSpinVar);
+  p.spinDelta = (i.fSpinEnd - p.spin) / p.terminalAge;
 }
 
 void hgeParticleSystem::PlaceParticle(Particle& p) {

@@ -116,9 +116,14 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   void StartSoundWhenDue(float dt);
   void Age(float dt);
   void MoveParticles(float dt);
+  // ex, ey: the emitter location.
+  void MoveParticle(Particle& p, float ex, float ey, float dt) const;
   void Emit(float dt);
+  // Each draws its values from the generators in a fixed order.
   void CreateParticle(Particle& p);
   void PlaceParticle(Particle& p);
+  void LaunchParticle(Particle& p);
+  void GrowParticle(Particle& p);
   void ColorParticle(Particle& p) const;
   // The colour segment of a particle of life span life at time age, and
   // when that segment starts.

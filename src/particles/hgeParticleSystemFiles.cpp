@@ -11,6 +11,7 @@
 #include "Renderer/Image.h"
 #include "resources/ResourceManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -63,6 +64,12 @@ Kit::Image* TextureAt(Kit::ResourceManager& resources, const std::string& path) 
   if (!image) return nullptr;
   const auto* const record = static_cast<Kit::ResourceManager::ImageRes*>(image->GetResource());
   return record && record->mFileFailed ? nullptr : image;
+}
+
+std::wstring Backslashed(const std::string& path) {
+  std::wstring wide = Kit::StringToWString(path);
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  return wide;
 }
 
 int SoundIdFor(const std::string& path) {
@@ -126,8 +133,9 @@ bool hgeParticleSystem::ResolveTexture() {
   if (!resources) return false;
   mImage = TextureAt(*resources, GetTexturePath());
   if (mImage) return true;
-  const std::wstring folder = Kit::ResolveFromCurrentDir(Kit::StringToWString(mFolder));
-  const std::wstring name = Kit::ResolveFromCurrentDir(Kit::StringToWString(mInfo.mTextureName));
+  // Both with one kind of separator, so that their common part is found.
+  const std::wstring folder = Kit::ResolveFromCurrentDir(Backslashed(mFolder));
+  const std::wstring name = Kit::ResolveFromCurrentDir(Backslashed(mInfo.mTextureName));
   const std::string relative = Kit::WStringToString(Kit::MakeRelativePathW(folder, name));
   mImage = TextureAt(*resources, Kit::JoinPath(relative, Kit::WStringToString(folder)));
   if (!mImage) return false;

@@ -59,6 +59,18 @@ TEST(ClipTree, AddersRefuseADuplicateNonEmptyNameButTakeUnnamedChildren) {
   EXPECT_EQ(Names(*t.root), (Names_t{"X", "B", "A", "C", "Y", "", "", "M"}));
 }
 
+TEST(ClipTree, NewChildrenGoAfterTheirAnchorOrAtTheEnd) {
+  Tree t;
+  auto probe = std::make_shared<ProbeContent>();
+  auto after = t.root->InsertChildAfter(t.x, probe, "AfterX");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetContent(), probe);
+  t.root->InsertChildAfter(Clip::CreateDetached("stranger"), std::make_shared<ProbeContent>(),
+                           "End");
+  EXPECT_EQ(Names(*t.root), (Names_t{"X", "AfterX", "A", "Y", "End"}));
+  EXPECT_EQ(t.root->InsertChildAfter(t.a, std::make_shared<ProbeContent>(), "Y"), nullptr);
+}
+
 TEST(ClipTree, NewChildTakesTheParentWorldTransformAndContentHearsIt) {
   auto root = Clip::CreateDetached("r");
   root->SetPosition(100, 50);

@@ -371,3 +371,31 @@ TEST_F(SceneLoaderTest, ATimelineWithoutAnIdFailsTheWholeLoad) {
   EXPECT_EQ(Messages(), Strings{"Brak atrybutu 'Id' w sekcji 'Timeline'"});
   EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
 }
+
+TEST_F(SceneLoaderTest, EveryCutOfASceneFileLoadsOrFailsCleanly) {
+  // Each prefix of the richest fixture, written as a file of its own: the
+  // loader must neither crash nor hang, and always leave a usable scene.
+  std::string text;
+  {
+    std::FILE* in = std::fopen("animated.xml", "rb");
+    ASSERT_NE(in, nullptr);
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, read);
+    std::fclose(in);
+  }
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scene_cut_test.xml";
+  Scene::SetLoadErrorRecorder(nullptr);
+  for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, cut, out);
+    std::fclose(out);
+    const auto scene = Scene::Create();
+    scene->LoadSceneFile(file.string());
+    ASSERT_NE(scene->mRoot, nullptr) << cut;
+    EXPECT_EQ(scene->mLoadState, Scene::LOAD_IDLE) << cut;
+    scene->mRoot->UpdateClip(0.5f);
+  }
+  std::filesystem::remove(file);
+}

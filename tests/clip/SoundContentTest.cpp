@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "clip/Clip.h"
+#include "clip/Scene.h"
+#include "clip/TTimeAnimation.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundDevice.h"
 #include "resources/ResourceManager.h"
@@ -140,6 +143,42 @@ TEST_F(SoundContentTest, WithoutAnInstanceOnlyTheFlagChanges) {
   EXPECT_FALSE(none.IsPlaying());
   std::unique_ptr<TClipContent> copy(none.Clone());
   EXPECT_FALSE(static_cast<TSoundXAudio*>(copy.get())->GetInstance());
+}
+
+}  // namespace
+}  // namespace Kit
+
+namespace Kit {
+namespace {
+
+TEST_F(SoundContentTest, TimelineKeysSwitchPlayAndFadeTheSound) {
+  // Keys at frames 5 and 20, both playing; the first names the sound.
+  auto scene = Scene::Create();
+  scene->mRoot = Clip::Create("_root", scene);
+  auto animation = std::make_shared<TTimeAnimation>();
+  const ClipBase::Ptr owner = scene->mRoot->AddChild(animation, "Anim");
+  animation->SetOwner(owner);
+  auto sound = std::make_shared<TSoundXAudio>(mHum);
+  owner->AddChild(std::shared_ptr<TClipContent>(), "PIVOT_Voice")->AddChild(sound, "Voice");
+  sKeyFrame first;
+  first.mFrame = 5;
+  first.mState = std::make_shared<bool>(true);
+  first.mFile = std::make_shared<std::string>(mTone);
+  first.mVolume = std::make_shared<float>(0.2f);
+  sKeyFrame second;
+  second.mFrame = 20;
+  second.mState = std::make_shared<bool>(true);
+  second.mVolume = std::make_shared<float>(0.8f);
+  animation->AddTimeline(sTimeline{"Voice", {first, second}});
+
+  // One update runs frames 0 to 9: frame 5 lies exactly on the first key,
+  // frame 9 gets the volume 4/14 of the way.
+  animation->Update(10 * TTimeAnimation::kFrameLength + 0.0001f);
+  EXPECT_EQ(sound->GetSoundId(), mTone);
+  EXPECT_TRUE(sound->IsPlaying());
+  ASSERT_TRUE(sound->GetInstance());
+  EXPECT_NEAR(sound->GetInstance()->GetVolume(), 0.2f + 0.6f * 4 / 14, 1e-5);
+  EXPECT_GT(Peak(), 0);
 }
 
 }  // namespace

@@ -163,6 +163,13 @@ TEST(TimeAnimation, UpdatesRunWholeFramesAndOnlyTheLastInterpolates) {
     EXPECT_NEAR(animation.GetTimeAccumulator(), c.left, 1e-6) << c.dt;
   }
 
+  // A span far past any int of frames runs its 61 and keeps going.
+  TTimeAnimation huge;
+  huge.Update(1e30f);
+  EXPECT_EQ(huge.GetFrame(), 61);
+  huge.Update(kFrame);
+  EXPECT_GE(huge.GetFrame(), 61);
+
   // Five frames in one update: frames 0 to 3 take only exact keys, frame 4
   // the full interpolation.
   Animated a;

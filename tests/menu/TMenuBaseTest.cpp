@@ -214,3 +214,18 @@ TEST_F(MenuFixture, DraggingASliderMovesItsClipWithinItsRangeAndReleasingEndsThe
   slider->SetSliderValue(0.25f);
   EXPECT_FLOAT_EQ(clip->GetPosition().x, 50.0f);
 }
+
+TEST_F(MenuFixture, ANewLabelStaysCentredUnderAScaledHolder) {
+  // Characters are 10 wide: "Play" is 40, "Playing!" 80.
+  mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
+  Attach();
+  screen->GetScene()->mRoot->FindChild("Panel")->SetScale(2.0f, 2.0f);
+  const auto play = screen->FindButton("PlayButton");
+  const auto label = play->GetClip()->FindChild("Text");
+  ASSERT_NE(label, nullptr);
+  EXPECT_FLOAT_EQ(label->GetPosition().x, -20.0f);
+  play->SetText(L"Playing!");
+  EXPECT_EQ(play->GetText(), L"Playing!");
+  EXPECT_FLOAT_EQ(label->GetPosition().x, -40.0f) << "moved left by a quarter of the new width";
+  EXPECT_EQ(play->GetTextKey(), "") << "a literal label has no text id";
+}

@@ -93,4 +93,23 @@ TEST_F(ParticleResourceTest, MissingFilesAndTexturesAreReportedAndSkipped) {
   EXPECT_EQ(manager.GetCount(), 1);
 }
 
+TEST_F(ParticleResourceTest, ATextureNamedFromTheWorkingFolderIsFoundThroughTheDescriptionsFolder) {
+  // The texture name is no path below the description's folder but one
+  // below the working folder.
+  const std::string glow = Fixture("glow_v3.psi");
+  const std::string named = glow.substr(0, glow.find("glow.png")) + "images/spark.png" +
+                            glow.substr(glow.find("glow.png") + 8);
+  Write(mFolder.File("fx/deep/named.psi"), named);
+  ASSERT_TRUE(LoadManifest(R"(<Resources id="Fx">
+  <Particle id="PARTICLE_NAMED" path="fx/deep/named.psi"/>
+</Resources>)"))
+      << mResources->GetErrorText();
+  const auto ps = HGE::AsParticleSystem(mResources->CreateParticleSystem("PARTICLE_NAMED"));
+  ASSERT_TRUE(ps);
+  ASSERT_TRUE(ps->HasImage());
+  EXPECT_EQ(ps->GetImage()->GetWidthInt(), 2);
+  // The name becomes the path from the description's folder.
+  EXPECT_EQ(ps->GetInfo().mTextureName, ".\\..\\..\\images\\spark.png");
+}
+
 }  // namespace

@@ -6,7 +6,6 @@
 namespace KitBench {
 
 // Files shared by the benchmarks of one run, made once in a temporary folder.
-const std::string& SceneXmlPath();    // a 5 MB scene-like XML file
 const std::string& BigArchivePath();  // an archive holding one 50 MB entry
 constexpr const char* kBigEntryName = "data\\big.bin";
 
@@ -22,9 +21,5 @@ const std::string& SceneXmlFile(std::size_t size, std::size_t& elements);
 // An archive holding a 64 KB scene as kPakSceneName, with its element count.
 const std::string& SceneArchivePath(std::size_t& elements);
 constexpr const char* kPakSceneName = "scenes\\lobby.xml";
-
-// Headline figures, printed as "figure <name> <value> <unit>" after the run.
-void RecordThroughput(const std::string& benchmark, double bytesPerSecond);
-double RecordedThroughput(const std::string& benchmark);
 
 }  // namespace KitBench

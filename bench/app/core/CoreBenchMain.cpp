@@ -20,11 +20,6 @@ KitTest::TempFolder& Folder() {
   return folder;
 }
 
-std::map<std::string, double>& Throughputs() {
-  static std::map<std::string, double> figures;
-  return figures;
-}
-
 }  // namespace
 
 SceneXml MakeSceneXml(std::size_t targetSize) {
@@ -59,11 +54,6 @@ const std::string& SceneXmlFile(std::size_t size, std::size_t& elements) {
   return it->second.first;
 }
 
-const std::string& SceneXmlPath() {
-  std::size_t elements = 0;
-  return SceneXmlFile(5u << 20, elements);
-}
-
 const std::string& SceneArchivePath(std::size_t& elements) {
   static const SceneXml xml = MakeSceneXml(64u << 10);
   static const std::string path = [] {
@@ -87,59 +77,16 @@ const std::string& BigArchivePath() {
   return path;
 }
 
-void RecordThroughput(const std::string& benchmark, double bytesPerSecond) {
-  Throughputs()[benchmark] = bytesPerSecond;
-}
-
-double RecordedThroughput(const std::string& benchmark) {
-  const auto it = Throughputs().find(benchmark);
-  return it == Throughputs().end() ? 0.0 : it->second;
-}
-
 }  // namespace KitBench
-
-namespace {
-
-// Keeps Google Benchmark's table, without colour so that the figure lines
-// printed after it start clean, and notes each benchmark's throughput.
-class FigureReporter : public benchmark::ConsoleReporter {
- public:
-  FigureReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("bytes_per_second");
-      if (run.run_type == Run::RT_Iteration && it != run.counters.end()) {
-        KitBench::RecordThroughput(run.run_name.function_name, it->second.value);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintRatio(const char* name, const char* numerator, const char* denominator) {
-  const double a = KitBench::RecordedThroughput(numerator);
-  const double b = KitBench::RecordedThroughput(denominator);
-  if (a > 0 && b > 0) std::printf("figure %s %.2f ratio\n", name, a / b);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  FigureReporter reporter;
+  // The table without colour, so that the figure lines printed among it
+  // start clean.
+  benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fflush(stdout);
-  const struct {
-    const char* benchmark;
-    const char* figure;
-  } throughputs[] = {{"BM_PakReadEntry", "pak_read_entry"}, {"BM_PlainFread", "pak_plain_fread"}};
-  for (const auto& t : throughputs) {
-    const double rate = KitBench::RecordedThroughput(t.benchmark);
-    if (rate > 0) std::printf("figure %s %.1f MB/s\n", t.figure, rate / 1e6);
-  }
-  // The time an archive read takes over a plain read of the same bytes.
-  PrintRatio("pak_read_vs_fread", "BM_PlainFread", "BM_PakReadEntry");
   return 0;
 }

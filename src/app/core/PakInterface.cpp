@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace Kit {
 
@@ -22,9 +25,43 @@ namespace {
 
 PakInterface gPakInterface;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The wide forms, run only where the processor has them; each returns how
+// many bytes it has done.
+__attribute__((target("avx512f"))) std::size_t UnscrambleAvx512(unsigned char* bytes,
+                                                                std::size_t size) {
+  const __m512i key = _mm512_set1_epi32(static_cast<int>(0x01010101u * kPakKey));
+  std::size_t i = 0;
+  for (; i + 64 <= size; i += 64)
+    _mm512_storeu_si512(bytes + i, _mm512_xor_si512(_mm512_loadu_si512(bytes + i), key));
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t UnscrambleAvx2(unsigned char* bytes, std::size_t size) {
+  const __m256i key = _mm256_set1_epi8(static_cast<char>(kPakKey));
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    auto* p = reinterpret_cast<__m256i*>(bytes + i);
+    _mm256_storeu_si256(p, _mm256_xor_si256(_mm256_loadu_si256(p), key));
+  }
+  return i;
+}
+
+const int kWidest = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? 2 : (__builtin_cpu_supports("avx2") ? 1 : 0);
+}();
+#endif
+
 void Unscramble(void* data, std::size_t size) {
   auto* bytes = static_cast<unsigned char*>(data);
   std::size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kWidest == 2)
+    i = UnscrambleAvx512(bytes, size);
+  else if (kWidest == 1)
+    i = UnscrambleAvx2(bytes, size);
+#endif
 #if defined(__SSE2__)
   const __m128i key16 = _mm_set1_epi8(static_cast<char>(kPakKey));
   for (; i + 16 <= size; i += 16) {
@@ -241,20 +278,23 @@ std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count
   const auto remaining = static_cast<std::size_t>(entry.mLength - handle->mPosition);
   const std::size_t wanted = count > remaining / size ? remaining : size * count;
   // Large reads go in slices, each unscrambled while it is still in the
-  // cache; every slice is one locked seek-and-read of the shared handle.
-  constexpr std::size_t kSlice = 256 * 1024;
+  // processor's cache.
+  constexpr std::size_t kSlice = 1024 * 1024;
   auto* out = static_cast<char*>(buffer);
   std::size_t got = 0;
+  // An archive on disk is read at the slice's offset with no seek, no
+  // stream buffer between and no lock, as positioned reads share nothing;
+  // one held in memory goes through its stream.
   while (got < wanted) {
     const std::size_t part = std::min(kSlice, wanted - got);
-    std::size_t read = 0;
-    {
+    const long at = static_cast<long>(entry.mOffset) + handle->mPosition;
+    bool positioned = false;
+    std::size_t read = ReadFileAt(entry.mArchive->mFile, out + got, part, at, positioned);
+    if (!positioned) {
       mLock.Enter();
       const CriticalSectionGuard guard(&mLock);
-      if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition,
-                     SEEK_SET) == 0) {
+      if (std::fseek(entry.mArchive->mFile, at, SEEK_SET) == 0)
         read = std::fread(out + got, 1, part, entry.mArchive->mFile);
-      }
     }
     Unscramble(out + got, read);
     handle->mPosition += static_cast<int>(read);

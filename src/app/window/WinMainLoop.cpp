@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "Renderer/ImageFileReader.h"
 #include "Renderer/Renderer.h"
 #include "app/application/KitAppBase.h"
 #include "app/input/Win32InputManager.h"
@@ -108,15 +111,47 @@ bool WinMainLoop::TakeSingleInstance(KitAppBase& app) {
   return false;
 }
 
+WindowFrame WinMainLoop::CurrentFrame() const {
+  return mHwnd ? mHwnd->GetFrame() : NativeWindow::GetLastKnownFrame();
+}
+
 bool WinMainLoop::ComputeWindowCannotFit(KitAppBase& app) const {
   const DesktopRect d = GetDesktopWorkArea();
+  const WindowFrame f = CurrentFrame();
   return WindowCannotFit(app.GetWidth(), app.GetHeight(), mScreenWidth, mScreenHeight,
-                         WorkArea{d.left, d.top, d.right, d.bottom}, GameWidth(), GameHeight());
+                         WorkArea{d.left, d.top, d.right, d.bottom}, GameWidth() + f.left + f.right,
+                         GameHeight() + f.top + f.bottom);
+}
+
+void WinMainLoop::FitToShownFrame() {
+  if (!mWindowed || !mHwnd || !mApp) return;
+  if (mHwnd->GetFrame() == mPlacedFrame) return;
+  mWindowCannotFit = ComputeWindowCannotFit(*mApp);
+  if (mWindowCannotFit) {
+    // With its frame the window runs past the work area: full screen, as
+    // on any desktop too small for the window.
+    mApp->SetWindowedAllowed(false);
+    mApp->SetFullscreenToggle(true);
+    SetWindowMode(false);
+    return;
+  }
+  CreateOrRestyleWindow();
+}
+
+void WinMainLoop::SetWindowIcon() {
+  if (!mHwnd || !mApp) return;
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  if (ReadImageBits("images/icon_" + std::to_string(mApp->GetIconResourceId()), pixels, w, h,
+                    false))
+    mHwnd->SetIcon(pixels.data(), w, h);
 }
 
 void WinMainLoop::Init() {
   const auto app = std::dynamic_pointer_cast<KitAppBase>(System::GetApplication());
   if (!app) return;
+  // Cached first: the fit check below measures the game through it.
+  mApp = app;
   ReadWindowSettings(*app);
 
   const auto services = System::GetServices();
@@ -144,7 +179,6 @@ void WinMainLoop::Init() {
     app->SetFullscreenToggle(true);
   }
 
-  mApp = app;
   app->Startup();
   CreateOrRestyleWindow();
   BindRenderer(*app);
@@ -168,6 +202,7 @@ void WinMainLoop::Init() {
   if (const auto sound = System::GetSoundManager()) sound->Init();
   app->Init();
   ShowMainWindow();
+  FitToShownFrame();
   mCursorManager = System::GetCursorManager();
   mInputManager = System::GetInputManager();
 }
@@ -205,10 +240,15 @@ void WinMainLoop::CreateOrRestyleWindow() {
   };
   const std::wstring title = mApp ? mApp->GetTitle() : L"";
   if (mWindowed) {
+    // The placement is the framed window's; SDL places the client area
+    // inside the frame.
+    const WindowFrame f = CurrentFrame();
+    mPlacedFrame = f;
     const DesktopRect d = GetDesktopWorkArea();
-    const WindowPosition p = PlaceWindow(WorkArea{d.left, d.top, d.right, d.bottom}, width, height,
-                                         mPreferredX, mPreferredY);
-    const NativeWindow::Placement placement{p.x, p.y, width, height};
+    const WindowPosition p =
+        PlaceWindow(WorkArea{d.left, d.top, d.right, d.bottom}, width + f.left + f.right,
+                    height + f.top + f.bottom, mPreferredX, mPreferredY);
+    const NativeWindow::Placement placement{p.x + f.left, p.y + f.top, width, height};
     if (mHwnd) {
       mModeChanging = true;
       mHwnd->Hide();
@@ -219,10 +259,13 @@ void WinMainLoop::CreateOrRestyleWindow() {
       mModeChanging = false;
     } else {
       mHwnd = NativeWindow::Create(title, placement, openGl, procedure);
+      SetWindowIcon();
     }
   } else {
-    if (!mHwnd)
+    if (!mHwnd) {
       mHwnd = NativeWindow::Create(title, NativeWindow::Placement{0, 0, 0, 0}, openGl, procedure);
+      SetWindowIcon();
+    }
     if (mHwnd) {
       mModeChanging = true;
       mHwnd->Hide();
@@ -265,6 +308,7 @@ void WinMainLoop::SetWindowMode(bool windowed) {
   if (const auto zoom = System::GetZoomManager()) zoom->Refresh();
   ShowMainWindow();
   if (const auto input = System::GetInputManager()) input->ReleaseAll();
+  FitToShownFrame();
 }
 
 void WinMainLoop::Run(int, char**) {
@@ -346,6 +390,8 @@ LRESULT WinMainLoop::WindowProc(HWND hwnd, std::uint32_t message, WPARAM wParam,
       if (hwnd == mHwnd.get()) OnActivateApp(wParam != 0);
       break;
     case WM_PAINT:
+      // The desktop uncovered the window: the last frame is shown again.
+      if (mHwnd && hwnd == mHwnd.get()) mHwnd->ShowLastFrame();
       return 0;
     case WM_ERASEBKGND:
     case WM_SETCURSOR:
@@ -410,9 +456,11 @@ void WinMainLoop::HandleQueued(const WindowMessage& message) {
   switch (message.message) {
     case WM_MOVE:
       if (isMain && mWindowed && !mHwnd->IsMinimized()) {
+        // The remembered position is the framed window's, as placed.
         const NativeWindow::Placement p = mHwnd->GetPlacement();
-        mPreferredX = p.x;
-        mPreferredY = p.y;
+        const WindowFrame f = mHwnd->GetFrame();
+        mPreferredX = p.x - f.left;
+        mPreferredY = p.y - f.top;
       }
       break;
     case WM_SIZE:

@@ -59,6 +59,15 @@ class WinMainLoop : public IMainLoop {
   void HandleQueued(const WindowMessage& message);
   int GameWidth() const;
   int GameHeight() const;
+  // The frame the desktop draws around the windowed game: the window's own
+  // once shown, else the last one seen.
+  WindowFrame CurrentFrame() const;
+  // Once the window is shown its real frame is known: when it differs from
+  // the one the window was placed with, the fit is decided again and the
+  // window placed again, or the game goes full screen.
+  void FitToShownFrame();
+  // The icon group's picture from the game's data, when there is one.
+  void SetWindowIcon();
 
   std::unique_ptr<NativeWindow> mHwnd;
   int mScreenWidth = 0;
@@ -70,6 +79,7 @@ class WinMainLoop : public IMainLoop {
   bool mMinimizedReported = false;
   bool mMinimized = false;
   bool mWindowCannotFit = false;
+  WindowFrame mPlacedFrame;
   int mPreferredX = -1;
   int mPreferredY = -1;
   std::uint32_t mNotifyMessage = 0;

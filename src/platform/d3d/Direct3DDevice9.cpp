@@ -1,6 +1,8 @@
 #include "platform/d3d/Direct3DDevice9.h"
 
+#include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/WindowPresenter.h"
+#include "platform/window/NativeWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +108,7 @@ bool PassesCurrentOn(const RasterStage& s) {
 Direct3DDevice9::Direct3DDevice9(const D3DCAPS9& caps, const D3DPRESENT_PARAMETERS& params)
     : mCaps(caps), mParams(params) {}
 
-Direct3DDevice9::~Direct3DDevice9() = default;
+Direct3DDevice9::~Direct3DDevice9() { ForgetRepaintWindow(); }
 
 HRESULT Direct3DDevice9::Init() {
   if (mParams.BackBufferWidth == 0 || mParams.BackBufferHeight == 0) return D3DERR_INVALIDCALL;
@@ -254,13 +256,36 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
   ++mPresentCount;
+  if (target != mRepaintWindow) {
+    // Between frames the back buffer holds the frame last presented, so an
+    // uncovered window is shown it again.
+    ForgetRepaintWindow();
+    if (NativeWindow* ours = NativeWindow::FromSdlWindow(static_cast<SDL_Window*>(target))) {
+      ours->SetLastFrameShower(this, [this] { ShowLastFrame(); });
+      mRepaintWindow = target;
+    }
+  }
   return D3D_OK;
+}
+
+void Direct3DDevice9::ShowLastFrame() {
+  if (mCoop != CoopState::Ok || !mPresenter || !mBackBuffer || !mQueue.Empty()) return;
+  mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
+                   static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
+}
+
+void Direct3DDevice9::ForgetRepaintWindow() {
+  if (!mRepaintWindow) return;
+  if (NativeWindow* ours = NativeWindow::FromSdlWindow(static_cast<SDL_Window*>(mRepaintWindow)))
+    ours->ClearLastFrameShower(this);
+  mRepaintWindow = nullptr;
 }
 
 HRESULT Direct3DDevice9::BeginScene() {
   if (mCoop != CoopState::Ok) return D3DERR_DEVICELOST;
   if (mInScene) return D3DERR_INVALIDCALL;
   mInScene = true;
+  RowWorkers::Get().Prepare();
   return D3D_OK;
 }
 

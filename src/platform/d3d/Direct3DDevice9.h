@@ -34,6 +34,9 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   HRESULT TestCooperativeLevel() const;
   HRESULT Reset(D3DPRESENT_PARAMETERS* params);
   HRESULT Present(const RECT* source, const RECT* dest, void* window, const void* dirty);
+  // Shows the frame last presented again, between frames (the window was
+  // uncovered); nothing while the device is lost or a frame is being drawn.
+  void ShowLastFrame();
   HRESULT BeginScene();
   HRESULT EndScene();
   HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR color, float z,
@@ -115,10 +118,13 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   void RecordTriangle(const RasterVertex* v, uint32_t state);
   void RecordLine(const RasterVertex& a, const RasterVertex& b, uint32_t state);
   void RecordPoint(const RasterVertex& a, uint32_t state);
+  void ForgetRepaintWindow();
 
   D3DCAPS9 mCaps;
   D3DPRESENT_PARAMETERS mParams;
   std::unique_ptr<WindowPresenter> mPresenter;
+  // The window whose uncovering shows the last frame again (ShowLastFrame).
+  void* mRepaintWindow = nullptr;
   std::shared_ptr<Direct3DSurface9> mBackBuffer;
   std::shared_ptr<Direct3DSurface9> mAutoDepth;
   std::shared_ptr<Direct3DSurface9> mRenderTarget;

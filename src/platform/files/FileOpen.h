@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,13 @@ std::FILE* NarrowFOpen(const std::string& path, const std::string& mode);
 // the name (the game widens its narrow paths byte by byte); any higher
 // character is written to the name as UTF-8.
 std::FILE* WideFOpen(const std::wstring& path, const std::wstring& mode);
+
+// Reads up to size bytes at offset of an open file into buffer, without
+// moving its position or using its stream buffer (several threads may read
+// one file so). Answers the bytes read, or false in ok when the stream is
+// not on a file descriptor (a small file held in memory) and must be read
+// through its stream instead.
+std::size_t ReadFileAt(std::FILE* file, void* buffer, std::size_t size, long offset, bool& ok);
 
 // The narrow bytes a wide path stands for, as WideFOpen uses them.
 std::string WidePathToNarrow(const std::wstring& path);

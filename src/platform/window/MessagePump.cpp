@@ -68,7 +68,38 @@ HWND TargetOf(const SDL_Event& event) {
   return all.empty() ? nullptr : all.front();
 }
 
+DisplayModeWatch& DesktopWatch() {
+  static DisplayModeWatch watch;
+  return watch;
+}
+
+// SDL keeps the desktop's mode up to date from the video driver's display
+// events; a change is passed on to every window.
+void CheckDisplayMode() {
+  const int width = GetDesktopWidth();
+  const int height = GetDesktopHeight();
+  if (width <= 0 || height <= 0) return;
+  WindowMessage message;
+  if (!DesktopWatch().Update(width, height, GetDesktopBitsPerPixel(), message)) return;
+  for (NativeWindow* window : NativeWindow::All())
+    window->Send(message.message, message.wParam, message.lParam);
+}
+
 }  // namespace
+
+bool DisplayModeWatch::Update(int width, int height, int bitsPerPixel, WindowMessage& message) {
+  const bool changed =
+      mKnown && (width != mWidth || height != mHeight || bitsPerPixel != mBitsPerPixel);
+  mKnown = true;
+  mWidth = width;
+  mHeight = height;
+  mBitsPerPixel = bitsPerPixel;
+  if (!changed) return false;
+  message = {nullptr, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel),
+             static_cast<LPARAM>((static_cast<std::uint32_t>(height & 0xFFFF) << 16) |
+                                 static_cast<std::uint32_t>(width & 0xFFFF))};
+  return true;
+}
 
 void PumpMessages() {
   if (!EnsureVideoStarted()) return;
@@ -82,6 +113,7 @@ void PumpMessages() {
       Deliver(message);
     }
   }
+  CheckDisplayMode();
   std::deque<WindowMessage> posted;
   posted.swap(Posted());
   for (const WindowMessage& message : posted) Deliver(message);

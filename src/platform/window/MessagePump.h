@@ -12,6 +12,22 @@ namespace Kit {
 // A session end goes to every window.
 void PumpMessages();
 
+// Follows the desktop's display mode from pump to pump: a change of size or
+// colour depth becomes WM_DISPLAYCHANGE, with the bits per pixel in wParam
+// and the width and height in the low and high words of lParam.
+class DisplayModeWatch {
+ public:
+  // The message for the mode now reported, when it differs from the last
+  // one; the first report only sets the start.
+  bool Update(int width, int height, int bitsPerPixel, WindowMessage& message);
+
+ private:
+  bool mKnown = false;
+  int mWidth = 0;
+  int mHeight = 0;
+  int mBitsPerPixel = 0;
+};
+
 // Queues a message for the next pump.
 void PostWindowMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam);
 

@@ -12,6 +12,16 @@
 namespace Kit {
 namespace {
 
+std::optional<WindowFrame>& FrameOverride() {
+  static std::optional<WindowFrame> frame;
+  return frame;
+}
+
+WindowFrame& LastKnownFrame() {
+  static WindowFrame frame;
+  return frame;
+}
+
 std::vector<NativeWindow*>& Windows() {
   static std::vector<NativeWindow*> windows;
   return windows;
@@ -114,7 +124,10 @@ NativeWindow::Placement NativeWindow::GetPlacement() const {
   return placement;
 }
 
-void NativeWindow::Minimize() { SDL_MinimizeWindow(mWindow); }
+void NativeWindow::Minimize() {
+  if (mMinimizeObserver) mMinimizeObserver();
+  SDL_MinimizeWindow(mWindow);
+}
 
 void NativeWindow::Restore() { SDL_RestoreWindow(mWindow); }
 
@@ -131,6 +144,48 @@ bool NativeWindow::HasFocus() const {
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
     return true;
   return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+WindowFrame NativeWindow::GetFrame() const {
+  if (FrameOverride()) return *FrameOverride();
+  WindowFrame frame;
+  const bool framed = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_BORDERLESS) == 0;
+  if (framed &&
+      SDL_GetWindowBordersSize(mWindow, &frame.top, &frame.left, &frame.bottom, &frame.right) ==
+          0 &&
+      frame != WindowFrame{}) {
+    LastKnownFrame() = frame;
+    return frame;
+  }
+  return LastKnownFrame();
+}
+
+WindowFrame NativeWindow::GetLastKnownFrame() {
+  return FrameOverride() ? *FrameOverride() : LastKnownFrame();
+}
+
+void NativeWindow::SetFrameOverride(const std::optional<WindowFrame>& frame) {
+  FrameOverride() = frame;
+}
+
+void NativeWindow::SetIcon(const std::uint32_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(mWindow, icon);
+  SDL_FreeSurface(icon);
+}
+
+void NativeWindow::ShowLastFrame() {
+  if (mShowLastFrame) mShowLastFrame();
+}
+
+NativeWindow* NativeWindow::FromSdlWindow(const SDL_Window* window) {
+  for (NativeWindow* ours : Windows()) {
+    if (ours->mWindow == window) return ours;
+  }
+  return nullptr;
 }
 
 void NativeWindow::SetTimer(std::uintptr_t id, std::uint32_t periodMs) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ struct SDL_Window;
 namespace Kit {
 
 using WindowProcedure = std::function<LRESULT(HWND, std::uint32_t, WPARAM, LPARAM)>;
+
+// What the desktop draws around a framed window: title bar and borders.
+struct WindowFrame {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const WindowFrame&) const = default;
+};
 
 // A top-level window over SDL. Sizes and positions are those of the client
 // area: SDL places the client area, the desktop adds the frame.
@@ -47,10 +57,44 @@ class NativeWindow {
   void Move(const Placement& placement);
   Placement GetPlacement() const;
   void Minimize();
+  // Told of every minimise request; the drivers without a desktop (dummy,
+  // offscreen) ignore the request itself, so tests watch it here.
+  void SetMinimizeObserver(std::function<void()> observer) {
+    mMinimizeObserver = std::move(observer);
+  }
   void Restore();
   bool IsMinimized() const;
   void Raise();
   bool HasFocus() const;
+
+  // The frame the desktop draws around this window while it is framed; a
+  // window not yet shown (or without a window manager) answers the frame
+  // the last framed window of ours had, else none.
+  WindowFrame GetFrame() const;
+  static WindowFrame GetLastKnownFrame();
+  // Tests stand in for a window manager that draws this frame; empty ends
+  // it.
+  static void SetFrameOverride(const std::optional<WindowFrame>& frame);
+
+  // The window's icon, from 32-bit ARGB pixels rows top first.
+  void SetIcon(const std::uint32_t* pixels, int width, int height);
+
+  // Shows the last frame presented into the window again (after the
+  // desktop uncovered it); the presenter of the window's frames says how.
+  void ShowLastFrame();
+  // The presenter `owner` shows this window's frames; a later presenter
+  // takes over, and only the one in place lets go.
+  void SetLastFrameShower(const void* owner, std::function<void()> shower) {
+    mShowLastFrameOwner = owner;
+    mShowLastFrame = std::move(shower);
+  }
+  void ClearLastFrameShower(const void* owner) {
+    if (owner != mShowLastFrameOwner) return;
+    mShowLastFrameOwner = nullptr;
+    mShowLastFrame = {};
+  }
+  // Our window over this SDL window, if it is one of ours.
+  static NativeWindow* FromSdlWindow(const SDL_Window* window);
 
   // A timer delivers WM_TIMER with its id about every periodMs through the
   // message pump; starting an id again restarts it.
@@ -72,6 +116,9 @@ class NativeWindow {
 
   SDL_Window* mWindow;
   WindowProcedure mProcedure;
+  std::function<void()> mShowLastFrame;
+  const void* mShowLastFrameOwner = nullptr;
+  std::function<void()> mMinimizeObserver;
   std::vector<Timer> mTimers;
 };
 

@@ -314,3 +314,42 @@ TEST_F(PakTest, GlobalFunctionsAndStreamReadThroughTheProcessLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive too big to be held in memory is read straight from its file:
+// the same bytes, whole, from the middle and across the 1 MB slices, for
+// an entry among others and for several readers at once.
+TEST_F(PakTest, EntriesOfALargeArchiveReadTheSameBytes) {
+  std::string big(3u << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 2654435761u >> 24);
+  const std::string path =
+      Archive("large.pak",
+              PakWriter().Add("first.txt", "first").Add("big.bin", big).Add("last.txt", "end"));
+  ASSERT_TRUE(mPak.AddPakFile(path, ""));
+  const auto readFrom = [&](long offset, std::size_t size) {
+    PakFileHandle* handle = mPak.Open("big.bin", "rb");
+    EXPECT_NE(handle, nullptr);
+    std::string out(size + 16, 'x');
+    mPak.Seek(handle, offset, SEEK_SET);
+    out.resize(mPak.Read(out.data(), 1, out.size(), handle));
+    mPak.Close(handle);
+    return out;
+  };
+  // (Compared as truths: a failure would print megabytes.)
+  EXPECT_TRUE(readFrom(0, big.size()) == big);
+  EXPECT_TRUE(readFrom(1000001, 1500000) == big.substr(1000001, 1500016));
+  std::vector<std::thread> readers;
+  std::vector<int> right(4, 0);
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back(
+        [&, t] { right[t] = readFrom(t * 700000, big.size()) == big.substr(t * 700000); });
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(right, std::vector<int>(4, 1));
+  PakFileHandle* last = mPak.Open("last.txt", "rb");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ReadAll(mPak, last), "end");
+  mPak.Close(last);
+}
+
+}  // namespace
