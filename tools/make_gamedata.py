@@ -6,8 +6,8 @@
 SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
 Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
 its glyph image, the title background, the two cursor images, the window
-icon) are drawn here
-from tables in this script; the music tracks come from make_music.py beside
+icon) are drawn here from tables in this script; the title screen's art
+comes from make_intro_art.py and the music tracks from make_music.py beside
 it. The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
@@ -28,8 +28,9 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_music  # noqa: E402  (beside this script)
+import make_intro_art  # noqa: E402  (beside this script)
 import make_menu_art  # noqa: E402
+import make_music  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -596,6 +597,7 @@ def drawn_files():
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
     return {
         **music,
+        **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
         "images/title_background.png": make_background(),
