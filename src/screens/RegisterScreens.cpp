@@ -1,35 +1,33 @@
 #include "screens/RegisterScreens.h"
 
-#include <memory>
-#include <string>
-
 #include "menu/TMenuTable.h"
+#include "screens/ScreenAccess.h"
+#include "screens/TMenuChooseDifficultyDialog.h"
+#include "screens/TMenuChooseProfile.h"
+#include "screens/TMenuConfirmDialog.h"
+#include "screens/TMenuCreateProfileDialog.h"
 #include "screens/TMenuCredits.h"
 #include "screens/TMenuCutscene.h"
+#include "screens/TMenuExitDialog.h"
 #include "screens/TMenuIntro.h"
 #include "screens/TMenuLoading.h"
+#include "screens/TMenuReportProfileCorruptionDialog.h"
 #include "screens/TMenuSettingsDialog.h"
-
-namespace {
-
-// A row's creator: a new screen of the class, initialised with the menu
-// file; its re-create factory makes another one from the same file.
-template <class T>
-std::shared_ptr<TMenuBase> MakeScreen(const std::shared_ptr<IMenuHost>& app,
-                                      const std::string& xmlPath) {
-  auto screen = std::make_shared<T>();
-  screen->Init(screen, app, xmlPath, [xmlPath](const std::shared_ptr<IMenuHost>& host) {
-    return MakeScreen<T>(host, xmlPath);
-  });
-  return screen;
-}
-
-}  // namespace
+#include "screens/TMenuTryExpertModeDialog.h"
 
 void RegisterScreens() {
+  using ScreenAccess::MakeScreen;
+  SetMenuCreator(EMenuId::ID_CHOOSE_PROFILE, &MakeScreen<TMenuChooseProfile>);
+  SetMenuCreator(EMenuId::ID_SETTINGS_DIALOG, &MakeScreen<TMenuSettingsDialog>);
+  SetMenuCreator(EMenuId::ID_EXIT_DIALOG, &MakeScreen<TMenuExitDialog>);
+  SetMenuCreator(EMenuId::ID_CREDITS, &MakeScreen<TMenuCredits>);
+  SetMenuCreator(EMenuId::ID_CREATE_PROFILE, &MakeScreen<TMenuCreateProfileDialog>);
+  SetMenuCreator(EMenuId::ID_CUTSCENE, &MakeScreen<TMenuCutscene>);
+  SetMenuCreator(EMenuId::ID_CONFIRM_DIALOG, &MakeScreen<TMenuConfirmDialog>);
   SetMenuCreator(EMenuId::ID_INTRO, &MakeScreen<TMenuIntro>);
   SetMenuCreator(EMenuId::ID_LOADING, &MakeScreen<TMenuLoading>);
-  SetMenuCreator(EMenuId::ID_CUTSCENE, &MakeScreen<TMenuCutscene>);
-  SetMenuCreator(EMenuId::ID_CREDITS, &MakeScreen<TMenuCredits>);
-  SetMenuCreator(EMenuId::ID_SETTINGS_DIALOG, &MakeScreen<TMenuSettingsDialog>);
+  SetMenuCreator(EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG, &MakeScreen<TMenuChooseDifficultyDialog>);
+  SetMenuCreator(EMenuId::ID_TRY_EXPERT_MODE_DIALOG, &MakeScreen<TMenuTryExpertModeDialog>);
+  SetMenuCreator(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
+                 &MakeScreen<TMenuReportProfileCorruptionDialog>);
 }
