@@ -231,11 +231,21 @@ bool ProfileManager::DeleteProfile(const std::wstring& name,
                                    const std::string& companionExtension) {
   ProfileEntry entry;
   if (!FindProfileEntry(name, entry)) return false;
-  std::error_code ignored;
-  std::filesystem::remove(PathOf(MakeProfileFileName(entry.slot)), ignored);
-  std::filesystem::remove(PathOf(MakeProfileBaseName(entry.slot) + companionExtension), ignored);
+  // Deleted means gone from the disk: a file that is already missing counts,
+  // one that stays (a folder without write rights, say) does not.
+  const auto removeFile = [this](const std::string& fileName) {
+    const std::string path = PathOf(fileName);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    std::error_code probe;
+    const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(path, probe));
+    if (!gone) std::cerr << "Deleting the profile file failed: " << path << '\n';
+    return gone;
+  };
+  const bool profileGone = removeFile(MakeProfileFileName(entry.slot));
+  const bool companionGone = removeFile(MakeProfileBaseName(entry.slot) + companionExtension);
   RefreshProfileList();
-  return true;
+  return profileGone && companionGone;
 }
 
 void ProfileManager::StoreCurrentProfilePath() {
