@@ -28,7 +28,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_intro_art  # noqa: E402  (beside this script)
+import make_frontend_art  # noqa: E402  (beside this script)
+import make_intro_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
 
@@ -605,6 +606,7 @@ def drawn_files():
         "images/cursor_hand.png": make_cursor(HAND),
         "images/icon_103.png": make_icon(),
         **particle_files(),
+        **make_frontend_art.frontend_files(png_bytes),
         **make_menu_art.menu_files(png_bytes),
     }
 
