@@ -8,7 +8,7 @@ Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
 its glyph image, the title background, the two cursor images, the window
 icon) are drawn here
 from tables in this script; the music tracks come from make_music.py beside
-it. The tool writes:
+it, the main menu's and the level map's pictures from make_frontend_art.py. The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -29,6 +29,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_music  # noqa: E402  (beside this script)
+import make_frontend_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -602,6 +603,7 @@ def drawn_files():
         "images/cursor_hand.png": make_cursor(HAND),
         "images/icon_103.png": make_icon(),
         **particle_files(),
+        **make_frontend_art.frontend_files(png_bytes, glyph_cells),
     }
 
 
