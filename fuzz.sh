@@ -21,7 +21,8 @@ case "${1:-}" in
 esac
 
 BUILD=$KIT_ROOT/build/fuzz
-HARNESSES=(xml text pak manifest atlas tga gif png jpeg dds font texttable wav au ogg profile trophy)
+HARNESSES=(xml text pak manifest atlas tga gif png jpeg dds font texttable wav au ogg profile trophy
+           scene particle musiclist)
 
 # The seeds of a harness beyond its own folder: the game's data and the
 # test fixtures of its format.
@@ -34,6 +35,8 @@ extra_seeds() {
     texttable) find "$data" -path '*localized*' -name '*.xml' ;;
     trophy) find "$data" -name '*.lua' ;;
     png) find "$tests" -name '*.png' ;;
+    scene) find "$data" -path '*menu*' -name '*.xml' ;;
+    musiclist) find "$data" -name 'MusicSetList.xml' ;;
   esac
 }
 

@@ -11,6 +11,8 @@ warm gold of lit windows for rims, highlights and open roads.
 
 import math
 
+from make_menu_art import rounded_box
+
 GOLD = (214, 170, 86)
 GOLD_LIGHT = (250, 214, 130)
 PLUM = (58, 36, 74)
@@ -86,27 +88,6 @@ class Canvas:
 
     def result(self):
         return self.w, self.h, self.rows
-
-
-def rounded_panel(w, h, radius, top, bottom, rim, rim_width, alpha=255):
-    """A vertical gradient inside a rim, its corners rounded and smoothed."""
-    rows = []
-    for y in range(h):
-        fill = _mix(top, bottom, y / max(1, h - 1))
-        row = bytearray(w * 4)
-        for x in range(w):
-            cx = min(max(x, radius), w - 1 - radius)
-            cy = min(max(y, radius), h - 1 - radius)
-            if x != cx or y != cy:
-                d = radius - math.hypot(x - cx, y - cy)
-            else:
-                d = min(x, y, w - 1 - x, h - 1 - y)
-            if d < -0.5:
-                continue
-            colour = rim if d < rim_width else fill
-            row[x * 4:x * 4 + 4] = bytes((*colour, int(round(alpha * min(1.0, d + 0.5)))))
-        rows.append(row)
-    return w, h, rows
 
 
 def lettering(glyph_cells, text, scale, colour, outline=INK, pad=None):
@@ -253,11 +234,11 @@ def path_dot():
 
 
 def name_plate():
-    return rounded_panel(300, 44, 12, PLUM, PLUM_DARK, GOLD, 3, alpha=230)
+    return rounded_box(300, 44, 12, PLUM, PLUM_DARK, GOLD, 3, alpha=230)
 
 
 def menu_button(top, bottom, rim):
-    return rounded_panel(280, 54, 16, top, bottom, rim, 3)
+    return rounded_box(280, 54, 16, top, bottom, rim, 3)
 
 
 def pictures(glyph_cells):

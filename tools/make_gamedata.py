@@ -29,6 +29,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_music  # noqa: E402  (beside this script)
+import make_menu_art  # noqa: E402
 import make_frontend_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
@@ -603,6 +604,7 @@ def drawn_files():
         "images/cursor_hand.png": make_cursor(HAND),
         "images/icon_103.png": make_icon(),
         **particle_files(),
+        **make_menu_art.menu_files(png_bytes),
         **make_frontend_art.frontend_files(png_bytes, glyph_cells),
     }
 

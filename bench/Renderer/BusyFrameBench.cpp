@@ -23,6 +23,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,8 @@ class GlCheck {
   FinishFunction mFinish;
 };
 
-Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl) {
+Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl,
+                 double forSeconds) {
   BenchSystem system;
   gSystem = &system;
   auto window =
@@ -116,7 +118,7 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0.0;
-    while (seconds < 2.0 || frames < 5) {
+    while (seconds < forSeconds || frames < 5) {
       frame();
       ++frames;
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -148,10 +150,24 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
 void BusyFrameOnEveryDevice(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   Result d3d9, d3d8, gl;
+  const std::function<std::shared_ptr<Renderer>()> makers[3] = {
+      CreateD3D9Renderer, CreateD3D8Renderer, [] { return std::make_shared<GlWinRenderer>(); }};
+  Result* results[3] = {&d3d9, &d3d8, &gl};
   for (auto _ : state) {
-    d3d9 = BusyFrame(CreateD3D9Renderer, false);
-    d3d8 = BusyFrame(CreateD3D8Renderer, false);
-    gl = BusyFrame([] { return std::make_shared<GlWinRenderer>(); }, true);
+    // Rounds in alternating order, each device's best round kept, so that
+    // the load of a shared machine weighs on all of them alike.
+    for (int round = 0; round < 8; ++round) {
+      for (int k = 0; k < 3; ++k) {
+        const int device = round % 2 == 0 ? k : 2 - k;
+        const Result r = BusyFrame(makers[device], device == 2, 0.5);
+        Result& best = *results[device];
+        const bool first = round == 0;
+        best.checked = (first || best.checked) && r.checked;
+        if (first) best.checksum = r.checksum;
+        if (r.checksum != best.checksum) best.checked = false;
+        best.fps = std::max(best.fps, r.fps);
+      }
+    }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   const struct {

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -642,13 +645,45 @@ TEST_F(SaveFailureTest, AFileWhereTheFolderShouldBeIsReported) {
   ExpectOldFileKept();
 }
 
+// The superuser writes where a folder's rights say no; without these
+// capabilities it is held to them like anyone else.
+bool DropRightsOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    data[capability / 32].effective &= ~(1u << (capability % 32));
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST_F(SaveFailureTest, AReadOnlyFolderIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "folder rights do not stop the superuser";
-  std::filesystem::permissions(
-      appData.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const std::string report = FailingSave();
-  std::filesystem::permissions(appData.Path(), std::filesystem::perms::owner_all);
-  EXPECT_NE(report.find("Saving the profile failed: "), std::string::npos);
+  namespace fs = std::filesystem;
+  fs::permissions(appData.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  // The save runs in a child held to the folder's rights; its report comes
+  // back through a pipe, and its exit status says whether the save failed.
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(report[1], STDERR_FILENO);
+    close(report[0]);
+    if (!DropRightsOverrides()) _exit(2);
+    _exit(manager.SaveProfile(profile) ? 1 : 0);
+  }
+  close(report[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(appData.Path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded, 2: the rights could not be dropped";
+  EXPECT_NE(text.find("Saving the profile failed: " + appData.File("Profile_01.xml")),
+            std::string::npos)
+      << text;
   ExpectOldFileKept();
 }
 
@@ -670,6 +705,20 @@ TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {
   // The freed slot is used again.
   ASSERT_TRUE(manager.CreateProfile(L"Cy"));
   EXPECT_TRUE(Exists("Profile_02.xml"));
+}
+
+TEST_F(ProfileManagerTest, ADeleteThatLeavesAFileBehindReportsFailure) {
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  ASSERT_TRUE(manager.CreateProfile(L"Ann"));
+  ASSERT_TRUE(manager.CreateProfile(L"Bo"));
+  // A companion that cannot be removed: a folder that is not empty.
+  std::filesystem::create_directories(appData.File("Profile_02.locsave/inside"));
+  EXPECT_FALSE(manager.DeleteProfile(L"Bo", ".locsave"));
+  EXPECT_FALSE(Exists("Profile_02.xml"));
+  EXPECT_TRUE(Exists("Profile_02.locsave"));
+  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{{L"Ann", 0}}))
+      << "the list shows what is on the disk";
 }
 
 TEST_F(ProfileManagerTest, CurrentProfilePathIsRecordedAndReadBack) {

@@ -45,18 +45,6 @@ std::uint32_t ToByte(float value) {
   return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
 }
 
-// Holds the renderer lock for a scope.
-class LockScope {
- public:
-  explicit LockScope(CriticalSectionLock& lock) : mLock(lock) { mLock.Enter(); }
-  ~LockScope() { mLock.Leave(); }
-  LockScope(const LockScope&) = delete;
-  LockScope& operator=(const LockScope&) = delete;
-
- private:
-  CriticalSectionLock& mLock;
-};
-
 // a, then b.
 cMatrix4x4 Then(cMatrix4x4 a, const cMatrix4x4& b) {
   a *= b;
@@ -586,12 +574,12 @@ std::shared_ptr<ImageTexture> GlRenderer::CreateTexture() {
 }
 
 void GlRenderer::QueueTextureUpload(const std::weak_ptr<GlTexture>& texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   if (!texture.expired()) mPendingUploads.push_back(texture);
 }
 
 void GlRenderer::CancelTextureUpload(const GlTexture* texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   for (auto it = mPendingUploads.begin(); it != mPendingUploads.end(); ++it) {
     if (it->lock().get() == texture) {
       mPendingUploads.erase(it);
@@ -601,7 +589,7 @@ void GlRenderer::CancelTextureUpload(const GlTexture* texture) {
 }
 
 void GlRenderer::ReleaseTextureName(GlTexture& texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   const GLuint name = texture.GetName();
   if (!name) return;
   if (HasCurrentContext())

@@ -7,7 +7,7 @@
 #include "app/application/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 #include "app/core/System.h"
 #include "clip/TCommandManager.h"
 #include "menu/TMenuBase.h"
@@ -24,27 +24,7 @@
 
 namespace {
 
-// The whole file through the file layer; false when it can't be opened.
-bool ReadWholeText(const std::string& path, std::string& text) {
-  if (!Kit::p_fexists(path.c_str())) return false;
-  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "r");
-  if (!file) return false;
-  Kit::p_fseek(file, 0, SEEK_END);
-  const long size = Kit::p_ftell(file);
-  Kit::p_fseek(file, 0, SEEK_SET);
-  text.assign(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  const std::size_t read = text.empty() ? 0 : Kit::p_fread(text.data(), 1, text.size(), file);
-  text.resize(read);
-  Kit::p_fclose(file);
-  return true;
-}
-
-bool CanOpen(const std::string& path) {
-  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "r");
-  if (!file) return false;
-  Kit::p_fclose(file);
-  return true;
-}
+bool CanOpen(const std::string& path) { return static_cast<bool>(Kit::PakFile(path.c_str(), "r")); }
 
 std::string FormatStagePath(const char* format, int level, int stage) {
   char path[128];
@@ -65,7 +45,7 @@ const char* const kStartupGroups[] = {"Init",
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
   std::string text;
-  if (!ReadWholeText(path, text)) return false;
+  if (!Kit::p_fexists(path.c_str()) || !Kit::ReadWholeFile(path, text)) return false;
   const std::size_t lineEnd = text.find_first_of("\r\n");
   if (lineEnd != std::string::npos) text.resize(lineEnd);
   // Leading blanks stay, and so make the name unknown.

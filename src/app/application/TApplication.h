@@ -80,7 +80,7 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
 
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return mMenuManager; }
   void PlayMenuSound(const std::string& soundId) override { PlaySample(soundId); }
-  std::shared_ptr<TProfileManager> GetProfileManager() const { return mProfileManager; }
+  std::shared_ptr<TProfileManager> GetProfileManager() const override { return mProfileManager; }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return mTrophyManager; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() const { return mCommandManager; }
 

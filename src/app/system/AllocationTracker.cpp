@@ -45,20 +45,17 @@ AllocationTracker::~AllocationTracker() {
 }
 
 void AllocationTracker::AddAllocation(const void* address, int size, const char* file, int line) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   mAllocations[address] = Allocation{size, file ? file : "", line};
 }
 
 void AllocationTracker::RemoveAllocation(const void* address) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   mAllocations.erase(address);
 }
 
 std::string AllocationTracker::FormatLeakReport(const std::string& timeText) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   std::string report = FormatString("Memory Leak Report for %s\n", timeText.c_str());
   long long total = 0;
   for (const auto& [address, allocation] : mAllocations) {

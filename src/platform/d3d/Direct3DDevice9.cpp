@@ -1,5 +1,6 @@
 #include "platform/d3d/Direct3DDevice9.h"
 
+#include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/WindowPresenter.h"
 #include "platform/window/NativeWindow.h"
 
@@ -284,6 +285,7 @@ HRESULT Direct3DDevice9::BeginScene() {
   if (mCoop != CoopState::Ok) return D3DERR_DEVICELOST;
   if (mInScene) return D3DERR_INVALIDCALL;
   mInScene = true;
+  RowWorkers::Get().Prepare();
   return D3D_OK;
 }
 

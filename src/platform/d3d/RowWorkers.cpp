@@ -1,6 +1,7 @@
 #include "platform/d3d/RowWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Kit {
 
@@ -34,13 +35,41 @@ int RowWorkers::ActiveThreadCount() const {
   return limit > 0 && limit < ThreadCount() ? limit : ThreadCount();
 }
 
+void RowWorkers::SpinFor(unsigned seen, int microseconds) const {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  while (!mStop.load(std::memory_order_relaxed) &&
+         mGeneration.load(std::memory_order_acquire) == seen &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+}
+
+void RowWorkers::Prepare() {
+  if (mThreads.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    ++mAlert;
+  }
+  mWake.notify_all();
+}
+
 void RowWorkers::WorkerLoop(int index) {
-  unsigned seen = 0;
+  // How long a worker spins for the next round: after an alert, and after
+  // a round of its own.
+  constexpr int kAlertSpin = 1000, kRoundSpin = 100;
+  unsigned seen = 0, alerted = 0;
   std::unique_lock<std::mutex> lock(mMutex);
   for (;;) {
-    mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
+    mWake.wait(lock, [&] { return mStop || mGeneration != seen || mAlert != alerted; });
     if (mStop) return;
+    if (mGeneration == seen) {
+      alerted = mAlert;
+      lock.unlock();
+      SpinFor(seen, kAlertSpin);
+      lock.lock();
+      continue;
+    }
     seen = mGeneration;
+    alerted = mAlert;
     // Copied under the lock: a worker that wakes after its round has ended
     // finds no job left and must not touch the caller's function.
     const auto* job = mJob;
@@ -50,6 +79,9 @@ void RowWorkers::WorkerLoop(int index) {
     if (job && index < ActiveThreadCount()) TakeJobs(job, count);
     lock.lock();
     if (--mBusy == 0) mDone.notify_all();
+    lock.unlock();
+    SpinFor(seen, kRoundSpin);
+    lock.lock();
   }
 }
 

@@ -28,9 +28,15 @@ class RowWorkers {
   // Calls job(i) for every i in 0..count-1, spread over the workers and the
   // calling thread; returns when all calls have finished.
   void Run(int count, const std::function<void(int)>& job);
+  // Says that a Run is coming soon (a scene has begun): the workers wake
+  // now and wait for it spinning for a while, so that the Run does not pay
+  // for waking them. After a Run they spin briefly as well.
+  void Prepare();
 
  private:
   void WorkerLoop(int index);
+  // Spins until a new round begins, the workers stop or the time is up.
+  void SpinFor(unsigned seen, int microseconds) const;
   void TakeJobs(const std::function<void(int)>* job, int count);
 
   std::vector<std::thread> mThreads;
@@ -43,8 +49,10 @@ class RowWorkers {
   std::atomic<int> mNext{0};
   std::atomic<int> mLimit{0};
   int mBusy = 0;
-  unsigned mGeneration = 0;
-  bool mStop = false;
+  // Changed under mMutex; read without it while spinning.
+  std::atomic<unsigned> mGeneration{0};
+  std::atomic<unsigned> mAlert{0};
+  std::atomic<bool> mStop{false};
 };
 
 }  // namespace Kit

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -67,6 +68,30 @@ void WithAddress(int size, bool wrap, F&& f) {
 struct Walk {
   int64_t x, y, dx, dy;
 };
+
+// A span that steps one whole texel a pixel along a row, with no filter
+// weight (bilinear filtering then gives the texel itself): the texels are
+// copied, a run at a time where they lie inside the row.
+bool TexelAligned(const Walk& p, bool linear) {
+  if (p.dx != 65536 || p.dy != 0) return false;
+  return !linear || (((p.x >> 8) & 0xFF) == 0 && ((p.y >> 8) & 0xFF) == 0);
+}
+
+template <class AU, class AV>
+void CopyTexels(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, uint32_t* out) {
+  const uint32_t* row = t + av(p.y >> 16) * w;
+  int64_t column = p.x >> 16;
+  for (int i = 0; i < n;) {
+    if (column >= 0 && column < w) {
+      const int run = static_cast<int>(std::min<int64_t>(n - i, w - column));
+      std::memcpy(out + i, row + column, static_cast<size_t>(run) * 4);
+      i += run;
+      column += run;
+    } else {
+      out[i++] = row[au(column++)];
+    }
+  }
+}
 
 template <class AU, class AV>
 void SamplePoint(const uint32_t* t, ptrdiff_t w, AU au, AV av, Walk p, int n, uint32_t* out) {
@@ -437,6 +462,10 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
   }
   WithAddress(w, s.wrapU, [&](auto au) {
     WithAddress(h, s.wrapV, [&](auto av) {
+      if (TexelAligned(p, s.linear)) {
+        CopyTexels(t, w, au, av, p, n, out);
+        return;
+      }
       if (!s.linear) {
         SamplePoint(t, w, au, av, p, n, out);
         return;

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 namespace Kit {
 
@@ -34,14 +34,16 @@ constexpr std::size_t kWholeFileLimit = 64 * 1024;
 std::FILE* OpenForReading(const std::string& disk, const std::string& mode) {
   const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::vector<char> bytes(kWholeFileLimit);
+  // Each thread reads into a buffer of its own, made once.
+  thread_local const std::unique_ptr<char[]> buffer(new char[kWholeFileLimit]);
+  char* const bytes = buffer.get();
   ssize_t got;
   do {
-    got = ::read(fd, bytes.data(), bytes.size());
+    got = ::read(fd, bytes, kWholeFileLimit);
   } while (got < 0 && errno == EINTR);
   // A read of a file comes up short only at its end. A longer file, or
   // anything that is not read this way (a folder), gets a stream on it.
-  if (got < 0 || static_cast<std::size_t>(got) >= bytes.size()) {
+  if (got < 0 || static_cast<std::size_t>(got) >= kWholeFileLimit) {
     if (got > 0 && ::lseek(fd, 0, SEEK_SET) != 0) {
       ::close(fd);
       return nullptr;
@@ -58,7 +60,7 @@ std::FILE* OpenForReading(const std::string& disk, const std::string& mode) {
   // terminating zero such a stream writes.)
   std::FILE* file = ::fmemopen(nullptr, size + 1, "w+");
   if (!file) return nullptr;
-  if (std::fwrite(bytes.data(), 1, size, file) != size) {
+  if (std::fwrite(bytes, 1, size, file) != size) {
     std::fclose(file);
     return nullptr;
   }

@@ -123,12 +123,25 @@ TEST(SpanSampler, EveryPathGivesTheSamePixelsOnRandomSpans) {
     s.linear = round % 4 != 0;
     s.wrapU = random() % 2 == 0;
     s.wrapV = random() % 2 == 0;
-    const float u = uniform(-1.5f, 2.5f), v = uniform(-1.5f, 2.5f);
     // Steps of up to a texel and a half a pixel, or of up to a twentieth of
     // the texture; rows fixed along the span in a third of the rounds.
-    const float du = round % 2 == 0 ? uniform(-1.5f, 1.5f) / static_cast<float>(w)
-                                    : uniform(-0.05f, 0.05f);
-    const float dv = round % 3 == 0 ? 0.0f : uniform(-0.02f, 0.02f);
+    // One round in five walks whole texels from a texel's corner or centre
+    // (the copy of texel-aligned spans).
+    const bool aligned = round % 5 == 4;
+    float du =
+        round % 2 == 0 ? uniform(-1.5f, 1.5f) / static_cast<float>(w) : uniform(-0.05f, 0.05f);
+    float dv = round % 3 == 0 ? 0.0f : uniform(-0.02f, 0.02f);
+    float u0 = uniform(-1.5f, 2.5f), v0 = uniform(-1.5f, 2.5f);
+    if (aligned) {
+      du = 1.0f / static_cast<float>(w);
+      dv = 0.0f;
+      const float half = s.linear ? 0.5f : static_cast<float>(random() % 2) * 0.25f;
+      u0 = (static_cast<float>(static_cast<int>(random() % 600)) - 300.0f + half) /
+           static_cast<float>(w);
+      v0 = (static_cast<float>(static_cast<int>(random() % 600)) - 300.0f + half) /
+           static_cast<float>(h);
+    }
+    const float u = u0, v = v0;
     const int n = 1 + static_cast<int>(random() % 256);
     const std::vector<uint32_t> want = Reference(s, u, v, du, dv, n);
     for (int path = 0; path <= static_cast<int>(widest); ++path) {

@@ -1,0 +1,23 @@
+#include "screens/RegisterScreens.h"
+
+#include "menu/TMenuTable.h"
+#include "screens/ScreenAccess.h"
+#include "screens/TMenuChooseDifficultyDialog.h"
+#include "screens/TMenuChooseProfile.h"
+#include "screens/TMenuConfirmDialog.h"
+#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/TMenuExitDialog.h"
+#include "screens/TMenuReportProfileCorruptionDialog.h"
+#include "screens/TMenuTryExpertModeDialog.h"
+
+void RegisterScreens() {
+  using ScreenAccess::MakeScreen;
+  SetMenuCreator(EMenuId::ID_CHOOSE_PROFILE, &MakeScreen<TMenuChooseProfile>);
+  SetMenuCreator(EMenuId::ID_EXIT_DIALOG, &MakeScreen<TMenuExitDialog>);
+  SetMenuCreator(EMenuId::ID_CREATE_PROFILE, &MakeScreen<TMenuCreateProfileDialog>);
+  SetMenuCreator(EMenuId::ID_CONFIRM_DIALOG, &MakeScreen<TMenuConfirmDialog>);
+  SetMenuCreator(EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG, &MakeScreen<TMenuChooseDifficultyDialog>);
+  SetMenuCreator(EMenuId::ID_TRY_EXPERT_MODE_DIALOG, &MakeScreen<TMenuTryExpertModeDialog>);
+  SetMenuCreator(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
+                 &MakeScreen<TMenuReportProfileCorruptionDialog>);
+}
