@@ -7,11 +7,15 @@
 #include "screens/TMenuConfirmDialog.h"
 #include "screens/TMenuCreateProfileDialog.h"
 #include "screens/TMenuExitDialog.h"
+#include "screens/TMenuMain.h"
 #include "screens/TMenuReportProfileCorruptionDialog.h"
+#include "screens/TMenuSelectLevel.h"
 #include "screens/TMenuTryExpertModeDialog.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
+  SetMenuCreator(EMenuId::ID_MAIN, &MakeScreen<TMenuMain>);
+  SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &MakeScreen<TMenuSelectLevel>);
   SetMenuCreator(EMenuId::ID_CHOOSE_PROFILE, &MakeScreen<TMenuChooseProfile>);
   SetMenuCreator(EMenuId::ID_EXIT_DIALOG, &MakeScreen<TMenuExitDialog>);
   SetMenuCreator(EMenuId::ID_CREATE_PROFILE, &MakeScreen<TMenuCreateProfileDialog>);
