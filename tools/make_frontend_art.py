@@ -1,5 +1,5 @@
-"""The art of the main menu and the level map: the hotel at night behind
-the main menu, the game's name, the menu's buttons, and the map of the five
+"""The art of the main menu and the level map: the panel behind the main
+menu's buttons, the buttons, the player's name plate, and the map of the five
 hotels with its level signs, stage tokens, arrows, expert stars, path dots
 and heading. Every picture is an RGBA PNG made with the standard library;
 make_gamedata.py hands in its PNG writer and its glyph table and places the
@@ -133,29 +133,6 @@ def _sky(w, h, top, bottom):
     return canvas
 
 
-def main_menu_background():
-    canvas = _sky(SCREEN_W, SCREEN_H, (24, 14, 46), (96, 52, 96))
-    _stars(canvas, 7, 160, 420)
-    canvas.disc(170, 130, 62, (236, 228, 190))
-    canvas.disc(196, 116, 56, (35, 20, 54))
-    # Far and near hills.
-    far = [(0, 560)] + [(x, 520 + 30 * math.sin(x / 130.0)) for x in range(0, 1025, 32)] + [(1024, 768), (0, 768)]
-    canvas.polygon(far, (44, 32, 58))
-    near = [(x, 610 + 22 * math.sin(x / 90.0 + 1.3)) for x in range(0, 1025, 32)] + [(1024, 768), (0, 768)]
-    canvas.polygon(near, (22, 26, 30))
-    # The hotel: a tall house with a tower, many lit windows.
-    canvas.rect(250, 300, 560, 640, (34, 22, 40))
-    canvas.polygon([(230, 300), (405, 200), (580, 300)], (28, 16, 34))
-    canvas.rect(440, 170, 520, 300, (34, 22, 40))
-    canvas.polygon([(430, 170), (480, 100), (530, 170)], (28, 16, 34))
-    for i, (x, y) in enumerate((x, y) for y in range(330, 610, 62) for x in range(280, 540, 56)):
-        lit = (i * 7) % 5 < 3
-        canvas.rect(x, y, x + 26, y + 36, (250, 200, 90) if lit else (60, 44, 70))
-    canvas.rect(466, 200, 494, 240, (250, 200, 90))
-    canvas.rect(380, 580, 430, 640, (120, 70, 40))
-    return canvas.result()
-
-
 def select_level_map():
     canvas = _sky(SCREEN_W, SCREEN_H, (30, 22, 50), (54, 40, 70))
     _stars(canvas, 11, 90, 200)
@@ -238,15 +215,14 @@ def name_plate():
 
 
 def menu_button(top, bottom, rim):
-    return rounded_box(280, 54, 16, top, bottom, rim, 3)
+    return rounded_box(240, 44, 14, top, bottom, rim, 3)
 
 
 def pictures(glyph_cells):
     """Every picture: id suffix (after IMAGE_) -> (resource group, file name, drawing)."""
     return {
-        "MAIN_MENU_BACKGROUND": ("MainMenuBackground", "main_menu_background", main_menu_background),
-        "MAIN_MENU_LOGO": ("MainMenuLocalized", "main_menu_logo",
-                           lambda: lettering(glyph_cells, "GLOAMHALL", 8, GOLD)),
+        "MAIN_MENU_PANEL": ("MainMenuBackground", "main_menu_panel",
+                            lambda: rounded_box(300, 420, 24, PLUM, PLUM_DARK, GOLD, 3, alpha=200)),
         "MAIN_MENU_NAME_PLATE": ("Menu", "main_menu_name_plate", name_plate),
         "MENU_BUTTON": ("MenuSimpleButtons", "menu_button",
                         lambda: menu_button((110, 66, 136), (72, 40, 92), GOLD)),

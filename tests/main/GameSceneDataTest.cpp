@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "Renderer/DirectX/D3D9Renderer.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
 #include "clip/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
 #include "graphics/Graphics.h"
+#include "resources/ResourceManager.h"
 #include "support/GoldenPicture.h"
+#include "support/ImageMemoryBackend.h"
 #include "support/SoftDeviceHarness.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -33,12 +37,31 @@ class GameSceneDataTest : public ::testing::Test {
     ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
     ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game_en.pak", "")) << paks.GetLastError();
   }
+  // The game's manifests and the groups its menus draw from, and every
+  // content element the application registers at start-up.
   void SetUp() override {
+    registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
+    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+    previousResources = Kit::gResourceManager;
+    Kit::gResourceManager = registry.mResourceManager;
+    for (const char* path :
+         {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadResourceManifest(path));
+    }
+    for (const char* group : {"Init", "TitleScreen"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group));
+    }
+    Kit::RegisterAnimationSceneElements();
     Kit::Scene::SetLoadErrorRecorder(
         [this](const Kit::SceneLoadError& e) { errors.push_back(e.mMessage); });
   }
-  void TearDown() override { Kit::Scene::SetLoadErrorRecorder(nullptr); }
+  void TearDown() override {
+    Kit::Scene::SetLoadErrorRecorder(nullptr);
+    Kit::gResourceManager = previousResources;
+  }
 
+  KitTest::TestRegistry registry;
+  std::shared_ptr<Kit::ResourceManager> previousResources;
   std::vector<std::string> errors;
 };
 

@@ -770,9 +770,11 @@ void GlRenderer::DrawLineArray(LineVertex* vertices, int count, int components) 
 void GlRenderer::DrawLines(LineVertex* vertices, int count) {
   if (!vertices || count < 2) return;
   Use2DProjection();
+  // OpenGL puts pixel centres halfway between whole coordinates, Direct3D
+  // on them; lines go half a pixel on so that both light the same pixels.
   for (int i = 0; i < count; ++i) {
-    vertices[i].x *= mVirtualScale.x;
-    vertices[i].y *= mVirtualScale.y;
+    vertices[i].x = vertices[i].x * mVirtualScale.x + 0.5f;
+    vertices[i].y = vertices[i].y * mVirtualScale.y + 0.5f;
   }
   DrawLineArray(vertices, count, 2);
 }

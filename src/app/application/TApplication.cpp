@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "animation/TImageExRenderable.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "app/application/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
@@ -112,6 +113,9 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
 }
 
 void TApplication::Init() {
+  // Every screen is a scene file; the loader must know all content kinds
+  // before the first one loads.
+  Kit::RegisterAnimationSceneElements();
   InitManagers();
   KitAppBase::Init();
 }

@@ -18,8 +18,8 @@ std::atomic<bool> gReportEnabled{false};
 constexpr const char* kReportFile = "mem_leaks.txt";
 constexpr const char* kRule = "-----------------------------------------------------------\n";
 
-// The desktop of the original design sent this to an attached debugger;
-// here it goes to standard error.
+// The leak report's lines for whoever watches the process; there is no
+// debugger channel on this platform, so they go to standard error.
 void DebugOutput(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 // The runtime library's own date text, which ends in a line feed.
