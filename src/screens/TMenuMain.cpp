@@ -149,7 +149,8 @@ void TMenuMain::SetDisabled(const bool disabled) {
   }
   const std::shared_ptr<TProfileManager> profiles = ScreenAccess::Profiles(*this);
   if (profiles && profiles->GetCurrentProfile()) {
-    if (const auto menus = ScreenAccess::Menus(*this)) menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
+    if (const auto menus = ScreenAccess::Menus(*this))
+      menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
   } else {
     // The player backed out of the profile screens.
     mbSelectLevelPending = false;

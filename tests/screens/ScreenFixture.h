@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "animation/AnimationTestSupport.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "app/application/AppBaseTestApp.h"
 #include "app/application/TApplication.h"
 #include "app/zoom/WinZoomManager.h"
@@ -47,8 +48,6 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
     services = std::make_shared<KitTest::FakeServices>();
     mRegistry.mServices = services;
     mRegistry.mZoomManager = zoom;
-    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    mRegistry.mProfileManager->CreateGlobalConfiguration();
     std::filesystem::create_directories(folder.File("properties/menu"));
     for (const char* file : {"MenuMain.xml", "MenuSelectLevel.xml"}) {
       std::filesystem::copy_file(GameMenuFolder() + "/" + file,
@@ -56,23 +55,25 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
     }
     std::ofstream(folder.File("game.ini"), std::ios::binary) << "Gloamhall\r\n";
     mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
-    for (const char* id :
-         {"IMAGE_MENU_BUTTON", "IMAGE_MENU_BUTTON_OVER", "IMAGE_MENU_BUTTON_PUSH",
-          "IMAGE_MENU_BUTTON_DISABLED", "IMAGE_LEVEL_SIGN", "IMAGE_LEVEL_SIGN_CHECK",
-          "IMAGE_LEVEL_SIGN_DISABLED", "IMAGE_STAGE_TOKEN", "IMAGE_STAGE_TOKEN_CHECK",
-          "IMAGE_STAGE_TOKEN_DISABLED", "IMAGE_STAGE_TOKEN_EXPERT",
-          "IMAGE_STAGE_TOKEN_EXPERT_CHECK"}) {
+    for (const char* id : {"IMAGE_MENU_BUTTON",         "IMAGE_MENU_BUTTON_OVER",
+                           "IMAGE_MENU_BUTTON_PUSH",    "IMAGE_MENU_BUTTON_DISABLED",
+                           "IMAGE_LEVEL_SIGN",          "IMAGE_LEVEL_SIGN_CHECK",
+                           "IMAGE_LEVEL_SIGN_DISABLED", "IMAGE_STAGE_TOKEN",
+                           "IMAGE_STAGE_TOKEN_CHECK",   "IMAGE_STAGE_TOKEN_DISABLED",
+                           "IMAGE_STAGE_TOKEN_EXPERT",  "IMAGE_STAGE_TOKEN_EXPERT_CHECK",
+                           "IMAGE_ARROW_ENABLED",       "IMAGE_ARROW_DISABLED",
+                           "IMAGE_EXPERT_LEVEL",        "IMAGE_PATH_DOT",
+                           "IMAGE_SELECT_LEVEL_MAP",    "IMAGE_SELECT_LEVEL_TITLE",
+                           "IMAGE_MAIN_MENU_PANEL",     "IMAGE_MAIN_MENU_NAME_PLATE"}) {
       mResources->AddImage(id, 60.0f, 60.0f);
     }
+    Kit::RegisterAnimationSceneElements();
     RegisterScreens();
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});
     StartApplication();
   }
   void TearDown() override {
-    for (const auto& screen : attached) manager.RemoveWidget(screen.get());
-    attached.clear();
-    if (app) app->GetProfileManager()->Shutdown();
-    app.reset();
+    StopApplication();
     for (int id = 0; id < EMenuId::ID_COUNT; ++id) {
       if (FindMenuInfo(id)) SetMenuCreator(static_cast<EMenuId::TYPE>(id), {});
     }
@@ -82,14 +83,24 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
   // A fresh application over the same folders: its profile manager reads
   // the stored profiles again.
   void StartApplication() {
-    for (const auto& screen : attached) manager.RemoveWidget(screen.get());
-    attached.clear();
-    if (app) app->GetProfileManager()->Shutdown();
+    StopApplication();
+    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
+    mRegistry.mProfileManager->CreateGlobalConfiguration();
     app = CreateApplication();
     ASSERT_NE(app, nullptr);
     mRegistry.mApplication = app;
     app->InitManagers();
-    app->SetStringW("COMMON_WELCOME", L"Welcome, %1!");
+    app->SetStringW("COMMON_WELCOME", L"Welcome, [%1]!");
+  }
+  // The application shuts down as on quitting: the current profile is
+  // saved.
+  void StopApplication() {
+    for (const auto& screen : attached) manager.RemoveWidget(screen.get());
+    attached.clear();
+    if (!app) return;
+    app->GetProfileManager()->Shutdown();
+    app.reset();
+    Kit::ResetGlobalProfileState();
   }
   std::shared_ptr<TProfileManager> Profiles() const { return app->GetProfileManager(); }
   std::shared_ptr<TMenuManager> Menus() const { return app->GetMenuManager(); }

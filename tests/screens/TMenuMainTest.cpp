@@ -49,7 +49,7 @@ TEST_F(TMenuMainTest, APlayerWithoutADifficultyIsAskedOnceTheMenuLoads) {
 TEST_F(TMenuMainTest, DamagedProfilesAreReportedFirstAndTheQuestionsFollowTheReport) {
   MakeProfile(L"Ann", false);
   MakeProfile(L"Bo");
-  StartApplication();
+  StopApplication();
   const std::string bytes = KitTest::ReadFileBytes(appData.File("Profile_02.xml"));
   ASSERT_FALSE(bytes.empty());
   ASSERT_TRUE(
@@ -118,14 +118,14 @@ TEST_F(TMenuMainTest, WithoutACurrentProfileTheNameIsOneBlankAlsoInTheWelcome) {
   EXPECT_EQ(Text(*main, "ProfileName")->GetText(), L" ");
   EXPECT_EQ(Text(*main, "ProfileNameShadow")->GetText(), L" ");
   ASSERT_NE(Text(*main, "WelcomeText"), nullptr);
-  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"Welcome,  !");
+  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"Welcome, [ ]!");
 
   Profiles()->SelectProfile(L"Ann");
   main->SetDisabled(false);
   EXPECT_EQ(Text(*main, "ProfileName")->GetText(), L"Ann");
   EXPECT_EQ(Text(*main, "ProfileNameRight")->GetText(), L"Ann");
-  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"Welcome, Ann!");
-  EXPECT_EQ(Text(*main, "WelcomeTextShadow")->GetText(), L"Welcome, Ann!");
+  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"Welcome, [Ann]!");
+  EXPECT_EQ(Text(*main, "WelcomeTextShadow")->GetText(), L"Welcome, [Ann]!");
 }
 
 // "ProfileName" stands at x 840 and every character is 10 wide: a name of
@@ -169,14 +169,15 @@ TEST_F(TMenuMainTest, EscapeAsksToExitOnlyOnceTheMenuManagerIsInitialised) {
 TEST_F(TMenuMainTest, AHoveredButtonsHolderIsDrawnAboveItsNeighbours) {
   MakeProfile(L"Ann");
   const auto main = OpenMain();
-  const auto buttons = Clip(*main, "Buttons");
+  const auto buttons = Clip(*main, "Menu.PIVOT_Buttons.Buttons");
   ASSERT_NE(buttons, nullptr);
   ASSERT_EQ(buttons->GetChild(0)->GetName(), "NewGame");
   const auto button = Button(*main, "NewGameButton");
   main->ButtonMouseEnter(button->mId);
   EXPECT_EQ(buttons->GetChild(buttons->GetChildCount() - 1)->GetName(), "NewGame");
-  EXPECT_EQ(buttons->GetChild(0)->GetName(), "NewEndless");
-  EXPECT_EQ(Clip(*main, "Buttons.NewGame.Button"), button->GetClip()) << "the button went along";
+  EXPECT_EQ(buttons->GetChild(0)->GetName(), "Separator1");
+  EXPECT_EQ(Clip(*main, "Menu.PIVOT_Buttons.Buttons.NewGame.Button"), button->GetClip())
+      << "the button went along";
 }
 
 TEST_F(TMenuMainTest, BothFrontEndMapsNameTheSameGroupsInOrder) {
@@ -184,9 +185,13 @@ TEST_F(TMenuMainTest, BothFrontEndMapsNameTheSameGroupsInOrder) {
   std::vector<std::string> groups;
   std::vector<std::string> atlases;
   main->GetResourceGroups(groups, atlases);
-  const std::vector<std::string> expected = {
-      "Menu",           "MainMenuBackground",       "MainMenuLocalized", "MenuSelectLevel",
-      "MenuSelectLevelHQ", "MenuSelectLevelLocalized", "MenuSimpleButtons"};
+  const std::vector<std::string> expected = {"Menu",
+                                             "MainMenuBackground",
+                                             "MainMenuLocalized",
+                                             "MenuSelectLevel",
+                                             "MenuSelectLevelHQ",
+                                             "MenuSelectLevelLocalized",
+                                             "MenuSimpleButtons"};
   EXPECT_EQ(groups, expected);
   EXPECT_EQ(atlases, expected);
 }

@@ -63,8 +63,8 @@ TEST_F(TMenuSelectLevelTest, ANewProfileOpensTheFirstStageOfTheFirstLevel) {
   MakeProfile(L"Ann");
   const auto map = OpenMap();
   EXPECT_EQ(Enabled(*map, "Level", 5), (std::vector<bool>{true, false, false, false, false}));
-  EXPECT_EQ(Enabled(*map, "Stage", 10),
-            (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+  EXPECT_EQ(Enabled(*map, "Stage", 10), (std::vector<bool>{true, false, false, false, false, false,
+                                                           false, false, false, false}));
   EXPECT_EQ(app->mLevel, 0);
   EXPECT_EQ(app->mStage, 0);
   EXPECT_TRUE(Button(*map, "Level00Button")->mChecked);
