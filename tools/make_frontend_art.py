@@ -1,5 +1,5 @@
-"""The art of the main menu and the level map: the panel behind the main
-menu's buttons, the buttons, the player's name plate, and the map of the five
+"""The art of the main menu and the level map: the main menu's buttons and
+the player's name plate, and the map of the five
 hotels with its level signs, stage tokens, arrows, expert stars, path dots
 and heading. Every picture is an RGBA PNG made with the standard library;
 make_gamedata.py hands in its PNG writer and its glyph table and places the
@@ -221,8 +221,6 @@ def menu_button(top, bottom, rim):
 def pictures(glyph_cells):
     """Every picture: id suffix (after IMAGE_) -> (resource group, file name, drawing)."""
     return {
-        "MAIN_MENU_PANEL": ("MainMenuBackground", "main_menu_panel",
-                            lambda: rounded_box(300, 420, 24, PLUM, PLUM_DARK, GOLD, 3, alpha=200)),
         "MAIN_MENU_NAME_PLATE": ("Menu", "main_menu_name_plate", name_plate),
         "MENU_BUTTON": ("MenuSimpleButtons", "menu_button",
                         lambda: menu_button((110, 66, 136), (72, 40, 92), GOLD)),

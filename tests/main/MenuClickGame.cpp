@@ -6,12 +6,11 @@
 // map.
 #include <cstdio>
 #include <memory>
-#include <string>
 
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
-#include "app/system/WinSystem.h"
 #include "app/window/WinMainLoop.h"
+#include "main/RunWithMainLoop.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TMenuManager.h"
@@ -83,26 +82,6 @@ class MenuClickMainLoop : public Kit::WinMainLoop {
   }
 };
 
-class MenuClickSystem : public Kit::WinSystem {
- public:
-  void Init() override {
-    Kit::WinSystem::Init();
-    mMainLoop = std::make_shared<MenuClickMainLoop>();
-  }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  char* args[] = {tail.data(), nullptr};
-  MenuClickSystem system;
-  Kit::gSystem = &system;
-  const int code = system.Run(1, args, 1);
-  Kit::gSystem = nullptr;
-  return code;
-}
+int main(int argc, char** argv) { return KitTest::RunWithMainLoop<MenuClickMainLoop>(argc, argv); }

@@ -12,7 +12,9 @@
 
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/ImageFileReader.h"
+#include "animation/Path.h"
 #include "animation/TFader.h"
+#include "animation/TRectRenderable.h"
 #include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
 #include "clip/Clip.h"
@@ -174,6 +176,28 @@ TEST_F(TitleScenePicture, SubtitleFadesWithTheGlowBehindIt) {
   mScene->mRoot->UpdateClip(2.5f);  // held, faded out, now at its low hold
   EXPECT_FLOAT_EQ(glow->GetAlpha(), 0.15f);
   EXPECT_LT(inked(Frame()), bright / 10) << "the faded text no longer shows its ink";
+}
+
+TEST_F(TitleScenePicture, AFramedPanelHoldsTheButtonsAndTheBatHasItsRoute) {
+  const auto panel = std::dynamic_pointer_cast<Kit::TFrameRenderable>(
+      mScene->GetClip("_root.Panel")->GetContent());
+  ASSERT_TRUE(panel && panel->GetBorderImage() && panel->GetCornerImage());
+  const std::vector<std::uint32_t> frame = Frame();
+  // The panel spans 352..672 by 300..670; its border's gold middle runs
+  // along the outline, the fill darkens the sky inside it.
+  const std::uint32_t gold = 0xFFD6AA50u;
+  EXPECT_TRUE(Near(At(frame, 420, 300), gold, 3)) << "top edge";
+  EXPECT_TRUE(Near(At(frame, 352, 560), gold, 3)) << "left edge";
+  EXPECT_TRUE(Near(At(frame, 672, 560), gold, 3)) << "right edge";
+  EXPECT_LT(Channel(At(frame, 380, 320), 0), Channel(Sky(320), 0)) << "the translucent fill";
+  EXPECT_TRUE(Near(At(frame, 340, 320), Sky(320), 2)) << "nothing outside it";
+
+  const auto route =
+      std::dynamic_pointer_cast<Kit::cBezierPath>(mScene->GetClip("_root.BatRoute")->GetContent());
+  ASSERT_TRUE(route);
+  EXPECT_EQ(route->GetSegmentCount(), 2);
+  EXPECT_FLOAT_EQ(route->GetDuration(), 14.0f);
+  EXPECT_FLOAT_EQ(route->GetPoint(7.0f).x, -600.0f) << "the middle of the route";
 }
 
 TEST_F(TitleScenePicture, TheChimeIsHeard) {

@@ -55,16 +55,14 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
     }
     std::ofstream(folder.File("game.ini"), std::ios::binary) << "Gloamhall\r\n";
     mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
-    for (const char* id : {"IMAGE_MENU_BUTTON",         "IMAGE_MENU_BUTTON_OVER",
-                           "IMAGE_MENU_BUTTON_PUSH",    "IMAGE_MENU_BUTTON_DISABLED",
-                           "IMAGE_LEVEL_SIGN",          "IMAGE_LEVEL_SIGN_CHECK",
-                           "IMAGE_LEVEL_SIGN_DISABLED", "IMAGE_STAGE_TOKEN",
-                           "IMAGE_STAGE_TOKEN_CHECK",   "IMAGE_STAGE_TOKEN_DISABLED",
-                           "IMAGE_STAGE_TOKEN_EXPERT",  "IMAGE_STAGE_TOKEN_EXPERT_CHECK",
-                           "IMAGE_ARROW_ENABLED",       "IMAGE_ARROW_DISABLED",
-                           "IMAGE_EXPERT_LEVEL",        "IMAGE_PATH_DOT",
-                           "IMAGE_SELECT_LEVEL_MAP",    "IMAGE_SELECT_LEVEL_TITLE",
-                           "IMAGE_MAIN_MENU_PANEL",     "IMAGE_MAIN_MENU_NAME_PLATE"}) {
+    for (const char* id :
+         {"IMAGE_MENU_BUTTON", "IMAGE_MENU_BUTTON_OVER", "IMAGE_MENU_BUTTON_PUSH",
+          "IMAGE_MENU_BUTTON_DISABLED", "IMAGE_LEVEL_SIGN", "IMAGE_LEVEL_SIGN_CHECK",
+          "IMAGE_LEVEL_SIGN_DISABLED", "IMAGE_STAGE_TOKEN", "IMAGE_STAGE_TOKEN_CHECK",
+          "IMAGE_STAGE_TOKEN_DISABLED", "IMAGE_STAGE_TOKEN_EXPERT",
+          "IMAGE_STAGE_TOKEN_EXPERT_CHECK", "IMAGE_ARROW_ENABLED", "IMAGE_ARROW_DISABLED",
+          "IMAGE_EXPERT_LEVEL", "IMAGE_PATH_DOT", "IMAGE_SELECT_LEVEL_MAP",
+          "IMAGE_SELECT_LEVEL_TITLE", "IMAGE_MAIN_MENU_NAME_PLATE"}) {
       mResources->AddImage(id, 60.0f, 60.0f);
     }
     Kit::RegisterAnimationSceneElements();

@@ -23,6 +23,7 @@ void BuildScalerElement(Scene& scene, const XMLElement& element, const ClipBase:
 void BuildFilledRectElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildFrameElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildBezierPathElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildParticleElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 
 // A new clip of the scene named by the set.
 std::shared_ptr<Clip> MakeElementClip(Scene& scene, const ClipAttributes& attributes);

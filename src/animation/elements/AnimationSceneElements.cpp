@@ -20,6 +20,7 @@ void RegisterAnimationSceneElements() {
   RegisterSceneElement("InfFader", BuildInfFaderElement);
   RegisterSceneElement("BezierPath", BuildBezierPathElement);
   RegisterSceneElement("Fader", BuildFaderElement);
+  RegisterSceneElement("particle", BuildParticleElement);
 }
 
 }  // namespace Kit

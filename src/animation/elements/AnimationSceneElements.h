@@ -3,7 +3,7 @@
 namespace Kit {
 
 // Registers the content elements of images, texts, faders, modifiers,
-// rectangles, frames and paths with the scene loader.
+// rectangles, frames, paths and particle effects with the scene loader.
 void RegisterAnimationSceneElements();
 
 }  // namespace Kit
