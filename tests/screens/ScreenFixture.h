@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,10 +30,9 @@
 
 namespace ScreenTest {
 
-// The game's own menu files, as the data generator places them.
+// The game's own menu files, as the repository holds them.
 inline std::string GameMenuFolder() {
-  const char* data = std::getenv("KIT_TEST_DATA");
-  return std::string(data ? data : "tests/data") + "/../../dataGM/Game/properties/menu";
+  return std::string(KIT_GAME_SOURCE_DIR) + "/properties/menu";
 }
 
 // The game's application over a temporary game folder (with "game.ini" and
