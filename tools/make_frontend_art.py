@@ -1,264 +1,250 @@
-"""The art of the main menu and the level map: the main menu's buttons and
-the player's name plate, and the map of the five
-hotels with its level signs, stage tokens, arrows, expert stars, path dots
-and heading. Every picture is an RGBA PNG made with the standard library;
-make_gamedata.py hands in its PNG writer and its glyph table and places the
-pictures under images/.
-
-The look follows the title background: a dusk-plum sky, dark hills, the
-warm gold of lit windows for rims, highlights and open roads.
+"""The pictures of the intro, the loading screen, the credits and the
+settings dialog, in the look of the title background: a dusk-plum sky, the
+warm gold of the hotel's lit windows, a pale moon. Every picture is an RGBA
+PNG made with the standard library (make_gamedata.png_bytes passes in the
+writer); drawing goes by spans of rows, so a full screen stays quick.
 """
-
-import math
-
-from make_menu_art import rounded_box
 
 GOLD = (214, 170, 86)
 GOLD_LIGHT = (250, 214, 130)
+MOON = (236, 228, 190)
+PLUM_DARK = (28, 16, 34)
 PLUM = (58, 36, 74)
-PLUM_DARK = (30, 18, 42)
-GREY = (112, 104, 118)
-GREY_DARK = (62, 58, 68)
-INK = (20, 10, 26)
-
-SCREEN_W = 1024
-SCREEN_H = 768
-
-# The map's five hotels, level 0 first; the road's start lies off the
-# first hotel to the lower left. The menu file places the level buttons,
-# arrows and path dots on these points.
-LEVEL_POINTS = [(130, 470), (310, 300), (510, 430), (710, 250), (895, 370)]
-ROAD_START = (20, 560)
-
-
-def _mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
 
 
 class Canvas:
-    """RGBA pixels with a few shapes drawn over them (source-over)."""
+    """Rows of RGBA bytes with span fills; colours are (r, g, b[, a])."""
 
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+    def __init__(self, w, h, colour=(0, 0, 0, 0)):
         self.w, self.h = w, h
-        self.rows = [bytearray(bytes(fill) * w) for _ in range(h)]
+        self.rows = [bytearray(bytes(_rgba(colour)) * w) for _ in range(h)]
 
-    def blend(self, x, y, colour, alpha):
-        if not (0 <= x < self.w and 0 <= y < self.h) or alpha <= 0:
+    def span(self, y, x0, x1, colour):
+        if not 0 <= y < self.h:
             return
-        row = self.rows[y]
-        i = x * 4
-        a = min(1.0, alpha)
-        old_a = row[i + 3] / 255.0
-        out_a = a + old_a * (1.0 - a)
-        for c in range(3):
-            old = row[i + c] * old_a * (1.0 - a)
-            row[i + c] = int(round((colour[c] * a + old) / out_a)) if out_a else 0
-        row[i + 3] = int(round(out_a * 255))
+        x0, x1 = max(0, int(x0)), min(self.w, int(x1))
+        if x1 > x0:
+            self.rows[y][x0 * 4:x1 * 4] = bytes(_rgba(colour)) * (x1 - x0)
 
-    def disc(self, cx, cy, r, colour, alpha=1.0):
-        for y in range(int(cy - r - 1), int(cy + r + 2)):
-            for x in range(int(cx - r - 1), int(cx + r + 2)):
-                d = math.hypot(x - cx, y - cy)
-                self.blend(x, y, colour, alpha * max(0.0, min(1.0, r - d + 0.5)))
+    def gradient(self, top, bottom, y0=0, y1=None):
+        y1 = self.h if y1 is None else y1
+        for y in range(y0, y1):
+            t = (y - y0) / max(1, y1 - y0 - 1)
+            self.span(y, 0, self.w, _mix(top, bottom, t))
 
-    def ring(self, cx, cy, r, width, colour, alpha=1.0):
-        for y in range(int(cy - r - 1), int(cy + r + 2)):
-            for x in range(int(cx - r - 1), int(cx + r + 2)):
-                d = abs(math.hypot(x - cx, y - cy) - (r - width / 2.0))
-                self.blend(x, y, colour, alpha * max(0.0, min(1.0, width / 2.0 - d + 0.5)))
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(int(y0), int(y1)):
+            self.span(y, x0, x1, colour)
 
-    def rect(self, x0, y0, x1, y1, colour, alpha=1.0):
-        for y in range(max(0, y0), min(self.h, y1)):
-            for x in range(max(0, x0), min(self.w, x1)):
-                self.blend(x, y, colour, alpha)
+    def ellipse(self, cx, cy, rx, ry, colour):
+        for y in range(int(cy - ry), int(cy + ry) + 1):
+            d = (y - cy) / ry
+            if abs(d) <= 1:
+                half = rx * (1 - d * d) ** 0.5
+                self.span(y, cx - half, cx + half, colour)
 
-    def polygon(self, points, colour, alpha=1.0):
-        ys = [p[1] for p in points]
-        for y in range(max(0, int(min(ys))), min(self.h, int(max(ys)) + 1)):
-            cy = y + 0.5
-            xs = []
-            for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
-                if (y1 <= cy < y2) or (y2 <= cy < y1):
-                    xs.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
-            xs.sort()
-            for a, b in zip(xs[0::2], xs[1::2]):
-                for x in range(max(0, int(round(a))), min(self.w, int(round(b)))):
-                    self.blend(x, y, colour, alpha)
+    def circle(self, cx, cy, r, colour):
+        self.ellipse(cx, cy, r, r, colour)
 
-    def result(self):
+    def triangle(self, apex, left, right, colour):
+        """A triangle with a horizontal base from left to right."""
+        ax, ay = apex
+        (lx, by), (rx, _) = left, right
+        for y in range(int(min(ay, by)), int(max(ay, by))):
+            t = (y - ay) / (by - ay)
+            self.span(y, ax + (lx - ax) * t, ax + (rx - ax) * t, colour)
+
+    def ring(self, cx, cy, r, width, colour):
+        for y in range(int(cy - r), int(cy + r) + 1):
+            dy = y - cy
+            outer = (r * r - dy * dy) ** 0.5 if abs(dy) <= r else None
+            if outer is None:
+                continue
+            inner_r = r - width
+            if abs(dy) < inner_r:
+                inner = (inner_r * inner_r - dy * dy) ** 0.5
+                self.span(y, cx - outer, cx - inner, colour)
+                self.span(y, cx + inner, cx + outer, colour)
+            else:
+                self.span(y, cx - outer, cx + outer, colour)
+
+    def picture(self):
         return self.w, self.h, self.rows
 
 
-def lettering(glyph_cells, text, scale, colour, outline=INK, pad=None):
-    """The text in the game's 5x7 glyphs, each cell a scale-sized block,
-    with a dark outline one block wide around it."""
-    pad = scale if pad is None else pad
-    step = 6 * scale
-    w = len(text) * step + 2 * pad
-    h = 10 * scale + 2 * pad
-    canvas = Canvas(w, h)
-    cells = set()
-    for i, char in enumerate(text):
-        for r, c in glyph_cells(char):
-            cells.add((r + 1, i * 6 + c))
-    for shade, grow in ((outline, 1), (colour, 0)):
-        for r, c in cells:
-            x0 = pad + c * scale - grow * scale // 2
-            y0 = pad + r * scale - grow * scale // 2
-            size = scale + grow * (scale // 2) * 2
-            for y in range(y0, y0 + size):
-                top_t = (y - pad) / float(h - 2 * pad)
-                tint = shade if grow else _mix(GOLD_LIGHT, colour, top_t)
-                for x in range(x0, x0 + size):
-                    canvas.blend(x, y, tint, 1.0)
-    return canvas.result()
+def _rgba(colour):
+    return tuple(colour) if len(colour) == 4 else (*colour, 255)
 
 
-def _stars(canvas, seed, count, max_y):
+def _mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(len(a)))
+
+
+def _stars(canvas, count, seed, top, bottom):
     state = seed
     for _ in range(count):
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
         x = state % canvas.w
         state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        y = state % max_y
-        canvas.blend(x, y, (250, 244, 220), 0.5 + (state % 50) / 100.0)
+        y = top + state % (bottom - top)
+        canvas.rect(x, y, x + 2, y + 2, (246, 236, 200))
 
 
-def _sky(w, h, top, bottom):
-    canvas = Canvas(w, h)
-    for y in range(h):
-        colour = bytes((*_mix(top, bottom, y / (h - 1)), 255))
-        canvas.rows[y] = bytearray(colour * w)
-    return canvas
+def _bat(canvas, cx, cy, size, colour):
+    canvas.triangle((cx - size, cy - size // 2), (cx - size // 3, cy + size // 3),
+                    (cx, cy + size // 3), colour)
+    canvas.triangle((cx + size, cy - size // 2), (cx, cy + size // 3),
+                    (cx + size // 3, cy + size // 3), colour)
+    canvas.circle(cx, cy + size // 4, size // 4, colour)
 
 
-def select_level_map():
-    canvas = _sky(SCREEN_W, SCREEN_H, (30, 22, 50), (54, 40, 70))
-    _stars(canvas, 11, 90, 200)
-    hills = [(x, 170 + 26 * math.sin(x / 110.0)) for x in range(0, 1025, 32)] + [(1024, 768), (0, 768)]
-    canvas.polygon(hills, (34, 50, 44))
-    lower = [(x, 250 + 30 * math.sin(x / 80.0 + 2.0)) for x in range(0, 1025, 32)] + [(1024, 768), (0, 768)]
-    canvas.polygon(lower, (28, 42, 38))
-    # The road between the hotels, a soft band the path dots run along.
-    points = [ROAD_START] + LEVEL_POINTS
-    for (x1, y1), (x2, y2) in zip(points, points[1:]):
-        steps = int(math.hypot(x2 - x1, y2 - y1) / 3)
-        for s in range(steps + 1):
-            t = s / float(steps)
-            canvas.disc(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 9, (70, 64, 52), 0.25)
-    # The strip along the bottom that holds the stage tokens.
-    canvas.rect(0, 590, SCREEN_W, SCREEN_H, (20, 14, 28), 0.85)
-    canvas.rect(0, 590, SCREEN_W, 593, GOLD)
-    return canvas.result()
+def intro_emblem():
+    """The maker's mark: a gold ring holding a crescent moon and a key."""
+    c = Canvas(640, 480)
+    c.ring(320, 240, 180, 10, GOLD)
+    c.ring(320, 240, 160, 3, GOLD_LIGHT)
+    c.circle(300, 220, 100, MOON)
+    c.circle(340, 195, 92, (0, 0, 0, 0))
+    # The key of room one: a bow, a shaft and two bits.
+    c.ring(356, 270, 26, 9, GOLD_LIGHT)
+    c.rect(380, 264, 470, 276, GOLD_LIGHT)
+    c.rect(440, 276, 450, 300, GOLD_LIGHT)
+    c.rect(458, 276, 468, 292, GOLD_LIGHT)
+    return c.picture()
 
 
-def level_sign(rim, body, roof, window, lock=False):
-    size = 104
-    canvas = Canvas(size, size)
-    c = size / 2.0
-    canvas.disc(c, c, 50, rim)
-    canvas.disc(c, c, 44, body)
-    canvas.rect(32, 46, 72, 78, roof)
-    canvas.polygon([(26, 48), (52, 26), (78, 48)], roof)
-    for x in (38, 56):
-        canvas.rect(x, 54, x + 10, 64, window)
-    canvas.rect(47, 66, 57, 78, window)
-    if lock:
-        canvas.ring(c, 66, 10, 4, GREY)
-        canvas.rect(40, 66, 64, 84, GREY)
-    return canvas.result()
+def intro_hotel():
+    """The hotel on its hill under a large moon, with bats crossing."""
+    c = Canvas(1024, 768)
+    c.gradient((22, 12, 40), (110, 60, 112), 0, 768)
+    _stars(c, 120, 7, 0, 360)
+    c.circle(700, 230, 150, MOON)
+    c.circle(700, 230, 150 - 8, (244, 238, 206))
+    c.ellipse(512, 760, 700, 230, (24, 30, 28))
+    c.rect(392, 330, 632, 600, (34, 22, 40))
+    c.triangle((512, 250), (372, 330), (652, 330), PLUM_DARK)
+    c.rect(452, 300, 476, 340, PLUM_DARK)
+    for row, y in enumerate(range(360, 560, 60)):
+        for col, x in enumerate(range(414, 620, 52)):
+            lit = (row * 3 + col * 5) % 4 != 0
+            c.rect(x, y, x + 26, y + 34, (250, 200, 90) if lit else (60, 44, 70))
+    c.rect(494, 540, 530, 600, (250, 200, 90))
+    for x, y, s in ((250, 170, 26), (330, 120, 18), (820, 420, 22), (160, 260, 14)):
+        _bat(c, x, y, s, (20, 10, 26))
+    return c.picture()
 
 
-def stage_token(rim, body, alpha=1.0, star=False):
-    size = 60
-    canvas = Canvas(size, size)
-    canvas.disc(30, 30, 28, rim, alpha)
-    canvas.disc(30, 30, 24, body, alpha)
-    if star:
-        _star(canvas, 30, 30, 14, GOLD_LIGHT)
-    return canvas.result()
+def intro_guest():
+    """The first guest at the door: a one-eyed blob with its suitcase
+    under the porch lamp."""
+    c = Canvas(1024, 768)
+    c.gradient((36, 20, 50), (70, 40, 80), 0, 560)
+    c.rect(0, 560, 1024, 768, (46, 30, 40))
+    for y in range(560, 768, 26):
+        c.rect(0, y, 1024, y + 3, (36, 22, 32))
+    # The door and its frame.
+    c.rect(600, 170, 860, 560, (90, 56, 40))
+    c.rect(624, 194, 836, 560, (120, 74, 46))
+    c.circle(810, 390, 9, GOLD_LIGHT)
+    # The porch lamp and its glow.
+    for r, shade in ((150, (84, 56, 70)), (100, (112, 78, 78)), (60, (160, 120, 84))):
+        c.circle(540, 150, r, shade)
+    c.rect(530, 60, 550, 120, (40, 28, 30))
+    c.circle(540, 150, 26, (255, 226, 140))
+    # The guest.
+    c.ellipse(360, 450, 150, 170, (86, 168, 96))
+    c.ellipse(360, 520, 160, 100, (86, 168, 96))
+    c.circle(360, 380, 56, (250, 248, 236))
+    c.circle(372, 388, 26, (40, 24, 48))
+    c.circle(380, 378, 8, (250, 248, 236))
+    c.ellipse(360, 500, 48, 20, (40, 24, 48))
+    c.ellipse(225, 600, 40, 18, (70, 140, 80))
+    c.ellipse(495, 600, 40, 18, (70, 140, 80))
+    # The suitcase.
+    c.rect(500, 470, 640, 590, (150, 70, 52))
+    c.rect(500, 520, 640, 530, (110, 50, 40))
+    c.rect(550, 450, 590, 470, (60, 30, 26))
+    c.rect(558, 456, 582, 470, (150, 70, 52))
+    return c.picture()
 
 
-def _star(canvas, cx, cy, r, colour):
-    points = []
-    for k in range(10):
-        angle = -math.pi / 2 + k * math.pi / 5
-        radius = r if k % 2 == 0 else r * 0.45
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    canvas.polygon(points, colour)
+def loading_frame():
+    """The bar's rim: gold with a dark inside that the fill shows through."""
+    c = Canvas(520, 44)
+    c.rect(0, 4, 520, 40, GOLD)
+    c.rect(4, 0, 516, 44, GOLD)
+    c.rect(6, 8, 514, 36, (20, 12, 28))
+    c.rect(10, 6, 510, 38, (20, 12, 28))
+    return c.picture()
 
 
-def expert_badge():
-    canvas = Canvas(40, 40)
-    canvas.disc(20, 20, 19, INK, 0.7)
-    _star(canvas, 20, 21, 16, GOLD_LIGHT)
-    return canvas.result()
+def loading_fill():
+    c = Canvas(500, 24)
+    for y in range(24):
+        c.span(y, 0, 500, _mix(GOLD_LIGHT, (176, 120, 52), y / 23))
+    return c.picture()
 
 
-def arrow(colour):
-    canvas = Canvas(44, 30)
-    canvas.polygon([(2, 4), (22, 15), (2, 26), (10, 15)], colour)
-    canvas.polygon([(20, 4), (40, 15), (20, 26), (28, 15)], colour)
-    return canvas.result()
+def loading_moon():
+    """The little moon that walks along the bar."""
+    c = Canvas(40, 40)
+    c.circle(20, 20, 18, MOON)
+    c.circle(28, 14, 15, (0, 0, 0, 0))
+    return c.picture()
 
 
-def path_dot():
-    canvas = Canvas(14, 14)
-    canvas.disc(7, 7, 6, INK, 0.6)
-    canvas.disc(7, 7, 4.5, GOLD_LIGHT)
-    return canvas.result()
+def slider_track():
+    c = Canvas(300, 14)
+    c.rect(0, 3, 300, 11, GOLD)
+    c.rect(3, 0, 297, 14, GOLD)
+    c.rect(3, 5, 297, 9, (20, 12, 28))
+    return c.picture()
 
 
-def name_plate():
-    return rounded_box(300, 44, 12, PLUM, PLUM_DARK, GOLD, 3, alpha=230)
+def slider_knob(light):
+    c = Canvas(30, 30)
+    c.circle(15, 15, 14, GOLD_LIGHT if light else GOLD)
+    c.circle(15, 15, 8, (110, 66, 136))
+    return c.picture()
 
 
-def menu_button(top, bottom, rim):
-    return rounded_box(240, 44, 14, top, bottom, rim, 3)
+def check_box(checked, disabled=False):
+    rim = (112, 104, 118) if disabled else GOLD
+    c = Canvas(36, 36)
+    c.rect(0, 0, 36, 36, rim)
+    c.rect(4, 4, 32, 32, (20, 12, 28))
+    if checked:
+        tick = (160, 150, 164) if disabled else GOLD_LIGHT
+        for i in range(8):
+            c.rect(8 + i, 17 + i, 12 + i, 21 + i, tick)
+        for i in range(14):
+            c.rect(15 + i, 24 - i * 1.1, 19 + i, 28 - i * 1.1, tick)
+    return c.picture()
 
 
-def pictures(glyph_cells):
-    """Every picture: id suffix (after IMAGE_) -> (resource group, file name, drawing)."""
+def frontend_pictures():
+    """Every picture: file name under images/ -> drawing."""
     return {
-        "MAIN_MENU_NAME_PLATE": ("Menu", "main_menu_name_plate", name_plate),
-        "MENU_BUTTON": ("MenuSimpleButtons", "menu_button",
-                        lambda: menu_button((110, 66, 136), (72, 40, 92), GOLD)),
-        "MENU_BUTTON_OVER": ("MenuSimpleButtons", "menu_button_over",
-                             lambda: menu_button((140, 90, 168), (96, 58, 120), GOLD_LIGHT)),
-        "MENU_BUTTON_PUSH": ("MenuSimpleButtons", "menu_button_push",
-                             lambda: menu_button((60, 34, 78), (92, 54, 116), GOLD)),
-        "MENU_BUTTON_DISABLED": ("MenuSimpleButtons", "menu_button_disabled",
-                                 lambda: menu_button((76, 70, 82), (58, 54, 64), GREY)),
-        "SELECT_LEVEL_MAP": ("MenuSelectLevelHQ", "select_level_map", select_level_map),
-        "SELECT_LEVEL_TITLE": ("MenuSelectLevelLocalized", "select_level_title",
-                               lambda: lettering(glyph_cells, "CHOOSE A NIGHT", 4, GOLD)),
-        "LEVEL_SIGN": ("MenuSelectLevel", "level_sign",
-                       lambda: level_sign(GOLD, PLUM, (34, 22, 40), (250, 200, 90))),
-        "LEVEL_SIGN_CHECK": ("MenuSelectLevel", "level_sign_check",
-                             lambda: level_sign(GOLD_LIGHT, (140, 90, 168), (40, 24, 50), (255, 236, 150))),
-        "LEVEL_SIGN_DISABLED": ("MenuSelectLevel", "level_sign_disabled",
-                                lambda: level_sign(GREY, GREY_DARK, (46, 42, 50), (70, 66, 74), lock=True)),
-        "STAGE_TOKEN": ("MenuSelectLevel", "stage_token", lambda: stage_token(GOLD, PLUM)),
-        "STAGE_TOKEN_CHECK": ("MenuSelectLevel", "stage_token_check",
-                              lambda: stage_token(GOLD_LIGHT, (160, 100, 60))),
-        "STAGE_TOKEN_DISABLED": ("MenuSelectLevel", "stage_token_disabled",
-                                 lambda: stage_token(GREY, GREY_DARK, 0.8)),
-        "STAGE_TOKEN_EXPERT": ("MenuSelectLevel", "stage_token_expert",
-                               lambda: stage_token(GOLD_LIGHT, (96, 40, 70), star=True)),
-        "STAGE_TOKEN_EXPERT_CHECK": ("MenuSelectLevel", "stage_token_expert_check",
-                                     lambda: stage_token(GOLD_LIGHT, (170, 80, 60), star=True)),
-        "ARROW_ENABLED": ("MenuSelectLevel", "arrow_enabled", lambda: arrow(GOLD_LIGHT)),
-        "ARROW_DISABLED": ("MenuSelectLevel", "arrow_disabled", lambda: arrow(GREY)),
-        "EXPERT_LEVEL": ("MenuSelectLevel", "expert_level", expert_badge),
-        "PATH_DOT": ("MenuSelectLevel", "path_dot", path_dot),
+        "intro_emblem": intro_emblem,
+        "intro_hotel": intro_hotel,
+        "intro_guest": intro_guest,
+        "loading_frame": loading_frame,
+        "loading_fill": loading_fill,
+        "loading_moon": loading_moon,
+        "slider_track": slider_track,
+        "slider_knob": lambda: slider_knob(False),
+        "slider_knob_over": lambda: slider_knob(True),
+        "check_box": lambda: check_box(False),
+        "check_box_checked": lambda: check_box(True),
+        "check_box_disabled": lambda: check_box(False, True),
+        "check_box_checked_disabled": lambda: check_box(True, True),
     }
 
 
-def frontend_files(png_bytes, glyph_cells):
+def frontend_files(png_bytes):
     """The pictures by their path in the Game tree."""
     files = {}
-    for _, (_, name, draw) in sorted(pictures(glyph_cells).items()):
+    for name, draw in sorted(frontend_pictures().items()):
         w, h, rows = draw()
         files["images/%s.png" % name] = png_bytes(w, h, rows)
     return files

@@ -65,13 +65,13 @@ def menu_pictures():
         "DIALOG_PANEL_LARGE": ("dialog_panel_large", lambda: rounded_box(
             760, 640, 26, plum_top, plum_bottom, GOLD, 4, (120, 92, 60))),
         "BUTTON": ("button", lambda: rounded_box(
-            200, 52, 14, (110, 66, 136), (72, 40, 92), GOLD, 3)),
+            180, 52, 14, (110, 66, 136), (72, 40, 92), GOLD, 3)),
         "BUTTON_OVER": ("button_over", lambda: rounded_box(
-            200, 52, 14, (140, 90, 168), (96, 58, 120), GOLD_LIGHT, 3)),
+            180, 52, 14, (140, 90, 168), (96, 58, 120), GOLD_LIGHT, 3)),
         "BUTTON_PUSH": ("button_push", lambda: rounded_box(
-            200, 52, 14, (60, 34, 78), (92, 54, 116), GOLD, 3)),
+            180, 52, 14, (60, 34, 78), (92, 54, 116), GOLD, 3)),
         "BUTTON_DISABLED": ("button_disabled", lambda: rounded_box(
-            200, 52, 14, (76, 70, 82), (58, 54, 64), GREY_RIM, 3)),
+            180, 52, 14, (76, 70, 82), (58, 54, 64), GREY_RIM, 3)),
         "PROFILE_SLOT": ("profile_slot", lambda: rounded_box(
             640, 56, 10, (70, 48, 86), (52, 34, 66), (104, 80, 112), 2, alpha=220)),
         "PROFILE_SLOT_CHECK": ("profile_slot_check", lambda: rounded_box(

@@ -99,6 +99,10 @@ void TMenuCreateProfileDialog::Load() {
   // Only the layout's art shows behind the text.
   mEditWidget->mDrawBackground = false;
   mEditWidget->mDrawBorder = false;
+  // The name in the labels' cream on the dark field; a selection in gold.
+  mEditWidget->SetColor(2, Kit::Color(244, 230, 200));
+  mEditWidget->SetColor(3, Kit::Color(214, 170, 86));
+  mEditWidget->SetColor(4, Kit::Color(30, 18, 42));
   if (field && field->mWidget) {
     mEditWidget->SetFont(dynamic_cast<Kit::Font*>(field->mWidget->mFont));
     mEditWidget->Resize(static_cast<int>(field->mWidget->mX), static_cast<int>(field->mWidget->mY),
