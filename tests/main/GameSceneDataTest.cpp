@@ -226,3 +226,27 @@ TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
     KitTest::ExpectMatchesPicture(got, KitTest::kPixelW, KitTest::kPixelH, shot.picture);
   }
 }
+
+TEST_F(GameScenePicture, ADialogDimsTheScreenBehindItsPanel) {
+  ASSERT_TRUE(registry.mResourceManager->LoadGroup("Menu"));
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuConfirmDialog.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const std::vector<std::uint32_t> got = Draw(scene->mRoot);
+  const auto at = [&](int x, int y) { return got[static_cast<size_t>(y) * KitTest::kPixelW + x]; };
+  // Outside the panel the shade, (12, 6, 20) at 150 of 255, lies over the
+  // backdrop (32, 48, 64): c = s a + d (1 - a).
+  const auto shaded = [](int s, int d) { return (s * 150 + d * 105) / 255; };
+  const std::uint32_t corner = at(2, 2);
+  EXPECT_NEAR(KitTest::Channel(corner, 16), shaded(12, 0x20), 3);
+  EXPECT_NEAR(KitTest::Channel(corner, 8), shaded(6, 0x30), 3);
+  EXPECT_NEAR(KitTest::Channel(corner, 0), shaded(20, 0x40), 3);
+  // Inside it, below the question and above the buttons (game point 312,
+  // 424), the panel's plum: its gradient from (58, 36, 74) at its top edge
+  // (y 214) to (30, 18, 42) at its bottom (y 553).
+  const float t = (424.0f - 214.0f) / 339.0f;
+  const std::uint32_t panel = at(19, 26);
+  EXPECT_NEAR(KitTest::Channel(panel, 16), 58 - 28 * t, 4);
+  EXPECT_NEAR(KitTest::Channel(panel, 8), 36 - 18 * t, 4);
+  EXPECT_NEAR(KitTest::Channel(panel, 0), 74 - 32 * t, 4);
+}

@@ -31,6 +31,15 @@ std::vector<MenuFile> MenuFiles() {
        {"CreateButton", "CancelButton", "EditButton"},
        {"Dialog.Info", "Dialog.Warning"}},
       {"MenuChooseProfile.xml", {"CreateButton", "DeleteButton", "SelectButton", "BackButton"}, {}},
+      {"MenuIntro.xml", {"SkipButton"}, {"Slides", "Background", "Fader"}},
+      {"MenuLoading.xml", {}, {"ProgressBar", "Bar.PIVOT_Bar.Bar"}},
+      {"MenuCredits.xml", {"BackButton"}, {}},
+      {"MenuSettingsDialog.xml",
+       {"MusicVolumeButton", "SoundVolumeButton", "UseGameCursorsButton", "FullscreenButton",
+        "DifficultyButton", "TutorialButton", "UseGameCursorsLabelButton", "FullscreenLabelButton",
+        "DifficultyLabelButton", "TutorialLabelButton", "YesButton", "NoButton"},
+       // A slider's percentage sits beside the holder of its knob.
+       {"Fullscreen.Warning", "Dialog.Music.Track.Text", "Dialog.Sound.Track.Text"}},
   };
   for (int i = 0; i < 5; ++i) {
     char path[32];
@@ -49,7 +58,7 @@ std::vector<MenuFile> MenuFiles() {
 TEST(MenuFilesTest, EveryNameTheScreensLookUpIsInTheGamesMenuFiles) {
   // Where the picture and text elements are not registered in this test
   // program, they are read as plain clips, which keeps the layout whole.
-  for (const char* kind : {"Image", "text"}) {
+  for (const char* kind : {"Image", "text", "FilledRect"}) {
     if (Kit::FindSceneElement(kind) != nullptr) continue;
     Kit::RegisterSceneElement(kind, [](Kit::Scene& scene, const Kit::XMLElement& element,
                                        const Kit::ClipBase::Ptr& parent) {
