@@ -11,12 +11,16 @@
 #include "screens/TMenuExitDialog.h"
 #include "screens/TMenuIntro.h"
 #include "screens/TMenuLoading.h"
+#include "screens/TMenuMain.h"
 #include "screens/TMenuReportProfileCorruptionDialog.h"
+#include "screens/TMenuSelectLevel.h"
 #include "screens/TMenuSettingsDialog.h"
 #include "screens/TMenuTryExpertModeDialog.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
+  SetMenuCreator(EMenuId::ID_MAIN, &MakeScreen<TMenuMain>);
+  SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &MakeScreen<TMenuSelectLevel>);
   SetMenuCreator(EMenuId::ID_CHOOSE_PROFILE, &MakeScreen<TMenuChooseProfile>);
   SetMenuCreator(EMenuId::ID_SETTINGS_DIALOG, &MakeScreen<TMenuSettingsDialog>);
   SetMenuCreator(EMenuId::ID_EXIT_DIALOG, &MakeScreen<TMenuExitDialog>);

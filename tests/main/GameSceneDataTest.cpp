@@ -48,8 +48,10 @@ class GameSceneDataTest : public ::testing::Test {
          {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
       ASSERT_TRUE(registry.mResourceManager->LoadResourceManifest(path));
     }
-    for (const char* group : {"Init", "TitleScreen"}) {
-      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group));
+    for (const char* group : {"Init", "TitleScreen", "Menu", "MainMenuBackground",
+                              "MainMenuLocalized", "MenuSelectLevel", "MenuSelectLevelHQ",
+                              "MenuSelectLevelLocalized", "MenuSimpleButtons"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
     }
     Kit::RegisterAnimationSceneElements();
     Kit::Scene::SetLoadErrorRecorder(
@@ -84,15 +86,67 @@ TEST_F(GameSceneDataTest, MainMenuLoadsWithItsLayoutAndButtons) {
     EXPECT_TRUE(var->GetString("text", text, ""));
     EXPECT_EQ(text.rfind("MENU_", 0), 0u) << name;
   }
-  EXPECT_EQ(buttons, 6);
+  EXPECT_EQ(buttons, 7);
 
   // The imported slots are copies of the library template, each placed.
   const auto exit = scene->GetClip("_root.Menu.PIVOT_Buttons.Buttons.Exit");
   ASSERT_NE(exit, nullptr);
   EXPECT_NE(exit->FindChild("Glow"), nullptr);
-  EXPECT_EQ(exit->GetWorldPosition(), Kit::KitVector2(512, 640));
+  EXPECT_EQ(exit->GetWorldPosition(), Kit::KitVector2(512, 642));
   EXPECT_NE(exit->FindChild("Glow"), scene->GetClip("_library.ButtonSlot.Glow"));
   EXPECT_EQ(scene->GetClip("_root.Background")->GetPosition(), Kit::KitVector2(512, 384));
+
+  // What the screen writes the player's name and greeting to.
+  for (const char* name : {"ProfileName", "ProfileNameShadow", "ProfileNameRight",
+                           "ProfileNameShadowRight", "WelcomeText", "WelcomeTextShadow"}) {
+    const auto clip = scene->mRoot->FindChild(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_NE(clip->GetContent(), nullptr) << name << " holds a text";
+  }
+  EXPECT_EQ(scene->mRoot->FindChild("ProfileNameRight")->GetPosition().x, 1000.0f);
+  for (const char* name : {"NewGameButton", "NewEndlessButton", "MoreGamesButton"}) {
+    std::string next, dialog;
+    scene->mVars.at(name)->GetString("next", next, "");
+    scene->mVars.at(name)->GetString("dialog", dialog, "");
+    EXPECT_TRUE(next.empty() && dialog.empty()) << name << " is the screen's own";
+  }
+}
+
+TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuSelectLevel.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const auto holderOf = [&](const std::string& button) {
+    std::string clip;
+    scene->mVars.at(button)->GetString("clip", clip, "");
+    return scene->GetClip(clip);
+  };
+  std::vector<std::string> buttons = {"PlayButton", "BackButton"};
+  for (int j = 0; j < 5; ++j) buttons.push_back("Level0" + std::to_string(j) + "Button");
+  for (int i = 0; i < 10; ++i) {
+    buttons.push_back("Stage0" + std::to_string(i) + "Button");
+    buttons.push_back("Stage0" + std::to_string(i) + "ExpertButton");
+  }
+  for (const std::string& button : buttons) {
+    ASSERT_EQ(scene->mVars.count(button), 1u) << button;
+    EXPECT_NE(holderOf(button), nullptr) << button;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(k);
+    EXPECT_NE(scene->GetClip("_root.Arrows.Enabled.arrow_" + n + "_enabled"), nullptr) << k;
+    EXPECT_NE(scene->GetClip("_root.Arrows.Disabled.arrow_" + n + "_disabled"), nullptr) << k;
+  }
+  for (int j = 0; j < 5; ++j) {
+    const std::string n = std::to_string(j);
+    EXPECT_NE(scene->GetClip("_root.ExpertLevel.0" + n), nullptr) << j;
+    const auto path =
+        scene->GetClip("_root.PIVOT_Animation.Animation.PIVOT_path_" + n + ".path_" + n);
+    ASSERT_NE(path, nullptr) << j;
+    const auto timeline = std::dynamic_pointer_cast<Kit::TTimeAnimation>(path->GetContent());
+    ASSERT_NE(timeline, nullptr) << j;
+    EXPECT_EQ(timeline->GetNamedFrameTime("play", 0), 1) << j;
+    EXPECT_EQ(timeline->GetOwner(), path) << j;
+  }
 }
 
 namespace {

@@ -55,10 +55,12 @@ void FrontEndTest::SetUp() {
       clip->SetContent(std::make_shared<Kit::TRenderableString>("", nullptr));
   });
   RegisterScreens();
-  // The rows of other screens stand as plain screens.
+  // The rows of other screens stand as plain screens, and so do the main
+  // menu and the level map, which ask their own questions when they load.
   for (int id = 0; id < EMenuId::ID_COUNT; ++id) {
     const TMenuInfo* info = FindMenuInfo(id);
-    if (!info || info->creator) continue;
+    const bool plain = id == EMenuId::ID_MAIN || id == EMenuId::ID_SELECT_LEVEL;
+    if (!info || (info->creator && !plain)) continue;
     SetMenuCreator(static_cast<EMenuId::TYPE>(id),
                    [](const std::shared_ptr<IMenuHost>& host, const std::string& path) {
                      auto screen = std::make_shared<TMenuBase>();

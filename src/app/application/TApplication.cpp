@@ -234,7 +234,11 @@ std::shared_ptr<Kit::Widget> TApplication::CreateLoadingScreen(bool startup) {
 }
 
 void TApplication::OnResourcesLoaded() {
-  if (mMenuManager) mMenuManager->ShowMenu(EMenuId::ID_BACK, {});
+  // Only the loading screen closes: without one, the menu that asked for
+  // the groups is on top and stays.
+  if (mMenuManager && !mMenuManager->GetMenus().empty() &&
+      mMenuManager->GetMenus().back().id == EMenuId::ID_LOADING)
+    mMenuManager->ShowMenu(EMenuId::ID_BACK, {});
   mbLoading = false;
   if (!mbStartupLoad) return;
   const auto cursors = Kit::System::GetCursorManager();

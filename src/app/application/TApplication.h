@@ -128,6 +128,9 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   bool mbSkipCutscene = false;
   bool mbLoading = false;
   bool mbStageCompleted = false;
+  // Set when a shift ends: the level map then selects the level and stage
+  // just played instead of the highest unlocked ones.
+  bool mbKeepSelection = false;
 
  private:
   void AskToClose();
