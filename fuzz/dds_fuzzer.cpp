@@ -8,7 +8,7 @@
 #include "Renderer/DxtDecoder.h"
 #include "Renderer/ImageTexture.h"
 #include "Renderer/RenderTypes.h"
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 
 #include <vector>
 
@@ -37,15 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   PlainTexture texture;
   int payload = 0;
-  Kit::PakFileHandle* const file = Kit::OpenDdsFile(texture, path, width, height, payload);
+  const Kit::PakFile file = Kit::OpenDdsFile(texture, path, width, height, payload);
   if (!file) return 0;
   // The level holds width x height bytes of blocks; a longer payload is
   // refused, as the textures do.
   std::vector<std::uint8_t> blocks(static_cast<std::size_t>(width) * height);
   const bool read = payload > 0 && payload <= width * height &&
-                    Kit::p_fread(blocks.data(), 1, static_cast<std::size_t>(payload), file) ==
+                    Kit::p_fread(blocks.data(), 1, static_cast<std::size_t>(payload), file.Get()) ==
                         static_cast<std::size_t>(payload);
-  Kit::p_fclose(file);
   if (!read) return 0;
   std::vector<std::uint32_t> pixels(blocks.size());
   Kit::DecodeBlocks(Kit::TextureFormat::DXT5, blocks.data(), width, height, width * 4,

@@ -3,7 +3,7 @@
 // and the string conversions applied to what was read.
 #include "FuzzInput.h"
 
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 #include "app/core/StringConversion.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/UTFReader.h"
@@ -14,11 +14,11 @@
 namespace {
 
 void ReadAll(const std::string& path, int encoding, bool toUtf8) {
-  Kit::PakFileHandle* const file = Kit::p_fopen(path.c_str(), "rb");
+  Kit::PakFile file(path.c_str(), "rb");
   if (!file) return;
-  Kit::UTFReader reader(file, encoding);
+  Kit::UTFReader reader(file.Get(), encoding);
   reader.LoadWholeFile();
-  Kit::p_fclose(file);
+  file.Close();
   if (toUtf8) reader.ConvertToUtf8();
   std::wstring text;
   wchar_t stop = 0;

@@ -9,7 +9,10 @@ when
   - a file includes a header of a library listed above its own,
   - a file above src/platform includes an SDL or POSIX header,
   - a header above src/platform includes a GL, EGL or boost archive header,
-  - a folder under src/ holds sources but is not listed.
+  - a folder under src/ holds sources but is not listed,
+  - a library's CMakeLists links a library listed above it,
+  - the README's chain of layers (`a` -> `b` ...) names them in another
+    order than KIT_SUBSYSTEMS, or leaves out a library that exists.
 
 Usage: check_layering.py [root]   (root defaults to the folder above tools/)
 """
@@ -22,6 +25,9 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 HEADER_SUFFIXES = (".h", ".hpp")
 EXECUTABLE = "main"
 
+ADD_LIBRARY = re.compile(r"add_library\(\s*([\w-]+)")
+LINK_LIBRARIES = re.compile(r"target_link_libraries\(\s*([\w-]+)([^)]*)\)", re.DOTALL)
+README_LAYER = re.compile(r"`([\w/]+)`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 SUBSYSTEMS = re.compile(r"set\(\s*KIT_SUBSYSTEMS\s+([^)]*)\)", re.DOTALL)
 
@@ -59,6 +65,55 @@ def source_files(src):
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
+
+
+def library_targets(src, layers):
+    """The targets each listed folder's CMakeLists defines, by layer index."""
+    targets = {}
+    for index, folder in enumerate(layers):
+        path = os.path.join(src, folder, "CMakeLists.txt")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                for name in ADD_LIBRARY.findall(f.read()):
+                    targets[name] = index
+    return targets
+
+
+def check_links(src, layers):
+    targets = library_targets(src, layers)
+    problems = []
+    for index, folder in enumerate(layers):
+        path = os.path.join(src, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = re.sub(r"#[^\n]*", "", f.read())
+        for target, linked in LINK_LIBRARIES.findall(text):
+            for name in linked.split():
+                if targets.get(name, -1) > targets.get(target, index):
+                    problems.append(f"src/{folder}/CMakeLists.txt: {target} links {name}, "
+                                    f"a library above it")
+    return problems
+
+
+def check_readme(root, layers):
+    """The chain of layers in the README: the lines that join them with arrows."""
+    path = os.path.join(root, "README.md")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    chain = " ".join(line for line in text.splitlines() if "\u2192" in line)
+    named = [word for word in README_LAYER.findall(chain) if word in layers]
+    problems = []
+    if named != sorted(named, key=layers.index):
+        problems.append("README.md: the layer chain is not in the order of KIT_SUBSYSTEMS: " +
+                        " -> ".join(named))
+    for folder in layers:
+        exists = os.path.isfile(os.path.join(root, "src", folder, "CMakeLists.txt"))
+        if exists and folder not in named:
+            problems.append(f"README.md: the layer chain leaves out {folder}")
+    return problems
 
 
 def check(root):
@@ -99,6 +154,8 @@ def check(root):
                                 f"a library above it")
     for folder in sorted(unlisted):
         problems.append(f"src/{folder}: not a library of KIT_SUBSYSTEMS in CMakeLists.txt")
+    problems += check_links(src, layers)
+    problems += check_readme(root, layers)
     return problems
 
 

@@ -6,9 +6,11 @@
 SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
 Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
 its glyph image, the title background, the two cursor images, the window
-icon) are drawn here
-from tables in this script; the music tracks come from make_music.py beside
-it. The tool writes:
+icon) are drawn here from tables in this script; the title screen's art
+comes from make_intro_art.py, the dialogs' from make_menu_art.py, the
+intro's, the loading screen's, the credits' and the settings dialog's from
+make_frontend_art.py, the main menu's and the level map's from
+make_map_art.py, and the music tracks from make_music.py beside it. The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -28,7 +30,11 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_music  # noqa: E402  (beside this script)
+import make_frontend_art  # noqa: E402  (beside this script)
+import make_intro_art  # noqa: E402
+import make_map_art  # noqa: E402
+import make_menu_art  # noqa: E402
+import make_music  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -595,6 +601,7 @@ def drawn_files():
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
     return {
         **music,
+        **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
         "images/title_background.png": make_background(),
@@ -602,6 +609,9 @@ def drawn_files():
         "images/cursor_hand.png": make_cursor(HAND),
         "images/icon_103.png": make_icon(),
         **particle_files(),
+        **make_frontend_art.frontend_files(png_bytes),
+        **make_menu_art.menu_files(png_bytes),
+        **make_map_art.map_files(png_bytes, glyph_cells),
     }
 
 

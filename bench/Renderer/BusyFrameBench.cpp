@@ -156,10 +156,10 @@ void BusyFrameOnEveryDevice(benchmark::State& state) {
   for (auto _ : state) {
     // Rounds in alternating order, each device's best round kept, so that
     // the load of a shared machine weighs on all of them alike.
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
       for (int k = 0; k < 3; ++k) {
         const int device = round % 2 == 0 ? k : 2 - k;
-        const Result r = BusyFrame(makers[device], device == 2, 0.75);
+        const Result r = BusyFrame(makers[device], device == 2, 0.5);
         Result& best = *results[device];
         const bool first = round == 0;
         best.checked = (first || best.checked) && r.checked;

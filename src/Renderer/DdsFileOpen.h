@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 
 namespace Kit {
 
@@ -11,11 +11,10 @@ class ImageTexture;
 // Opens a DDS file (the path ends in ".dds") through the file layer and
 // positions it at the pixel data after the 128-byte header. The texture
 // takes the given size (not the file's) and the DXT5 format; dataSize is
-// the payload's byte count. Null, with the texture unchanged, when the file
+// the payload's byte count. Empty, with the texture unchanged, when the file
 // does not open or its payload is shorter than width x height bytes (the
-// DXT5 blocks of that size). The caller reads the payload
-// and closes the file.
-PakFileHandle* OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height,
-                           int& dataSize);
+// DXT5 blocks of that size). The caller reads the payload.
+PakFile OpenDdsFile(ImageTexture& texture, const std::string& path, int width, int height,
+                    int& dataSize);
 
 }  // namespace Kit

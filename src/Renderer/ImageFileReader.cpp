@@ -1,7 +1,7 @@
 #include "Renderer/ImageFileReader.h"
 
 #include "app/core/ByteHelpers.h"
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 
 #include <chrono>
 #include <thread>
@@ -24,14 +24,7 @@ bool Decode(const std::string& path, DecodedImage& image) {
   return Decoder() && Decoder()(path, image);
 }
 
-bool FileOpens(const std::string& path) {
-  PakFileHandle* const file = p_fopen(path.c_str(), "rb");
-  if (!file) {
-    return false;
-  }
-  p_fclose(file);
-  return true;
-}
+bool FileOpens(const std::string& path) { return static_cast<bool>(PakFile(path.c_str(), "rb")); }
 
 bool DecodeWithRetries(const std::string& path, DecodedImage& image) {
   if (Decode(path, image)) {

@@ -12,6 +12,105 @@ namespace {
 constexpr float kOnLine = 0.01f;
 enum : std::uint8_t { kOutside = 0, kInside = 1, kOnEdge = 2 };
 
+// Signed distance of a vertex from one edge line of the clip rectangle
+// (0 top, 1 right, 2 bottom, 3 left), positive inside.
+float EdgeDistance(const TRect<float>& clip, int edge, const RenderVertex& v) {
+  switch (edge) {
+    case 0:
+      return v.y - clip.y;
+    case 1:
+      return clip.x + clip.w - v.x;
+    case 2:
+      return clip.y + clip.h - v.y;
+    default:
+      return v.x - clip.x;
+  }
+}
+
+struct EdgeSides {
+  bool anyInside = false;
+  bool anyOutside = false;
+};
+
+// Sorts every vertex as inside, outside or on one edge line.
+EdgeSides ClassifyVertices(const TRect<float>& clip, int edge,
+                           const std::vector<RenderVertex>& vertices,
+                           std::vector<std::uint8_t>& classes) {
+  EdgeSides sides;
+  classes.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const float d = EdgeDistance(clip, edge, vertices[i]);
+    classes[i] = d < -kOnLine ? kOutside : (d > kOnLine ? kInside : kOnEdge);
+    sides.anyInside |= classes[i] == kInside;
+    sides.anyOutside |= classes[i] == kOutside;
+  }
+  return sides;
+}
+
+// Appends a triangle whose vertices are given by their slots in the
+// original triangle, so its winding is kept.
+void AppendInOrder(std::vector<RenderVertex>& out, int first, int second, int third,
+                   const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+  RenderVertex ordered[3];
+  ordered[first] = a;
+  ordered[second] = b;
+  ordered[third] = c;
+  out.insert(out.end(), ordered, ordered + 3);
+}
+
+// One crossed edge k (the third vertex on the line): the inside part is one
+// triangle.
+void ClipOneCrossing(const RenderVertex* v, const std::uint8_t* c, const bool* crossed,
+                     const RenderVertex* cut, std::vector<RenderVertex>& out) {
+  const int k = crossed[0] ? 0 : (crossed[1] ? 1 : 2);
+  const int k2 = (k + 1) % 3, k3 = (k + 2) % 3;
+  AppendInOrder(out, k, k2, k3, c[k] == kInside ? v[k] : cut[k], c[k] == kInside ? cut[k] : v[k2],
+                v[k3]);
+}
+
+// Two crossed edges meet at vertex s: inside it is one triangle, outside
+// the inside quadrilateral is two.
+void ClipTwoCrossings(const RenderVertex* v, const std::uint8_t* c, const bool* crossed,
+                      const RenderVertex* cut, std::vector<RenderVertex>& out) {
+  const int s = !crossed[0] ? 2 : (!crossed[1] ? 0 : 1);
+  // The crossed edges are (before -> s) and (s -> after).
+  const int before = (s + 2) % 3, after = (s + 1) % 3;
+  const RenderVertex& x1 = cut[before];
+  const RenderVertex& x2 = cut[s];
+  if (c[s] == kInside) {
+    AppendInOrder(out, before, s, after, x1, v[s], x2);
+    return;
+  }
+  AppendInOrder(out, before, s, after, v[before], x1, v[after]);
+  AppendInOrder(out, before, s, after, x1, x2, v[after]);
+}
+
+// One triangle against one edge line: the part inside is appended to out.
+void ClipTriangleAgainstEdge(const TRect<float>& clip, int edge, const RenderVertex* v,
+                             const std::uint8_t* c, std::vector<RenderVertex>& out) {
+  // Crossed edges: k joins vertex k and k + 1, one inside, one outside.
+  bool crossed[3];
+  RenderVertex cut[3];
+  int crossings = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int k2 = (k + 1) % 3;
+    crossed[k] = (c[k] == kInside && c[k2] == kOutside) || (c[k] == kOutside && c[k2] == kInside);
+    if (!crossed[k]) continue;
+    const float da = EdgeDistance(clip, edge, v[k]), db = EdgeDistance(clip, edge, v[k2]);
+    cut[k] = RendererCommon::LerpVertex(v[k], v[k2], da / (da - db));
+    ++crossings;
+  }
+  if (crossings == 0) {
+    // Nothing crosses the line: the triangle is wholly on one side. Without
+    // an inside vertex it lies outside or on the line itself.
+    if (c[0] == kInside || c[1] == kInside || c[2] == kInside) out.insert(out.end(), v, v + 3);
+  } else if (crossings == 1) {
+    ClipOneCrossing(v, c, crossed, cut, out);
+  } else {
+    ClipTwoCrossings(v, c, crossed, cut, out);
+  }
+}
+
 LineVertex MakeLineVertex(float x, float y, float z, std::uint32_t color) {
   LineVertex v;
   v.x = x;
@@ -414,100 +513,17 @@ bool RendererCommon::ClipTriangles(const RenderVertex* vertices, int triangles,
   std::vector<RenderVertex>* next = &mClipSwap;
   in->assign(vertices, vertices + static_cast<size_t>(triangles) * 3);
   bool clipped = false;
-  const float left = mClipRect.x, top = mClipRect.y;
-  const float right = mClipRect.x + mClipRect.w, bottom = mClipRect.y + mClipRect.h;
-  // Signed distance from each edge line, positive inside.
-  auto distance = [&](int edge, const RenderVertex& v) {
-    switch (edge) {
-      case 0:
-        return v.y - top;
-      case 1:
-        return right - v.x;
-      case 2:
-        return bottom - v.y;
-      default:
-        return v.x - left;
-    }
-  };
   for (int edge = 0; edge < 4; ++edge) {
-    const size_t n = in->size();
-    mClipClasses.resize(n);
-    bool anyInside = false, anyOutside = false;
-    for (size_t i = 0; i < n; ++i) {
-      const float d = distance(edge, (*in)[i]);
-      mClipClasses[i] = d < -kOnLine ? kOutside : (d > kOnLine ? kInside : kOnEdge);
-      anyInside |= mClipClasses[i] == kInside;
-      anyOutside |= mClipClasses[i] == kOutside;
-    }
-    if (!anyInside) {
+    const EdgeSides sides = ClassifyVertices(mClipRect, edge, *in, mClipClasses);
+    if (!sides.anyInside) {
       out.clear();
       return true;
     }
-    if (!anyOutside) continue;
+    if (!sides.anyOutside) continue;
     clipped = true;
     next->clear();
-    for (size_t t = 0; t < n; t += 3) {
-      const RenderVertex* v = &(*in)[t];
-      const std::uint8_t* c = &mClipClasses[t];
-      // Crossed edges: k joins vertex k and k + 1, one inside, one outside.
-      bool crossed[3];
-      RenderVertex cut[3];
-      int crossings = 0;
-      for (int k = 0; k < 3; ++k) {
-        const int k2 = (k + 1) % 3;
-        crossed[k] =
-            (c[k] == kInside && c[k2] == kOutside) || (c[k] == kOutside && c[k2] == kInside);
-        if (!crossed[k]) continue;
-        const float da = distance(edge, v[k]), db = distance(edge, v[k2]);
-        cut[k] = LerpVertex(v[k], v[k2], da / (da - db));
-        ++crossings;
-      }
-      if (crossings == 0) {
-        // Nothing crosses the line: the triangle is wholly on one side.
-        // Without an inside vertex it lies outside or on the line itself.
-        if (c[0] == kInside || c[1] == kInside || c[2] == kInside)
-          next->insert(next->end(), v, v + 3);
-        continue;
-      }
-      if (crossings == 1) {
-        const int k = crossed[0] ? 0 : (crossed[1] ? 1 : 2);
-        const int k2 = (k + 1) % 3, k3 = (k + 2) % 3;
-        // Rotated so the crossed edge comes first: (U, V, W) -> order kept.
-        const RenderVertex tri[3] = {c[k] == kInside ? v[k] : cut[k],
-                                     c[k] == kInside ? cut[k] : v[k2], v[k3]};
-        // Put back in the triangle's own vertex order.
-        RenderVertex ordered[3];
-        ordered[k] = tri[0];
-        ordered[k2] = tri[1];
-        ordered[k3] = tri[2];
-        next->insert(next->end(), ordered, ordered + 3);
-        continue;
-      }
-      if (crossings == 2) {
-        // The shared vertex s joins the two crossed edges.
-        const int s = !crossed[0] ? 2 : (!crossed[1] ? 0 : 1);
-        const int before = (s + 2) % 3,
-                  after = (s + 1) % 3;  // edges (before -> s) and (s -> after)
-        const RenderVertex& x1 = cut[before];
-        const RenderVertex& x2 = cut[s];
-        if (c[s] == kInside) {
-          RenderVertex ordered[3];
-          ordered[before] = x1;
-          ordered[s] = v[s];
-          ordered[after] = x2;
-          next->insert(next->end(), ordered, ordered + 3);
-        } else {
-          // The inside quadrilateral before, x1, x2, after as two triangles.
-          const RenderVertex a[3] = {v[before], x1, v[after]};
-          const RenderVertex b[3] = {x1, x2, v[after]};
-          RenderVertex oa[3], ob[3];
-          oa[before] = a[0], oa[s] = a[1], oa[after] = a[2];
-          ob[before] = b[0], ob[s] = b[1], ob[after] = b[2];
-          next->insert(next->end(), oa, oa + 3);
-          next->insert(next->end(), ob, ob + 3);
-        }
-      }
-    }
+    for (size_t t = 0; t < in->size(); t += 3)
+      ClipTriangleAgainstEdge(mClipRect, edge, &(*in)[t], &mClipClasses[t], *next);
     std::swap(in, next);
   }
   out = *in;

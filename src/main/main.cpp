@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/system/RunSystem.h"
+#include "screens/RegisterScreens.h"
 
 // The program receives its command line as one string, the words after the
 // program name joined by single blanks, as the game's entry point expects.
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   char* args[] = {tail.data(), nullptr};
+  RegisterScreens();
   return Kit::RunSystem(1, args, 1);
 }

@@ -7,6 +7,7 @@ namespace Kit {
 class Widget;
 }
 class TMenuManager;
+class TProfileManager;
 
 // What the menu manager needs of the application, which sits above the
 // menu framework and implements it.
@@ -28,6 +29,8 @@ class IMenuHost {
   // What the screens use: the menus to switch, and button sounds by id.
   virtual std::shared_ptr<TMenuManager> GetMenuManager() const = 0;
   virtual void PlayMenuSound(const std::string& soundId) = 0;
+  // Game screens save the player's profile through it when they go.
+  virtual std::shared_ptr<TProfileManager> GetProfileManager() const = 0;
 
  protected:
   ~IMenuHost() = default;

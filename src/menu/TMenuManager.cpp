@@ -4,6 +4,8 @@
 #include "menu/TMenuBase.h"
 #include "menu/TMenuTable.h"
 
+#include <iostream>
+#include <set>
 #include <utility>
 
 namespace {
@@ -32,6 +34,19 @@ std::shared_ptr<TMenuBase> TMenuManager::GetTopMenu() const {
   return mMenus.empty() ? nullptr : mMenus.back().menu;
 }
 
+namespace {
+
+// A row whose screen class the game does not have makes nothing; it is said
+// once per row, so a menu file that keeps asking for it does not flood.
+void ReportMissingScreen(const TMenuInfo& info) {
+  static std::set<int> reported;
+  if (reported.insert(info.id).second) {
+    std::cerr << "Menu " << info.name << " has no screen in this build; nothing opens\n";
+  }
+}
+
+}  // namespace
+
 void TMenuManager::RemoveFrom(std::size_t cut) {
   const std::shared_ptr<IMenuHost> app = mApp.lock();
   for (std::size_t i = cut; i < mMenus.size(); ++i) {
@@ -43,7 +58,11 @@ void TMenuManager::RemoveFrom(std::size_t cut) {
 bool TMenuManager::Open(int id, const std::string& xmlPath, bool dialog, const Callback& callback) {
   const TMenuInfo* info = id < 0 ? nullptr : FindMenuInfo(id);
   const std::shared_ptr<IMenuHost> app = mApp.lock();
-  if (!info || !info->creator || !app) return false;
+  if (!info || !app) return false;
+  if (!info->creator) {
+    ReportMissingScreen(*info);
+    return false;
+  }
   const std::shared_ptr<TMenuBase> menu =
       info->creator(app, xmlPath.empty() ? info->xmlPath : xmlPath);
   if (!menu) return false;

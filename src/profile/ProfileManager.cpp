@@ -7,7 +7,7 @@
 #include "profile/ProfileValueText.h"
 
 #include "app/core/AppDataFolder.h"
-#include "app/core/InputLimits.h"
+#include "app/core/PakFile.h"
 
 #include "platform/files/AtomicFileWriter.h"
 #include "platform/files/DiskPath.h"
@@ -16,10 +16,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 namespace Kit {
 
@@ -33,19 +31,6 @@ constexpr char kMovedAsideExtension[] = ".bad";
 // Enough numbered ".bad" names for every damaged copy a player could pile
 // up; past that the file simply stays where it is.
 constexpr int kMovedAsideLimit = 1000;
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  // A file larger than any profile could be is not read at all.
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || !InputLimits::BlockFits(size)) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return bytes.str();
-}
 
 bool IsOnlySeparators(const std::string& folder) {
   return folder.find_first_not_of("/\\") == std::string::npos;
@@ -150,9 +135,9 @@ void ProfileManager::RefreshProfileList() {
 }
 
 bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& name) const {
-  const std::optional<std::string> bytes = ReadWholeFile(PathOf(fileName));
-  if (!bytes) return false;
-  const std::optional<std::wstring> text = DecodeProfileFileText(*bytes);
+  std::string bytes;
+  if (!ReadWholeFile(PathOf(fileName), bytes)) return false;
+  const std::optional<std::wstring> text = DecodeProfileFileText(bytes);
   std::wstring read;
   const ArchiveNameResult result =
       text ? ReadProfileArchiveName(*text, read) : ArchiveNameResult::BadHeader;
@@ -172,10 +157,10 @@ bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& 
 bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& profile,
                                  const std::string& baseName) const {
   const std::string fileName = baseName + kProfileExtension;
-  const std::optional<std::string> bytes = ReadWholeFile(PathOf(fileName));
-  if (!bytes) return false;
+  std::string bytes;
+  if (!ReadWholeFile(PathOf(fileName), bytes)) return false;
   const std::shared_ptr<PlayerProfile> loaded = std::make_shared<PlayerProfile>();
-  const std::optional<std::wstring> text = DecodeProfileFileText(*bytes);
+  const std::optional<std::wstring> text = DecodeProfileFileText(bytes);
   if (!text || !ReadProfileArchive(*text, *loaded, *this)) {
     MoveAside(fileName);
     return false;
@@ -246,11 +231,21 @@ bool ProfileManager::DeleteProfile(const std::wstring& name,
                                    const std::string& companionExtension) {
   ProfileEntry entry;
   if (!FindProfileEntry(name, entry)) return false;
-  std::error_code ignored;
-  std::filesystem::remove(PathOf(MakeProfileFileName(entry.slot)), ignored);
-  std::filesystem::remove(PathOf(MakeProfileBaseName(entry.slot) + companionExtension), ignored);
+  // Deleted means gone from the disk: a file that is already missing counts,
+  // one that stays (a folder without write rights, say) does not.
+  const auto removeFile = [this](const std::string& fileName) {
+    const std::string path = PathOf(fileName);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    std::error_code probe;
+    const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(path, probe));
+    if (!gone) std::cerr << "Deleting the profile file failed: " << path << '\n';
+    return gone;
+  };
+  const bool profileGone = removeFile(MakeProfileFileName(entry.slot));
+  const bool companionGone = removeFile(MakeProfileBaseName(entry.slot) + companionExtension);
   RefreshProfileList();
-  return true;
+  return profileGone && companionGone;
 }
 
 void ProfileManager::StoreCurrentProfilePath() {

@@ -69,6 +69,9 @@ class ProfileManager final : public IConfiguration {
                    const std::string& baseName) const;
   bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const;
   bool CreateProfile(const std::wstring& name);
+  // Removes the profile's file and its companion (base name plus the
+  // extension); true only when both are gone from the folder. The list is
+  // read again either way, so it shows what is on the disk.
   bool DeleteProfile(const std::wstring& name, const std::string& companionExtension);
 
   // Records the current player profile's file in the settings (in memory;

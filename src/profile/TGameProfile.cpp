@@ -130,6 +130,8 @@ void TGameProfile::SetAllTutorialsFlags(bool skip, bool asked) {
 bool TGameProfile::GetDifficultySelected() { return GetBool("DifficultySelected", false); }
 void TGameProfile::SetDifficultySelected(bool selected) { SetBool("DifficultySelected", selected); }
 
+bool TGameProfile::IsDifficultySelected() { return GetChar("DifficultySelected", 0) != 0; }
+
 void TGameProfile::SetStageComplete(int level, int stage) {
   SetBool("Level" + std::to_string(level) + "Stage" + std::to_string(stage) + "Complete", true);
 }

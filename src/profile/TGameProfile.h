@@ -43,6 +43,8 @@ class TGameProfile : public TProfile {
   virtual bool GetDifficultySelected();
   virtual void SetDifficultySelected(bool selected);
 
+  // "DifficultySelected" read as the one-digit flag SetChar writes.
+  bool IsDifficultySelected();
   void SetStageComplete(int level, int stage);
   void SetExpertInRowAsked();
   void SetSpecialStageVisited();

@@ -115,6 +115,19 @@ float TProfile::GetFloat(const std::string& key, float defaultValue) {
   return stored ? Kit::ParseProfileFloat(*stored).value_or(defaultValue) : defaultValue;
 }
 
+void TProfile::SetChar(const std::string& key, char value) {
+  Store(key, Kit::FormatProfileInt(value));
+}
+
+char TProfile::GetChar(const std::string& key, char defaultValue) {
+  const std::optional<std::wstring> stored = StoredText(key);
+  const std::optional<int> value = stored ? Kit::ParseProfileInt(*stored) : std::nullopt;
+  if (!value || *value < std::numeric_limits<char>::min() ||
+      *value > std::numeric_limits<char>::max())
+    return defaultValue;
+  return static_cast<char>(*value);
+}
+
 void TProfile::SetInt64(const std::string& key, std::int64_t value) {
   Store(key, std::to_wstring(value));
 }

@@ -45,6 +45,10 @@ class TProfile {
   static int GetInt(const std::string& key, int defaultValue);
   static void SetFloat(const std::string& key, float value);
   static float GetFloat(const std::string& key, float defaultValue);
+  // A small value (a flag or a choice of a few) kept as its decimal digits,
+  // one for 0..9, so that it reads back as a bool too.
+  static void SetChar(const std::string& key, char value);
+  static char GetChar(const std::string& key, char defaultValue);
   static void SetInt64(const std::string& key, std::int64_t value);
   static std::int64_t GetInt64(const std::string& key, std::int64_t defaultValue);
 

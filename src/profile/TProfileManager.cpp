@@ -155,17 +155,22 @@ void TProfileManager::SaveCurrentProfile() {
   if (Kit::SyncAndSaveCurrentPlayerProfile()) StoreCurrentProfilePath();
 }
 
-void TProfileManager::DeleteCurrentProfile() {
-  if (!mCurrentProfile) return;
+bool TProfileManager::DeleteCurrentProfile() {
+  if (!mCurrentProfile) return false;
   const std::wstring name = mCurrentProfile->GetName();
   mCurrentProfile->EndPlayTime();
   mCurrentProfile->OnDelete();
-  Kit::DeletePlayerProfile(name);
-  const auto found = std::find_if(
-      mProfileInfos.begin(), mProfileInfos.end(),
-      [&](const std::shared_ptr<TProfileInfo>& info) { return info->GetName() == name; });
-  if (found != mProfileInfos.end()) mProfileInfos.erase(found);
+  const bool deleted = Kit::DeletePlayerProfile(name);
+  const std::shared_ptr<Kit::ProfileManager> files = Kit::System::GetProfileManager();
+  const bool stillStored = files && files->HasProfileName(name);
+  if (!stillStored) {
+    const auto found = std::find_if(
+        mProfileInfos.begin(), mProfileInfos.end(),
+        [&](const std::shared_ptr<TProfileInfo>& info) { return info->GetName() == name; });
+    if (found != mProfileInfos.end()) mProfileInfos.erase(found);
+  }
   EndCurrentProfile();
+  return deleted;
 }
 
 void TProfileManager::Shutdown() {

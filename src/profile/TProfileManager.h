@@ -46,7 +46,10 @@ class TProfileManager {
   std::shared_ptr<TProfile> CreateProfile(const std::wstring& name);
   std::shared_ptr<TProfile> SelectProfile(const std::wstring& name);
   void SaveCurrentProfile();
-  void DeleteCurrentProfile();
+  // Deletes the current profile's files and leaves no profile current. The
+  // summary goes from the list only when the file went from the disk; false
+  // when it did not (or no profile was current).
+  bool DeleteCurrentProfile();
 
   ProfileFactory GetProfileFactory() const { return mProfileFactory; }
 

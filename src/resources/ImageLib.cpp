@@ -97,26 +97,6 @@ void InstallImageDecoders() {
   });
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  PakFileHandle* const file = p_fopen(path.c_str(), "rb");
-  if (!file) return false;
-  p_fseek(file, 0, SEEK_END);
-  const long size = p_ftell(file);
-  p_fseek(file, 0, SEEK_SET);
-  // A file larger than any picture the game takes is not read at all.
-  if (size > 0 && !InputLimits::BlockFits(static_cast<std::uint64_t>(size))) {
-    p_fclose(file);
-    return false;
-  }
-  if (size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    bytes.resize(p_fread(bytes.data(), 1, bytes.size(), file));
-  }
-  p_fclose(file);
-  return true;
-}
-
 bool ImageSizeAllowed(std::int64_t width, std::int64_t height) {
   return InputLimits::ImageSizeFits(width, height);
 }

@@ -40,9 +40,6 @@ std::unique_ptr<Image> LoadGifImage(const std::string& path);
 // Makes the renderer's image-file reader decode through LoadImageFile.
 void InstallImageDecoders();
 
-// Reads a whole file through the file layer; false when it does not open.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
-
 // Whether a decoder may make a picture of this size: the one check every
 // decoder makes on the size its header gives, before it allocates or
 // decodes anything (InputLimits).

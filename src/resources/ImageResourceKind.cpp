@@ -138,8 +138,7 @@ bool ImageResourceKind::LoadForGroup(ResourceManager& manager, BaseRes& record) 
 }
 
 bool ImageResourceKind::Load(ResourceManager& manager, ImageRes& record, bool sameFileAlpha) {
-  gImageLoadLock.Enter();
-  const CriticalSectionGuard lock(&gImageLoadLock);
+  const CriticalSectionGuard lock(gImageLoadLock);
   ImageLib::SetAlphaComposeColor(0xFFFFFFu);
 
   bool decoded = true;

@@ -14,7 +14,9 @@ class XMLElement;
 // owns them), and what a group load does with each record. The manager
 // never switches on a kind; it asks the handler registered for it.
 //
-// A new kind is a class deriving from this one, in a file of its own, and
+// A new kind is a class deriving from this one, in a header of its own with
+// its record type and its kind number (the next after KindParticle: the
+// kind is a 32-bit value, so numbers past the named ones are valid), and
 // one line in the table of MakeResourceKindHandlers (ResourceKinds.cpp).
 class ResourceKindHandler {
  public:

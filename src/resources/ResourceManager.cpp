@@ -155,8 +155,7 @@ std::shared_ptr<Image> ResourceManager::LoadImage(ImageRes* record, bool sameFil
   // creates textures under the renderer lock, and the main thread holds it
   // for a whole frame.
   const RendererLock rendererLock;
-  gImageLoadLock.Enter();
-  const CriticalSectionGuard imageLock(&gImageLoadLock);
+  const CriticalSectionGuard imageLock(gImageLoadLock);
   if (record->mImage && record->mImage->IsLoaded()) {
     record->mAtlasInfo.reset();
     return record->mImage;
@@ -186,8 +185,7 @@ std::shared_ptr<Image> ResourceManager::GetImageIfLoaded(const std::string& id) 
   std::shared_ptr<Image> image;
   if (ImageRes* const byPath = FindImageByPath(id)) {
     const RendererLock rendererLock;
-    gImageLoadLock.Enter();
-    const CriticalSectionGuard imageLock(&gImageLoadLock);
+    const CriticalSectionGuard imageLock(gImageLoadLock);
     image = byPath->mImage;
     byPath->Free();
     return image;
@@ -358,8 +356,7 @@ void ResourceManager::FreeGroupResources(ResMap& map, const std::string& group) 
     }
   }
   const RendererLock rendererLock;
-  gImageLoadLock.Enter();
-  const CriticalSectionGuard imageLock(&gImageLoadLock);
+  const CriticalSectionGuard imageLock(gImageLoadLock);
   for (BaseRes* const record : records) record->Free();
 }
 

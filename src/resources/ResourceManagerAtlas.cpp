@@ -165,8 +165,7 @@ bool ResourceManager::ParseAtlasImage(XMLParser& parser, const XMLElement& eleme
   const std::shared_ptr<Image> image = renderer ? renderer->CreateImage() : nullptr;
 
   const RendererLock rendererLock;
-  gImageLoadLock.Enter();
-  const CriticalSectionGuard imageLock(&gImageLoadLock);
+  const CriticalSectionGuard imageLock(gImageLoadLock);
   for (size_t i = 0; i < ids.size(); ++i) {
     ImageRes* record = FindImageInAtlas(path, ids[i]);
     if (!record) record = MakeUndeclaredImage(path);

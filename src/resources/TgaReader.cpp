@@ -1,4 +1,5 @@
 #include "resources/ImageLib.h"
+#include "app/core/PakFile.h"
 
 namespace Kit::ImageLib {
 

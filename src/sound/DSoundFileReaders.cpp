@@ -6,7 +6,7 @@
 #include "sound/MuLaw.h"
 
 #include "app/core/InputLimits.h"
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 #include "platform/audio/FileWriteTime.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
@@ -23,24 +23,6 @@
 namespace Kit {
 
 namespace {
-
-// Closes the file on every way out, or earlier through Close.
-class FileCloser {
- public:
-  explicit FileCloser(PakFileHandle* file) : mFile(file) {}
-  ~FileCloser() {
-    if (mFile) p_fclose(mFile);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  void Close() {
-    if (mFile) p_fclose(mFile);
-    mFile = nullptr;
-  }
-
- private:
-  PakFileHandle* mFile;
-};
 
 bool ReadBytes(PakFileHandle* file, void* out, std::size_t count) {
   return p_fread(out, 1, count, file) == count;
@@ -141,15 +123,13 @@ std::uint8_t* DSoundManager::CreateLockedBuffer(unsigned int id, const WaveForma
 }
 
 bool DSoundManager::LoadOggSound(unsigned int id, const std::string& path) {
-  PakFileHandle* file = p_fopen(path.c_str(), "rb");
+  PakFile file(path.c_str(), "rb");
   if (!file) return false;
   OggVorbis_File vorbis;
   const ov_callbacks callbacks{OggRead, OggSeek, OggClose, OggTell};
-  if (ov_open_callbacks(file, &vorbis, nullptr, 0, callbacks) != 0) {
-    p_fclose(file);
-    return false;
-  }
+  if (ov_open_callbacks(file.Get(), &vorbis, nullptr, 0, callbacks) != 0) return false;
   // From here ov_clear closes the file.
+  file.Release();
   const vorbis_info* info = ov_info(&vorbis, -1);
   const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
   if (!info || info->channels <= 0 || info->channels > 2 || info->rate <= 0 || total < 0) {
@@ -182,9 +162,9 @@ bool DSoundManager::LoadOggSound(unsigned int id, const std::string& path) {
 }
 
 bool DSoundManager::LoadWavSound(unsigned int id, const std::string& path) {
-  PakFileHandle* file = p_fopen(path.c_str(), "rb");
-  if (!file) return false;
-  FileCloser guard(file);
+  PakFile owner(path.c_str(), "rb");
+  if (!owner) return false;
+  PakFileHandle* const file = owner.Get();
   std::uint32_t riffSize = 0;
   if (!ReadTag(file, "RIFF") || !ReadU32LE(file, riffSize) || !ReadTag(file, "WAVE")) return false;
 
@@ -239,16 +219,16 @@ bool DSoundManager::LoadWavSound(unsigned int id, const std::string& path) {
   std::uint8_t* data = CreateLockedBuffer(id, format, dataSize, &locked);
   if (!data) return false;
   const std::size_t read = p_fread(data, 1, dataSize, file);
-  guard.Close();
+  owner.Close();
   for (std::uint32_t i = 0; i < dataSize; ++i) data[i] ^= key;
   if (!mSourceSounds[id]->Unlock(data, locked)) return false;
   return read == dataSize;
 }
 
 bool DSoundManager::LoadAuSound(unsigned int id, const std::string& path) {
-  PakFileHandle* file = p_fopen(path.c_str(), "rb");
-  if (!file) return false;
-  FileCloser guard(file);
+  PakFile owner(path.c_str(), "rb");
+  if (!owner) return false;
+  PakFileHandle* const file = owner.Get();
   std::uint32_t offset = 0, dataSize = 0, encoding = 0, rate = 0, channels = 0;
   if (!ReadTag(file, ".snd") || !ReadU32BE(file, offset) || !ReadU32BE(file, dataSize) ||
       !ReadU32BE(file, encoding) || !ReadU32BE(file, rate) || !ReadU32BE(file, channels))
@@ -274,7 +254,7 @@ bool DSoundManager::LoadAuSound(unsigned int id, const std::string& path) {
 
   std::vector<std::uint8_t> block(dataSize);
   const std::size_t read = p_fread(block.data(), 1, dataSize, file);
-  guard.Close();
+  owner.Close();
   if (encoding == 2) {
     // Sun's 8-bit linear samples are signed; the buffer's are unsigned.
     for (std::uint32_t i = 0; i < dataSize; ++i) data[i] = block[i] ^ 0x80;

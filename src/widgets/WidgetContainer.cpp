@@ -135,7 +135,7 @@ void WidgetContainer::RemoveAllWidgets(const bool doDelete, const bool recursive
     Widget* const widget = mWidgets.front();
     RemoveWidget(widget);
     if (recursive) widget->RemoveAllWidgets(doDelete, recursive);
-    // A widget that a shared pointer owns is its owner's to destroy.
+    // A widget that a shared pointer holds is its owner's (see the header).
     if (doDelete && widget->weak_from_this().expired()) delete widget;
   }
 }

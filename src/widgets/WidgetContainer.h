@@ -16,8 +16,15 @@ class Widget;
 class WidgetManager;
 
 // The ordering of children, dirty marking and the update and draw walks that
-// every widget and the widget manager share. Children are plain pointers:
-// a container never owns them.
+// every widget and the widget manager share.
+//
+// Ownership: children are plain pointers and a container does not own them;
+// whoever made a widget keeps it alive (the menu manager holds its screens
+// in shared pointers, a screen its buttons). The one exception is
+// RemoveAllWidgets with delete, which lets go of a tree whose widgets were
+// made with new and handed over: it destroys each removed child that no
+// shared pointer holds. Widgets that live inside another object are never
+// in a tree removed that way.
 class WidgetContainer {
  public:
   using WidgetList = std::list<Widget*>;

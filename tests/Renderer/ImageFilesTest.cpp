@@ -203,19 +203,18 @@ TEST(ImageFilesTest, OpenDdsFileSkipsTheHeader) {
 
   CountingTexture texture;
   int size = -1;
-  EXPECT_EQ(Kit::OpenDdsFile(texture, folder.File("missing.dds"), 64, 32, size), nullptr);
-  EXPECT_EQ(Kit::OpenDdsFile(texture, folder.File("short.dds"), 4, 4, size), nullptr);
+  EXPECT_FALSE(Kit::OpenDdsFile(texture, folder.File("missing.dds"), 64, 32, size));
+  EXPECT_FALSE(Kit::OpenDdsFile(texture, folder.File("short.dds"), 4, 4, size));
   // A payload shorter than the blocks of the size is refused.
-  EXPECT_EQ(Kit::OpenDdsFile(texture, path, 64, 32, size), nullptr);
+  EXPECT_FALSE(Kit::OpenDdsFile(texture, path, 64, 32, size));
   EXPECT_EQ(texture.GetFormat(), 0);
 
-  Kit::PakFileHandle* const file = Kit::OpenDdsFile(texture, path, 4, 4, size);
-  ASSERT_NE(file, nullptr);
+  const Kit::PakFile file = Kit::OpenDdsFile(texture, path, 4, 4, size);
+  ASSERT_TRUE(file);
   EXPECT_EQ(size, 16);
   char payload[16] = {};
-  EXPECT_EQ(Kit::p_fread(payload, 1, 16, file), 16u);
+  EXPECT_EQ(Kit::p_fread(payload, 1, 16, file.Get()), 16u);
   EXPECT_EQ(std::string(payload, 16), "payload!payload!");
-  Kit::p_fclose(file);
   EXPECT_EQ(texture.GetWidth(), 4);
   EXPECT_EQ(texture.GetHeight(), 4);
   EXPECT_EQ(texture.GetFormat(), 6);

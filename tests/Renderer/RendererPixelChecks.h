@@ -239,8 +239,61 @@ TYPED_TEST_P(RendererPixelChecks, Dxt5TextureUploadsDrawsAndReadsBack) {
   EXPECT_FALSE(image->ReadPixels(7, 0, 2, 1, bits.data()));
 }
 
+// Lines light the same pixels on every backend, away from their ends
+// (where each API has its own rule); the alpha test drops the texels it
+// rejects and keeps the others, which blend as usual.
+TYPED_TEST_P(RendererPixelChecks, LinesAndTheAlphaTest) {
+  auto& r = this->R();
+  std::vector<std::uint32_t> pixels = {0x40FFFFFF, 0xC0FFFFFF, 0xFFFF0000, 0x10FF0000};
+  auto image = r.CreateImage();
+  ASSERT_TRUE(image->CreateFromPixels(2, 2, pixels.data()));
+
+  ASSERT_TRUE(r.BeginFrame());
+  r.DrawLine(4.0f, 10.0f, 30.0f, 10.0f, 0xFFFFFFFF);
+  r.DrawLine(40.0f, 4.0f, 40.0f, 30.0f, 0xFF00FF00);
+  r.DrawRect(10.0f, 20.0f, 10.0f, 10.0f, 0xFF0000FF);
+
+  r.FillRect(44.0f, 32.0f, 16.0f, 16.0f, 0xFF808080);
+  this->PointFilter();
+  r.SetAlphaTestEnable(true);
+  r.SetAlphaFunc(Kit::AlphaCompare::Greater);
+  r.SetAlphaRef(0x80);
+  Kit::DrawParams params;
+  params.flags = Kit::DrawParams::kWidth | Kit::DrawParams::kHeight;
+  params.width = 16;
+  params.height = 16;
+  r.DrawImage(image.get(), 44.0f, 32.0f, &params);
+  r.SetAlphaTestEnable(false);
+  const auto px = this->h.EndFrameAndRead();
+  ASSERT_EQ(px.size(), static_cast<size_t>(kPixelW * kPixelH));
+
+  for (const int x : {6, 17, 28}) {
+    EXPECT_RGB_NEAR(this->At(px, x, 10), 0xFFFFFFu, 1) << "x " << x;
+    EXPECT_RGB_NEAR(this->At(px, x, 9), 0x000000u, 1) << "x " << x;
+    EXPECT_RGB_NEAR(this->At(px, x, 11), 0x000000u, 1) << "x " << x;
+  }
+  for (const int y : {6, 17, 28}) {
+    EXPECT_RGB_NEAR(this->At(px, 40, y), 0x00FF00u, 1) << "y " << y;
+    EXPECT_RGB_NEAR(this->At(px, 39, y), 0x000000u, 1) << "y " << y;
+    EXPECT_RGB_NEAR(this->At(px, 41, y), 0x000000u, 1) << "y " << y;
+  }
+  EXPECT_RGB_NEAR(this->At(px, 15, 20), 0x0000FFu, 1);
+  EXPECT_RGB_NEAR(this->At(px, 10, 25), 0x0000FFu, 1);
+  EXPECT_RGB_NEAR(this->At(px, 20, 25), 0x0000FFu, 1);
+  EXPECT_RGB_NEAR(this->At(px, 15, 30), 0x0000FFu, 1);
+  EXPECT_RGB_NEAR(this->At(px, 15, 25), 0x000000u, 1) << "an outline, not a fill";
+  EXPECT_RGB_NEAR(this->At(px, 21, 25), 0x000000u, 1);
+
+  // Alpha 0x40 and 0x10 fail "greater than 0x80" and leave the grey; 0xC0
+  // blends white over it, 0xFF is opaque red.
+  EXPECT_RGB_NEAR(this->At(px, 46, 34), 0x808080u, 1);
+  EXPECT_RGB_NEAR(this->At(px, 57, 45), 0x808080u, 1);
+  EXPECT_NEAR(Channel(this->At(px, 57, 34), 8), (255 * 0xC0 + 128 * 0x3F) / 255, 2);
+  EXPECT_RGB_NEAR(this->At(px, 46, 45), 0xFF0000u, 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(RendererPixelChecks, FillAndTexturedQuads, BlendPairs,
-                            RenderTargetIsDrawnIntoReadBackAndDrawnUpright,
+                            LinesAndTheAlphaTest, RenderTargetIsDrawnIntoReadBackAndDrawnUpright,
                             Dxt5TextureUploadsDrawsAndReadsBack);
 
 }  // namespace KitTest

@@ -74,14 +74,7 @@ class ContentPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
     Graphics g;
     root.DrawAt(&g);
     EXPECT_TRUE(mRenderer->EndFrame());
-    std::shared_ptr<Direct3DSurface9> back, copy;
-    const auto& device = mRenderer->GetDevice();
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateOffscreenPlainSurface(kPixelW, kPixelH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                        nullptr);
-    EXPECT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
-    const auto* px = copy->Pixels();
-    std::vector<std::uint32_t> out(px, px + kPixelW * kPixelH);
+    std::vector<std::uint32_t> out = BackBuffer();
     for (auto& p : out) p |= 0xFF000000u;
     return out;
   }

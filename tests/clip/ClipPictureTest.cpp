@@ -55,14 +55,7 @@ class ClipPicture : public ::testing::Test, public KitTest::SoftDeviceHarness<Ki
 
   std::vector<std::uint32_t> EndFrameAndRead() {
     EXPECT_TRUE(mRenderer->EndFrame());
-    std::shared_ptr<Kit::Direct3DSurface9> back, copy;
-    const auto& device = mRenderer->GetDevice();
-    device->GetBackBuffer(0, 0, Kit::D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateOffscreenPlainSurface(kPixelW, kPixelH, Kit::D3DFMT_A8R8G8B8,
-                                        Kit::D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(device->GetRenderTargetData(back, copy), Kit::D3D_OK);
-    const auto* px = copy->Pixels();
-    std::vector<std::uint32_t> out(px, px + kPixelW * kPixelH);
+    std::vector<std::uint32_t> out = BackBuffer();
     for (auto& p : out) p |= 0xFF000000u;
     return out;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Renderer/Image.h"
+#include "Renderer/ImageFileReader.h"
 #include "app/application/TApplication.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
@@ -187,6 +188,17 @@ TEST_F(GameDataTest, CursorImagesHaveTheirHotSpotsAndShapes) {
     EXPECT_EQ(Alpha(hot), 0xFFu) << c.id;
     EXPECT_EQ(Alpha(corner), 0u) << c.id;
   }
+}
+
+// The window icon of this product's icon group, as the main loop reads it.
+TEST_F(GameDataTest, TheWindowIconIsThereForThisProduct) {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Kit::ReadImageBits("images/icon_103", pixels, w, h, false));
+  EXPECT_EQ(w, 48);
+  EXPECT_EQ(h, 48);
+  EXPECT_EQ(Alpha(pixels[0]), 0u) << "a rounded corner";
+  EXPECT_EQ(Alpha(pixels[24 * 48 + 24]), 0xFFu);
 }
 
 TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built game, started headless as a player starts it, each case in a
 # data folder of its own:
-#  - it runs its start-up and ends by itself with 0, leaving globalcfg.xml
-#    as an archive in a folder of the user's own;
+#  - it runs its start-up and stays on its menus until SIGTERM ends it with
+#    0, leaving globalcfg.xml as an archive in a folder of the user's own;
 #  - while another copy holds the single-instance guard it exits at once
 #    with 0, tells that copy, and writes no settings;
 #  - kept running, it shuts down in order on SIGTERM, exits 0 and writes
@@ -101,13 +101,24 @@ second_copy() {
   [ "$rc" -eq 0 ] || fail "$what: the holder exited $rc: $(cat "$log")"
 }
 
-# 1. The start-up runs through and the game ends by itself.
+# 1. The start-up runs through to the main menu, where the game stays until
+# it is asked to end: still running some seconds after its renderer came
+# up, it ends with 0 on SIGTERM.
 what="start-up"
 use_home first
-timeout 120 "$game" -null_renderer >"$root/first.log" 2>&1
-rc=$?
-[ "$rc" -eq 124 ] && fail "$what: the game did not end by itself within 120 s: $(cat "$root/first.log")"
-[ "$rc" -eq 0 ] || fail "$what: the game exited $rc: $(cat "$root/first.log")"
+log="$root/first.log"
+start_piped "$game" -null_renderer
+for _ in $(seq 600); do
+  grep -q "^Renderer: null$" "$log" 2>/dev/null && break
+  kill -0 "$bg" 2>/dev/null || fail "$what: the game ended during its start-up: $(cat "$log")"
+  sleep 0.2
+done
+grep -q "^Renderer: null$" "$log" || fail "$what: no renderer after 120 s: $(cat "$log")"
+sleep 5
+kill -0 "$bg" 2>/dev/null || fail "$what: the game ended by itself instead of staying on its menu: $(cat "$log")"
+kill -TERM "$bg"
+await_end 60
+[ "$rc" -eq 0 ] || fail "$what: the game exited $rc: $(cat "$log")"
 check_settings
 [ -e "$folder/NotifyGM.sock" ] && fail "$what: the single-instance socket was left behind"
 

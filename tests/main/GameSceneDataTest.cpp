@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "Renderer/DirectX/D3D9Renderer.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
 #include "clip/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
 #include "graphics/Graphics.h"
+#include "resources/ResourceManager.h"
 #include "support/GoldenPicture.h"
+#include "support/ImageMemoryBackend.h"
 #include "support/SoftDeviceHarness.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -33,12 +37,33 @@ class GameSceneDataTest : public ::testing::Test {
     ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
     ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game_en.pak", "")) << paks.GetLastError();
   }
+  // The game's manifests and the groups its menus draw from, and every
+  // content element the application registers at start-up.
   void SetUp() override {
+    registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
+    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+    previousResources = Kit::gResourceManager;
+    Kit::gResourceManager = registry.mResourceManager;
+    for (const char* path :
+         {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadResourceManifest(path));
+    }
+    for (const char* group : {"Init", "TitleScreen", "Menu", "MainMenuBackground",
+                              "MainMenuLocalized", "MenuSelectLevel", "MenuSelectLevelHQ",
+                              "MenuSelectLevelLocalized", "MenuSimpleButtons"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+    }
+    Kit::RegisterAnimationSceneElements();
     Kit::Scene::SetLoadErrorRecorder(
         [this](const Kit::SceneLoadError& e) { errors.push_back(e.mMessage); });
   }
-  void TearDown() override { Kit::Scene::SetLoadErrorRecorder(nullptr); }
+  void TearDown() override {
+    Kit::Scene::SetLoadErrorRecorder(nullptr);
+    Kit::gResourceManager = previousResources;
+  }
 
+  KitTest::TestRegistry registry;
+  std::shared_ptr<Kit::ResourceManager> previousResources;
   std::vector<std::string> errors;
 };
 
@@ -61,15 +86,67 @@ TEST_F(GameSceneDataTest, MainMenuLoadsWithItsLayoutAndButtons) {
     EXPECT_TRUE(var->GetString("text", text, ""));
     EXPECT_EQ(text.rfind("MENU_", 0), 0u) << name;
   }
-  EXPECT_EQ(buttons, 6);
+  EXPECT_EQ(buttons, 7);
 
   // The imported slots are copies of the library template, each placed.
   const auto exit = scene->GetClip("_root.Menu.PIVOT_Buttons.Buttons.Exit");
   ASSERT_NE(exit, nullptr);
   EXPECT_NE(exit->FindChild("Glow"), nullptr);
-  EXPECT_EQ(exit->GetWorldPosition(), Kit::KitVector2(512, 640));
+  EXPECT_EQ(exit->GetWorldPosition(), Kit::KitVector2(512, 642));
   EXPECT_NE(exit->FindChild("Glow"), scene->GetClip("_library.ButtonSlot.Glow"));
   EXPECT_EQ(scene->GetClip("_root.Background")->GetPosition(), Kit::KitVector2(512, 384));
+
+  // What the screen writes the player's name and greeting to.
+  for (const char* name : {"ProfileName", "ProfileNameShadow", "ProfileNameRight",
+                           "ProfileNameShadowRight", "WelcomeText", "WelcomeTextShadow"}) {
+    const auto clip = scene->mRoot->FindChild(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_NE(clip->GetContent(), nullptr) << name << " holds a text";
+  }
+  EXPECT_EQ(scene->mRoot->FindChild("ProfileNameRight")->GetPosition().x, 1000.0f);
+  for (const char* name : {"NewGameButton", "NewEndlessButton", "MoreGamesButton"}) {
+    std::string next, dialog;
+    scene->mVars.at(name)->GetString("next", next, "");
+    scene->mVars.at(name)->GetString("dialog", dialog, "");
+    EXPECT_TRUE(next.empty() && dialog.empty()) << name << " is the screen's own";
+  }
+}
+
+TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuSelectLevel.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const auto holderOf = [&](const std::string& button) {
+    std::string clip;
+    scene->mVars.at(button)->GetString("clip", clip, "");
+    return scene->GetClip(clip);
+  };
+  std::vector<std::string> buttons = {"PlayButton", "BackButton"};
+  for (int j = 0; j < 5; ++j) buttons.push_back("Level0" + std::to_string(j) + "Button");
+  for (int i = 0; i < 10; ++i) {
+    buttons.push_back("Stage0" + std::to_string(i) + "Button");
+    buttons.push_back("Stage0" + std::to_string(i) + "ExpertButton");
+  }
+  for (const std::string& button : buttons) {
+    ASSERT_EQ(scene->mVars.count(button), 1u) << button;
+    EXPECT_NE(holderOf(button), nullptr) << button;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(k);
+    EXPECT_NE(scene->GetClip("_root.Arrows.Enabled.arrow_" + n + "_enabled"), nullptr) << k;
+    EXPECT_NE(scene->GetClip("_root.Arrows.Disabled.arrow_" + n + "_disabled"), nullptr) << k;
+  }
+  for (int j = 0; j < 5; ++j) {
+    const std::string n = std::to_string(j);
+    EXPECT_NE(scene->GetClip("_root.ExpertLevel.0" + n), nullptr) << j;
+    const auto path =
+        scene->GetClip("_root.PIVOT_Animation.Animation.PIVOT_path_" + n + ".path_" + n);
+    ASSERT_NE(path, nullptr) << j;
+    const auto timeline = std::dynamic_pointer_cast<Kit::TTimeAnimation>(path->GetContent());
+    ASSERT_NE(timeline, nullptr) << j;
+    EXPECT_EQ(timeline->GetNamedFrameTime("play", 0), 1) << j;
+    EXPECT_EQ(timeline->GetOwner(), path) << j;
+  }
 }
 
 namespace {
@@ -148,4 +225,28 @@ TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
     }
     KitTest::ExpectMatchesPicture(got, KitTest::kPixelW, KitTest::kPixelH, shot.picture);
   }
+}
+
+TEST_F(GameScenePicture, ADialogDimsTheScreenBehindItsPanel) {
+  ASSERT_TRUE(registry.mResourceManager->LoadGroup("Menu"));
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuConfirmDialog.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const std::vector<std::uint32_t> got = Draw(scene->mRoot);
+  const auto at = [&](int x, int y) { return got[static_cast<size_t>(y) * KitTest::kPixelW + x]; };
+  // Outside the panel the shade, (12, 6, 20) at 150 of 255, lies over the
+  // backdrop (32, 48, 64): c = s a + d (1 - a).
+  const auto shaded = [](int s, int d) { return (s * 150 + d * 105) / 255; };
+  const std::uint32_t corner = at(2, 2);
+  EXPECT_NEAR(KitTest::Channel(corner, 16), shaded(12, 0x20), 3);
+  EXPECT_NEAR(KitTest::Channel(corner, 8), shaded(6, 0x30), 3);
+  EXPECT_NEAR(KitTest::Channel(corner, 0), shaded(20, 0x40), 3);
+  // Inside it, below the question and above the buttons (game point 312,
+  // 424), the panel's plum: its gradient from (58, 36, 74) at its top edge
+  // (y 214) to (30, 18, 42) at its bottom (y 553).
+  const float t = (424.0f - 214.0f) / 339.0f;
+  const std::uint32_t panel = at(19, 26);
+  EXPECT_NEAR(KitTest::Channel(panel, 16), 58 - 28 * t, 4);
+  EXPECT_NEAR(KitTest::Channel(panel, 8), 36 - 18 * t, 4);
+  EXPECT_NEAR(KitTest::Channel(panel, 0), 74 - 32 * t, 4);
 }

@@ -7,10 +7,7 @@
 # runs itself under xvfb-run; without either it skips (exit code 77).
 # Usage: GameWindowPictureTest.sh <game> <stay-up game>
 set -u
-game="$1"
-stayup="$2"
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/game_harness.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
@@ -20,71 +17,11 @@ for tool in import xwininfo python3; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
-root=$(mktemp -d)
-pid=""
-cleanup() {
-  exec 3<&- 2>/dev/null
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$root"
-}
-trap cleanup EXIT
-export XDG_DATA_HOME="$root/xdg"
-export SDL_AUDIODRIVER=dummy
-# The X11 driver's system libraries keep allocations until exit that the
-# leak checker of a sanitizer build would count against the game.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-cfg="$XDG_DATA_HOME/Corvane/GM/globalcfg.xml"
+harness_init "$1" "$2"
+harness_make_windowed
 
-# The start-up reads its data beside the executable: the stay-up program
-# runs from a folder that holds the game's.
-gamedir=$(cd "$(dirname "$game")" && pwd)
-mkdir "$root/game"
-for entry in "$gamedir"/*; do
-  [ "$entry" -ef "$game" ] || ln -s "$entry" "$root/game/"
-done
-cp "$stayup" "$root/game/"
-run="$root/game/$(basename "$stayup")"
-
-# Starts the stay-up program ($pid) with its standard output on fd 3 and
-# waits for its "running" line.
-start_running() {
-  rm -f "$root/pipe"
-  mkfifo "$root/pipe"
-  "$run" "$@" >"$root/pipe" 2>"$root/game.log" &
-  pid=$!
-  exec 3<"$root/pipe"
-  local line
-  while IFS= read -r -t 120 line <&3; do
-    [ "$line" = "running" ] && return 0
-  done
-  fail "the game never ran a frame: $(cat "$root/game.log")"
-}
-
-# Ends it with SIGTERM; it must leave with 0.
-stop_running() {
-  kill -TERM "$pid"
-  wait "$pid"
-  local rc=$?
-  pid=""
-  exec 3<&-
-  [ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/game.log")"
-}
-
-# A first run off screen writes the settings; they are then set to windowed
-# so that the window keeps the game's own size whatever the display's.
-SDL_VIDEODRIVER=offscreen start_running
-stop_running
-[ -f "$cfg" ] || fail "no settings written by the first run: $(cat "$root/game.log")"
-python3 - "$cfg" <<'PY' || fail "no 1.ScreenMode in $cfg"
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8", newline="").read()
-new, count = re.subn(r"(<first>1\.ScreenMode</first>\s*<second>)\d+(</second>)", r"\g<1>0\g<2>", text)
-open(path, "w", encoding="utf-8", newline="").write(new)
-sys.exit(0 if count else 1)
-PY
-
-SDL_VIDEODRIVER=x11 start_running
+SDL_VIDEODRIVER=x11 harness_start
+harness_await "running"
 # The window may still be settling (shown, placed) after the first frame:
 # look for it again until a screenshot of it can be taken.
 window=""
@@ -97,7 +34,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no screenshot of a 1024x768 window in 10 s: $(cat "$root/import.log" 2>/dev/null) $(xwininfo -root -tree 2>&1 | head -20)"
-stop_running
+harness_stop
 grep -q "^Renderer: Direct3D 9$" "$root/game.log" || fail "the game did not choose Direct3D 9: $(cat "$root/game.log")"
 python3 - "$root/shot.ppm" <<'PY' || exit 1
 import sys

@@ -1,93 +1,87 @@
-// The game's start-up with a two-menu table: the main menu from the game's
-// own menu file and a plain level map behind it. Prints "running" once a
-// frame has run, "menu <id name>" each time another menu comes to the top,
-// and for the main menu "button <name> <x> <y>" with the window point of
-// its button that leads to the level map.
+// The game's start-up with its own screens and a stored player, so that the
+// main menu opens without a dialog over it. Prints "running" once a frame
+// has run, "menu <id name>" each time the main menu or the level map is
+// first updated at the top, and for the main menu "button <name> <x> <y>"
+// with the window point of its New Game button, which leads to the level
+// map.
 #include <cstdio>
 #include <memory>
-#include <string>
 
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
-#include "app/system/WinSystem.h"
 #include "app/window/WinMainLoop.h"
+#include "main/RunWithMainLoop.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
-#include "menu/TMenuBase.h"
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
+#include "profile/TGameProfile.h"
+#include "profile/TProfileManager.h"
+#include "screens/RegisterScreens.h"
+#include "screens/ScreenAccess.h"
+#include "screens/TMenuMain.h"
+#include "screens/TMenuSelectLevel.h"
 
 namespace {
 
-// A screen that reports when it is first updated as the top menu.
-class ReportingScreen : public TMenuBase {
+void Report(TMenuBase& screen, const char* name, const char* buttonName) {
+  std::printf("running\nmenu %s\n", name);
+  const auto button = buttonName ? screen.FindButton(buttonName) : nullptr;
+  if (button && button->mWidget) {
+    const TButtonEx& widget = *button->mWidget;
+    std::printf("button %s %d %d\n", button->mName.c_str(),
+                static_cast<int>(widget.mX) + widget.mWidth / 2,
+                static_cast<int>(widget.mY) + widget.mHeight / 2);
+  }
+  std::fflush(stdout);
+}
+
+class ReportingMain : public TMenuMain {
  public:
-  explicit ReportingScreen(std::string name) : mName(std::move(name)) {}
   void UpdateF(float seconds) override {
-    TMenuBase::UpdateF(seconds);
+    TMenuMain::UpdateF(seconds);
     if (mReported) return;
     mReported = true;
-    std::printf("running\nmenu %s\n", mName.c_str());
-    ReportFirstButton();
-    std::fflush(stdout);
+    Report(*this, "ID_MAIN", "NewGameButton");
   }
 
  private:
-  // The first button that leads to the level map.
-  void ReportFirstButton() {
-    for (const auto& button : GetButtons()) {
-      if (button->mNext != "ID_SELECT_LEVEL" || !button->mWidget) continue;
-      const TButtonEx& widget = *button->mWidget;
-      std::printf("button %s %d %d\n", button->mName.c_str(),
-                  static_cast<int>(widget.mX) + widget.mWidth / 2,
-                  static_cast<int>(widget.mY) + widget.mHeight / 2);
-      return;
-    }
-  }
-
-  std::string mName;
   bool mReported = false;
 };
 
-TMenuCreator CreatorFor(const std::string& name) {
-  return [name](const std::shared_ptr<IMenuHost>& app, const std::string& path) {
-    auto screen = std::make_shared<ReportingScreen>(name);
-    screen->Init(screen, app, path, {});
-    return std::shared_ptr<TMenuBase>(screen);
-  };
-}
+class ReportingMap : public TMenuSelectLevel {
+ public:
+  void UpdateF(float seconds) override {
+    TMenuSelectLevel::UpdateF(seconds);
+    if (mReported) return;
+    mReported = true;
+    Report(*this, "ID_SELECT_LEVEL", nullptr);
+  }
+
+ private:
+  bool mReported = false;
+};
 
 class MenuClickMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    SetMenuCreator(EMenuId::ID_MAIN, CreatorFor("ID_MAIN"));
-    SetMenuCreator(EMenuId::ID_SELECT_LEVEL, CreatorFor("ID_SELECT_LEVEL"));
+    RegisterScreens();
+    SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
+    SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     Kit::WinMainLoop::Init();
     const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
-    if (app && app->GetMenuManager()) app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
-  }
-};
-
-class MenuClickSystem : public Kit::WinSystem {
- public:
-  void Init() override {
-    Kit::WinSystem::Init();
-    mMainLoop = std::make_shared<MenuClickMainLoop>();
+    if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
+    const auto profiles = app->GetProfileManager();
+    if (!profiles->GetCurrentProfile()) {
+      profiles->CreateProfile(L"Ada");
+      profiles->SelectProfile(L"Ada");
+    }
+    if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
+      profile->SetDifficultySelected(true);
+    app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
   }
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  char* args[] = {tail.data(), nullptr};
-  MenuClickSystem system;
-  Kit::gSystem = &system;
-  const int code = system.Run(1, args, 1);
-  Kit::gSystem = nullptr;
-  return code;
-}
+int main(int argc, char** argv) { return KitTest::RunWithMainLoop<MenuClickMainLoop>(argc, argv); }

@@ -1,91 +1,47 @@
 #!/usr/bin/env bash
-# The menu manager switched by a real mouse click: the two-menu game starts
-# on an X display with its main menu, a click with xdotool on the menu's
-# button that leads to the level map must bring the level map to
-# the top, and SIGTERM then ends the game with 0. Without a display it runs
-# itself under xvfb-run; without either it skips (exit code 77).
+# The main menu and the level map driven by a real mouse click: the game
+# starts on an X display with its own screens and a stored player, a
+# screenshot shows the main menu as drawn, a click with xdotool on New Game
+# must bring the level map to the top, a second screenshot shows the map,
+# and SIGTERM then ends the game with 0. The screenshots stay beside the
+# game as MenuClickTest-main.ppm and MenuClickTest-map.ppm. Without a
+# display it runs itself under xvfb-run; without either it skips (exit
+# code 77).
 # Usage: MenuClickTest.sh <game> <menu-click game>
 set -u
-game="$1"
-clicker="$2"
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/game_harness.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-for tool in xdotool xwininfo python3; do
+for tool in xdotool xwininfo import python3; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
-root=$(mktemp -d)
-pid=""
-cleanup() {
-  exec 3<&- 2>/dev/null
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$root"
-}
-trap cleanup EXIT
-export XDG_DATA_HOME="$root/xdg"
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-cfg="$XDG_DATA_HOME/Corvane/GM/globalcfg.xml"
-seen=""
+harness_init "$1" "$2"
+harness_make_windowed
+shots=$(cd "$(dirname "$1")" && pwd)
 
-# The game reads its data beside the executable.
-gamedir=$(cd "$(dirname "$game")" && pwd)
-mkdir "$root/game"
-for entry in "$gamedir"/*; do
-  [ "$entry" -ef "$game" ] || ln -s "$entry" "$root/game/"
-done
-cp "$clicker" "$root/game/"
-run="$root/game/$(basename "$clicker")"
-
-start() {
-  rm -f "$root/pipe"
-  mkfifo "$root/pipe"
-  "$run" >"$root/pipe" 2>"$root/game.log" &
-  pid=$!
-  exec 3<"$root/pipe"
-}
-# Reads lines until one starts with $1; it is left in $found.
-await() {
-  local line
-  while IFS= read -r -t 30 line <&3; do
-    seen="$seen | $line"
-    case "$line" in "$1"*) found="$line"; return 0 ;; esac
+# A screenshot of the game's window once it has drawn for a second.
+shoot() {
+  local window="" out="$1"
+  sleep 1
+  for _ in $(seq 50); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
+    if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$out" 2>"$root/import.log"; then
+      return 0
+    fi
+    sleep 0.2
   done
-  fail "no \"$1\" line after:$seen; log: $(cat "$root/game.log")"
-}
-stop() {
-  kill -TERM "$pid"
-  wait "$pid"
-  local rc=$?
-  pid=""
-  exec 3<&-
-  [ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/game.log")"
+  fail "no screenshot of the game's window for $out: $(cat "$root/import.log" 2>/dev/null); log: $(cat "$root/game.log")"
 }
 
-# A first run off screen writes the settings; they are then set to windowed
-# so that the window keeps the game's own size and game points are window
-# points.
-SDL_VIDEODRIVER=offscreen start
-await "running"
-stop
-python3 - "$cfg" <<'PY' || fail "no 1.ScreenMode in $cfg"
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8", newline="").read()
-new, count = re.subn(r"(<first>1\.ScreenMode</first>\s*<second>)\d+(</second>)", r"\g<1>0\g<2>", text)
-open(path, "w", encoding="utf-8", newline="").write(new)
-sys.exit(0 if count else 1)
-PY
-
-SDL_VIDEODRIVER=x11 start
-await "menu ID_MAIN"
-await "button "
+SDL_VIDEODRIVER=x11 harness_start
+harness_await "menu ID_MAIN"
+harness_await "button "
 read -r _ name x y <<<"$found"
+shoot "$shots/MenuClickTest-main.ppm"
 # The window may still be settling (mapped, placed, its mode set) after the
 # first frame, so the window is looked up again and the click repeated
 # until the level map comes up.
@@ -105,5 +61,48 @@ for _ in $(seq 20); do
   sleep 0.2
 done
 [ -n "$switched" ] || fail "no switch to the level map after:$seen; log: $(cat "$root/game.log")"
-stop
+shoot "$shots/MenuClickTest-map.ppm"
+harness_stop
+# Each picture shows its own screen: the title's dusk sky behind the main
+# menu, the map's hills and the gold rim of its stage strip.
+python3 - "$shots/MenuClickTest-main.ppm" "$shots/MenuClickTest-map.ppm" <<'PY' || exit 1
+import sys
+
+def read(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
+        sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
+    return data[pos:pos + 1024 * 768 * 3]
+
+def at(pixels, x, y):
+    i = (y * 1024 + x) * 3
+    return tuple(pixels[i:i + 3])
+
+def near(a, b, tolerance=6):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+main, level_map = read(sys.argv[1]), read(sys.argv[2])
+t = 300 / 767.0
+sky = (int(40 + 60 * t), int(20 + 30 * t), int(70 + 40 * t))
+if not near(at(main, 100, 300), sky):
+    sys.exit("FAIL: the main menu shows %s at (100, 300), not the title's sky %s" % (at(main, 100, 300), sky))
+if not near(at(level_map, 100, 400), (28, 42, 38)):
+    sys.exit("FAIL: the level map shows %s at (100, 400), not its hills" % (at(level_map, 100, 400),))
+if not near(at(level_map, 40, 591), (214, 170, 86)):
+    sys.exit("FAIL: the level map shows %s at (40, 591), not its strip's gold rim" % (at(level_map, 40, 591),))
+step = 3 * 97
+differ = sum(1 for i in range(0, len(main), step) if main[i:i + 3] != level_map[i:i + 3])
+if differ < len(main) // step // 2:
+    sys.exit("FAIL: the two screenshots hardly differ")
+PY
 echo "PASS: a click on $name at ($x, $y) switched from the main menu to the level map"

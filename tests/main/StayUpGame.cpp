@@ -11,7 +11,7 @@
 
 #include "app/application/KitAppBase.h"
 #include "app/window/WinMainLoop.h"
-#include "app/system/WinSystem.h"
+#include "main/RunWithMainLoop.h"
 #include "app/core/System.h"
 #include "widgets/Widget.h"
 
@@ -43,28 +43,6 @@ class StayUpMainLoop : public Kit::WinMainLoop {
   }
 };
 
-class StayUpSystem : public Kit::WinSystem {
- public:
-  void Init() override {
-    Kit::WinSystem::Init();
-    mMainLoop = std::make_shared<StayUpMainLoop>();
-  }
-};
-
 }  // namespace
 
-// The command line as the game's entry point passes it: the words after the
-// program name joined by single blanks.
-int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  char* args[] = {tail.data(), nullptr};
-  StayUpSystem system;
-  Kit::gSystem = &system;
-  const int code = system.Run(1, args, 1);
-  Kit::gSystem = nullptr;
-  return code;
-}
+int main(int argc, char** argv) { return KitTest::RunWithMainLoop<StayUpMainLoop>(argc, argv); }

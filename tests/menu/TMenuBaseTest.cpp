@@ -53,6 +53,7 @@ class Host : public IMenuHost, public std::enable_shared_from_this<Host> {
   void SetScreenVisible(const std::shared_ptr<Kit::Widget>&, bool) override {}
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return manager; }
   void PlayMenuSound(const std::string& id) override { sounds.push_back(id); }
+  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
 
   static std::string Name(const std::shared_ptr<Kit::Widget>& screen) {
     const auto menu = std::dynamic_pointer_cast<TMenuBase>(screen);
@@ -60,6 +61,7 @@ class Host : public IMenuHost, public std::enable_shared_from_this<Host> {
   }
 
   std::shared_ptr<TMenuManager> manager;
+  std::shared_ptr<TProfileManager> profiles;
   Trace screens;
   Trace sounds;
 };

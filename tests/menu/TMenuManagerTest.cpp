@@ -45,6 +45,7 @@ class Host : public IMenuHost {
   }
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return nullptr; }
   void PlayMenuSound(const std::string& soundId) override { sounds.push_back(soundId); }
+  std::shared_ptr<TProfileManager> GetProfileManager() const override { return nullptr; }
 
   int pending = -1;
   int closeRequests = 0;

@@ -707,6 +707,20 @@ TEST_F(ProfileManagerTest, DeleteRemovesTheProfileAndItsCompanion) {
   EXPECT_TRUE(Exists("Profile_02.xml"));
 }
 
+TEST_F(ProfileManagerTest, ADeleteThatLeavesAFileBehindReportsFailure) {
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  ASSERT_TRUE(manager.CreateProfile(L"Ann"));
+  ASSERT_TRUE(manager.CreateProfile(L"Bo"));
+  // A companion that cannot be removed: a folder that is not empty.
+  std::filesystem::create_directories(appData.File("Profile_02.locsave/inside"));
+  EXPECT_FALSE(manager.DeleteProfile(L"Bo", ".locsave"));
+  EXPECT_FALSE(Exists("Profile_02.xml"));
+  EXPECT_TRUE(Exists("Profile_02.locsave"));
+  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{{L"Ann", 0}}))
+      << "the list shows what is on the disk";
+}
+
 TEST_F(ProfileManagerTest, CurrentProfilePathIsRecordedAndReadBack) {
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();

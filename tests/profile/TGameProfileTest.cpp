@@ -207,3 +207,28 @@ TEST(TGameProfileFileTest, KeysSurviveASaveAndALoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TGameProfileTest, SmallValuesAreOneDigitAndTheDifficultyFlagReadsEitherWriter) {
+  EXPECT_FALSE(profile->IsDifficultySelected());
+  EXPECT_EQ(TProfile::GetChar("Choice", 7), 7) << "absent";
+  TProfile::SetChar("Choice", 3);
+  EXPECT_EQ(Stored("1.Choice"), L"3");
+  EXPECT_EQ(TProfile::GetChar("Choice", 0), 3);
+  player->SetVarW("1.Choice", L"x");
+  EXPECT_EQ(TProfile::GetChar("Choice", 5), 5) << "not a number";
+  player->SetVarW("1.Choice", L"300");
+  EXPECT_EQ(TProfile::GetChar("Choice", 5), 5) << "out of a char's range";
+
+  TProfile::SetChar("DifficultySelected", 1);
+  EXPECT_EQ(Stored("1.DifficultySelected"), L"1");
+  EXPECT_TRUE(profile->IsDifficultySelected());
+  EXPECT_TRUE(profile->GetDifficultySelected());
+  profile->SetDifficultySelected(false);
+  EXPECT_FALSE(profile->IsDifficultySelected());
+  profile->SetDifficultySelected(true);
+  EXPECT_TRUE(profile->IsDifficultySelected());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -238,11 +239,32 @@ TEST_F(TProfileManagerTest, DeleteRemovesTheSummaryAndTheFiles) {
   manager->LoadProfiles();
   manager->CreateProfile(L"Ann");
   ASSERT_TRUE(KitTest::WriteFileBytes(appData.File("Profile_01.locsave"), "x"));
-  manager->DeleteCurrentProfile();
+  EXPECT_TRUE(manager->DeleteCurrentProfile());
   EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
   EXPECT_EQ(manager->GetProfileInfoCount(), 0);
   EXPECT_FALSE(Exists("Profile_01.xml"));
   EXPECT_FALSE(Exists("Profile_01.locsave"));
+}
+
+TEST_F(TProfileManagerTest, AFileThatCannotBeDeletedIsReportedAndStaysListed) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder rights do not stop the superuser";
+  auto manager = NewManager();
+  manager->LoadProfiles();
+  manager->CreateProfile(L"Ann");
+  manager->CreateProfile(L"Bo");
+  std::filesystem::permissions(
+      appData.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool deleted = manager->DeleteCurrentProfile();
+  std::filesystem::permissions(appData.Path(), std::filesystem::perms::owner_all);
+  EXPECT_FALSE(deleted);
+  EXPECT_TRUE(Exists("Profile_02.xml"));
+  EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
+  ASSERT_EQ(manager->GetProfileInfoCount(), 2) << "the list shows what is on the disk";
+  EXPECT_EQ(manager->GetProfileInfo(1)->GetName(), L"Bo");
+  EXPECT_NE(manager->SelectProfile(L"Bo"), nullptr);
+  EXPECT_TRUE(manager->DeleteCurrentProfile());
+  EXPECT_EQ(manager->GetProfileInfoCount(), 1);
+  EXPECT_FALSE(manager->DeleteCurrentProfile()) << "no profile is current";
 }
 
 TEST_F(TProfileManagerTest, SavesCarryTheLiveSettingsIntoTheProfile) {

@@ -68,7 +68,7 @@ bool D3D9Texture::LoadDDS(const std::string& pathWithoutExtension, int w, int h)
   // that fails later puts the old ones back beside the old device texture.
   const int oldW = mWidth, oldH = mHeight, oldFormat = mFormat;
   int payload = 0;
-  PakFileHandle* const file = OpenDdsFile(*this, pathWithoutExtension + ".dds", w, h, payload);
+  PakFile file = OpenDdsFile(*this, pathWithoutExtension + ".dds", w, h, payload);
   if (!file) return false;
   std::shared_ptr<Direct3DTexture9> texture;
   std::shared_ptr<Direct3DSurface9> surface;
@@ -80,12 +80,12 @@ bool D3D9Texture::LoadDDS(const std::string& pathWithoutExtension, int w, int h)
                              Succeeded(surface->LockRect(&locked, nullptr, 0));
   // The level holds w x h bytes of blocks; a longer payload is refused
   // before anything is read.
-  const bool read =
-      lockedSurface && payload > 0 && payload <= w * h &&
-      p_fread(locked.pBits, 1, static_cast<size_t>(payload), file) == static_cast<size_t>(payload);
+  const bool read = lockedSurface && payload > 0 && payload <= w * h &&
+                    p_fread(locked.pBits, 1, static_cast<size_t>(payload), file.Get()) ==
+                        static_cast<size_t>(payload);
   if (lockedSurface) surface->UnlockRect();
   surface.reset();
-  p_fclose(file);
+  file.Close();
   if (!read) {
     SetSize(oldW, oldH);
     mFormat = oldFormat;

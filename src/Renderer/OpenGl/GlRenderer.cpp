@@ -45,18 +45,6 @@ std::uint32_t ToByte(float value) {
   return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
 }
 
-// Holds the renderer lock for a scope.
-class LockScope {
- public:
-  explicit LockScope(CriticalSectionLock& lock) : mLock(lock) { mLock.Enter(); }
-  ~LockScope() { mLock.Leave(); }
-  LockScope(const LockScope&) = delete;
-  LockScope& operator=(const LockScope&) = delete;
-
- private:
-  CriticalSectionLock& mLock;
-};
-
 // a, then b.
 cMatrix4x4 Then(cMatrix4x4 a, const cMatrix4x4& b) {
   a *= b;
@@ -586,12 +574,12 @@ std::shared_ptr<ImageTexture> GlRenderer::CreateTexture() {
 }
 
 void GlRenderer::QueueTextureUpload(const std::weak_ptr<GlTexture>& texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   if (!texture.expired()) mPendingUploads.push_back(texture);
 }
 
 void GlRenderer::CancelTextureUpload(const GlTexture* texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   for (auto it = mPendingUploads.begin(); it != mPendingUploads.end(); ++it) {
     if (it->lock().get() == texture) {
       mPendingUploads.erase(it);
@@ -601,7 +589,7 @@ void GlRenderer::CancelTextureUpload(const GlTexture* texture) {
 }
 
 void GlRenderer::ReleaseTextureName(GlTexture& texture) {
-  LockScope scope(mLock);
+  const CriticalSectionGuard scope(mLock);
   const GLuint name = texture.GetName();
   if (!name) return;
   if (HasCurrentContext())
@@ -782,9 +770,11 @@ void GlRenderer::DrawLineArray(LineVertex* vertices, int count, int components) 
 void GlRenderer::DrawLines(LineVertex* vertices, int count) {
   if (!vertices || count < 2) return;
   Use2DProjection();
+  // OpenGL puts pixel centres halfway between whole coordinates, Direct3D
+  // on them; lines go half a pixel on so that both light the same pixels.
   for (int i = 0; i < count; ++i) {
-    vertices[i].x *= mVirtualScale.x;
-    vertices[i].y *= mVirtualScale.y;
+    vertices[i].x = vertices[i].x * mVirtualScale.x + 0.5f;
+    vertices[i].y = vertices[i].y * mVirtualScale.y + 0.5f;
   }
   DrawLineArray(vertices, count, 2);
 }

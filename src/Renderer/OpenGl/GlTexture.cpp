@@ -145,15 +145,15 @@ bool GlTexture::LoadDDS(const std::string& pathWithoutExtension, int w, int h) {
   // the old ones for the failure path.
   const int oldW = mWidth, oldH = mHeight, oldFormat = mFormat;
   int payload = 0;
-  PakFileHandle* file = OpenDdsFile(*this, pathWithoutExtension + ".dds", w, h, payload);
+  PakFile file = OpenDdsFile(*this, pathWithoutExtension + ".dds", w, h, payload);
   if (!file) return false;
   SetSize(oldW, oldH);
   mFormat = oldFormat;
   Release();
   std::vector<std::uint32_t> buffer((static_cast<size_t>(payload) + 3) / 4);
   const size_t read =
-      payload > 0 ? p_fread(buffer.data(), 1, static_cast<size_t>(payload), file) : 0;
-  p_fclose(file);
+      payload > 0 ? p_fread(buffer.data(), 1, static_cast<size_t>(payload), file.Get()) : 0;
+  file.Close();
   if (payload <= 0 || read != static_cast<size_t>(payload)) return false;
   mPixels.swap(buffer);
   mPayloadSize = payload;

@@ -23,8 +23,123 @@
 namespace Kit {
 
 namespace {
+
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr float kLongestFrame = 0.1f;
+
+// Where the game's picture is taken from and where it lands in the window.
+struct FrameRects {
+  TRect<double> source;
+  TRect<double> dest;
+};
+
+FrameRects FrameRectsOf(const IZoomManager* zoom, int width, int height) {
+  FrameRects rects;
+  rects.source = zoom ? zoom->GetSourceRect() : TRect<double>{0, 0, double(width), double(height)};
+  rects.dest = zoom ? zoom->GetDestRect() : rects.source;
+  return rects;
+}
+
+// The state every frame starts from, and an empty interface record.
+void PrepareFrame(Renderer& renderer, GuiGraphics& gui) {
+  gui.Clear();
+  renderer.SetVirtualScale(1.0f, 1.0f);
+  renderer.SetClearColor(kBlack);
+  renderer.SetBlendEnable(true);
+  renderer.ResetFrameStats();
+}
+
+// The screens and the recorded interface drawn at the game's size into the
+// back render target.
+void DrawIntoBackBuffer(Renderer& renderer, GuiGraphics& gui, WidgetManager* widgets,
+                        Image& backBuffer) {
+  renderer.SetRenderTarget(&backBuffer);
+  renderer.BeginFrame();
+  renderer.ClearColorBuffer();
+  if (widgets) widgets->DrawScreen();
+  gui.Replay();
+  renderer.EndFrame();
+}
+
+// The back render target's source rectangle, scaled and filtered onto the
+// destination rectangle of the screen.
+void ShowBackBuffer(Renderer& renderer, Graphics& g, Image& backBuffer, const FrameRects& rects) {
+  const TRect<double>& s = rects.source;
+  const TRect<double>& d = rects.dest;
+  renderer.SetRenderTarget(nullptr);
+  renderer.BeginFrame();
+  g.SetLinearFilter(true);
+  DrawParams params;
+  params.flags =
+      DrawParams::kWidth | DrawParams::kHeight | DrawParams::kSourcePixels | DrawParams::kBlend;
+  params.width = static_cast<float>(d.w);
+  params.height = static_cast<float>(d.h);
+  params.srcX = static_cast<float>(s.x);
+  params.srcY = static_cast<float>(s.y);
+  params.srcW = static_cast<float>(s.w);
+  params.srcH = static_cast<float>(s.h);
+  params.blend = false;
+  renderer.DrawImage(&backBuffer, static_cast<float>(d.x), static_cast<float>(d.y), &params);
+}
+
+void BeginScreenFrame(Renderer& renderer) {
+  renderer.SetRenderTarget(nullptr);
+  renderer.BeginFrame();
+  renderer.ClearColorBuffer();
+  renderer.ClearDepthBuffer();
+}
+
+// The recorded interface over screens drawn straight to the screen: in the
+// zoom manager's turned destination rectangle, scaled from the game's size;
+// the viewport is put back afterwards. The turned rectangle is read after
+// the screens drew, which may have moved the view.
+void ReplayInterfaceOnScreen(Renderer& renderer, GuiGraphics& gui, const IZoomManager* zoom,
+                             const FrameRects& rects, int width, int height) {
+  const TRect<double>& d = rects.dest;
+  const cMatrix4x4 identity;
+  renderer.SetWorldMatrix(&identity);
+  renderer.SetVirtualScale(1.0f, 1.0f);
+  const TRect<double> r = zoom ? zoom->GetRotatedDestRect() : d;
+  int vx = 0;
+  int vy = 0;
+  int vw = 0;
+  int vh = 0;
+  renderer.GetViewport(vx, vy, vw, vh);
+  renderer.SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                       static_cast<int>(r.h));
+  renderer.SetVirtualScale(static_cast<float>(d.w) / static_cast<float>(width),
+                           static_cast<float>(d.h) / static_cast<float>(height));
+  gui.Replay();
+  renderer.SetVirtualScale(1.0f, 1.0f);
+  renderer.SetViewport(vx, vy, vw, vh);
+  renderer.ResetClipRect();
+}
+
+// The cursor manager's image cursor, while the mouse is over the window.
+void DrawSoftwareCursor(Graphics& g) {
+  const auto input = System::GetInputManager();
+  if (!input || !input->IsMouseInside()) return;
+  if (const auto cursors = System::GetCursorManager()) cursors->DrawSoftwareCursor(g);
+}
+
+// Full screen without a back render target, the picture leaves bars beside
+// or above and below it: they are painted black.
+void DrawLetterboxBars(Renderer& renderer, Graphics& g, const TRect<double>& d) {
+  g.SetDrawMode(DrawMode::Normal);
+  const auto services = System::GetServices();
+  const auto sw = static_cast<float>(services ? services->GetScreenWidth() : 0);
+  const auto sh = static_cast<float>(services ? services->GetScreenHeight() : 0);
+  if (sw > static_cast<float>(d.w)) {
+    const float bar = (sw - static_cast<float>(d.w)) * 0.5f;
+    renderer.FillRect(0.0f, 0.0f, bar, sh, kBlack);
+    renderer.FillRect(sw - bar, 0.0f, bar, sh, kBlack);
+  } else {
+    const float bar = (sh - static_cast<float>(d.h)) * 0.5f;
+    renderer.FillRect(0.0f, 0.0f, sw, bar, kBlack);
+    renderer.FillRect(0.0f, sh - bar, sw, bar, kBlack);
+  }
+}
+
 }  // namespace
 
 float KitAppBase::StepFrame() {
@@ -102,86 +217,22 @@ void KitAppBase::ApplyDirectTransform() {
 void KitAppBase::DrawFrame() {
   const auto renderer = System::GetRenderer();
   if (!renderer) return;
-  const auto zoom = System::GetZoomManager();
+  const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
   Graphics g;
   const std::shared_ptr<GuiGraphics> gui = GetGuiGraphics(g);
-  gui->Clear();
-  renderer->SetVirtualScale(1.0f, 1.0f);
-  renderer->SetClearColor(kBlack);
-  renderer->SetBlendEnable(true);
-  const TRect<double> s =
-      zoom ? zoom->GetSourceRect() : TRect<double>{0, 0, double(mWidth), double(mHeight)};
-  const TRect<double> d = zoom ? zoom->GetDestRect() : s;
-  renderer->ResetFrameStats();
-
+  PrepareFrame(*renderer, *gui);
+  const FrameRects rects = FrameRectsOf(zoom.get(), mWidth, mHeight);
   if (mUseBackBuffer && mBackBuffer) {
-    renderer->SetRenderTarget(mBackBuffer.get());
-    renderer->BeginFrame();
-    renderer->ClearColorBuffer();
-    if (mWidgetManager) mWidgetManager->DrawScreen();
-    gui->Replay();
-    renderer->EndFrame();
-    renderer->SetRenderTarget(nullptr);
-    renderer->BeginFrame();
-    g.SetLinearFilter(true);
-    DrawParams params;
-    params.flags =
-        DrawParams::kWidth | DrawParams::kHeight | DrawParams::kSourcePixels | DrawParams::kBlend;
-    params.width = static_cast<float>(d.w);
-    params.height = static_cast<float>(d.h);
-    params.srcX = static_cast<float>(s.x);
-    params.srcY = static_cast<float>(s.y);
-    params.srcW = static_cast<float>(s.w);
-    params.srcH = static_cast<float>(s.h);
-    params.blend = false;
-    renderer->DrawImage(mBackBuffer.get(), static_cast<float>(d.x), static_cast<float>(d.y),
-                        &params);
+    DrawIntoBackBuffer(*renderer, *gui, mWidgetManager.get(), *mBackBuffer);
+    ShowBackBuffer(*renderer, g, *mBackBuffer, rects);
   } else {
-    renderer->SetRenderTarget(nullptr);
-    renderer->BeginFrame();
-    renderer->ClearColorBuffer();
-    renderer->ClearDepthBuffer();
+    BeginScreenFrame(*renderer);
     ApplyDirectTransform();
     if (mWidgetManager) mWidgetManager->DrawScreen();
-    const cMatrix4x4 identity;
-    renderer->SetWorldMatrix(&identity);
-    renderer->SetVirtualScale(1.0f, 1.0f);
-    const TRect<double> r = zoom ? zoom->GetRotatedDestRect() : d;
-    int vx = 0;
-    int vy = 0;
-    int vw = 0;
-    int vh = 0;
-    renderer->GetViewport(vx, vy, vw, vh);
-    renderer->SetViewport(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
-                          static_cast<int>(r.h));
-    renderer->SetVirtualScale(static_cast<float>(d.w) / static_cast<float>(mWidth),
-                              static_cast<float>(d.h) / static_cast<float>(mHeight));
-    gui->Replay();
-    renderer->SetVirtualScale(1.0f, 1.0f);
-    renderer->SetViewport(vx, vy, vw, vh);
-    renderer->ResetClipRect();
+    ReplayInterfaceOnScreen(*renderer, *gui, zoom.get(), rects, mWidth, mHeight);
   }
-
-  const auto input = System::GetInputManager();
-  if (input && input->IsMouseInside()) {
-    if (const auto cursors = System::GetCursorManager()) cursors->DrawSoftwareCursor(g);
-  }
-
-  if (!mUseBackBuffer && renderer->IsFullscreen()) {
-    g.SetDrawMode(DrawMode::Normal);
-    const auto services = System::GetServices();
-    const auto sw = static_cast<float>(services ? services->GetScreenWidth() : 0);
-    const auto sh = static_cast<float>(services ? services->GetScreenHeight() : 0);
-    if (sw > static_cast<float>(d.w)) {
-      const float bar = (sw - static_cast<float>(d.w)) * 0.5f;
-      renderer->FillRect(0.0f, 0.0f, bar, sh, kBlack);
-      renderer->FillRect(sw - bar, 0.0f, bar, sh, kBlack);
-    } else {
-      const float bar = (sh - static_cast<float>(d.h)) * 0.5f;
-      renderer->FillRect(0.0f, 0.0f, sw, bar, kBlack);
-      renderer->FillRect(0.0f, sh - bar, sw, bar, kBlack);
-    }
-  }
+  DrawSoftwareCursor(g);
+  if (!mUseBackBuffer && renderer->IsFullscreen()) DrawLetterboxBars(*renderer, g, rects.dest);
   renderer->EndFrame();
   ++mFrameCount;
 }

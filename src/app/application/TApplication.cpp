@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "animation/TImageExRenderable.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "app/application/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 #include "app/core/System.h"
 #include "clip/TCommandManager.h"
 #include "menu/TMenuBase.h"
@@ -24,27 +25,7 @@
 
 namespace {
 
-// The whole file through the file layer; false when it can't be opened.
-bool ReadWholeText(const std::string& path, std::string& text) {
-  if (!Kit::p_fexists(path.c_str())) return false;
-  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "r");
-  if (!file) return false;
-  Kit::p_fseek(file, 0, SEEK_END);
-  const long size = Kit::p_ftell(file);
-  Kit::p_fseek(file, 0, SEEK_SET);
-  text.assign(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  const std::size_t read = text.empty() ? 0 : Kit::p_fread(text.data(), 1, text.size(), file);
-  text.resize(read);
-  Kit::p_fclose(file);
-  return true;
-}
-
-bool CanOpen(const std::string& path) {
-  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "r");
-  if (!file) return false;
-  Kit::p_fclose(file);
-  return true;
-}
+bool CanOpen(const std::string& path) { return static_cast<bool>(Kit::PakFile(path.c_str(), "r")); }
 
 std::string FormatStagePath(const char* format, int level, int stage) {
   char path[128];
@@ -65,7 +46,7 @@ const char* const kStartupGroups[] = {"Init",
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
   std::string text;
-  if (!ReadWholeText(path, text)) return false;
+  if (!Kit::p_fexists(path.c_str()) || !Kit::ReadWholeFile(path, text)) return false;
   const std::size_t lineEnd = text.find_first_of("\r\n");
   if (lineEnd != std::string::npos) text.resize(lineEnd);
   // Leading blanks stay, and so make the name unknown.
@@ -132,6 +113,9 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
 }
 
 void TApplication::Init() {
+  // Every screen is a scene file; the loader must know all content kinds
+  // before the first one loads.
+  Kit::RegisterAnimationSceneElements();
   InitManagers();
   KitAppBase::Init();
 }
@@ -250,7 +234,11 @@ std::shared_ptr<Kit::Widget> TApplication::CreateLoadingScreen(bool startup) {
 }
 
 void TApplication::OnResourcesLoaded() {
-  if (mMenuManager) mMenuManager->ShowMenu(EMenuId::ID_BACK, {});
+  // Only the loading screen closes: without one, the menu that asked for
+  // the groups is on top and stays.
+  if (mMenuManager && !mMenuManager->GetMenus().empty() &&
+      mMenuManager->GetMenus().back().id == EMenuId::ID_LOADING)
+    mMenuManager->ShowMenu(EMenuId::ID_BACK, {});
   mbLoading = false;
   if (!mbStartupLoad) return;
   const auto cursors = Kit::System::GetCursorManager();

@@ -80,7 +80,7 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
 
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return mMenuManager; }
   void PlayMenuSound(const std::string& soundId) override { PlaySample(soundId); }
-  std::shared_ptr<TProfileManager> GetProfileManager() const { return mProfileManager; }
+  std::shared_ptr<TProfileManager> GetProfileManager() const override { return mProfileManager; }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return mTrophyManager; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() const { return mCommandManager; }
 
@@ -128,6 +128,9 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   bool mbSkipCutscene = false;
   bool mbLoading = false;
   bool mbStageCompleted = false;
+  // Set when a shift ends: the level map then selects the level and stage
+  // just played instead of the highest unlocked ones.
+  bool mbKeepSelection = false;
 
  private:
   void AskToClose();

@@ -29,19 +29,17 @@ class CriticalSectionLock {
   std::unique_ptr<std::recursive_mutex> mMutex;
 };
 
-// Leaves a lock that its owner has already entered, when it goes out of
-// scope, also when an exception passes.
+// Holds a lock for its scope: enters it when made and leaves it when it goes,
+// also when an exception passes.
 class CriticalSectionGuard {
  public:
-  explicit CriticalSectionGuard(CriticalSectionLock* lock) : mLock(lock) {}
-  ~CriticalSectionGuard() {
-    if (mLock) mLock->Leave();
-  }
+  explicit CriticalSectionGuard(CriticalSectionLock& lock) : mLock(lock) { mLock.Enter(); }
+  ~CriticalSectionGuard() { mLock.Leave(); }
   CriticalSectionGuard(const CriticalSectionGuard&) = delete;
   CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
 
  private:
-  CriticalSectionLock* mLock;
+  CriticalSectionLock& mLock;
 };
 
 }  // namespace Kit

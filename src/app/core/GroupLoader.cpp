@@ -108,8 +108,7 @@ void WaitForGroupLoader() {
 }
 
 void LoaderThreadMain() {
-  gLoaderLock.Enter();
-  const CriticalSectionGuard guard(&gLoaderLock);
+  const CriticalSectionGuard guard(gLoaderLock);
 
   HighResTimer timer;
   timer.Reset();

@@ -13,6 +13,8 @@ class IMainLoop {
   virtual bool IsFullscreen() = 0;
   virtual void SetPaused(bool paused) { mPaused = paused; }
   virtual void RefreshSnapshot() {}
+  // The maker's newsletter page; this desktop build offers none.
+  virtual void OpenNewsletter() {}
 
   // While set, frames are neither stepped nor drawn.
   bool mPaused = false;

@@ -237,8 +237,7 @@ PakFileHandle* PakInterface::Open(const std::string& name, const std::string& mo
 int PakInterface::Close(PakFileHandle* handle) {
   if (handle == nullptr) return 0;
   if (handle->mDiskFile != nullptr) {
-    mLock.Enter();
-    const CriticalSectionGuard guard(&mLock);
+    const CriticalSectionGuard guard(mLock);
     std::fclose(handle->mDiskFile);
   }
   delete handle;
@@ -291,8 +290,7 @@ std::size_t PakInterface::Read(void* buffer, std::size_t size, std::size_t count
     bool positioned = false;
     std::size_t read = ReadFileAt(entry.mArchive->mFile, out + got, part, at, positioned);
     if (!positioned) {
-      mLock.Enter();
-      const CriticalSectionGuard guard(&mLock);
+      const CriticalSectionGuard guard(mLock);
       if (std::fseek(entry.mArchive->mFile, at, SEEK_SET) == 0)
         read = std::fread(out + got, 1, part, entry.mArchive->mFile);
     }
@@ -309,8 +307,7 @@ int PakInterface::ReadEntryByte(PakFileHandle* handle) {
   if (handle->mPosition >= entry.mLength) return -1;
   int c = EOF;
   {
-    mLock.Enter();
-    const CriticalSectionGuard guard(&mLock);
+    const CriticalSectionGuard guard(mLock);
     if (std::fseek(entry.mArchive->mFile, static_cast<long>(entry.mOffset) + handle->mPosition,
                    SEEK_SET) == 0) {
       c = std::fgetc(entry.mArchive->mFile);

@@ -216,14 +216,6 @@ bool UTFReader::SkipToByte(char byte) {
   return false;
 }
 
-bool UTFReader::SkipToAnyOfBytes(const ByteSet& set, char& byte) {
-  return SkipUntilMembership(set, true, byte);
-}
-
-bool UTFReader::SkipAnyOfBytes(const ByteSet& set, char& byte) {
-  return SkipUntilMembership(set, false, byte);
-}
-
 bool UTFReader::SkipUntilMembership(const ByteSet& set, bool member, char& byte) {
   if (mAtStart) SkipBOM();
   if (!mBuffer.empty()) {

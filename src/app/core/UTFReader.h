@@ -73,8 +73,10 @@ class UTFReader {
   bool SkipAnyOfBytes(std::string_view set, char& byte) {
     return SkipAnyOfBytes(ByteSet(set), byte);
   }
-  bool SkipToAnyOfBytes(const ByteSet& set, char& byte);
-  bool SkipAnyOfBytes(const ByteSet& set, char& byte);
+  // The parser calls these for every name and blank: the memory copy's
+  // case is worked here, the rest in SkipUntilMembership.
+  bool SkipToAnyOfBytes(const ByteSet& set, char& byte) { return ScanBuffer(set, true, byte); }
+  bool SkipAnyOfBytes(const ByteSet& set, char& byte) { return ScanBuffer(set, false, byte); }
   bool SkipPastBytes(std::string_view pattern);
 
   // Appends bytes below 0x80 that are not in stops, as characters, up to
@@ -99,6 +101,20 @@ class UTFReader {
   // Skips to the first byte whose membership of set equals member, consumes
   // it and returns it in byte; false at the end of the input.
   bool SkipUntilMembership(const ByteSet& set, bool member, char& byte);
+  bool ScanBuffer(const ByteSet& set, bool member, char& byte) {
+    if (mAtStart || mBuffer.empty()) return SkipUntilMembership(set, member, byte);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
+    int pos = mPosition;
+    const int end = mBufferSize;
+    while (pos < end && set.Has(bytes[pos]) != member) ++pos;
+    if (pos >= end) {
+      mPosition = end;
+      return false;
+    }
+    byte = static_cast<char>(bytes[pos]);
+    mPosition = pos + 1;
+    return true;
+  }
   // The next raw byte, or -1 at the end.
   int NextByte() {
     if (!mBuffer.empty()) {

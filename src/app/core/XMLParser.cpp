@@ -24,23 +24,17 @@ constexpr ByteSet kTextStops("<&");
 
 XMLParser::XMLParser() = default;
 
-XMLParser::~XMLParser() {
-  mReader.Close();
-  if (mFile != nullptr) p_fclose(mFile);
-}
+// The reader lets go of the file before the file closes.
+XMLParser::~XMLParser() { mReader.Close(); }
 
 bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncoding) {
   mReader.Close();
-  if (mFile != nullptr) {
-    p_fclose(mFile);
-    mFile = nullptr;
-  }
-  mFile = p_fopen(path.c_str(), "rb");
-  if (mFile == nullptr) {
+  mFile = PakFile(path.c_str(), "rb");
+  if (!mFile) {
     mFailed = true;
     return false;
   }
-  mReader.Open(mFile, encoding);
+  mReader.Open(mFile.Get(), encoding);
   if (forceEncoding) mReader.SetEncoding(encoding);
   mReader.LoadWholeFile();
   mReader.ConvertToUtf8();
@@ -50,10 +44,7 @@ bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncodi
 
 void XMLParser::OpenBuffer(const std::string& name, std::vector<char> bytes, int encoding) {
   mReader.Close();
-  if (mFile != nullptr) {
-    p_fclose(mFile);
-    mFile = nullptr;
-  }
+  mFile.Close();
   mReader.OpenBytes(std::move(bytes), encoding);
   Restart(name);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PakInterfaceBase.h"
+#include "app/core/PakFile.h"
 #include "app/core/UTFReader.h"
 #include "app/core/XMLElement.h"
 
@@ -56,7 +56,7 @@ class XMLParser {
 
   UTFReader mReader;
   std::string mFileName;
-  PakFileHandle* mFile = nullptr;
+  PakFile mFile;
   bool mFailed = false;
   const char* mLastEmptyName = nullptr;
   int mCutLineFeeds = 0;

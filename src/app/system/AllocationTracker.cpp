@@ -18,8 +18,8 @@ std::atomic<bool> gReportEnabled{false};
 constexpr const char* kReportFile = "mem_leaks.txt";
 constexpr const char* kRule = "-----------------------------------------------------------\n";
 
-// The desktop of the original design sent this to an attached debugger;
-// here it goes to standard error.
+// The leak report's lines for whoever watches the process; there is no
+// debugger channel on this platform, so they go to standard error.
 void DebugOutput(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 // The runtime library's own date text, which ends in a line feed.
@@ -45,20 +45,17 @@ AllocationTracker::~AllocationTracker() {
 }
 
 void AllocationTracker::AddAllocation(const void* address, int size, const char* file, int line) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   mAllocations[address] = Allocation{size, file ? file : "", line};
 }
 
 void AllocationTracker::RemoveAllocation(const void* address) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   mAllocations.erase(address);
 }
 
 std::string AllocationTracker::FormatLeakReport(const std::string& timeText) {
-  mLock.Enter();
-  const CriticalSectionGuard guard(&mLock);
+  const CriticalSectionGuard guard(mLock);
   std::string report = FormatString("Memory Leak Report for %s\n", timeText.c_str());
   long long total = 0;
   for (const auto& [address, allocation] : mAllocations) {

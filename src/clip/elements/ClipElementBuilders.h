@@ -19,5 +19,6 @@ void BuildItemElement(Scene& scene, const XMLElement& element, const ClipBase::P
 void BuildAnimationElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildTimelinesElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 void BuildGraphElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
+void BuildSoundElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent);
 
 }  // namespace Kit

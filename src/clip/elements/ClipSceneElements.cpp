@@ -18,6 +18,7 @@ void RegisterClipSceneElements() {
   RegisterSceneElement("Animation", BuildAnimationElement);
   RegisterSceneElement("graph", BuildGraphElement);
   RegisterSceneElement("Timelines", BuildTimelinesElement);
+  RegisterSceneElement("SoundXAudio", BuildSoundElement);
 }
 
 }  // namespace Kit

@@ -4,9 +4,9 @@ namespace Kit {
 
 class SystemCursor;
 
-// The cursor shown over the game's window, kept as the desktop of the
-// original design keeps it: one selected cursor (none hides the pointer) and
-// a display count, shown from 0 up and hidden below 0. Main thread only.
+// The cursor shown over the game's window, kept the way the game's calls
+// expect of a desktop: one selected cursor (none hides the pointer) and a
+// display count, shown from 0 up and hidden below 0. Main thread only.
 
 // Selects the cursor; null selects none.
 void SelectCursor(const SystemCursor* cursor);

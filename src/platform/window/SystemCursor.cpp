@@ -105,8 +105,8 @@ std::unique_ptr<SystemCursor> SystemCursor::FromPixels(std::vector<std::uint32_t
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(cursor->mPixels.data(), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return cursor;
-  // The video layer refuses a hot spot off the picture; the desktop of the
-  // original design pins it to the edge.
+  // The video layer refuses a hot spot off the picture; the game's cursors
+  // expect it pinned to the nearest edge instead.
   cursor->mNative =
       SDL_CreateColorCursor(surface, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
   SDL_FreeSurface(surface);

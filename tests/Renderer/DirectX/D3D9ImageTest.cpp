@@ -3,6 +3,7 @@
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/RendererPixelChecks.h"
+#include "Renderer/WholeChainPicture.h"
 #include "app/core/System.h"
 #include "platform/d3d/Direct3D9.h"
 #include "resources/ImageLib.h"
@@ -35,12 +36,11 @@ class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
   // Caps for the device made by SetUp: a test can ask for powers of two.
   explicit D3D9Harness(std::uint32_t textureCaps = 0) : mTextureCaps(textureCaps) {}
 
-  bool SetUp(std::string& why) {
+  bool SetUp(std::string& why, int w = kPixelW, int h = kPixelH) {
     D3DCAPS9 caps = Direct3D9::DefaultCaps();
     caps.TextureCaps = mTextureCaps;
     Direct3D9::SetCapsForNewObjects(caps);
-    if (!Open(why, L"dx9 image test", "Direct3D 9", CreateD3D9Renderer, kPixelW, kPixelH))
-      return false;
+    if (!Open(why, L"dx9 image test", "Direct3D 9", CreateD3D9Renderer, w, h)) return false;
     ImageLib::InstallImageDecoders();
     return true;
   }
@@ -69,7 +69,8 @@ class D3D9Harness : public KitTest::SoftDeviceHarness<D3D9Renderer> {
 
 namespace KitTest {
 INSTANTIATE_TYPED_TEST_SUITE_P(Dx9, RendererPixelChecks, Kit::D3D9Harness);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Dx9, WholeChainPicture, Kit::D3D9Harness);
+}  // namespace KitTest
 
 namespace Kit {
 namespace {

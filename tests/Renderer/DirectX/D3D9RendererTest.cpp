@@ -189,7 +189,8 @@ TEST_F(D3D9RendererTest, DeviceLossDuringAFrameKeepsFramesRunningUntilReset) {
   renderer->FillRect(0, 0, 10, 10, 0xFFFFFFFF);  // does nothing while lost
   EXPECT_TRUE(renderer->EndFrame());
   renderer->GetDevice()->AllowReset();
-  EXPECT_TRUE(renderer->EndFrame() || true);
+  // The frame that finds the device ready resets it and still ends.
+  EXPECT_TRUE(renderer->EndFrame());
   EXPECT_FALSE(renderer->IsDeviceLost());
   renderer->SetRenderTarget(nullptr);
   ASSERT_TRUE(renderer->BeginFrame());

@@ -3,6 +3,7 @@
 #include "Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/NullRenderer.h"
 #include "Renderer/RendererPixelChecks.h"
+#include "Renderer/WholeChainPicture.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
 #include "support/SoftDeviceHarness.h"
@@ -18,9 +19,10 @@ namespace {
 // the dummy video driver, registered as the renderer service.
 class D3D8Harness : public KitTest::SoftDeviceHarness<D3D8Renderer> {
  public:
-  bool SetUp(std::string& why) {
-    return Open(why, L"dx8 test", "Direct3D 8", CreateD3D8Renderer, KitTest::kPixelW,
-                KitTest::kPixelH);
+  bool SetUp(std::string& why, int w = KitTest::kPixelW, int h = KitTest::kPixelH) {
+    mW = w;
+    mH = h;
+    return Open(why, L"dx8 test", "Direct3D 8", CreateD3D8Renderer, w, h);
   }
   void TearDown() { Close(); }
 
@@ -31,13 +33,17 @@ class D3D8Harness : public KitTest::SoftDeviceHarness<D3D8Renderer> {
     std::shared_ptr<Direct3DSurface9> back, copy;
     const auto& device = mRenderer->GetDevice();
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateImageSurface(KitTest::kPixelW, KitTest::kPixelH, D3DFMT_A8R8G8B8, &copy);
+    device->CreateImageSurface(mW, mH, D3DFMT_A8R8G8B8, &copy);
     EXPECT_EQ(device->CopyRects(back, nullptr, 0, copy, nullptr), D3D_OK);
     const auto* px = copy->Pixels();
-    std::vector<std::uint32_t> out(px, px + KitTest::kPixelW * KitTest::kPixelH);
+    std::vector<std::uint32_t> out(px, px + mW * mH);
     for (auto& p : out) p &= 0xFFFFFFu;
     return out;
   }
+
+ private:
+  int mW = KitTest::kPixelW;
+  int mH = KitTest::kPixelH;
 };
 
 }  // namespace
@@ -45,7 +51,8 @@ class D3D8Harness : public KitTest::SoftDeviceHarness<D3D8Renderer> {
 
 namespace KitTest {
 INSTANTIATE_TYPED_TEST_SUITE_P(Dx8, RendererPixelChecks, Kit::D3D8Harness);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Dx8, WholeChainPicture, Kit::D3D8Harness);
+}  // namespace KitTest
 
 namespace Kit {
 namespace {

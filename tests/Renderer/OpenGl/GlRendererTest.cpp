@@ -3,6 +3,7 @@
 #include "Renderer/OpenGl/GlTexture.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/RendererPixelChecks.h"
+#include "Renderer/WholeChainPicture.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
 #include "platform/window/NativeWindow.h"
@@ -36,7 +37,9 @@ class TestGlRenderer : public GlWinRenderer {
 // offscreen driver, which gives a real GL context through EGL.
 class GlHarness {
  public:
-  bool SetUp(std::string& why) {
+  bool SetUp(std::string& why, int w = KitTest::kPixelW, int h = KitTest::kPixelH) {
+    mW = w;
+    mH = h;
     if (!std::getenv("SDL_VIDEODRIVER") || std::string(std::getenv("SDL_VIDEODRIVER")) == "dummy")
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // The video layer and the GL library stay loaded for the whole run:
@@ -47,9 +50,9 @@ class GlHarness {
       why = std::string("no video driver: ") + SDL_GetError();
       return false;
     }
-    mWindow = NativeWindow::Create(
-        L"gl test", NativeWindow::Placement{0, 0, KitTest::kPixelW, KitTest::kPixelH}, true,
-        [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
+    mWindow =
+        NativeWindow::Create(L"gl test", NativeWindow::Placement{0, 0, w, h}, true,
+                             [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
     if (!mWindow) {
       why = std::string("no GL window: ") + SDL_GetError();
       return false;
@@ -58,7 +61,7 @@ class GlHarness {
     mRenderer = std::make_shared<TestGlRenderer>();
     mSystem.mRenderer = mRenderer;
     OsWinData data(mWindow.get());
-    if (!mRenderer->Init(&data, KitTest::kPixelW, KitTest::kPixelH)) {
+    if (!mRenderer->Init(&data, w, h)) {
       why = "no GL context could be made on this display";
       return false;
     }
@@ -79,15 +82,15 @@ class GlHarness {
 
   // The back buffer, read before the swap leaves it undefined.
   std::vector<std::uint32_t> EndFrameAndRead() {
-    std::vector<std::uint32_t> rows(KitTest::kPixelW * KitTest::kPixelH);
+    std::vector<std::uint32_t> rows(static_cast<size_t>(mW) * mH);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, KitTest::kPixelW, KitTest::kPixelH, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, mW, mH, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
     EXPECT_TRUE(mRenderer->EndFrame());
     std::vector<std::uint32_t> px(rows.size());
-    for (int y = 0; y < KitTest::kPixelH; ++y)
-      for (int x = 0; x < KitTest::kPixelW; ++x)
-        px[static_cast<size_t>(y) * KitTest::kPixelW + x] =
-            rows[static_cast<size_t>(KitTest::kPixelH - 1 - y) * KitTest::kPixelW + x] & 0xFFFFFFu;
+    for (int y = 0; y < mH; ++y)
+      for (int x = 0; x < mW; ++x)
+        px[static_cast<size_t>(y) * mW + x] =
+            rows[static_cast<size_t>(mH - 1 - y) * mW + x] & 0xFFFFFFu;
     return px;
   }
 
@@ -95,6 +98,8 @@ class GlHarness {
   TestSystem mSystem;
   std::unique_ptr<NativeWindow> mWindow;
   std::shared_ptr<TestGlRenderer> mRenderer;
+  int mW = KitTest::kPixelW;
+  int mH = KitTest::kPixelH;
 };
 
 }  // namespace
@@ -102,7 +107,8 @@ class GlHarness {
 
 namespace KitTest {
 INSTANTIATE_TYPED_TEST_SUITE_P(Gl, RendererPixelChecks, Kit::GlHarness);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Gl, WholeChainPicture, Kit::GlHarness);
+}  // namespace KitTest
 
 namespace Kit {
 namespace {

@@ -131,6 +131,11 @@ TEST_F(TApplicationGameTest, LoadingScreenHoldsCloseRequestsUntilTheResourcesAre
   SetMenuCreator(EMenuId::ID_LOADING, {});
   EXPECT_EQ(app->CreateLoadingScreen(false), nullptr);
   EXPECT_FALSE(app->mbLoading);
+  // Without a loading screen the menu that asked for the groups stays.
+  OfferScreen(EMenuId::ID_MAIN);
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+  app->OnResourcesLoaded();
+  EXPECT_EQ(TopId(*app), EMenuId::ID_MAIN);
 }
 
 TEST_F(TApplicationGameTest, TheStartupLoadStartsTheMenuMusicAndQuittingFadesItOut) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "animation/TImageExRenderable.h"
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
+#include "app/system/WinServices.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -77,6 +81,59 @@ TEST(WindowModeTest, WantsFullscreenFollowsTheFlags) {
     app.SetAllowWindowToggle(c.allowToggle);
     app.SetFullscreenToggle(c.fullscreenToggle);
     EXPECT_EQ(app.WantsFullscreen(), c.wants);
+  }
+}
+
+// Which text-table files the game reads: a "./Text.xml" beside the game
+// wins over the packed one, the link table follows the language kept by the
+// platform services (else "./Url.xml", else none), and the credits are read
+// only by the product with index 1.
+TEST(TextTablesTest, OverridesLinksByLanguageAndCreditsChooseTheirFiles) {
+  struct Case {
+    const char* product;
+    bool localText;
+    const char* language;
+    bool languageLinks;
+    bool plainLinks;
+    const wchar_t* title;
+    const wchar_t* link;
+    const wchar_t* credits;
+  };
+  const Case cases[] = {
+      {"Gloamhall", false, "", true, true, L"packed", L"plain", L"credits"},
+      {"Gloamhall", true, "pl", true, true, L"beside", L"polish", L"credits"},
+      {"Gloamhall", false, "de", true, true, L"packed", L"plain", L"credits"},
+      {"Gloamhall", false, "pl", false, false, L"packed", L"URL_MORE_GAMES", L"credits"},
+      {"Sanvell Rushby", false, "", false, true, L"packed", L"plain", L"CREDITS"},
+  };
+  for (const Case& c : cases) {
+    KitTest::TempFolder temp(true);
+    const auto write = [&](const std::string& path, const std::string& id,
+                           const std::string& text) {
+      std::filesystem::create_directories(std::filesystem::path(temp.File(path)).parent_path());
+      std::ofstream(temp.File(path), std::ios::binary)
+          << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dataroot><Row><Id>" << id
+          << "</Id><String>" << text << "</String></Row></Dataroot>\n";
+    };
+    std::ofstream(temp.File("game.ini"), std::ios::binary) << c.product << "\n";
+    write("properties/localized/Text.xml", "TITLE", "packed");
+    write("properties/localized/TextCredits.xml", "CREDITS", "credits");
+    if (c.localText) write("Text.xml", "TITLE", "beside");
+    if (c.languageLinks) write("Url_pl.xml", "URL_MORE_GAMES", "polish");
+    if (c.plainLinks) write("Url.xml", "URL_MORE_GAMES", "plain");
+
+    KitTest::TestRegistry registry;
+    const auto services = std::make_shared<Kit::WinServices>();
+    services->SetStoredString(c.language);
+    registry.mServices = services;
+    const auto app = CreateApplication();
+    ASSERT_NE(app, nullptr) << c.product;
+    testing::internal::CaptureStderr();
+    app->LoadTextTables();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app->GetString("TITLE"), c.title) << c.product << " " << c.language;
+    EXPECT_EQ(app->GetString("URL_MORE_GAMES"), c.link) << c.product << " " << c.language;
+    EXPECT_EQ(app->GetString("CREDITS"), c.credits) << c.product << " " << c.language;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "app/core/PakFile.h"
 #include "app/core/PakInterface.h"
 #include "app/core/PakPath.h"
 #include "app/core/ipakstream.h"
@@ -311,6 +312,45 @@ TEST_F(PakTest, GlobalFunctionsAndStreamReadThroughTheProcessLayer) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stream me");
   Kit::ipakstream missing;
   EXPECT_FALSE(missing.open(L"g\\none.txt"));
+}
+
+// Whole files come through the file layer from an archive or the disk; a
+// folder opened as a file reads as nothing, whatever length it reports.
+TEST_F(PakTest, WholeFilesReadFromArchivesAndDisk) {
+  std::string big(4000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  ASSERT_TRUE(
+      Kit::GetPakInterface().AddPakFile(Archive("w.pak", PakWriter().Add("w\\big.bin", big)), ""));
+  std::string text;
+  ASSERT_TRUE(Kit::ReadWholeFile("w/BIG.bin", text));
+  EXPECT_EQ(text, big);
+
+  const std::string loose = mFolder.File("loose.bin");
+  KitTest::WriteFileBytes(loose, "on disk");
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(Kit::ReadWholeFile(loose, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "on disk");
+
+  EXPECT_FALSE(Kit::ReadWholeFile(mFolder.File("missing.bin"), bytes));
+  EXPECT_TRUE(bytes.empty());
+  std::filesystem::create_directory(mFolder.File("folder"));
+  text = "stale";
+  Kit::ReadWholeFile(mFolder.File("folder"), text);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(PakTest, PakFileClosesOnceWithItsLastOwner) {
+  const std::string path = mFolder.File("owned.txt");
+  KitTest::WriteFileBytes(path, "x");
+  Kit::PakFile first(path.c_str(), "rb");
+  ASSERT_TRUE(first);
+  Kit::PakFile second = std::move(first);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.Close(), 0);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(second.Close(), 0);
+  EXPECT_FALSE(Kit::PakFile(mFolder.File("none.txt").c_str(), "rb"));
 }
 
 }  // namespace

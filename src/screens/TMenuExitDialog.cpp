@@ -1,0 +1,17 @@
+#include "screens/TMenuExitDialog.h"
+
+#include "app/application/TApplication.h"
+#include "menu/TButton.h"
+#include "screens/ScreenAccess.h"
+
+void TMenuExitDialog::OnButtonClick(const ButtonPtr& button) {
+  if (button->mName != "YesButton") return;
+  const std::weak_ptr<TApplication> app = ScreenAccess::App(*this);
+  ScreenAccess::Defer(*this, [app] {
+    if (const std::shared_ptr<TApplication> running = app.lock()) running->Quit();
+  });
+}
+
+void TMenuExitDialog::OnKeyDown(const int key) {
+  if (key == 27 && ScreenAccess::KeysEnabled(*this)) ScreenAccess::CloseDialog(*this);
+}

@@ -1,0 +1,20 @@
+#include "screens/TMenuTryExpertModeDialog.h"
+
+#include "app/application/TApplication.h"
+#include "menu/TButton.h"
+#include "profile/TGameProfile.h"
+#include "screens/ScreenAccess.h"
+
+void TMenuTryExpertModeDialog::OnButtonClick(const ButtonPtr& button) {
+  const bool yes = button->mName == "YesButton";
+  if (!yes && button->mName != "NoButton") return;
+  ScreenAccess::CloseDialog(*this);
+  if (yes) {
+    if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
+      app->SetExpertMode(true);
+  }
+  if (const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this)) {
+    TProfile::SetChar("DifficultySelected", 1);
+    profile->SetExpertInRowAsked();
+  }
+}

@@ -1,0 +1,135 @@
+// The game's start-up with its own screens and menu files, the main menu
+// standing as a plain screen and the create-profile dialog shown over it.
+// Prints "running" once a frame has run, "ready <x> <y>" with the window
+// point of the name field once the dialog is on top with the field
+// focused, and "profile <name>" each time another profile becomes current
+// (the first time, with an empty name, when none is).
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/application/TApplication.h"
+#include "app/core/System.h"
+#include "app/system/WinSystem.h"
+#include "app/window/WinMainLoop.h"
+#include "clip/Scene.h"
+#include "clip/SceneElements.h"
+#include "clip/TCommandManager.h"
+#include "menu/TMenuBase.h"
+#include "menu/TMenuManager.h"
+#include "menu/TMenuTable.h"
+#include "profile/TProfile.h"
+#include "profile/TProfileManager.h"
+#include "screens/RegisterScreens.h"
+#include "screens/TMenuCreateProfileDialog.h"
+#include "widgets/EditWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+  return narrow;
+}
+
+// Watches the game once a frame, from the application's command manager.
+class Reporter {
+ public:
+  void Update(TApplication& app) {
+    if (!mRunning) {
+      mRunning = true;
+      std::printf("running\n");
+    }
+    ReportReady(app);
+    const auto current = app.GetProfileManager()->GetCurrentProfile();
+    const std::wstring name = current ? current->GetName() : std::wstring();
+    if (name != mProfile) {
+      mProfile = name;
+      std::printf("profile %s\n", Narrow(name).c_str());
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  void ReportReady(TApplication& app) {
+    if (mReady) return;
+    const auto dialog =
+        std::dynamic_pointer_cast<TMenuCreateProfileDialog>(app.GetMenuManager()->GetTopMenu());
+    const auto field = dialog ? dialog->GetEditWidget() : nullptr;
+    if (!field || !app.GetWidgetManager() ||
+        app.GetWidgetManager()->GetFocusWidget() != field.get())
+      return;
+    mReady = true;
+    std::printf("ready %d %d\n", static_cast<int>(field->mX) + field->mWidth / 2,
+                static_cast<int>(field->mY) + field->mHeight / 2);
+  }
+
+  bool mRunning = false;
+  bool mReady = false;
+  std::wstring mProfile;
+};
+
+class TypingMainLoop : public Kit::WinMainLoop {
+ public:
+  void Init() override {
+    RegisterScreens();
+    SetMenuCreator(EMenuId::ID_MAIN,
+                   [](const std::shared_ptr<IMenuHost>& app, const std::string& path) {
+                     auto screen = std::make_shared<TMenuBase>();
+                     screen->Init(screen, app, path, {});
+                     return screen;
+                   });
+    // Where the pictures and texts of the menu files have no element kind
+    // yet, they are read as plain clips so that the layout stays whole.
+    for (const char* kind : {"Image", "text"}) {
+      if (Kit::FindSceneElement(kind) != nullptr) continue;
+      Kit::RegisterSceneElement(kind, [](Kit::Scene& scene, const Kit::XMLElement& element,
+                                         const Kit::ClipBase::Ptr& parent) {
+        scene.ReadClipElement(element, parent, false);
+      });
+    }
+    Kit::WinMainLoop::Init();
+    const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
+    if (!app || !app->GetMenuManager()) return;
+    app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+    // Once the main menu is the top screen, as a button of it would.
+    const std::weak_ptr<TApplication> weak = app;
+    app->GetCommandManager()->AddCommand(
+        [weak] {
+          if (const auto running = weak.lock())
+            running->GetMenuManager()->ShowMenu(EMenuId::ID_CREATE_PROFILE, {});
+        },
+        0.0f, 0.0f);
+    auto reporter = std::make_shared<Reporter>();
+    app->GetCommandManager()->AddUpdateCommand(
+        [weak, reporter](float) {
+          if (const auto running = weak.lock()) reporter->Update(*running);
+        },
+        1.0e9f, 0.0f);
+  }
+};
+
+class TypingSystem : public Kit::WinSystem {
+ public:
+  void Init() override {
+    Kit::WinSystem::Init();
+    mMainLoop = std::make_shared<TypingMainLoop>();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  char* args[] = {tail.data(), nullptr};
+  TypingSystem system;
+  Kit::gSystem = &system;
+  const int code = system.Run(1, args, 1);
+  Kit::gSystem = nullptr;
+  return code;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Starts the game on an X display of exactly 1024x768, so that its full
+# screen is the game's own size, and takes screenshots while the intro
+# plays: each of the intro's first two slides must be seen whole, matching
+# the slide's picture as the game data holds it (the emblem centred on
+# black, the hotel filling the screen), within a small tolerance for the
+# renderer's filtering. Without a display it runs itself under xvfb-run;
+# without either it skips (exit code 77).
+# Usage: IntroPictureTest.sh <game>
+set -u
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ -z "${KIT_INTRO_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null 2>&1 || skip "no xvfb-run"
+  export KIT_INTRO_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+for tool in import convert python3; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+
+game="$1"
+root=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+export XDG_DATA_HOME="$root/xdg"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+images="$(cd "$(dirname "$game")" && pwd)/dataGM/Game/images"
+
+# The expected frames: each slide's picture centred on a black screen.
+convert -size 1024x768 xc:black "$images/intro_emblem.png" -gravity center -composite \
+  -depth 8 "ppm:$root/emblem.ppm" || fail "cannot compose the emblem's frame"
+convert -size 1024x768 xc:black "$images/intro_hotel.png" -gravity center -composite \
+  -depth 8 "ppm:$root/hotel.ppm" || fail "cannot compose the hotel's frame"
+
+(cd "$(dirname "$game")" && exec "./$(basename "$game")") >"$root/game.log" 2>&1 &
+pid=$!
+
+# Screenshots until each expected frame has been matched, for at most 40 s.
+python3 - "$root" <<'PY' || fail "$(cat "$root/game.log")"
+import subprocess, sys, time
+
+root = sys.argv[1]
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = data.split(maxsplit=4)
+    return int(fields[1]), int(fields[2]), fields[4]
+
+def close_to(shot, expected):
+    """Mean difference under 6 per channel, and 98% of the pixels within 32."""
+    total = 0
+    near = 0
+    step = 7  # every seventh byte keeps the check quick and spread out
+    count = 0
+    for i in range(0, len(expected), step):
+        d = abs(shot[i] - expected[i])
+        total += d
+        near += d <= 32
+        count += 1
+    return total / count < 6 and near / count > 0.98
+
+expected = {name: read_ppm(f"{root}/{name}.ppm")[2] for name in ("emblem", "hotel")}
+seen = set()
+deadline = time.time() + 40
+while time.time() < deadline and len(seen) < len(expected):
+    shot = f"{root}/shot.ppm"
+    if subprocess.run(["import", "-window", "root", "-depth", "8", f"ppm:{shot}"],
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        time.sleep(0.1)
+        continue
+    w, h, pixels = read_ppm(shot)
+    if (w, h) != (1024, 768) or len(pixels) < len(expected["emblem"]):
+        continue
+    for name, picture in expected.items():
+        if name not in seen and close_to(pixels, picture):
+            seen.add(name)
+            print(f"seen the {name} slide")
+missing = sorted(set(expected) - seen)
+if missing:
+    sys.exit("FAIL: never saw the slides " + ", ".join(missing))
+print("PASS")
+PY

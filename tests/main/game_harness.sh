@@ -1,0 +1,85 @@
+# Shared by the tests that start a program beside the built game on an X
+# display: a data folder of the test's own, the game's data beside the
+# program, the program started with its standard output on fd 3, waits for
+# its status lines with a time limit, and the end by SIGTERM.
+# Usage: . game_harness.sh; harness_init <game> <program>
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+harness_cleanup() {
+  exec 3<&- 2>/dev/null
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$root"
+}
+
+# Sets $root, $run (the program's copy beside the game's data) and $cfg
+# (the settings file the game writes).
+harness_init() {
+  local game="$1" program="$2" entry gamedir
+  root=$(mktemp -d)
+  pid=""
+  seen=""
+  trap harness_cleanup EXIT
+  export XDG_DATA_HOME="$root/xdg"
+  export SDL_AUDIODRIVER=dummy
+  # The X11 driver's system libraries keep allocations until exit that the
+  # leak checker of a sanitizer build would count against the game.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  cfg="$XDG_DATA_HOME/Corvane/GM/globalcfg.xml"
+  # The start-up reads its data beside the executable.
+  gamedir=$(cd "$(dirname "$game")" && pwd)
+  mkdir "$root/game"
+  for entry in "$gamedir"/*; do
+    [ "$entry" -ef "$game" ] || ln -s "$entry" "$root/game/"
+  done
+  cp "$program" "$root/game/"
+  run="$root/game/$(basename "$program")"
+}
+
+# Starts the program ($pid) with its arguments.
+harness_start() {
+  rm -f "$root/pipe"
+  mkfifo "$root/pipe"
+  "$run" "$@" >"$root/pipe" 2>"$root/game.log" &
+  pid=$!
+  exec 3<"$root/pipe"
+}
+
+# Reads status lines until one starts with $1; it is left in $found.
+harness_await() {
+  local line
+  while IFS= read -r -t 60 line <&3; do
+    seen="$seen | $line"
+    case "$line" in "$1"*) found="$line"; return 0 ;; esac
+  done
+  fail "no \"$1\" line after:$seen; log: $(cat "$root/game.log")"
+}
+
+# Ends it with SIGTERM; it must leave with 0.
+harness_stop() {
+  kill -TERM "$pid"
+  wait "$pid"
+  local rc=$?
+  pid=""
+  exec 3<&-
+  [ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/game.log")"
+}
+
+# A first run off screen writes the settings; they are then set to windowed
+# so that the window keeps the game's own size and game points are window
+# points.
+harness_make_windowed() {
+  SDL_VIDEODRIVER=offscreen harness_start
+  harness_await "running"
+  harness_stop
+  [ -f "$cfg" ] || fail "no settings written by the first run: $(cat "$root/game.log")"
+  python3 - "$cfg" <<'PY' || fail "no 1.ScreenMode in $cfg"
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8", newline="").read()
+new, count = re.subn(r"(<first>1\.ScreenMode</first>\s*<second>)\d+(</second>)", r"\g<1>0\g<2>", text)
+open(path, "w", encoding="utf-8", newline="").write(new)
+sys.exit(0 if count else 1)
+PY
+}
