@@ -48,10 +48,8 @@ class GameSceneDataTest : public ::testing::Test {
          {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
       ASSERT_TRUE(registry.mResourceManager->LoadResourceManifest(path));
     }
-    for (const char* group : {"Init", "TitleScreen", "Menu", "MainMenuBackground",
-                              "MainMenuLocalized", "MenuSelectLevel", "MenuSelectLevelHQ",
-                              "MenuSelectLevelLocalized", "MenuSimpleButtons"}) {
-      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+    for (const char* group : {"Init", "TitleScreen"}) {
+      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group));
     }
     Kit::RegisterAnimationSceneElements();
     Kit::Scene::SetLoadErrorRecorder(
@@ -113,6 +111,10 @@ TEST_F(GameSceneDataTest, MainMenuLoadsWithItsLayoutAndButtons) {
 }
 
 TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
+  for (const char* group : {"Menu", "MainMenuBackground", "MainMenuLocalized", "MenuSelectLevel",
+                            "MenuSelectLevelHQ", "MenuSelectLevelLocalized", "MenuSimpleButtons"}) {
+    ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+  }
   const auto scene = Kit::Scene::Create();
   ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuSelectLevel.xml"));
   EXPECT_TRUE(errors.empty()) << errors.front();
