@@ -10,6 +10,7 @@
 #include "menu/TMenuManager.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
+#include "screens/ScreenAccess.h"
 #include "sound/music/MusicInterface.h"
 
 namespace {
@@ -54,7 +55,7 @@ void FastForward(const std::shared_ptr<Kit::ClipBase>& clip, const int frames) {
 }
 
 std::shared_ptr<TMenuCutscene> GetTopMenuAsCutscene(const std::shared_ptr<TMenuManager>& menus) {
-  return menus ? std::dynamic_pointer_cast<TMenuCutscene>(menus->GetTopMenu()) : nullptr;
+  return ScreenAccess::GetMenuAs<TMenuCutscene>(menus);
 }
 
 TMenuCutscene::~TMenuCutscene() = default;
@@ -93,7 +94,7 @@ void TMenuCutscene::Load() {
   TMenuBase::Load();
   // Once this cutscene has been shown, the switch that follows it must not
   // open it again.
-  if (const auto app = std::dynamic_pointer_cast<TApplication>(GetApplication()))
+  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
     app->mbSkipCutscene = true;
   if (mScene) {
     mScene->LoadSceneFile(msScenePath);
@@ -182,14 +183,11 @@ void TMenuCutscene::Finish() {
   // The switch takes this screen off the stack; it lives until the end of
   // this call.
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
-  const std::shared_ptr<IMenuHost> host = GetApplication();
-  const std::shared_ptr<TMenuManager> menus = host ? host->GetMenuManager() : nullptr;
+  const std::shared_ptr<TMenuManager> menus = ScreenAccess::Menus(*this);
   if (!menus) return;
-  const auto app = std::dynamic_pointer_cast<TApplication>(host);
-  const auto profiles = app ? app->GetProfileManager() : nullptr;
-  const bool gameOver = profiles && GetGameProfile(profiles->GetCurrentProfile()) &&
-                        miKind == kAfterStage && app->mLevel == kLastLevel &&
-                        app->mStage == kLastStage;
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const bool gameOver = ScreenAccess::CurrentGameProfile(*this) && miKind == kAfterStage &&
+                        app->mLevel == kLastLevel && app->mStage == kLastStage;
   menus->SwitchTo(EMenuId::ID_NEXT, {});
   if (gameOver) menus->ShowMenu(EMenuId::ID_CREDITS, {});
 }

@@ -13,15 +13,12 @@
 #include "menu/TMenuManager.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
+#include "screens/ScreenAccess.h"
 
 namespace {
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
-
-std::shared_ptr<TApplication> AppOf(const TMenuBase& screen) {
-  return std::dynamic_pointer_cast<TApplication>(screen.GetApplication());
-}
 
 bool Checked(const TMenuBase::ButtonPtr& button) { return button && button->mChecked; }
 
@@ -33,20 +30,14 @@ bool IsWindowFullscreen(TApplication& app) {
 }  // namespace
 
 TMenuSettingsDialog::~TMenuSettingsDialog() {
-  const std::shared_ptr<TApplication> app = AppOf(*this);
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
   if (app && !app->mbNewGame && app->GetProfileManager())
     app->GetProfileManager()->SaveCurrentProfile();
 }
 
-std::shared_ptr<TGameProfile> TMenuSettingsDialog::CurrentGameProfile() const {
-  const std::shared_ptr<TApplication> app = AppOf(*this);
-  const auto profiles = app ? app->GetProfileManager() : nullptr;
-  return profiles ? GetGameProfile(profiles->GetCurrentProfile()) : nullptr;
-}
-
 void TMenuSettingsDialog::Load() {
   TMenuBase::Load();
-  const std::shared_ptr<TGameProfile> profile = CurrentGameProfile();
+  const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this);
   mMusicVolume = FindButton("MusicVolumeButton");
   mSoundVolume = FindButton("SoundVolumeButton");
   mUseGameCursors = FindButton("UseGameCursorsButton");
@@ -58,7 +49,7 @@ void TMenuSettingsDialog::Load() {
   mDifficultyLabel = FindButton("DifficultyLabelButton");
   mTutorialLabel = FindButton("TutorialLabelButton");
 
-  const std::shared_ptr<TApplication> app = AppOf(*this);
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
   const auto cursors = Kit::System::GetCursorManager();
   mfMusicVolume = app ? app->GetMusicVolume() : 0.0f;
   mfSoundVolume = app ? app->GetSfxVolume() : 0.0f;
@@ -109,11 +100,12 @@ void TMenuSettingsDialog::SetGameCursors(const bool on) {
 }
 
 void TMenuSettingsDialog::SetFullscreen(const bool on) {
-  if (const std::shared_ptr<TApplication> app = AppOf(*this)) app->SetFullscreenToggle(on);
+  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
+    app->SetFullscreenToggle(on);
 }
 
 void TMenuSettingsDialog::SetExpertMode(const bool on) {
-  if (const std::shared_ptr<TApplication> app = AppOf(*this)) app->SetExpertMode(on);
+  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this)) app->SetExpertMode(on);
 }
 
 void TMenuSettingsDialog::OnButtonClick(const ButtonPtr& button) {
@@ -136,7 +128,7 @@ void TMenuSettingsDialog::OnButtonCheck(const ButtonPtr& button) {
   } else if (button == mDifficulty) {
     SetExpertMode(button->mChecked);
   } else if (button == mTutorial) {
-    if (const std::shared_ptr<TGameProfile> profile = CurrentGameProfile())
+    if (const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this))
       profile->SetAllTutorialsFlags(!button->mChecked, profile->GetAllTutorialsAsked());
   }
 }
@@ -144,7 +136,7 @@ void TMenuSettingsDialog::OnButtonCheck(const ButtonPtr& button) {
 void TMenuSettingsDialog::OnSlide(const ButtonPtr& button) {
   if (!button) return;
   const float value = button->GetSliderValue();
-  const std::shared_ptr<TApplication> app = AppOf(*this);
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
   if (button == mMusicVolume && app) app->SetMusicVolume(value);
   UpdateSliderText(button, value);
 }
@@ -152,7 +144,7 @@ void TMenuSettingsDialog::OnSlide(const ButtonPtr& button) {
 void TMenuSettingsDialog::OnSlideEnd(const ButtonPtr& button) {
   if (!button) return;
   const float value = button->GetSliderValue();
-  const std::shared_ptr<TApplication> app = AppOf(*this);
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
   if (!app) return;
   if (button == mMusicVolume) {
     app->SetMusicVolume(value);
@@ -163,9 +155,7 @@ void TMenuSettingsDialog::OnSlideEnd(const ButtonPtr& button) {
 }
 
 void TMenuSettingsDialog::OnKeyDown(const int key) {
-  const std::shared_ptr<IMenuHost> host = GetApplication();
-  const std::shared_ptr<TMenuManager> menus = host ? host->GetMenuManager() : nullptr;
-  if (!menus || !menus->mbKeysEnabled) return;
+  if (!ScreenAccess::KeysEnabled(*this)) return;
   if (key == kKeyEnter) {
     Apply();
   } else if (key == kKeyEscape) {
@@ -173,33 +163,27 @@ void TMenuSettingsDialog::OnKeyDown(const int key) {
   }
 }
 
-void TMenuSettingsDialog::CloseDialog() {
-  const std::shared_ptr<IMenuHost> host = GetApplication();
-  if (const std::shared_ptr<TMenuManager> menus = host ? host->GetMenuManager() : nullptr)
-    menus->ShowMenu(EMenuId::ID_BACK, {});
-}
-
 void TMenuSettingsDialog::Apply() {
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
-  const std::shared_ptr<TGameProfile> profile = CurrentGameProfile();
+  const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this);
   if (profile && mTutorial && Checked(mTutorial) == mbTutorialsSkipped)
     profile->SetAllTutorialsFlags(!Checked(mTutorial), true);
-  const std::shared_ptr<TApplication> app = AppOf(*this);
+  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
   if (app && app->GetProfileManager()) app->GetProfileManager()->SaveCurrentProfile();
-  CloseDialog();
+  ScreenAccess::CloseDialog(*this);
 }
 
 void TMenuSettingsDialog::Cancel() {
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
-  if (const std::shared_ptr<TApplication> app = AppOf(*this)) {
+  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this)) {
     app->SetMusicVolume(mfMusicVolume);
     app->SetSfxVolume(mfSoundVolume);
   }
   if (mUseGameCursors && Checked(mUseGameCursors) != mbGameCursors) SetGameCursors(mbGameCursors);
   if (mFullscreen && Checked(mFullscreen) != mbFullscreen) SetFullscreen(mbFullscreen);
   if (mDifficulty && Checked(mDifficulty) != mbExpertMode) SetExpertMode(mbExpertMode);
-  const std::shared_ptr<TGameProfile> profile = CurrentGameProfile();
+  const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this);
   if (profile && mTutorial && Checked(mTutorial) == mbTutorialsSkipped)
     profile->SetAllTutorialsFlags(mbTutorialsSkipped, profile->GetAllTutorialsAsked());
-  CloseDialog();
+  ScreenAccess::CloseDialog(*this);
 }

@@ -4,8 +4,6 @@
 
 #include "menu/TMenuBase.h"
 
-class TGameProfile;
-
 // The options dialog: music and sound volume sliders and check boxes for
 // the game's cursors, full screen, expert difficulty and tutorials. Every
 // change takes effect at once; Yes (or Enter) keeps them and saves the
@@ -27,11 +25,9 @@ class TMenuSettingsDialog : public TMenuBase {
   virtual void Cancel();
 
  private:
-  std::shared_ptr<TGameProfile> CurrentGameProfile() const;
   void SetGameCursors(bool on);
   void SetFullscreen(bool on);
   void SetExpertMode(bool on);
-  void CloseDialog();
 
   float mfMusicVolume = 0.0f;
   float mfSoundVolume = 0.0f;
