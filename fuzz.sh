@@ -96,6 +96,8 @@ run_one() {
   fi
 }
 
+# The artifacts of this run only.
+rm -rf "$BUILD/artifacts"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 failed=0

@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = KitFuzz::WriteInput(data, size, "input.tga");
-  if (const std::unique_ptr<Kit::ImageLib::Image> image = Kit::ImageLib::LoadImageFile(path, false)) {
+  if (const std::unique_ptr<Kit::ImageLib::Image> image =
+          Kit::ImageLib::LoadImageFile(path, false)) {
     // Every pixel of the size the decoder answered must be there.
     if (image->mPixels.size() !=
         static_cast<std::size_t>(image->mWidth) * static_cast<std::size_t>(image->mHeight))

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   KitFuzz::WriteInput(data, size, "properties/trophy.lua");
   TTrophyManager manager;
-  manager.Init({}, {}, [](const std::string&) { return 0; },
-               [](const std::weak_ptr<IProfileOwner>&, const std::shared_ptr<TTrophyInfo>&) {
-                 return std::shared_ptr<ITrophyTracker>();
-               });
+  manager.Init(
+      {}, {}, [](const std::string&) { return 0; },
+      [](const std::weak_ptr<IProfileOwner>&, const std::shared_ptr<TTrophyInfo>&) {
+        return std::shared_ptr<ITrophyTracker>();
+      });
   return 0;
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Starts the game on an X display of exactly 1024x768, so that its full
-# screen is the game's own size, and takes screenshots while the intro
-# plays: each of the intro's first two slides must be seen whole, matching
-# the slide's picture as the game data holds it (the emblem centred on
-# black, the hotel filling the screen), within a small tolerance for the
-# renderer's filtering. Without a display it runs itself under xvfb-run;
-# without either it skips (exit code 77).
+# screen is the game's own size, and takes screenshots while it runs: each
+# of the intro's first two slides must be seen whole, matching the slide's
+# picture as the game data holds it (the emblem centred on black, the
+# hotel filling the screen), and then the main menu, whose title
+# background shows under the shade of the new player's dialog (a fresh
+# profile folder has no player yet), all within a small tolerance for the
+# renderer's filtering; SIGTERM then ends the game with 0. Without a
+# display it runs itself under xvfb-run; without either it skips (exit
+# code 77).
 # Usage: IntroPictureTest.sh <game>
 set -u
 skip() { echo "SKIP: $*"; exit 77; }
@@ -38,6 +41,9 @@ convert -size 1024x768 xc:black "$images/intro_emblem.png" -gravity center -comp
   -depth 8 "ppm:$root/emblem.ppm" || fail "cannot compose the emblem's frame"
 convert -size 1024x768 xc:black "$images/intro_hotel.png" -gravity center -composite \
   -depth 8 "ppm:$root/hotel.ppm" || fail "cannot compose the hotel's frame"
+# The main menu's background under the dialog shade (12, 6, 20 at 150/255).
+convert "$images/title_background.png" \( -size 1024x768 "xc:rgba(12,6,20,0.5882)" \) \
+  -composite -depth 8 "ppm:$root/menu.ppm" || fail "cannot compose the main menu's frame"
 
 (cd "$(dirname "$game")" && exec "./$(basename "$game")") >"$root/game.log" 2>&1 &
 pid=$!
@@ -54,22 +60,32 @@ def read_ppm(path):
     fields = data.split(maxsplit=4)
     return int(fields[1]), int(fields[2]), fields[4]
 
-def close_to(shot, expected):
-    """Mean difference under 6 per channel, and 98% of the pixels within 32."""
+# Where each frame is compared: the whole screen for the slides; for the
+# main menu the left of the sky and ground, beside the dialog and clear of
+# the menu's animations.
+REGIONS = {"emblem": (0, 0, 1024, 768), "hotel": (0, 0, 1024, 768), "menu": (0, 400, 220, 600)}
+
+
+def close_to(shot, expected, region):
+    """Mean difference under 6 per channel, and 98% of the bytes within 32."""
+    left, top, right, bottom = region
     total = 0
     near = 0
-    step = 7  # every seventh byte keeps the check quick and spread out
     count = 0
-    for i in range(0, len(expected), step):
-        d = abs(shot[i] - expected[i])
-        total += d
-        near += d <= 32
-        count += 1
+    # Every third row and column keeps the check quick and spread out.
+    for y in range(top, bottom, 3):
+        for x in range(left, right, 3):
+            i = (y * 1024 + x) * 3
+            for c in range(3):
+                d = abs(shot[i + c] - expected[i + c])
+                total += d
+                near += d <= 32
+                count += 1
     return total / count < 6 and near / count > 0.98
 
-expected = {name: read_ppm(f"{root}/{name}.ppm")[2] for name in ("emblem", "hotel")}
+expected = {name: read_ppm(f"{root}/{name}.ppm")[2] for name in ("emblem", "hotel", "menu")}
 seen = set()
-deadline = time.time() + 40
+deadline = time.time() + 60
 while time.time() < deadline and len(seen) < len(expected):
     shot = f"{root}/shot.ppm"
     if subprocess.run(["import", "-window", "root", "-depth", "8", f"ppm:{shot}"],
@@ -80,11 +96,19 @@ while time.time() < deadline and len(seen) < len(expected):
     if (w, h) != (1024, 768) or len(pixels) < len(expected["emblem"]):
         continue
     for name, picture in expected.items():
-        if name not in seen and close_to(pixels, picture):
+        # The main menu counts only after the slides, in the intro's order.
+        if name == "menu" and not {"emblem", "hotel"} <= seen:
+            continue
+        if name not in seen and close_to(pixels, picture, REGIONS[name]):
             seen.add(name)
-            print(f"seen the {name} slide")
+            print(f"seen: {name}")
 missing = sorted(set(expected) - seen)
 if missing:
-    sys.exit("FAIL: never saw the slides " + ", ".join(missing))
-print("PASS")
+    sys.exit("FAIL: never saw " + ", ".join(missing))
 PY
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "the game exited $rc on SIGTERM: $(cat "$root/game.log")"
+echo "PASS"

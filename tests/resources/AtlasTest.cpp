@@ -120,9 +120,8 @@ TEST_F(AtlasTest, SizesRoundUpToPowersOfTwo) {
   };
   // Beyond the largest picture a file may ask for (8192) is out of range:
   // 2^30 would make a texture of 2^32 pixels a side squared.
-  const Case cases[] = {{"0x200", 512},        {"0", 1},           {"1025", 2048},
-                        {"99999999999", 1024}, {"8", 8},           {"8192", 8192},
-                        {"8193", 1024},        {"1073741824", 1024}};
+  const Case cases[] = {{"0x200", 512}, {"0", 1},       {"1025", 2048}, {"99999999999", 1024},
+                        {"8", 8},       {"8192", 8192}, {"8193", 1024}, {"1073741824", 1024}};
   for (const Case& c : cases) {
     WriteAtlas(
         "Sized.xml",
