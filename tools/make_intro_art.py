@@ -92,6 +92,26 @@ def make_chime():
     return out.getvalue()
 
 
+def make_click():
+    """A 40 ms wooden tick: a falling 1.4 kHz tone with a fast decay, mono
+    16-bit WAV."""
+    rate = 22050
+    frames = rate // 25
+    samples = bytearray()
+    for i in range(frames):
+        t = i / rate
+        pitch = 1400 - 6000 * t
+        value = math.sin(2 * math.pi * pitch * t) * math.exp(-90 * t) * 14000
+        samples += struct.pack("<h", int(value))
+    out = io.BytesIO()
+    with wave.open(out, "wb") as wav:
+        wav.setnchannels(1)
+        wav.setsampwidth(2)
+        wav.setframerate(rate)
+        wav.writeframes(bytes(samples))
+    return out.getvalue()
+
+
 def intro_files(png_bytes):
     """The drawn files by their path inside the Game tree."""
     return {
@@ -100,4 +120,5 @@ def intro_files(png_bytes):
         "images/frame_border.png": make_frame_border(png_bytes),
         "images/frame_corner.png": make_frame_corner(png_bytes),
         "sounds/intro_chime.wav": make_chime(),
+        "sounds/button_click.wav": make_click(),
     }

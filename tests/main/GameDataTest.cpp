@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <thread>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,25 @@ TEST_F(GameDataTest, EveryDeclaredResourceLoads) {
   for (const auto& [id, record] : manager().GetFontMap()) {
     EXPECT_TRUE(static_cast<Kit::ResourceManager::FontRes*>(record.get())->mFont) << id;
   }
+}
+
+// A click, enter or leave sound a menu file names that the manifests do not
+// declare is reported at every use and never heard.
+TEST_F(GameDataTest, EverySoundAMenuFileNamesIsDeclared) {
+  LoadManifests();
+  const std::filesystem::path menus = kBuildDir + "/dataGM/Game/properties/menu";
+  ASSERT_TRUE(std::filesystem::is_directory(menus)) << menus;
+  const std::regex sound(R"re((click|enter|leave)="([^"]+)")re");
+  int named = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(menus)) {
+    const std::string text = KitTest::ReadFileBytes(entry.path().string());
+    for (std::sregex_iterator it(text.begin(), text.end(), sound), end; it != end; ++it) {
+      const std::string id = (*it)[2];
+      ++named;
+      EXPECT_EQ(manager().GetSoundMap().count(id), 1u) << id << " in " << entry.path().filename();
+    }
+  }
+  EXPECT_GT(named, 0) << "the menu files name no sound at all";
 }
 
 TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
