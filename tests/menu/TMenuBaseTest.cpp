@@ -11,6 +11,7 @@
 #include "app/zoom/WinZoomManager.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "support/MenuTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -35,38 +36,7 @@ class HookScreen : public TMenuBase {
   Trace hooks;
 };
 
-// The application's side of the menus: the screen list, sounds, and a real
-// menu manager over the menu table.
-class Host : public IMenuHost, public std::enable_shared_from_this<Host> {
- public:
-  int GetPendingMenu() const override { return -1; }
-  void SetPendingMenu(int) override {}
-  void OnCloseMenuRequest() override {}
-  std::string GetCutscenePath() override { return {}; }
-  bool IsCutsceneShown() const override { return true; }
-  void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
-    screens.push_back("add " + Name(screen));
-  }
-  void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
-    screens.push_back("remove " + Name(screen));
-  }
-  void SetScreenVisible(const std::shared_ptr<Kit::Widget>&, bool) override {}
-  std::shared_ptr<TMenuManager> GetMenuManager() const override { return manager; }
-  void PlayMenuSound(const std::string& id) override { sounds.push_back(id); }
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
-
-  static std::string Name(const std::shared_ptr<Kit::Widget>& screen) {
-    const auto menu = std::dynamic_pointer_cast<TMenuBase>(screen);
-    return menu ? std::filesystem::path(menu->GetXmlPath()).stem().string() : "?";
-  }
-
-  std::shared_ptr<TMenuManager> manager;
-  std::shared_ptr<TProfileManager> profiles;
-  Trace screens;
-  Trace sounds;
-};
-
-std::string FixtureFolder() {
+std::string MenuFixtureFolder() {
   const char* data = std::getenv("KIT_TEST_DATA");
   return std::string(data ? data : "tests/data") + "/menu";
 }
@@ -76,30 +46,16 @@ std::string FixtureFolder() {
 struct MenuFixture : ::testing::Test, KitTest::ContentFixture {
   void SetUp() override {
     previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(FixtureFolder());
+    std::filesystem::current_path(MenuFixtureFolder());
     mRegistry.mApplication = app;
     mRegistry.mZoomManager = zoom;
     mResources->AddImage("IMG_BOX", 40.0f, 40.0f);
     mResources->AddImage("IMG_TICK", 40.0f, 40.0f);
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});
-    for (const EMenuId::TYPE id :
-         {EMenuId::ID_MAIN, EMenuId::ID_SELECT_LEVEL, EMenuId::ID_SETTINGS_DIALOG}) {
-      SetMenuCreator(id, [](const std::shared_ptr<IMenuHost>& h, const std::string& path) {
-        auto screen = std::make_shared<TMenuBase>();
-        screen->Init(screen, h, path, {});
-        return screen;
-      });
-    }
     host->manager = TMenuManager::Create(host, -1);
     screen->Init(screen, host, "MenuFixture.xml", {});
   }
-  void TearDown() override {
-    for (const EMenuId::TYPE id :
-         {EMenuId::ID_MAIN, EMenuId::ID_SELECT_LEVEL, EMenuId::ID_SETTINGS_DIALOG}) {
-      SetMenuCreator(id, {});
-    }
-    std::filesystem::current_path(previousFolder);
-  }
+  void TearDown() override { std::filesystem::current_path(previousFolder); }
   void Attach() {
     manager.AddWidget(screen.get());
     screen->UpdateF(0.0f);
@@ -122,7 +78,9 @@ struct MenuFixture : ::testing::Test, KitTest::ContentFixture {
   std::shared_ptr<Kit::WinZoomManager> zoom = std::make_shared<Kit::WinZoomManager>();
   WidgetTest::FakeHost widgetHost;
   Kit::WidgetManager manager{&widgetHost};
-  std::shared_ptr<Host> host = std::make_shared<Host>();
+  ScreenTest::PlainRows rows{
+      {EMenuId::ID_MAIN, EMenuId::ID_SELECT_LEVEL, EMenuId::ID_SETTINGS_DIALOG}};
+  std::shared_ptr<ScreenTest::Host> host = std::make_shared<ScreenTest::Host>();
   std::shared_ptr<HookScreen> screen = std::make_shared<HookScreen>();
 };
 

@@ -14,7 +14,7 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
-#include "screens/ScreenTestHost.h"
+#include "support/MenuTestHost.h"
 #include "screens/TMenuCutscene.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"

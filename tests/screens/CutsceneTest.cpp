@@ -10,7 +10,7 @@
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
 #include "menu/TButton.h"
-#include "screens/ScreenTestHost.h"
+#include "support/MenuTestHost.h"
 #include "screens/TMenuCutscene.h"
 
 namespace {

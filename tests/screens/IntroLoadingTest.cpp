@@ -12,7 +12,7 @@
 #include "clip/TTimeAnimation.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/TButton.h"
-#include "screens/ScreenTestHost.h"
+#include "support/MenuTestHost.h"
 #include "screens/TMenuIntro.h"
 #include "screens/TMenuLoading.h"
 

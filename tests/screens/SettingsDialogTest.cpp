@@ -21,7 +21,7 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
-#include "screens/ScreenTestHost.h"
+#include "support/MenuTestHost.h"
 #include "screens/TMenuSettingsDialog.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
