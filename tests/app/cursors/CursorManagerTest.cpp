@@ -18,6 +18,7 @@
 #include "support/ImageMemoryBackend.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestRegistry.h"
+#include "support/TextTableApp.h"
 
 using Kit::SystemCursor;
 using Kit::WinCursorManager;
@@ -47,39 +48,14 @@ std::shared_ptr<PixelImage> MakeImage(int size, int hotSpotX = 0, int hotSpotY =
   return image;
 }
 
-class FakeApp : public Kit::IApplication {
+// The test application, with the activity and mouse-block switches the
+// cursor rules read.
+class FakeApp : public KitTest::TextTableApp {
  public:
-  void Init() override {}
-  void Shutdown() override {}
-  float StepFrame() override { return 0.0f; }
-  void Redraw() override {}
-  void Quit() override {}
-  void RequestClose() override {}
-  void SetWindowClosed() override {}
-  bool IsQuitting() override { return false; }
-  bool WantsFullscreen() override { return false; }
   bool IsActive() override { return mActive; }
   void SetActive(bool active) override { mActive = active; }
-  void SetMinimized(bool) override {}
   bool IsUpdating() override { return mActive; }
   bool IsMouseBlocked() override { return mBlocked; }
-  std::wstring GetTitle() override { return L"test"; }
-  std::wstring GetString(const std::string&) override { return {}; }
-  int GetWidth() override { return 1024; }
-  int GetHeight() override { return 768; }
-  void OnWindowModeChanged(bool) override {}
-  void SetAllowWindowToggle(bool) override {}
-  void SetWindowedAllowed(bool) override {}
-  void SetFullscreenToggle(bool) override {}
-  void SetAppFlag(bool) override {}
-  bool GetAppFlag() override { return false; }
-  bool IsLoadingGroup() override { return false; }
-  std::string GetCompanyName() override { return "Co"; }
-  std::string GetProductFolderName() override { return "Game"; }
-  void TrimScreenResources() override {}
-  bool IsTrimming() override { return false; }
-  bool UsesBackBuffer() override { return false; }
-  std::shared_ptr<Kit::IZoomManager> CreateZoomManager() override { return nullptr; }
 
   bool mActive = true;
   bool mBlocked = false;
