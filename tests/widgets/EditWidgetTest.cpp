@@ -4,6 +4,7 @@
 #include "widgets/EditWidget.h"
 
 #include "app/system/WinServices.h"
+#include "platform/system/Desktop.h"
 #include "resources/Font.h"
 #include "support/TestRegistry.h"
 
@@ -205,6 +206,29 @@ TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
   Command(L'V');
   EXPECT_EQ(edit.GetText(), L"xyz01234") << "controls dropped, cut to the limit";
   EXPECT_EQ(edit.mCursorPos, 8);
+}
+
+TEST_F(EditFixture, TheClipboardHoldsUtf8BothWays) {
+  edit.SetText(L"Z\u00F3\u0142 \u20AC", true);
+  Select(0, 5);
+  Command(L'C');
+  EXPECT_EQ(Kit::GetClipboardUtf8(), "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC") << "no low bytes";
+  EXPECT_EQ(registry.mServices->GetClipboardText(), L"Z\u00F3\u0142 \u20AC");
+
+  edit.SetText(L"", true);
+  Command(L'V');
+  EXPECT_EQ(edit.GetText(), L"Z\u00F3\u0142 \u20AC");
+
+  // A stray continuation byte, an overlong slash and a cut sequence are
+  // not read as letters: each of their bytes becomes the replacement
+  // character, which this font has.
+  registry.mServices->SetClipboardText(
+      "a\x80"
+      "b\xC0\xAF"
+      "c\xC5");
+  edit.SetText(L"", true);
+  Command(L'V');
+  EXPECT_EQ(edit.GetText(), L"a\uFFFDb\uFFFD\uFFFDc\uFFFD");
 }
 
 TEST_F(EditFixture, MouseSelectsWordsAndAClickLeftOfTheTextScrollsBack) {

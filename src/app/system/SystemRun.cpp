@@ -10,6 +10,7 @@
 #include "app/core/System.h"
 #include "app/input/InputManager.h"
 #include "platform/system/ProcessInfo.h"
+#include "platform/system/Utf8Text.h"
 #include "platform/window/NativeWindow.h"
 #include "profile/ProfileManager.h"
 #include "resources/ResourceManager.h"

@@ -8,6 +8,7 @@
 
 #include "platform/system/Clock.h"
 #include "platform/system/Desktop.h"
+#include "platform/system/Utf8Text.h"
 
 namespace Kit {
 namespace {
@@ -27,34 +28,7 @@ std::vector<NativeWindow*>& Windows() {
   return windows;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
-
-std::string WideToUtf8(const std::wstring& text) {
-  std::string out;
-  for (const wchar_t c : text) {
-    const auto cp = static_cast<std::uint32_t>(c);
-    AppendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000) ? 0xFFFDu : cp);
-  }
-  return out;
-}
 
 std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title,
                                                    const Placement& placement, bool openGl,
