@@ -202,6 +202,9 @@ TEST_F(TMenuSelectLevelTest, EscapeAndBackLeadToTheMainMenu) {
 
   Menus()->SwitchTo(ID_BACK, {});
   ASSERT_EQ(TopId(), ID_SELECT_LEVEL);
+  // The main menu opened over the map took its input; once the map is on
+  // top again the screen list enables it.
+  map->SetDisabled(false);
   Click(*map, "BackButton");
   EXPECT_EQ(TopId(), ID_MAIN);
 }
