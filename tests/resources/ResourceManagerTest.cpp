@@ -327,6 +327,20 @@ TEST_F(ResourceManagerTest, AWholeGroupLoads) {
   EXPECT_TRUE(Manager().FindImageRes("I")->mImage->IsLoaded());
 }
 
+TEST_F(ResourceManagerTest, AnUndeclaredGroupIsReportedOnceByNameAndStaysUndeclared) {
+  LoadManifest(R"(<Resources id="Empty"/><Resources id="G"/>)");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Manager().LoadGroup("Empty")) << "a declared group may hold nothing";
+  EXPECT_FALSE(Manager().LoadGroup("Cutscene"));
+  Manager().StartLoadGroup("Cutscene");
+  EXPECT_FALSE(Manager().LoadNextResource());
+  EXPECT_FALSE(Manager().HadError()) << "the loader goes on with the next group";
+  EXPECT_FALSE(Manager().LoadGroup("Cutscene")) << "a load attempt does not declare it";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Resource group not found: Cutscene\n");
+  EXPECT_EQ(Manager().GetLoadFailures(),
+            std::vector<std::string>{"Resource group not found: Cutscene"});
+}
+
 TEST_F(ResourceManagerTest, GroupInstancesAreSharedWhileAlive) {
   const std::shared_ptr<Kit::cResInstance> first = Manager().GetResGroup("G");
   ASSERT_NE(first, nullptr);
