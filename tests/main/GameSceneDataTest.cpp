@@ -252,3 +252,23 @@ TEST_F(GameScenePicture, ADialogDimsTheScreenBehindItsPanel) {
   EXPECT_NEAR(KitTest::Channel(panel, 8), 36 - 18 * t, 4);
   EXPECT_NEAR(KitTest::Channel(panel, 0), 74 - 32 * t, 4);
 }
+
+// The intro's backdrop and its fading veil are rectangles placed by their
+// centre; each must cover the whole screen, not only its top-left quarter.
+TEST_F(GameScenePicture, TheIntroBackdropAndFaderEachCoverTheWholeScreen) {
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuIntro.xml"));
+  EXPECT_TRUE(errors.empty());
+  for (const char* shown : {"Background", "Fader"}) {
+    for (const char* name : {"Background", "Fader"}) {
+      const auto clip = scene->GetClip(std::string("_root.") + name);
+      ASSERT_NE(clip, nullptr) << name;
+      clip->Show(std::string(name) == shown);
+    }
+    const std::vector<std::uint32_t> got = Draw(scene->mRoot);
+    int uncovered = 0;
+    for (const std::uint32_t pixel : got) uncovered += (pixel & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_EQ(uncovered, 0) << shown << " leaves pixels of the backdrop colour";
+    EXPECT_EQ(got.back() & 0xFFFFFFu, 0xFFFFFFu) << shown << ": the bottom-right corner";
+  }
+}
