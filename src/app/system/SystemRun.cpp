@@ -9,12 +9,15 @@
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "app/input/InputManager.h"
+#include "platform/system/Desktop.h"
 #include "platform/system/ProcessInfo.h"
 #include "platform/system/Utf8Text.h"
 #include "platform/window/NativeWindow.h"
 #include "profile/ProfileManager.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
+
+#include <iostream>
 
 namespace Kit {
 
@@ -27,6 +30,12 @@ System::~System() {
 }
 
 int System::Run(int argc, char** argv, int settingsScope) {
+  // Without a display the game could only run unseen until it is killed.
+  if (!EnsureVideoStarted()) {
+    std::cerr << "No display could be opened (" << GetVideoStartError()
+              << "); the game needs one to run.\n";
+    return 1;
+  }
   mArgv = argv;
   mArgc = argc;
   Init();
