@@ -116,11 +116,12 @@ TEST_F(ContentElementTest, TextsTakeTheirIdFontSizeAndAlignments) {
   EXPECT_EQ(centred->GetVAlign(), 0);
 }
 
-TEST_F(ContentElementTest, RectanglesIgnoreTheirGroupAndKeepTheirDefaultColour) {
+TEST_F(ContentElementTest, RectanglesIgnoreTheirGroupAndAreWhiteWithoutAColour) {
   const auto shade = ContentOf<TRectRenderable>("Shade");
   ASSERT_TRUE(shade);
   EXPECT_FLOAT_EQ(shade->GetWidth(), 100.0f);
-  EXPECT_EQ(shade->GetColor(), Color(0xAA000000u));
+  EXPECT_EQ(shade->GetColor(), Color(0xffffffffu))
+      << "the element sets the colour of its set, white when \"color\" is absent";
   EXPECT_EQ(mScene->GetClip("_root.Shade")->GetGroupMask(), -1);
   const auto box = ContentOf<TFrameRenderable>("Box");
   ASSERT_TRUE(box);
