@@ -305,8 +305,8 @@ TEST(TimeAnimation, AGotoChainAsLongAsTheFileMakesItRunsInALoop) {
   constexpr int kCount = 30000;
   TTimeAnimation animation;
   for (int i = 0; i < kCount - 1; ++i) {
-    animation.AddNamedFrame(Named("f" + std::to_string(i), i, sNamedFrame::GOTO,
-                                  "f" + std::to_string(i + 1)));
+    animation.AddNamedFrame(
+        Named("f" + std::to_string(i), i, sNamedFrame::GOTO, "f" + std::to_string(i + 1)));
   }
   animation.AddNamedFrame(Named("f" + std::to_string(kCount - 1), 7777, sNamedFrame::STOP));
   std::vector<std::string> calls;
