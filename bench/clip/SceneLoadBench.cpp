@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -54,16 +55,17 @@ int CountClips(const Kit::ClipBase::Ptr& clip) {
 }
 
 // The best microseconds per clip of repeats loads of a file of that many
-// clips, or a negative value when a load went wrong.
+// clips, or a negative value when a load went wrong. Only the load is
+// timed: each scene is checked and released after its clock has stopped.
 double MicrosecondsPerClip(const std::string& path, int clips, int repeats) {
-  bool right = true;
-  const double seconds = KitBench::BestSecondsOf(
-      [&] {
-        const auto scene = Kit::Scene::Create();
-        right = right && scene->LoadSceneFile(path) && CountClips(scene->mRoot) == clips;
-      },
-      repeats);
-  return right ? seconds * 1e6 / clips : -1.0;
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    const auto scene = Kit::Scene::Create();
+    bool loaded = false;
+    best = std::min(best, KitBench::SecondsOf([&] { loaded = scene->LoadSceneFile(path); }));
+    if (!loaded || CountClips(scene->mRoot) != clips) return -1.0;
+  }
+  return best * 1e6 / clips;
 }
 
 void SceneLoad(benchmark::State& state) {
