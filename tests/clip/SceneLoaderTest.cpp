@@ -260,6 +260,11 @@ TEST_F(SceneLoaderTest, AFileThatMergesItselfEndsInsteadOfRecursing) {
   EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
 }
 
+TEST_F(SceneLoaderTest, AMergeNamingAFolderMergesNothingAndTheSceneGoesOn) {
+  const auto scene = Load("merge_folder.xml", true);
+  EXPECT_EQ(ChildNames(scene->mRoot), Strings{"After"});
+}
+
 TEST_F(SceneLoaderTest, LibraryFilesThatFailAreCaughtAndTheSceneGoesOn) {
   struct Case {
     const char* file;
