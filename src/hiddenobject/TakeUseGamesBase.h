@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hiddenobject/GamesBase.h"
+#include "app/core/KitVector2.h"
+#include "clip/Scene.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/Widget.h"
+#include "widgets/cScreen.h"
+
+namespace Kit {
+
+class ActiveObject;
+class HiddenObjectsList;
+class IFont;
+class Inventory;
+class Item;
+class ItemSlot;
+class ObjectsContainer;
+
+// The screen of a take-and-use adventure: the player explores locations,
+// picks items up, uses them on the locations' objects and searches for
+// hidden objects. It owns the current location (a sub-game), the
+// inventory and the hidden-object lists, and it makes the items of the
+// "item" and "HoItem" elements of the location scenes it loads. Its
+// construction and the operations below that it only calls (PlaySound,
+// OnObjectClicked, OnScreenButtonReleased) belong to the concrete game.
+class TakeUseGamesBase : public Widget,
+                         public ButtonListener,
+                         public GamesBase,
+                         public cScreenOwner {
+ public:
+  // One location: its scene, its objects and slots, and the container
+  // content that draws them.
+  struct sSubGame {
+    std::vector<std::shared_ptr<ActiveObject>> mObjects;
+    std::vector<std::shared_ptr<ItemSlot>> mSlots;
+    std::shared_ptr<Scene> mScene;
+    std::shared_ptr<ObjectsContainer> mContainer;
+    std::string mName;
+    std::string mSecondName;
+    KitVector2 mPosition;
+    std::array<bool, 5> mFlags{};
+  };
+
+  // The done flags conditions of hints read, by hint index.
+  static constexpr int kHintFlagCount = 4096;
+
+  TakeUseGamesBase();
+  ~TakeUseGamesBase() override;
+
+  // Plays a sound effect: id, then 0, 1.0, 0, 0.0 and 0 from the library.
+  virtual void PlaySound(const std::string& soundId, int pan, float volume, int loop, float delay,
+                         int channel) = 0;
+  virtual void OnObjectClicked(ActiveObject& object) = 0;
+
+  using Widget::AddWidget;
+  // Keeps the widget among the game's widgets and adds it to the
+  // container; nothing unless both are given.
+  void AddWidget(Widget* widget, WidgetContainer* container);
+  IFont* GetGameFont() const { return mGameFont; }
+  void SetGameFont(IFont* font) { mGameFont = font; }
+
+  std::shared_ptr<TakeUseGamesBase> GetSelf();
+  // Makes the location current; the scene controls then work on its scene.
+  void SetCurrentSubGame(const std::shared_ptr<sSubGame>& subGame);
+  const std::shared_ptr<sSubGame>& GetCurrentSubGame() const { return mCurrentSubGame; }
+  std::shared_ptr<Scene> GetCurrentScene() const;
+  // Whether a scene being loaded is this game's location (its items and
+  // hidden objects are then made by the game).
+  bool OwnsScene(const Scene& scene) const;
+
+  std::shared_ptr<HiddenObjectsList> FindHiddenObjectsList(const std::string& name) const;
+  void SetHiddenObjectsActive(bool active);
+  // Passes a search's result and time to the current player's statistics.
+  void RecordStat(bool completed, float seconds);
+
+  // The handler of an "item" element: the item from the parameters of the
+  // template the element names.
+  std::shared_ptr<Item> CreateItem(const std::string& objectName, const std::string& typeName,
+                                   const std::string& templateName, const std::string& parentPath);
+  // Empty when an image is missing or the object table is full.
+  std::shared_ptr<Item> CreateItemFromParams(const Scene::sItemParams& params,
+                                             const std::string& objectName,
+                                             const std::string& typeName,
+                                             const std::string& parentPath);
+  // The handler of a "HoItem" element: the item, placed in the location,
+  // and one more object to find in the list of that name.
+  std::shared_ptr<Item> CreateHoItem(const Scene::sItemParams& params,
+                                     const std::string& objectName, const std::string& parentPath,
+                                     const std::string& listName, const std::string& displayText);
+  bool AddObject(const std::shared_ptr<Item>& item, bool placeAtClip);
+  bool PlaceObject(const std::shared_ptr<Item>& item, float x, float y, bool placeAtClip);
+
+  WidgetManager* GetScreenWidgetManager() override { return GetWidgetManager(); }
+  std::shared_ptr<ButtonEx> CreateScreenButton() override;
+  // A button of the game with up to three images (a null id for none),
+  // testing hits against its image's pixels.
+  std::shared_ptr<ButtonEx> CreateHintButton(const char* normal, const char* over, const char* down,
+                                             int id);
+
+  std::vector<Widget*> mWidgets;
+  std::shared_ptr<sSubGame> mCurrentSubGame;
+  std::shared_ptr<Inventory> mInventory;
+  std::shared_ptr<HiddenObjectsList> mActiveHoList;
+  bool mHoActive = false;
+  std::string mHoListName;
+  std::array<bool, kHintFlagCount> mHintDone{};
+
+ private:
+  std::shared_ptr<HiddenObjectsList> MakeShownList(const std::string& listName);
+
+  IFont* mGameFont = nullptr;
+};
+
+}  // namespace Kit
