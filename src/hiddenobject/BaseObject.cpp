@@ -160,8 +160,10 @@ void BaseObject::CentreButtonOn(const float x, const float y) {
                 static_cast<float>(static_cast<int>(y) - mHeight / 2));
 }
 
+// The sizing operations make the plain button: a subclass's CreateButton
+// is itself made of them.
 bool BaseObject::CreateSizedButton(const int width, const int height, const bool recreate) {
-  if (!CreateButton(recreate)) return false;
+  if (!BaseObject::CreateButton(recreate)) return false;
   mButton->ResizeButton(0, 0, width, height);
   mWidth = width;
   mHeight = height;
@@ -171,7 +173,7 @@ bool BaseObject::CreateSizedButton(const int width, const int height, const bool
 }
 
 bool BaseObject::CreateImageButton(const std::string& imageName, const bool recreate) {
-  if (!CreateButton(recreate)) return false;
+  if (!BaseObject::CreateButton(recreate)) return false;
   mButton->mNormalImage = imageName;
   const std::shared_ptr<ResourceManager> resources = System::GetResourceManager();
   const std::shared_ptr<Image> image =
