@@ -67,6 +67,7 @@ struct World {
     game->SetVisible(false);
     manager.AddWidget(game.get());
     game->mHoverTooltip = std::make_shared<Kit::cTooltip>();
+    Kit::cTooltip::sFont = &font;
     location = std::make_shared<Kit::TakeUseGamesBase::sSubGame>();
     location->mScene = Kit::Scene::Create();
     location->mScene->mRoot = Kit::Clip::Create("_root", location->mScene);
@@ -76,6 +77,7 @@ struct World {
     Kit::SetCurrentGame(game.get());
   }
   ~World() {
+    Kit::cTooltip::sFont = nullptr;
     Kit::SetCurrentGame(nullptr);
     manager.RemoveWidget(game.get());
   }
@@ -120,6 +122,8 @@ struct World {
   std::shared_ptr<KitTest::SeededResourceManager> resources =
       std::make_shared<KitTest::SeededResourceManager>();
   std::shared_ptr<Cursors> cursors = std::make_shared<Cursors>();
+  // Every character 8 wide, lines 20 apart.
+  KitTest::FixedMetricsFont font{8.0f, 20.0f};
   WidgetTest::FakeHost host;
   Kit::WidgetManager manager{&host};
   std::shared_ptr<Game> game;
