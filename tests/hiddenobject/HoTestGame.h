@@ -60,6 +60,7 @@ struct World {
   World() {
     registry.mApplication = app;
     registry.mResourceManager = resources;
+    Kit::gResourceManager = resources;
     registry.mCursorManager = cursors;
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});
     game = std::make_shared<Game>();
@@ -78,6 +79,7 @@ struct World {
   }
   ~World() {
     Kit::cTooltip::sFont = nullptr;
+    Kit::gResourceManager.reset();
     Kit::SetCurrentGame(nullptr);
     manager.RemoveWidget(game.get());
   }
