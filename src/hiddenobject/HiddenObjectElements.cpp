@@ -1,9 +1,9 @@
 // "HoItem" and "item" in the scene of a hidden-object location: the scene
 // system makes the element's clip as it does everywhere; when the scene
-// being loaded is the current location of the running take-and-use game,
-// that game then makes the item shown by the clip (and, for "HoItem", the
-// object to find). In any other scene, a hotel's included, the clip is all
-// the element makes.
+// being loaded is the location the running take-and-use game loads, the
+// element also goes to that game, which makes the item its clip shows (and,
+// for "HoItem", the object to find) once the scene's clip tree is whole. In
+// any other scene, a hotel's included, the clip is all the element makes.
 
 #include "hiddenobject/HiddenObjectElements.h"
 
@@ -21,15 +21,17 @@ TakeUseGamesBase* OwnerOf(const Scene& scene) {
   return game != nullptr && game->OwnsScene(scene) ? game : nullptr;
 }
 
-// The item's clip is the element's: its parent's path and its own name.
-std::string ParentPath(const ClipBase::Ptr& parent) {
-  return parent ? parent->GetFullPath() : std::string("_root");
-}
-
-void RecordListName(Scene& scene, const std::string& listName) {
-  const auto var = std::make_shared<sVar>(listName);
-  scene.mVars["HO_LIST_NAME"] = var;
-  scene.mVarList.push_back(var);
+// The element's picture lies in the location; its found form (or the same
+// picture) serves in the inventory and in slots.
+Scene::sItemParams HiddenItemParams(const HoItemAttributes& attributes) {
+  Scene::sItemParams params;
+  params.mLay = attributes.mPath;
+  params.mIcon = attributes.mUnhiddenImg.empty() ? attributes.mPath : attributes.mUnhiddenImg;
+  params.mTex = params.mIcon;
+  params.mPickSound = attributes.mPickUpSnd;
+  params.mHint = attributes.mHintID;
+  params.mGlimmering = true;
+  return params;
 }
 
 void BuildLocationHoItem(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent) {
@@ -38,16 +40,14 @@ void BuildLocationHoItem(Scene& scene, const XMLElement& element, const ClipBase
   if (game == nullptr) return;
   HoItemAttributes attributes;
   ReadHoItemAttributes(element, attributes);
-  Scene::sItemParams params;
-  params.mLay = attributes.mPath;
-  params.mIcon = attributes.mUnhiddenImg.empty() ? attributes.mPath : attributes.mUnhiddenImg;
-  params.mTex = params.mIcon;
-  params.mPickSound = attributes.mPickUpSnd;
-  params.mHint = attributes.mHintID;
-  params.mGlimmering = true;
-  RecordListName(scene, attributes.mHoList);
-  game->CreateHoItem(params, attributes.mName, ParentPath(parent), attributes.mHoList,
-                     attributes.mInvNameID);
+  TakeUseGamesBase::sSceneElement pending;
+  pending.mHidden = true;
+  pending.mName = attributes.mName;
+  pending.mListName = attributes.mHoList;
+  pending.mDisplayText = attributes.mInvNameID;
+  pending.mParams = HiddenItemParams(attributes);
+  pending.mParent = parent;
+  game->QueueSceneElement(std::move(pending));
 }
 
 void BuildLocationItem(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent) {
@@ -56,9 +56,12 @@ void BuildLocationItem(Scene& scene, const XMLElement& element, const ClipBase::
   if (game == nullptr) return;
   ItemAttributes attributes;
   ReadItemAttributes(element, attributes);
-  const std::shared_ptr<Item> item =
-      game->CreateItem(attributes.mName, attributes.mType, attributes.mDef, ParentPath(parent));
-  game->AddObject(item, true);
+  TakeUseGamesBase::sSceneElement pending;
+  pending.mName = attributes.mName;
+  pending.mType = attributes.mType;
+  pending.mTemplate = attributes.mDef;
+  pending.mParent = parent;
+  game->QueueSceneElement(std::move(pending));
 }
 
 }  // namespace

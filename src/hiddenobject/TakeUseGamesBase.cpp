@@ -37,6 +37,33 @@ std::shared_ptr<Scene> TakeUseGamesBase::GetCurrentScene() const {
   return mCurrentSubGame ? mCurrentSubGame->mScene : nullptr;
 }
 
+bool TakeUseGamesBase::LoadLocation(const std::shared_ptr<sSubGame>& subGame,
+                                    const std::string& path) {
+  if (!subGame || !subGame->mScene) return false;
+  SetCurrentSubGame(subGame);
+  mPendingElements.clear();
+  const bool loaded = subGame->mScene->LoadSceneFile(path);
+  const std::vector<sSceneElement> elements = std::move(mPendingElements);
+  mPendingElements.clear();
+  for (const sSceneElement& element : elements) MakeSceneElement(element);
+  return loaded;
+}
+
+void TakeUseGamesBase::MakeSceneElement(const sSceneElement& element) {
+  const std::string parentPath = element.mParent ? element.mParent->GetFullPath() : "_root";
+  if (!element.mHidden) {
+    AddObject(CreateItem(element.mName, element.mType, element.mTemplate, parentPath), true);
+    return;
+  }
+  if (mScene != nullptr) {
+    // Where a concrete game finds the running search's list.
+    const auto var = std::make_shared<sVar>(element.mListName);
+    mScene->mVars["HO_LIST_NAME"] = var;
+    mScene->mVarList.push_back(var);
+  }
+  CreateHoItem(element.mParams, element.mName, parentPath, element.mListName, element.mDisplayText);
+}
+
 bool TakeUseGamesBase::OwnsScene(const Scene& scene) const {
   return mCurrentSubGame && mCurrentSubGame->mScene.get() == &scene;
 }

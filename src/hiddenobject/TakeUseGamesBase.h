@@ -47,6 +47,19 @@ class TakeUseGamesBase : public Widget,
     std::array<bool, 5> mFlags{};
   };
 
+  // An "item" or "HoItem" element of a location scene, kept until the
+  // scene's clip tree is whole: its clip's path is known only then.
+  struct sSceneElement {
+    bool mHidden = false;
+    std::string mName;
+    std::string mType;
+    std::string mTemplate;
+    std::string mListName;
+    std::string mDisplayText;
+    Scene::sItemParams mParams;
+    ClipBase::Ptr mParent;
+  };
+
   // The done flags conditions of hints read, by hint index.
   static constexpr int kHintFlagCount = 4096;
 
@@ -70,9 +83,13 @@ class TakeUseGamesBase : public Widget,
   void SetCurrentSubGame(const std::shared_ptr<sSubGame>& subGame);
   const std::shared_ptr<sSubGame>& GetCurrentSubGame() const { return mCurrentSubGame; }
   std::shared_ptr<Scene> GetCurrentScene() const;
+  // Makes the location current and loads its scene file; then makes the
+  // items and hidden objects of its elements, in file order.
+  bool LoadLocation(const std::shared_ptr<sSubGame>& subGame, const std::string& path);
   // Whether a scene being loaded is this game's location (its items and
   // hidden objects are then made by the game).
   bool OwnsScene(const Scene& scene) const;
+  void QueueSceneElement(sSceneElement element) { mPendingElements.push_back(std::move(element)); }
 
   std::shared_ptr<HiddenObjectsList> FindHiddenObjectsList(const std::string& name) const;
   void SetHiddenObjectsActive(bool active);
@@ -113,6 +130,9 @@ class TakeUseGamesBase : public Widget,
 
  private:
   std::shared_ptr<HiddenObjectsList> MakeShownList(const std::string& listName);
+  void MakeSceneElement(const sSceneElement& element);
+
+  std::vector<sSceneElement> mPendingElements;
 
   IFont* mGameFont = nullptr;
 };
