@@ -39,23 +39,15 @@ int ComputedDisplayTime(const std::string& textId) {
   return std::clamp(time, 3, 600);
 }
 
-// A dotted name below the scene's root; a path that names its section
-// ("_root." or "_library.") is taken as it is.
-ClipBase::Ptr FindClip(Scene* scene, const std::string& name) {
-  if (scene == nullptr || name.empty()) return nullptr;
-  if (ClipBase::Ptr clip = scene->GetClip(name)) return clip;
-  return scene->GetClip("_root." + name);
-}
-
 std::shared_ptr<HGE::hgeParticleSystem> FindParticleSystem(Scene* scene, const std::string& name) {
-  const ClipBase::Ptr clip = FindClip(scene, name);
+  const ClipBase::Ptr clip = GamesBase::FindClip(scene, name);
   if (!clip) return nullptr;
   const auto controler = std::dynamic_pointer_cast<TParticleControler>(clip->GetContent());
   return controler ? controler->GetParticleSystem() : nullptr;
 }
 
 std::shared_ptr<TFaderInf> FindFader(Scene* scene, const std::string& name) {
-  const ClipBase::Ptr clip = FindClip(scene, name);
+  const ClipBase::Ptr clip = GamesBase::FindClip(scene, name);
   return clip ? std::dynamic_pointer_cast<TFaderInf>(clip->GetContent()) : nullptr;
 }
 
@@ -281,6 +273,12 @@ std::shared_ptr<TCommand> GamesBase::MoveTransform(std::shared_ptr<TTransform> t
       delay);
   command->mSaveable = saveable;
   return command;
+}
+
+ClipBase::Ptr GamesBase::FindClip(Scene* scene, const std::string& name) {
+  if (scene == nullptr || name.empty()) return nullptr;
+  if (ClipBase::Ptr clip = scene->GetClip(name)) return clip;
+  return scene->GetClip("_root." + name);
 }
 
 bool GamesBase::EnableImage(Scene* scene, const std::string& name, const bool enable) {

@@ -16,6 +16,7 @@ class hgeParticleSystem;
 namespace Kit {
 
 class ButtonEx;
+class ClipBase;
 class HiddenObjectsList;
 class Scene;
 class TFaderInf;
@@ -103,6 +104,9 @@ class GamesBase {
   // The scene controls; each answers false (or empty) for a null or gone
   // scene or an empty name. The A forms work on mScene, the B forms on the
   // given scene, the NR forms drop the result.
+  // A dotted name below the scene's root; a path that names its section
+  // ("_root." or "_library.") is taken as it is.
+  static std::shared_ptr<ClipBase> FindClip(Scene* scene, const std::string& name);
   static bool EnableImage(Scene* scene, const std::string& name, bool enable);
   static std::shared_ptr<TFaderInf> StartFader(Scene* scene, const std::string& name, float time,
                                                bool fadeInLoop);

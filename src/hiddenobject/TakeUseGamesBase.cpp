@@ -1,9 +1,19 @@
 #include "hiddenobject/TakeUseGamesBase.h"
 
+#include "hiddenobject/ActiveObject.h"
 #include "hiddenobject/HiddenObjectsList.h"
+#include "hiddenobject/Hints.h"
 #include "hiddenobject/Item.h"
 #include "hiddenobject/ObjectsContainer.h"
+#include "animation/MotionControlers.h"
+#include "animation/NamedUpdate.h"
+#include "animation/Path.h"
+#include "animation/TParticleControler.h"
 #include "clip/ClipBase.h"
+#include "hiddenobject/ScreenList.h"
+#include "particles/hgeParticleSystem.h"
+#include "app/core/IApplication.h"
+#include "app/core/IZoomManager.h"
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/GameStatsCollector.h"
 #include "profile/PlayerProfile.h"
@@ -13,9 +23,12 @@
 #include "Renderer/Image.h"
 #include "app/core/System.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace Kit {
 
-TakeUseGamesBase::TakeUseGamesBase() = default;
+TakeUseGamesBase::TakeUseGamesBase() { mScreenList = std::make_shared<cScreenList>(this); }
 TakeUseGamesBase::~TakeUseGamesBase() = default;
 
 void TakeUseGamesBase::AddWidget(Widget* widget, WidgetContainer* container) {
@@ -202,6 +215,117 @@ std::shared_ptr<ButtonEx> TakeUseGamesBase::CreateHintButton(const char* normal,
   }
   AddWidget(button.get(), GetWidgetManager());
   return button;
+}
+
+std::shared_ptr<TakeUseGamesBase::cHintBase> TakeUseGamesBase::GetHint(const int index) const {
+  if (index < 0 || index >= static_cast<int>(mHints.size())) return nullptr;
+  return mHints[static_cast<std::size_t>(index)];
+}
+
+void TakeUseGamesBase::SetUpScreenButtons(const bool recreate) {
+  const std::shared_ptr<IApplication> app = System::GetApplication();
+  const int width = app ? app->GetWidth() : 1024;
+  const int height = app ? app->GetHeight() : 768;
+  for (std::size_t i = 0; i < mScreenButtons.size(); ++i) {
+    std::shared_ptr<ButtonEx>& button = mScreenButtons[i];
+    if (button && !recreate) continue;
+    if (button && button->GetParent() != nullptr) button->GetParent()->RemoveWidget(button.get());
+    button = CreateHintButton(nullptr, nullptr, nullptr, 0);
+  }
+  for (std::size_t i = 0; i < mScreenButtons.size(); ++i) {
+    ButtonEx& button = *mScreenButtons[i];
+    if (i == 1) {
+      button.ResizeButton(static_cast<int>(mTooltipRect.x), static_cast<int>(mTooltipRect.y),
+                          static_cast<int>(mTooltipRect.w), static_cast<int>(mTooltipRect.h));
+      button.SetTransformInput(true);
+    } else {
+      button.ResizeButton(0, 0, width, height);
+    }
+    if (i == 3) button.SetLeftReleaseFunction([this] { OnScreenButtonReleased(); });
+    button.SetVisible(false);
+    button.mMarkedForHits = true;
+    if (WidgetManager* const manager = GetWidgetManager()) manager->BringToFront(&button);
+  }
+  if (!mMajorHintScreen) {
+    mMajorHintScreen = std::make_shared<cFadingSceneScreen>(*this, nullptr, -1.0f);
+    AddScreen("MajorHint", mMajorHintScreen);
+    mMajorHintScreen->Init();
+  }
+  // The named screens stay above the screen buttons.
+  if (mScreenList) RaiseAll(mScreenList->GetScreens());
+}
+
+void TakeUseGamesBase::ShowHintEffect(const std::string& particleId, const float x, const float y) {
+  if (const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager()) zoom->ZoomTo(x, y, 0.5f);
+  const ClipBase::Ptr clip = CreateEffectClip(particleId, x - 10.0f, y);
+  if (!clip) return;
+  // Half circles that widen outward from the point.
+  static constexpr float kArcs[8][4] = {
+      {10, 0, 180, 40},  {20, 180, 180, 80},  {30, 0, 180, 120}, {40, 180, 180, 160},
+      {50, 0, 180, 200}, {50, 180, 180, 200}, {60, 0, 180, 240}, {60, 180, 180, 240},
+  };
+  const auto walker = std::make_shared<PathWalker>(clip);
+  for (const auto& arc : kArcs) walker->AddCirclePath(CirclePath(arc[0], arc[1], arc[2], arc[3]));
+  PathWalker::Start(walker, mCommandManager, 0.0f);
+}
+
+std::shared_ptr<HGE::hgeParticleSystem> TakeUseGamesBase::ShowOrbitEffect(
+    const std::string& particleId, const float x, const float y, const float radius,
+    const float speed, const float turns, const bool rotate, const bool absolute) {
+  const ClipBase::Ptr clip = CreateEffectClip(particleId, x - radius, y);
+  if (!clip) return nullptr;
+  clip->SetDrawAbsolute(absolute);
+  const auto walker = std::make_shared<PathWalker>(clip);
+  walker->AddCirclePath(CirclePath(radius, 0.0f, 360.0f * turns, speed));
+  PathWalker::Start(walker, mCommandManager, 0.0f);
+  if (rotate) {
+    const auto turner = std::make_shared<cRotationControler>();
+    turner->mSpeed = -(speed / radius) * 180.0f / static_cast<float>(M_PI);
+    turner->mTarget = clip->GetTransformPtr();
+    mCommandManager.AddUpdateCommand(
+        BindNamedUpdate("cRotationControler::mUpdate", turner, &cRotationControler::mUpdate),
+        walker->GetTotalDuration(), 0.0f);
+  }
+  const auto controler = std::dynamic_pointer_cast<TParticleControler>(clip->GetContent());
+  return controler ? controler->GetParticleSystem() : nullptr;
+}
+
+ClipBase::Ptr TakeUseGamesBase::CreateEffectClip(const std::string& particleId, const float x,
+                                                 const float y) {
+  const std::shared_ptr<Scene> scene = GetCurrentScene();
+  const std::shared_ptr<HGE::hgeParticleSystem> system = GetParticleSystemAt(particleId, x, y);
+  if (!scene || !scene->mRoot || !system) return nullptr;
+  const ClipBase::Ptr root = scene->mRoot;
+  const ClipBase::Ptr clip =
+      root->AddChild(std::make_shared<TParticleControler>(system, false), particleId);
+  if (!clip) return nullptr;
+  clip->SetAbsolutePosition(x, y);
+  const float lifetime = system->GetMaxDuration();
+  if (lifetime < FLT_MAX) {
+    const std::weak_ptr<ClipBase> weakRoot = root;
+    const std::weak_ptr<ClipBase> weakClip = clip;
+    mCommandManager.AddCommand(
+        [weakRoot, weakClip] {
+          const ClipBase::Ptr parent = weakRoot.lock();
+          const ClipBase::Ptr child = weakClip.lock();
+          if (parent && child) parent->RemoveChild(child);
+        },
+        0.0f, lifetime);
+  }
+  return clip;
+}
+
+void TakeUseGamesBase::mEnableArrow(std::string name, const bool enable, Scene* scene) {
+  if (scene == nullptr || name.empty()) return;
+  if (const ClipBase::Ptr over = FindClip(scene, name + ".OVER")) over->SetVisible(enable);
+  if (const ClipBase::Ptr out = FindClip(scene, name + ".OUT")) out->SetVisible(!enable);
+}
+
+void TakeUseGamesBase::BindArrowToObject(const std::shared_ptr<ActiveObject>& object,
+                                         const std::string& name, Scene* scene) {
+  if (!object || name.empty() || scene == nullptr) return;
+  object->mEnterHook = [this, name, scene] { mEnableArrow(name, true, scene); };
+  object->mLeaveHook = [this, name, scene] { mEnableArrow(name, false, scene); };
 }
 
 }  // namespace Kit

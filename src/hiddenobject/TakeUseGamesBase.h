@@ -63,6 +63,18 @@ class TakeUseGamesBase : public Widget,
   // The done flags conditions of hints read, by hint index.
   static constexpr int kHintFlagCount = 4096;
 
+  // Hints: one thing the player still has to do in a location, and the
+  // conditions over other hints' done flags that make it available.
+  class HintCondition;
+  struct SharedCnd {
+    std::shared_ptr<HintCondition> mCondition;
+  };
+  class cHintBase;
+  class cPickHint;
+  class cClickHint;
+  class cUseHint;
+  class cLocationHint;
+
   TakeUseGamesBase();
   ~TakeUseGamesBase() override;
 
@@ -119,6 +131,29 @@ class TakeUseGamesBase : public Widget,
   // testing hits against its image's pixels.
   std::shared_ptr<ButtonEx> CreateHintButton(const char* normal, const char* over, const char* down,
                                              int id);
+  // The five invisible screen buttons and the "MajorHint" screen, kept
+  // below the named screens.
+  void SetUpScreenButtons(bool recreate);
+  void UpdateMajorHint(bool rebuild) override { SetUpScreenButtons(rebuild); }
+  // Released when the player lets go anywhere on the screen.
+  virtual void OnScreenButtonReleased() {}
+
+  // Empty for an index outside the list.
+  std::shared_ptr<cHintBase> GetHint(int index) const;
+  // Zooms towards the point and lets the effect spiral outward from it.
+  void ShowHintEffect(const std::string& particleId, float x, float y);
+  // The effect circles the point; answers its particle system.
+  std::shared_ptr<HGE::hgeParticleSystem> ShowOrbitEffect(const std::string& particleId, float x,
+                                                          float y, float radius, float speed,
+                                                          float turns, bool rotate, bool absolute);
+  // A clip of the location's root showing the effect until it has died out.
+  ClipBase::Ptr CreateEffectClip(const std::string& particleId, float x, float y);
+  // Registered as "TakeUseGamesBase::mEnableArrow": shows "<name>.OVER"
+  // and hides "<name>.OUT", or the reverse.
+  void mEnableArrow(std::string name, bool enable, Scene* scene);
+  // The object's hover hooks light the arrow of that name.
+  void BindArrowToObject(const std::shared_ptr<ActiveObject>& object, const std::string& name,
+                         Scene* scene);
 
   std::vector<Widget*> mWidgets;
   std::shared_ptr<sSubGame> mCurrentSubGame;
@@ -127,6 +162,10 @@ class TakeUseGamesBase : public Widget,
   bool mHoActive = false;
   std::string mHoListName;
   std::array<bool, kHintFlagCount> mHintDone{};
+  std::vector<std::shared_ptr<cHintBase>> mHints;
+  // The second one lies over the message panel's rectangle.
+  std::array<std::shared_ptr<ButtonEx>, 5> mScreenButtons;
+  std::shared_ptr<cFadingSceneScreen> mMajorHintScreen;
 
  private:
   std::shared_ptr<HiddenObjectsList> MakeShownList(const std::string& listName);
