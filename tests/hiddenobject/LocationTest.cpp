@@ -143,6 +143,8 @@ TEST_F(LocationTest, APlayerFindsEveryObjectAndUsesTheKeyInTheLock) {
   ASSERT_TRUE(world.game->LoadLocation(world.location, Fixture()));
   const std::shared_ptr<HiddenObjectsList> list = world.game->mActiveHoList;
   ASSERT_TRUE(list);
+  // The game lays its screen buttons out before play starts.
+  world.game->SetUpScreenButtons(false);
   list->Begin();
   bool completed = false;
   list->mOnComplete = [&] { completed = true; };

@@ -46,6 +46,9 @@ TEST(ScreenListTest, ANullScreenRegistersNothing) {
 TEST(ScreenListTest, TheGameAddsScreensOnlyThroughAList) {
   HoTest::World world;
   const auto screen = std::make_shared<CountingScreen>(*world.game);
+  // The take-and-use game keeps a list from its construction.
+  ASSERT_TRUE(world.game->mScreenList);
+  world.game->mScreenList.reset();
   EXPECT_FALSE(world.game->AddScreen("MajorHint", screen));
   world.game->mScreenList = std::make_shared<Kit::cScreenList>(world.game.get());
   EXPECT_EQ(world.game->AddScreen("MajorHint", screen), screen);
