@@ -272,6 +272,10 @@ std::shared_ptr<TCommand> GamesBase::MoveTransform(std::shared_ptr<TTransform> t
       BindNamedUpdate("cMoveControler::mUpdate", controler, &cMoveControler::mUpdate), duration,
       delay);
   command->mSaveable = saveable;
+  // Kept with the running commands, so that the mover can cancel it.
+  mRunningCommands.push_back(command);
+  const std::weak_ptr<TCommand> weak = command;
+  command->AddFinishCallback([this, weak] { DropCommand(weak); });
   return command;
 }
 
