@@ -1,5 +1,7 @@
 #include "hiddenobject/HiddenObjectsList.h"
 
+#include "hiddenobject/HiddenObjectConstants.h"
+
 #include "hiddenobject/Item.h"
 #include "hiddenobject/TakeUseGamesBase.h"
 #include "graphics/Graphics.h"
@@ -77,7 +79,7 @@ void HiddenObjectsList::Begin() {
   if (mScene.expired() && game) mScene = game->GetCurrentScene();
   mShown = true;
   if (!game) return;
-  game->PlaySound("SND_COMMON_HO_FINISH", 0, 1.0f, 0, 0.0f, 0);
+  game->PlaySound(kSndCommonHoFinish, 0, 1.0f, 0, 0.0f, 0);
   game->StartTimer(mName);
 }
 
@@ -91,7 +93,7 @@ void HiddenObjectsList::End(const bool completed) {
     mOnComplete();
   }
   if (!game) return;
-  if (completed) game->PlaySound("SND_COMMON_HO_START", 0, 1.0f, 0, 0.0f, 0);
+  if (completed) game->PlaySound(kSndCommonHoStart, 0, 1.0f, 0, 0.0f, 0);
   game->RecordStat(completed, game->StopTimer(mName));
 }
 

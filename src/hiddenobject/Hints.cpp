@@ -1,15 +1,13 @@
 #include "hiddenobject/Hints.h"
 
+#include "hiddenobject/HiddenObjectConstants.h"
+
 #include "hiddenobject/Inventory.h"
 #include "hiddenobject/Item.h"
 
 namespace Kit {
 
 namespace {
-
-constexpr const char* kHintPick = "PARTICLE_COMMON_HINT_PICK";
-constexpr const char* kHint = "PARTICLE_COMMON_HINT";
-constexpr const char* kHintOnInventory = "PARTICLE_COMMON_HINT_ON_INVENTORY";
 
 // Walks the objects of one name in table order.
 template <class Visit>
@@ -86,7 +84,7 @@ bool TakeUseGamesBase::cPickHint::Show() {
   });
   if (found == nullptr) return false;
   const KitVector2 at = found->GetWorldPosition();
-  game->ShowHintEffect(kHintPick, at.x, at.y);
+  game->ShowHintEffect(kParticleCommonHintPick, at.x, at.y);
   return true;
 }
 
@@ -95,7 +93,7 @@ bool TakeUseGamesBase::cClickHint::Show() {
   BaseObject* const found = FindObjectIndex(mName).Get();
   if (found == nullptr || !found->mActive) return false;
   const KitVector2 at = found->GetWorldPosition();
-  mGame.lock()->ShowHintEffect(kHint, at.x, at.y);
+  mGame.lock()->ShowHintEffect(kParticleCommonHint, at.x, at.y);
   return true;
 }
 
@@ -113,9 +111,10 @@ bool TakeUseGamesBase::cUseHint::Show() {
   if (target == nullptr) return true;
   if (!target->mActive) return false;
   const KitVector2 from = item->GetWorldPosition();
-  game->ShowOrbitEffect(kHintOnInventory, from.x, from.y, 35.0f, 100.0f, 3.0f, false, true);
+  game->ShowOrbitEffect(kParticleCommonHintOnInventory, from.x, from.y, 35.0f, 100.0f, 3.0f, false,
+                        true);
   const KitVector2 to = target->GetWorldPosition();
-  game->ShowHintEffect(kHint, to.x, to.y);
+  game->ShowHintEffect(kParticleCommonHint, to.x, to.y);
   return true;
 }
 
@@ -136,7 +135,7 @@ bool TakeUseGamesBase::cLocationHint::Show() {
   if (!workLeft) return false;
   if (BaseObject* const way = FindObjectIndex(mName).Get()) {
     const KitVector2 at = way->GetWorldPosition();
-    game->ShowHintEffect(kHint, at.x, at.y);
+    game->ShowHintEffect(kParticleCommonHint, at.x, at.y);
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "hiddenobject/Inventory.h"
 
+#include "hiddenobject/HiddenObjectConstants.h"
+
 #include "hiddenobject/Item.h"
 #include "hiddenobject/TakeUseGamesBase.h"
 #include "hiddenobject/ZoomMapping.h"
@@ -30,7 +32,7 @@ void Inventory::SetWorldTransform(const KitTransform2D& world) {
 
 void Inventory::OnItemEnter(Item* item) {
   if (!mActive || item == nullptr || !item->mMouseEnabled) return;
-  if (item->mGame != nullptr) item->mGame->PlaySound("SND_COMMON_GUI_OVER", 0, 1.0f, 0, 0.0f, 0);
+  if (item->mGame != nullptr) item->mGame->PlaySound(kSndCommonGuiOver, 0, 1.0f, 0, 0.0f, 0);
 }
 
 int Inventory::FindGroupFor(const Item& item) const {
