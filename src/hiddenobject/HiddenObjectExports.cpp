@@ -5,40 +5,24 @@
 
 #include "hiddenobject/HiddenObjectExports.h"
 
-#include "hiddenobject/ActiveObject.h"
-#include "hiddenobject/HiddenObjectsList.h"
-#include "hiddenobject/Hints.h"
-#include "hiddenobject/Inventory.h"
-#include "hiddenobject/Item.h"
-#include "hiddenobject/ItemConditions.h"
-#include "hiddenobject/ItemSlot.h"
-#include "hiddenobject/MinigamePointer.h"
-#include "hiddenobject/ObjectsContainer.h"
+#include "hiddenobject/HiddenObjectExportKeys.h"
+#include "hiddenobject/SavedConditions.h"
 
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/extended_type_info_typeid.hpp>
 #include <boost/serialization/singleton.hpp>
 
-BOOST_CLASS_EXPORT_KEY2(Kit::BaseObject, "BaseObject")
-BOOST_CLASS_EXPORT_KEY2(Kit::BaseObject::BaseRenderDelegate, "BaseObject::BaseRenderDelegate")
-BOOST_CLASS_EXPORT_KEY2(Kit::ActiveObject, "ActiveObject")
-BOOST_CLASS_EXPORT_KEY2(Kit::Item, "Item")
-BOOST_CLASS_EXPORT_KEY2(Kit::ItemSlot, "ItemSlot")
-BOOST_CLASS_EXPORT_KEY2(Kit::Inventory, "Inventory")
-BOOST_CLASS_EXPORT_KEY2(Kit::ItemStringCondition, "ItemStringCondition")
-BOOST_CLASS_EXPORT_KEY2(Kit::ItemNameCondition, "ItemNameCondition")
-BOOST_CLASS_EXPORT_KEY2(Kit::ItemTypeCondition, "ItemTypeCondition")
-BOOST_CLASS_EXPORT_KEY2(Kit::HiddenObjectsList, "HiddenObjectsList")
-BOOST_CLASS_EXPORT_KEY2(Kit::MinigamePointer, "MinigamePointer")
-BOOST_CLASS_EXPORT_KEY2(Kit::ObjectsContainer, "ObjectsContainer")
-BOOST_CLASS_EXPORT_KEY2(Kit::TakeUseGamesBase::cPickHint, "TakeUseGamesBase::cPickHint")
-BOOST_CLASS_EXPORT_KEY2(Kit::TakeUseGamesBase::cClickHint, "TakeUseGamesBase::cClickHint")
-BOOST_CLASS_EXPORT_KEY2(Kit::TakeUseGamesBase::cUseHint, "TakeUseGamesBase::cUseHint")
-BOOST_CLASS_EXPORT_KEY2(Kit::TakeUseGamesBase::cLocationHint, "TakeUseGamesBase::cLocationHint")
-BOOST_CLASS_EXPORT_KEY2(RequiredHint, "RequiredHint")
-BOOST_CLASS_EXPORT_KEY2(HintNeg, "HintNeg")
-BOOST_CLASS_EXPORT_KEY2(And, "And")
-BOOST_CLASS_EXPORT_KEY2(Or, "Or")
+// The classes whose saved layouts are built: reached through a pointer to
+// their base, they are written and read under their keys.
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ItemStringCondition)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ItemNameCondition)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ItemTypeCondition)
+BOOST_CLASS_EXPORT_IMPLEMENT(RequiredHint)
+BOOST_CLASS_EXPORT_IMPLEMENT(HintNeg)
+BOOST_CLASS_EXPORT_IMPLEMENT(And)
+BOOST_CLASS_EXPORT_IMPLEMENT(Or)
 
 namespace Kit {
 

@@ -11,10 +11,8 @@ namespace Kit {
 // share and that never change once made.
 class TakeUseGamesBase::HintCondition {
  public:
+  virtual ~HintCondition() = default;
   virtual bool Evaluate(const bool* done) = 0;
-
- protected:
-  ~HintCondition() = default;
 };
 
 // One thing to do in one location. A matching pick, click or use counts
