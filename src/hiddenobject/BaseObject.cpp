@@ -82,13 +82,6 @@ BaseObject::~BaseObject() {
   ReleaseButton();
 }
 
-bool BaseObject::ClaimTableEntry(const int index) {
-  if (!InTable(index) || gObjects[static_cast<std::size_t>(index)] != nullptr) return false;
-  gObjects[static_cast<std::size_t>(index)] = this;
-  mIndex = index;
-  return true;
-}
-
 void BaseObject::Draw(Graphics* g, const KitTransform2D&) {
   if (!mDrawnByContainer) DrawObject(g);
 }

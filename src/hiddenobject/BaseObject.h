@@ -147,9 +147,6 @@ class BaseObject : public TRenderable {
   void UpdateButtonEnabled();
   // Moves the button so that it is centred on (x, y), with integer halves.
   void CentreButtonOn(float x, float y);
-  // Takes the entry at index for this object; false when it is taken or
-  // outside the table.
-  bool ClaimTableEntry(int index);
   void BindButtonCallbacks();
 };
 

@@ -197,3 +197,33 @@ TEST_F(ItemTest, HoverTextIsShownOnlyOutsideTheHandAndReportedToTheContainer) {
   key->OnMouseLeave();
   EXPECT_TRUE(key->mHovered);
 }
+
+TEST_F(ItemTest, ACarriedItemIsDrawnThroughTheGuiGraphicsWhereThePointerIs) {
+  // Zoomed in on the middle half: a window point (x, y) is the game point
+  // (256 + x / 2, 192 + y / 2).
+  const auto zoom = std::make_shared<Kit::WinZoomManager>();
+  zoom->Init(1024, 768);
+  zoom->SetWindowSize(1024, 768, false);
+  zoom->SetView({{256.0, 192.0, 512.0, 384.0}, {0.0, 0.0, 1024.0, 768.0}});
+  zoom->Refresh();
+  zoom->SetZoom(1.0);
+  zoom->Refresh();
+  world.registry.mZoomManager = zoom;
+  key->SetState(Item::kInHand);
+  key->MoveTo(100.0f, 50.0f);
+  key->mScale = 2.0f;
+
+  Kit::GuiGraphics given;
+  const std::shared_ptr<Kit::GuiGraphics> gui = Kit::GetGuiGraphics(given);
+  gui->Clear();
+  key->DrawObject(&given);
+  EXPECT_TRUE(given.GetRecords().empty());
+  ASSERT_EQ(gui->GetRecords().size(), 1u);
+  const Kit::GuiDrawRecord& picture = gui->GetRecords()[0];
+  EXPECT_EQ(picture.mImage, world.resources->GetImagePtr("Key_ICON"));
+  EXPECT_NEAR(picture.mMatrix.At(0, 0), 2.0f, 1e-5);
+  EXPECT_NEAR(picture.mMatrix.At(2, 0), 306.0f, 1e-3);
+  EXPECT_NEAR(picture.mMatrix.At(2, 1), 217.0f, 1e-3);
+  gui->Clear();
+  world.registry.mZoomManager.reset();
+}
