@@ -29,7 +29,16 @@
 namespace Kit {
 
 TakeUseGamesBase::TakeUseGamesBase() { mScreenList = std::make_shared<cScreenList>(this); }
-TakeUseGamesBase::~TakeUseGamesBase() = default;
+TakeUseGamesBase::~TakeUseGamesBase() {
+  // The widget manager holds the game's own buttons by plain pointers.
+  for (const std::shared_ptr<ButtonEx>& button : mScreenButtons) {
+    if (button && button->GetParent() != nullptr) button->GetParent()->RemoveWidget(button.get());
+  }
+  if (!mMajorHintScreen) return;
+  for (const std::shared_ptr<Widget>& widget : mMajorHintScreen->mScreenWidgets) {
+    if (widget->GetParent() != nullptr) widget->GetParent()->RemoveWidget(widget.get());
+  }
+}
 
 void TakeUseGamesBase::AddWidget(Widget* widget, WidgetContainer* container) {
   if (widget == nullptr || container == nullptr) return;

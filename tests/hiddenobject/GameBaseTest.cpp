@@ -133,3 +133,12 @@ TEST_F(GameBaseTest, PlacingAtAClipAtTheOriginChangesNothing) {
   world.game->SetCurrentSubGame(nullptr);
   EXPECT_FALSE(world.game->AddObject(key, true));
 }
+
+TEST_F(GameBaseTest, AGameTakesItsScreenButtonsWithItWhenItGoes) {
+  world.game->SetUpScreenButtons(false);
+  const std::size_t withButtons = world.manager.GetWidgets().size();
+  EXPECT_EQ(withButtons, 7u);
+  world.manager.RemoveWidget(world.game.get());
+  world.game.reset();
+  EXPECT_TRUE(world.manager.GetWidgets().empty());
+}
