@@ -201,3 +201,27 @@ TEST_F(ItemSlotTest, BlockingTheSlotBlocksItsItemAndTheSlotDrawsIt) {
   slot.reset();
   EXPECT_TRUE(key->mContainer.expired());
 }
+
+TEST_F(ItemSlotTest, TheFilterIsAskedBeforeTheConditionAndAfterTheVetoIsCleared) {
+  // Counts the items it is asked about and refuses them all.
+  class Refusing : public Kit::ItemCondition {
+   public:
+    bool Test(const std::shared_ptr<Item>&) override {
+      ++asked;
+      return false;
+    }
+    int asked = 0;
+  };
+  const auto condition = std::make_shared<Refusing>();
+  slot->mAcceptCondition = condition;
+  slot->mVeto = true;
+  slot->mAcceptFilter = [](std::shared_ptr<Item>) { return false; };
+  std::shared_ptr<Item> hand = key;
+  EXPECT_FALSE(slot->AddItem(hand));
+  EXPECT_EQ(condition->asked, 0);
+  EXPECT_FALSE(slot->mVeto);
+  slot->mAcceptFilter = [](std::shared_ptr<Item>) { return true; };
+  EXPECT_FALSE(slot->AddItem(hand));
+  EXPECT_EQ(condition->asked, 1);
+  EXPECT_EQ(hand, key);
+}
