@@ -19,7 +19,9 @@ button, so this check reads the sources and the data instead:
     ..., their ids after the last <SetDefaults idprefix>); the text tables
     (root element Dataroot) declare the text ids (<Id>).
 
-A new kind of id is one more entry in KINDS.
+A new kind of id is one more entry in KINDS. Folders of src/ whose ids
+belong to another game's data are listed, with the reason, in
+UNCHECKED_SOURCES.
 
 Usage: check_data_ids.py ROOT [DATA ...]
 ROOT holds src/ and dataGM/; each DATA is a further data folder read as
@@ -34,6 +36,13 @@ import sys
 from dataclasses import dataclass, field
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+
+# Source folders whose ids name the data of a game that plays them, not this
+# game's, with the reason. Their ids are counted and said, not checked;
+# a folder leaves this table once the game plays what it holds.
+UNCHECKED_SOURCES = {
+    "src/hiddenobject": "the game plays no hidden-object scene",
+}
 
 
 @dataclass
@@ -239,8 +248,14 @@ def main(argv):
                            os.path.join(os.path.dirname(__file__), ".."))
     data_folders = [os.path.join(root, "dataGM")] + [os.path.abspath(a) for a in argv[2:]]
     uses = []
+    unchecked = {folder: 0 for folder in UNCHECKED_SOURCES}
     for path in files_under(os.path.join(root, "src"), SOURCE_SUFFIXES):
-        uses += code_uses(path, os.path.relpath(path, root))
+        where = os.path.relpath(path, root)
+        folder = next((f for f in UNCHECKED_SOURCES if where.startswith(f + "/")), None)
+        if folder:
+            unchecked[folder] += len(code_uses(path, where))
+        else:
+            uses += code_uses(path, where)
     for folder in data_folders:
         for path in files_under(folder, (".xml",)):
             text, root_element = read_xml(path)
@@ -259,6 +274,9 @@ def main(argv):
                        f"is not declared in {use.kind.declared_in}")
             if problem not in problems:
                 problems.append(problem)
+    for folder, count in unchecked.items():
+        if count:
+            print(f"{folder}: {count} id use(s) not checked: {UNCHECKED_SOURCES[folder]}")
     for problem in problems:
         print(problem)
     if problems:
