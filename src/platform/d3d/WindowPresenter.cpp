@@ -5,13 +5,21 @@
 namespace Kit {
 
 WindowPresenter::WindowPresenter(void* window) : mWindow(static_cast<SDL_Window*>(window)) {
-  // The drivers without a screen would back the window surface with an
-  // OpenGL renderer of their own, which costs far more than the copy into
-  // plain memory that is all they need. The choice is made when a window's
+  // Left to itself, SDL backs a window surface with an OpenGL renderer on
+  // every driver that has one (X11 and Wayland too): without a GPU that is
+  // llvmpipe drawing each finished frame a second time. The surface only
+  // needs the copy into plain memory that the driver then shows, so the
+  // software devices turn that off. SDL reads the hint when a window's
   // surface is first made, so it is set before that.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+int WindowPresenter::RefreshRate() const {
+  if (!mWindow) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 WindowPresenter::~WindowPresenter() {
