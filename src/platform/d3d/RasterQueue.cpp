@@ -1,6 +1,7 @@
 #include "platform/d3d/RasterQueue.h"
 
 #include "platform/d3d/D3D9Types.h"
+#include "platform/d3d/PixelSpans.h"
 #include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/SpanSampler.h"
 
@@ -112,7 +113,7 @@ void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, con
   }
   if (st.stageCount == 0) {
     if (p.flatColor) {
-      std::fill(out, out + n, PackColor(attr));
+      FillPixels(out, n, PackColor(attr));
       for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
       return;
     }
@@ -356,11 +357,7 @@ void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n,
   if (st.alphaTest) return BlendGeneric(st, dst, src, n, hasAlpha);
   const uint32_t opaque = hasAlpha ? 0 : 0xFF000000u;
   if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)) {
-    if (opaque == 0) {
-      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-    } else {
-      for (int i = 0; i < n; ++i) dst[i] = src[i] | opaque;
-    }
+    CopyPixels(dst, src, n, opaque);
     return;
   }
   const bool over = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA;
@@ -399,7 +396,7 @@ void DrawClear(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
   const uint32_t colour = q.target.hasAlpha ? p.clearColor : (p.clearColor | 0xFF000000u);
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = q.target.pixels + static_cast<ptrdiff_t>(y) * q.target.pitchWords;
-    std::fill(row + p.rect[0], row + p.rect[2], colour);
+    FillPixels(row + p.rect[0], p.rect[2] - p.rect[0], colour);
   }
 }
 

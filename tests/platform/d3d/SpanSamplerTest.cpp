@@ -158,5 +158,50 @@ TEST(SpanSampler, EveryPathGivesTheSamePixelsOnRandomSpans) {
   EXPECT_EQ(ActiveSimdPath(), widest);
 }
 
+// Spans along one row at 1:1 and minified up to past 4:1, as images drawn
+// at or below their size give them: every path reads them as runs of
+// neighbouring texels (or copies them) and must still give the
+// texel-by-texel result, at the texture's edges too, clamped or wrapped.
+TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
+  const SimdPath widest = WidestSimdPath();
+  const struct { int w, h; } sizes[] = {{64, 4}, {256, 2}, {37, 3}, {8, 8}};
+  const float texelsPerPixel[] = {1.0f, 1.25f, 2.0f, 3.0f, 3.9f, 4.0f, 4.2f};
+  const float starts[] = {-0.2f, 0.0f, 0.37f, 0.93f};
+  for (const auto size : sizes) {
+    const std::vector<uint32_t> texels = Texels(size.w, size.h);
+    for (int mode = 0; mode < 8; ++mode) {
+      RasterSampler s;
+      s.texels = texels.data();
+      s.width = size.w;
+      s.height = size.h;
+      s.linear = (mode & 1) != 0;
+      s.wrapU = (mode & 2) != 0;
+      s.wrapV = (mode & 4) != 0;
+      for (const float step : texelsPerPixel) {
+        for (const float start : starts) {
+          const float du = step / static_cast<float>(size.w);
+          // A texel's centre (texel-aligned at 1:1), then a point between.
+          for (const float offset : {0.5f, 0.3f}) {
+            const float u = start + offset / static_cast<float>(size.w);
+            const float v = (1.0f + offset) / static_cast<float>(size.h);
+            const int n = 150;
+            const std::vector<uint32_t> want = Reference(s, u, v, du, 0.0f, n);
+            for (int path = 0; path <= static_cast<int>(widest); ++path) {
+              SetSimdPath(static_cast<SimdPath>(path));
+              std::vector<uint32_t> got(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+              SampleSpan(s, u, v, du, 0.0f, n, got.data());
+              ASSERT_EQ(got.back(), 0xDEADBEEFu) << "path " << path << " wrote past the span";
+              got.pop_back();
+              ASSERT_EQ(got, want) << "path " << path << " size " << size.w << "x" << size.h
+                                   << " mode " << mode << " step " << step << " u " << u;
+            }
+          }
+        }
+      }
+    }
+  }
+  SetSimdPath(widest);
+}
+
 }  // namespace
 }  // namespace Kit
