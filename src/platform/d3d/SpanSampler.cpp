@@ -69,6 +69,14 @@ struct Walk {
   int64_t x, y, dx, dy;
 };
 
+// A position in texels as 16.16 fixed point, rounded to the nearest 1/256
+// of a texel, the precision of the filter weights: a coordinate that
+// rounding in the attribute planes has put a hair off a texel's edge takes
+// that texel whole, as the position meant.
+inline int64_t SnapToWeight(double texels) {
+  return static_cast<int64_t>(std::floor(texels * 256.0 + 0.5)) * 256;
+}
+
 // A span that steps one whole texel a pixel along a row, with no filter
 // weight (bilinear filtering then gives the texel itself): the texels are
 // copied, a run at a time where they lie inside the row.
@@ -507,10 +515,10 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
   // Bilinear filtering reads the texels whose centres surround the sample.
   const double bias = s.linear ? 0.5 : 0.0;
   Walk p;
-  p.x = static_cast<int64_t>(std::floor((static_cast<double>(u) * w - bias) * 65536.0));
-  p.y = static_cast<int64_t>(std::floor((static_cast<double>(v) * h - bias) * 65536.0));
-  p.dx = static_cast<int64_t>(static_cast<double>(du) * w * 65536.0);
-  p.dy = static_cast<int64_t>(static_cast<double>(dv) * h * 65536.0);
+  p.x = SnapToWeight(static_cast<double>(u) * w - bias);
+  p.y = SnapToWeight(static_cast<double>(v) * h - bias);
+  p.dx = std::llround(static_cast<double>(du) * w * 65536.0);
+  p.dy = std::llround(static_cast<double>(dv) * h * 65536.0);
   const uint32_t* t = s.texels;
   const SimdPath path = ActiveSimdPath();
   // A texel-aligned span is a copy on every path; the wide filter loops

@@ -11,8 +11,8 @@ namespace Kit {
 namespace {
 
 // One texel at a time, as the device defines sampling: 16.16 coordinates in
-// texels stepped per pixel, filter weights from their bits 8..15, each row
-// filtered across and then the two rows down, rounding down at each step.
+// texels (the first rounded to 1/256 of a texel) stepped per pixel, filter weights from their
+// bits 8..15, each row filtered across and then the two rows down, rounding down at each step.
 int Wrapped(int64_t i, int size, bool wrap) {
   if (!wrap) return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
   const int64_t m = i % size;
@@ -31,11 +31,14 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
 std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float du, float dv,
                                 int n) {
   const double bias = s.linear ? 0.5 : 0.0;
-  int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * s.width - bias) * 65536.0));
-  int64_t y =
-      static_cast<int64_t>(std::floor((static_cast<double>(v) * s.height - bias) * 65536.0));
-  const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * s.width * 65536.0);
-  const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * s.height * 65536.0);
+  // Positions rounded to 1/256 of a texel, steps to 1/65536.
+  const auto snap = [](double texels) {
+    return static_cast<int64_t>(std::floor(texels * 256.0 + 0.5)) * 256;
+  };
+  int64_t x = snap(static_cast<double>(u) * s.width - bias);
+  int64_t y = snap(static_cast<double>(v) * s.height - bias);
+  const int64_t dx = std::llround(static_cast<double>(du) * s.width * 65536.0);
+  const int64_t dy = std::llround(static_cast<double>(dv) * s.height * 65536.0);
   auto at = [&](int64_t i, int64_t j) {
     return s.texels[Wrapped(j, s.height, s.wrapV) * s.width + Wrapped(i, s.width, s.wrapU)];
   };
