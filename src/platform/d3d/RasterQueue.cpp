@@ -101,27 +101,36 @@ bool IsTextureModulate(const RasterStage& s) {
   return colour && alpha;
 }
 
-// The colour of each pixel of a span before the alpha test and blending.
-void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, const float* step,
-                    int n, uint32_t* out) {
+// The colour of each pixel of a span before the alpha test and blending:
+// written to out, or, for texels taken unchanged from one run of a
+// texture's row, that run itself.
+const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float* attr,
+                               const float* step, int n, uint32_t* out) {
   if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
       IsTextureModulate(st.stages[0])) {
-    SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
-    ModulateConstant(out, n, PackColor(attr));
+    const uint32_t colour = PackColor(attr);
+    const uint32_t* run = colour == 0xFFFFFFFFu
+                              ? TexelRun(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n)
+                              : nullptr;
+    if (!run) {
+      SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
+      ModulateConstant(out, n, colour);
+      run = out;
+    }
     for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
-    return;
+    return run;
   }
   if (st.stageCount == 0) {
     if (p.flatColor) {
       FillPixels(out, n, PackColor(attr));
       for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
-      return;
+      return out;
     }
     for (int i = 0; i < n; ++i) {
       out[i] = PackColor(attr);
       for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
     }
-    return;
+    return out;
   }
   uint32_t texels[8][kChunk];
   for (int s = 0; s < st.stageCount; ++s) {
@@ -152,6 +161,7 @@ void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, con
     out[i] = current;
     for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
   }
+  return out;
 }
 
 bool AlphaPasses(uint32_t func, uint32_t a, uint32_t ref) {
@@ -384,8 +394,7 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
   uint32_t src[kChunk];
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);
-    GenerateSource(st, p, attr, step, n, src);
-    BlendSpan(st, dst + x, src, n, q.target.hasAlpha);
+    BlendSpan(st, dst + x, GenerateSource(st, p, attr, step, n, src), n, q.target.hasAlpha);
   }
 }
 
@@ -561,6 +570,22 @@ void RasterQueue::ExecuteBand(int y0, int y1) const {
   }
 }
 
+double RasterQueue::EstimatedPixels() const {
+  double pixels = 0.0;
+  for (const RasterPrim& p : prims) {
+    if (p.kind == RasterPrim::Clear) {
+      pixels += static_cast<double>(p.rect[2] - p.rect[0]) * (p.rect[3] - p.rect[1]);
+      continue;
+    }
+    const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+    const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+    const double w = std::clamp<double>(maxX - minX + 1.0, 1.0, target.width);
+    const double h = std::clamp<double>(p.maxY - p.minY + 1.0, 1.0, target.height);
+    pixels += w * h;
+  }
+  return pixels;
+}
+
 void RasterQueue::Execute() {
   if (prims.empty() || !target.pixels) {
     Clear();
@@ -573,10 +598,17 @@ void RasterQueue::Execute() {
   constexpr int kBandRows = 8;
   const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
   const int bandHeight = (height + bands - 1) / bands;
-  workers.Run(bands, [&](int band) {
-    const int y0 = band * bandHeight;
-    ExecuteBand(y0, std::min(height, y0 + bandHeight));
-  });
+  // Waking a thread costs about as much as drawing some tens of thousands
+  // of pixels: a small scene wakes few.
+  constexpr double kPixelsPerThread = 131072.0;
+  const int threads = static_cast<int>(std::min(EstimatedPixels() / kPixelsPerThread + 1.0, 64.0));
+  workers.Run(
+      bands,
+      [&](int band) {
+        const int y0 = band * bandHeight;
+        ExecuteBand(y0, std::min(height, y0 + bandHeight));
+      },
+      threads);
   Clear();
 }
 

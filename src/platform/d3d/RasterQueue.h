@@ -84,6 +84,9 @@ class RasterQueue {
   void Execute();
   // Draws the rows y0..y1-1 of every primitive (one band).
   void ExecuteBand(int y0, int y1) const;
+  // About how many pixels the recorded primitives cover (their bounding
+  // boxes'), to choose how many threads draw them.
+  double EstimatedPixels() const;
 };
 
 // Sets up the attribute planes of a triangle from its three vertices.

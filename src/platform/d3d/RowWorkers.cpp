@@ -8,8 +8,8 @@ namespace {
 
 // How long a worker waits for the next round before it sleeps, and how long
 // the caller waits for the workers' last jobs before it sleeps.
-constexpr int kWorkerSpinMicros = 20;
-constexpr int kCallerSpinMicros = 50;
+constexpr int kWorkerSpinMicros = 10;
+constexpr int kCallerSpinMicros = 30;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -104,10 +104,11 @@ void RowWorkers::WorkerLoop() {
   }
 }
 
-void RowWorkers::Run(int count, const std::function<void(int)>& job) {
+void RowWorkers::Run(int count, const std::function<void(int)>& job, int maxThreads) {
   if (count <= 0) return;
   std::lock_guard<std::mutex> runLock(mRunMutex);
-  const int active = ActiveThreadCount();
+  const int active =
+      maxThreads > 0 ? std::min(maxThreads, ActiveThreadCount()) : ActiveThreadCount();
   if (active == 1 || count == 1) {
     for (int i = 0; i < count; ++i) job(i);
     return;

@@ -29,9 +29,10 @@ class RowWorkers {
   void LimitThreads(int n);
   int ActiveThreadCount() const;
   // Calls job(i) for every i in 0..count-1, spread over the workers and the
-  // calling thread; returns when all calls have finished. With one thread
-  // active or one job, the caller does it all and no worker is woken.
-  void Run(int count, const std::function<void(int)>& job);
+  // calling thread (at most maxThreads of them when it is above 0); returns
+  // when all calls have finished. With one thread active or one job, the
+  // caller does it all and no worker is woken.
+  void Run(int count, const std::function<void(int)>& job, int maxThreads = 0);
   // For tests: workers woken from their sleep so far, and those asleep now.
   unsigned WakeUps() const { return mWakeUps.load(std::memory_order_relaxed); }
   int SleepingWorkers();

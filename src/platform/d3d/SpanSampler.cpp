@@ -374,26 +374,34 @@ KIT_AVX512 inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f) {
       _mm512_add_epi16(_mm512_slli_epi16(a, 8), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), f)), 8);
 }
 
+// Sixteen texels of a row from at, none at or past `left` texels on (read
+// as zero).
+KIT_AVX512 inline __m512i LoadRun16(const uint32_t* at, int left) {
+  if (left >= 16) return _mm512_loadu_si512(at);
+  const auto valid = static_cast<__mmask16>(left <= 0 ? 0 : (1u << left) - 1);
+  return _mm512_maskz_loadu_epi32(valid, at);
+}
+
 // Up to 64 neighbouring texels of one row in four registers (only as many
-// read as the span needs, none past the row's end `left` texels on), and
-// the texel at each lane's index among them.
+// read as the span needs), and the texel at each lane's index among them.
 struct RowRun16 {
-  __m512i r[4];
+  __m512i r0, r1, r2, r3;
   bool wide;
-  KIT_AVX512 static __mmask16 Valid(int left) {
-    return static_cast<__mmask16>(left >= 16 ? 0xFFFF : (left <= 0 ? 0 : (1u << left) - 1));
-  }
   KIT_AVX512 RowRun16(const uint32_t* at, int left, int span) : wide(span > 32) {
-    const int regs = wide ? 4 : 2;
-    for (int k = 0; k < 4; ++k)
-      r[k] = k < regs ? _mm512_maskz_loadu_epi32(Valid(left - 16 * k), at + 16 * k)
-                      : _mm512_setzero_si512();
+    r0 = LoadRun16(at, left);
+    r1 = LoadRun16(at + 16, left - 16);
+    if (wide) {
+      r2 = LoadRun16(at + 32, left - 32);
+      r3 = LoadRun16(at + 48, left - 48);
+    } else {
+      r2 = r3 = _mm512_setzero_si512();
+    }
   }
   KIT_AVX512 __m512i Lookup(__m512i index) const {
-    const __m512i low = _mm512_permutex2var_epi32(r[0], index, r[1]);
+    const __m512i low = _mm512_permutex2var_epi32(r0, index, r1);
     if (!wide) return low;
     const __mmask16 high = _mm512_cmpge_epi32_mask(index, _mm512_set1_epi32(32));
-    return _mm512_mask_blend_epi32(high, low, _mm512_permutex2var_epi32(r[2], index, r[3]));
+    return _mm512_mask_blend_epi32(high, low, _mm512_permutex2var_epi32(r2, index, r3));
   }
 };
 
@@ -509,8 +517,9 @@ void SetSimdPath(SimdPath path) {
   gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
 }
 
-void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
-                uint32_t* out) {
+namespace {
+
+Walk MakeWalk(const RasterSampler& s, float u, float v, float du, float dv) {
   const int w = s.width, h = s.height;
   // Bilinear filtering reads the texels whose centres surround the sample.
   const double bias = s.linear ? 0.5 : 0.0;
@@ -519,6 +528,23 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
   p.y = SnapToWeight(static_cast<double>(v) * h - bias);
   p.dx = std::llround(static_cast<double>(du) * w * 65536.0);
   p.dy = std::llround(static_cast<double>(dv) * h * 65536.0);
+  return p;
+}
+
+}  // namespace
+
+const uint32_t* TexelRun(const RasterSampler& s, float u, float v, float du, float dv, int n) {
+  const Walk p = MakeWalk(s, u, v, du, dv);
+  if (!TexelAligned(p, s.linear)) return nullptr;
+  const int64_t column = p.x >> 16, row = p.y >> 16;
+  if (column < 0 || column + n > s.width || row < 0 || row >= s.height) return nullptr;
+  return s.texels + row * s.width + column;
+}
+
+void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                uint32_t* out) {
+  const int w = s.width, h = s.height;
+  Walk p = MakeWalk(s, u, v, du, dv);
   const uint32_t* t = s.texels;
   const SimdPath path = ActiveSimdPath();
   // A texel-aligned span is a copy on every path; the wide filter loops
