@@ -5,7 +5,7 @@
 
 #include "animation/TImageExRenderable.h"
 #include "animation/elements/AnimationSceneElements.h"
-#include "app/application/IGame.h"
+#include "hotel/core/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
 #include "app/core/PakFile.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuSelectLevel.h"
+#include "screens/front/TMenuSelectLevel.h"
 
 #include "ScreenFixture.h"
 #include "clip/ClipBase.h"

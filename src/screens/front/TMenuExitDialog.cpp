@@ -1,4 +1,4 @@
-#include "screens/TMenuExitDialog.h"
+#include "screens/front/TMenuExitDialog.h"
 
 #include "app/application/TApplication.h"
 #include "menu/TButton.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuChooseDifficultyDialog.h"
+#include "screens/front/TMenuChooseDifficultyDialog.h"
 
 #include "app/application/TApplication.h"
 #include "menu/TButton.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuTryExpertModeDialog.h"
+#include "screens/front/TMenuTryExpertModeDialog.h"
 
 #include "app/application/TApplication.h"
 #include "menu/TButton.h"

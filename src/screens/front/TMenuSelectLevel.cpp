@@ -1,7 +1,7 @@
-#include "screens/TMenuSelectLevel.h"
+#include "screens/front/TMenuSelectLevel.h"
 
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuMain.h"
+#include "screens/front/TMenuMain.h"
 #include "app/application/TApplication.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/EMenuId.h"

@@ -22,7 +22,7 @@
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuSettingsDialog.h"
+#include "screens/front/TMenuSettingsDialog.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
-#include "screens/TMenuMain.h"
+#include "screens/front/TMenuMain.h"
 
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "app/application/TApplication.h"
 #include "menu/ClipUiHelpers.h"
 #include "menu/EMenuId.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuLoading.h"
+#include "screens/front/TMenuLoading.h"
 
 #include "app/application/KitAppBase.h"
 #include "clip/ClipBase.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuSettingsDialog.h"
+#include "screens/front/TMenuSettingsDialog.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 
 #include "app/application/TApplication.h"
 #include "app/core/OSServices.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuCutscene.h"
+#include "screens/front/TMenuCutscene.h"
 
 #include "app/application/TApplication.h"
 #include "clip/ClipBase.h"

@@ -15,7 +15,7 @@
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuCutscene.h"
+#include "screens/front/TMenuCutscene.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"

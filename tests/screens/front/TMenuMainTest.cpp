@@ -1,10 +1,10 @@
-#include "screens/TMenuMain.h"
+#include "screens/front/TMenuMain.h"
 
 #include "ScreenFixture.h"
 #include "animation/TRenderableString.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "support/TextFiles.h"
 
 namespace {
