@@ -109,13 +109,13 @@ const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float
   if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
       IsTextureModulate(st.stages[0])) {
     const uint32_t colour = PackColor(attr);
-    const uint32_t* run = colour == 0xFFFFFFFFu
-                              ? TexelRun(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n)
-                              : nullptr;
-    if (!run) {
-      SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
+    const RasterSampler& sampler = st.samplers[0];
+    const uint32_t* run = out;
+    if (colour == 0xFFFFFFFFu) {
+      run = SampleSpanOrRun(sampler, attr[kU], attr[kV], step[kU], step[kV], n, out);
+    } else {
+      SampleSpan(sampler, attr[kU], attr[kV], step[kU], step[kV], n, out);
       ModulateConstant(out, n, colour);
-      run = out;
     }
     for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
     return run;
@@ -599,8 +599,9 @@ void RasterQueue::Execute() {
   const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
   const int bandHeight = (height + bands - 1) / bands;
   // Waking a thread costs about as much as drawing some tens of thousands
-  // of pixels: a small scene wakes few.
-  constexpr double kPixelsPerThread = 131072.0;
+  // of pixels: each thread gets a share worth several times that, so a
+  // small scene wakes few.
+  constexpr double kPixelsPerThread = 262144.0;
   const int threads = static_cast<int>(std::min(EstimatedPixels() / kPixelsPerThread + 1.0, 64.0));
   workers.Run(
       bands,

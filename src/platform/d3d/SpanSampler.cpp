@@ -505,20 +505,6 @@ SimdPath DetectWidestPath() {
 const SimdPath kWidestPath = DetectWidestPath();
 std::atomic<int> gActivePath{static_cast<int>(kWidestPath)};
 
-}  // namespace
-
-SimdPath WidestSimdPath() { return kWidestPath; }
-
-SimdPath ActiveSimdPath() {
-  return static_cast<SimdPath>(gActivePath.load(std::memory_order_relaxed));
-}
-
-void SetSimdPath(SimdPath path) {
-  gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
-}
-
-namespace {
-
 Walk MakeWalk(const RasterSampler& s, float u, float v, float du, float dv) {
   const int w = s.width, h = s.height;
   // Bilinear filtering reads the texels whose centres surround the sample.
@@ -531,20 +517,16 @@ Walk MakeWalk(const RasterSampler& s, float u, float v, float du, float dv) {
   return p;
 }
 
-}  // namespace
-
-const uint32_t* TexelRun(const RasterSampler& s, float u, float v, float du, float dv, int n) {
-  const Walk p = MakeWalk(s, u, v, du, dv);
+// The span's texels as one run of the texture's row, or null.
+const uint32_t* RunOf(const RasterSampler& s, const Walk& p, int n) {
   if (!TexelAligned(p, s.linear)) return nullptr;
   const int64_t column = p.x >> 16, row = p.y >> 16;
   if (column < 0 || column + n > s.width || row < 0 || row >= s.height) return nullptr;
   return s.texels + row * s.width + column;
 }
 
-void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
-                uint32_t* out) {
+void SampleWalk(const RasterSampler& s, Walk p, int n, uint32_t* out) {
   const int w = s.width, h = s.height;
-  Walk p = MakeWalk(s, u, v, du, dv);
   const uint32_t* t = s.texels;
   const SimdPath path = ActiveSimdPath();
   // A texel-aligned span is a copy on every path; the wide filter loops
@@ -583,6 +565,31 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
       SampleLinearScalar(t, w, au, av, p, n, out);
     });
   });
+}
+
+}  // namespace
+
+SimdPath WidestSimdPath() { return kWidestPath; }
+
+SimdPath ActiveSimdPath() {
+  return static_cast<SimdPath>(gActivePath.load(std::memory_order_relaxed));
+}
+
+void SetSimdPath(SimdPath path) {
+  gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
+}
+
+const uint32_t* SampleSpanOrRun(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                                uint32_t* out) {
+  const Walk p = MakeWalk(s, u, v, du, dv);
+  if (const uint32_t* run = RunOf(s, p, n)) return run;
+  SampleWalk(s, p, n, out);
+  return out;
+}
+
+void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                uint32_t* out) {
+  SampleWalk(s, MakeWalk(s, u, v, du, dv), n, out);
 }
 
 }  // namespace Kit

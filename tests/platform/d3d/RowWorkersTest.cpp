@@ -58,6 +58,14 @@ TEST(RowWorkers, IdleWorkersSleepAndSingleThreadedRunsWakeNone) {
   EXPECT_EQ(done.load(), 50);
   EXPECT_LE(workers.WakeUps(), before + 1);
   AwaitAllAsleep(workers);
+  // So does a round that asks for two threads at most.
+  workers.LimitThreads(0);
+  const unsigned two = workers.WakeUps();
+  workers.Run(
+      50, [&](int) { done.fetch_add(1); }, 2);
+  EXPECT_EQ(done.load(), 100);
+  EXPECT_LE(workers.WakeUps(), two + 1);
+  AwaitAllAsleep(workers);
 }
 
 }  // namespace

@@ -206,5 +206,44 @@ TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
   SetSimdPath(widest);
 }
 
+// A span that takes a run of texels unchanged is handed back as the run in
+// the texture itself, not copied; any other span (a filter weight, a step
+// other than one texel, a run past the row's end or a wrapped one) is
+// sampled into the buffer given. Either way the pixels are the
+// texel-by-texel result.
+TEST(SpanSampler, UnchangedRunsAreHandedBackInPlace) {
+  const std::vector<uint32_t> texels = Texels(64, 8);
+  const struct {
+    const char* what;
+    bool linear, wrap;
+    float u, v, du;
+    int n;
+    int inPlaceAt;  // the run's first texel, or -1 when sampled
+  } cases[] = {
+      {"bilinear at texel centres", true, false, 3.5f / 64, 2.5f / 8, 1.0f / 64, 40, 2 * 64 + 3},
+      {"point sampled", false, false, 10.25f / 64, 5.75f / 8, 1.0f / 64, 54, 5 * 64 + 10},
+      {"a filter weight", true, false, 3.75f / 64, 2.5f / 8, 1.0f / 64, 40, -1},
+      {"magnified", true, false, 3.5f / 64, 2.5f / 8, 0.5f / 64, 40, -1},
+      {"past the row's end", true, false, 30.5f / 64, 2.5f / 8, 1.0f / 64, 40, -1},
+      {"wrapped from the left", false, true, -2.0f / 64, 1.0f / 8, 1.0f / 64, 10, -1},
+  };
+  for (const auto& c : cases) {
+    RasterSampler s;
+    s.texels = texels.data();
+    s.width = 64;
+    s.height = 8;
+    s.linear = c.linear;
+    s.wrapU = s.wrapV = c.wrap;
+    std::vector<uint32_t> buffer(static_cast<size_t>(c.n), 0xDEADBEEFu);
+    const uint32_t* got = SampleSpanOrRun(s, c.u, c.v, c.du, 0.0f, c.n, buffer.data());
+    if (c.inPlaceAt >= 0)
+      EXPECT_EQ(got, texels.data() + c.inPlaceAt) << c.what;
+    else
+      EXPECT_EQ(got, buffer.data()) << c.what;
+    EXPECT_EQ(std::vector<uint32_t>(got, got + c.n), Reference(s, c.u, c.v, c.du, 0.0f, c.n))
+        << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Kit
