@@ -62,6 +62,62 @@ void ModulateConstant(uint32_t* px, int n, uint32_t color) {
   }
 }
 
+// The interpolated vertex colour of each pixel of a span, the attributes
+// stepped pixel by pixel (so each pixel's value is the same on every path).
+void DiffuseSpan(float* attr, const float* step, int n, uint32_t* out) {
+#if defined(__SSE2__)
+  if (ActiveSimdPath() >= SimdPath::Sse2) {
+    // Blue, green, red and alpha lie side by side: one register steps them,
+    // and saturating packs clamp them to bytes as ToByte does.
+    __m128 colour = _mm_loadu_ps(attr + kB);
+    const __m128 colourStep = _mm_loadu_ps(step + kB), half = _mm_set1_ps(0.5f);
+    float u = attr[kU], v = attr[kV];
+    for (int i = 0; i < n; ++i) {
+      const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(colour, half));
+      const __m128i words = _mm_packs_epi32(whole, whole);
+      out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+      colour = _mm_add_ps(colour, colourStep);
+      u += step[kU];
+      v += step[kV];
+    }
+    _mm_storeu_ps(attr + kB, colour);
+    attr[kU] = u;
+    attr[kV] = v;
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) {
+    out[i] = PackColor(attr);
+    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
+  }
+}
+
+// out[i] = texels[i] * colours[i] per channel, as the modulate operation.
+void ModulateSpan(const uint32_t* texels, const uint32_t* colours, int n, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const int vectorEnd = ActiveSimdPath() >= SimdPath::Sse2 ? n : 0;
+  const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
+  for (; i + 4 <= vectorEnd; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+    __m128i lo = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(c, zero)), k128);
+    __m128i hi = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(c, zero)), k128);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+      r |= Div255(Channel(texels[i], sh) * Channel(colours[i], sh)) << sh;
+    out[i] = r;
+  }
+}
+
 uint32_t StageArg(uint32_t arg, uint32_t current, uint32_t diffuse, uint32_t texel) {
   switch (arg & 0xF) {
     case D3DTA_DIFFUSE:
@@ -126,10 +182,7 @@ const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float
       for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
       return out;
     }
-    for (int i = 0; i < n; ++i) {
-      out[i] = PackColor(attr);
-      for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
-    }
+    DiffuseSpan(attr, step, n, out);
     return out;
   }
   uint32_t texels[8][kChunk];
@@ -137,10 +190,16 @@ const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float
     if (st.samplers[s].texels)
       SampleSpan(st.samplers[s], attr[kU], attr[kV], step[kU], step[kV], n, texels[s]);
     else
-      std::fill(texels[s], texels[s] + n, 0xFFFFFFFFu);
+      FillPixels(texels[s], n, 0xFFFFFFFFu);
+  }
+  uint32_t diffuses[kChunk];
+  DiffuseSpan(attr, step, n, diffuses);
+  if (st.stageCount == 1 && IsTextureModulate(st.stages[0])) {
+    ModulateSpan(texels[0], diffuses, n, out);
+    return out;
   }
   for (int i = 0; i < n; ++i) {
-    const uint32_t diffuse = PackColor(attr);
+    const uint32_t diffuse = diffuses[i];
     uint32_t current = diffuse;
     for (int s = 0; s < st.stageCount; ++s) {
       const RasterStage& stage = st.stages[s];
@@ -159,7 +218,6 @@ const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float
       current = result;
     }
     out[i] = current;
-    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
   }
   return out;
 }
