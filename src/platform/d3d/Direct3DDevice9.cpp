@@ -5,6 +5,7 @@
 #include "platform/window/NativeWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -276,6 +277,14 @@ void Direct3DDevice9::UsePresenter(void* window) {
   const bool paced = window && mParams.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
   mPacer.SetPeriod(paced ? FramePacer::RefreshPeriod(mPresenter->RefreshRate())
                          : FramePacer::Clock::duration::zero());
+  // A paced frame has the refresh period to be drawn in: the scene wakes
+  // only as many threads as draw it within a quarter of that (at a
+  // conservative 2 ns a pixel a thread), since each thread woken costs
+  // processor time of its own. Unpaced, every thread that pays for itself
+  // draws, for the most frames a second.
+  constexpr double kSecondsPerPixel = 2e-9;
+  const double quarter = std::chrono::duration<double>(mPacer.Period()).count() / 4.0;
+  mQueue.pixelsPerThread = std::max(RasterQueue::kMinPixelsPerThread, quarter / kSecondsPerPixel);
 }
 
 void Direct3DDevice9::ShowLastFrame() {

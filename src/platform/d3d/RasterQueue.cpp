@@ -656,11 +656,7 @@ void RasterQueue::Execute() {
   constexpr int kBandRows = 8;
   const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
   const int bandHeight = (height + bands - 1) / bands;
-  // Waking a thread costs about as much as drawing some tens of thousands
-  // of pixels: each thread gets a share worth several times that, so a
-  // small scene wakes few.
-  constexpr double kPixelsPerThread = 262144.0;
-  const int threads = static_cast<int>(std::min(EstimatedPixels() / kPixelsPerThread + 1.0, 64.0));
+  const int threads = static_cast<int>(std::min(EstimatedPixels() / pixelsPerThread + 1.0, 64.0));
   workers.Run(
       bands,
       [&](int band) {

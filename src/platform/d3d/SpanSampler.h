@@ -28,7 +28,7 @@ void SampleSpan(const RasterSampler& sampler, float u, float v, float du, float 
 // texture's row (whole texels stepped one a pixel, no filter weight, inside
 // the row) are not copied: the run itself is returned. Otherwise out is
 // filled and returned.
-const uint32_t* SampleSpanOrRun(const RasterSampler& sampler, float u, float v, float du,
-                                float dv, int n, uint32_t* out);
+const uint32_t* SampleSpanOrRun(const RasterSampler& sampler, float u, float v, float du, float dv,
+                                int n, uint32_t* out);
 
 }  // namespace Kit
