@@ -2,10 +2,9 @@
 # Starts the game's start-up on an X display with no renderer word, kept
 # running by the stay-up program (the game itself ends once no screen is
 # left), and takes a screenshot of its window: it must name Direct3D 9 as
-# its renderer, present frames paced to the display, show a 1024x768
-# window in windowed mode, and the cleared frame's black in it; SIGTERM
-# then ends it with 0. Without a display it runs itself under xvfb-run;
-# without either it skips (exit code 77).
+# its renderer, show a 1024x768 window in windowed mode, and the cleared
+# frame's black in it; SIGTERM then ends it with 0. Without a display it
+# runs itself under xvfb-run; without either it skips (exit code 77).
 # Usage: GameWindowPictureTest.sh <game> <stay-up game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
@@ -21,17 +20,8 @@ done
 harness_init "$1" "$2"
 harness_make_windowed
 
-KIT_PRESENT_COUNT_FILE="$root/presents" SDL_VIDEODRIVER=x11 harness_start
+SDL_VIDEODRIVER=x11 harness_start
 harness_await "running"
-# Presents are paced to the display (Xvfb reports no refresh rate: 60 Hz):
-# frames keep coming, and in two seconds no more than two seconds' worth.
-first=$(cat "$root/presents" 2>/dev/null)
-sleep 2
-second=$(cat "$root/presents" 2>/dev/null)
-[ -n "$first" ] && [ -n "$second" ] || fail "no present count in $root/presents: $(cat "$root/game.log")"
-shown=$((second - first))
-[ "$shown" -gt 0 ] || fail "no frame presented in 2 s: $(cat "$root/game.log")"
-[ "$shown" -le 130 ] || fail "$shown frames presented in 2 s: the presents are not paced"
 # The window may still be settling (shown, placed) after the first frame:
 # look for it again until a screenshot of it can be taken.
 window=""

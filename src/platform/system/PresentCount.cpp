@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,11 +35,9 @@ void CountPresent() {
   char line[24];
   const int n =
       std::snprintf(line, sizeof(line), "%20llu\n", static_cast<unsigned long long>(count));
+  if (n <= 0) return;
   // A failed write only leaves the count unseen.
-  if (n > 0) [[maybe_unused]]
-    const ssize_t written = ::pwrite(fd, line, static_cast<size_t>(n), 0);
+  [[maybe_unused]] const ssize_t written = ::pwrite(fd, line, static_cast<size_t>(n), 0);
 }
-
-std::uint64_t PresentsCounted() { return gPresents.load(std::memory_order_relaxed); }
 
 }  // namespace Kit

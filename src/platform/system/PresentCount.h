@@ -4,13 +4,9 @@
 // the count so far into it (one line, rewritten in place), so that another
 // program can read how many frames were shown between two moments.
 
-#include <cstdint>
-
 namespace Kit {
 
 // Called by each device once a frame has been handed to the window.
 void CountPresent();
-// Presents counted so far in this process.
-std::uint64_t PresentsCounted();
 
 }  // namespace Kit
