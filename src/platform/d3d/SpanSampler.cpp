@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -73,9 +72,21 @@ struct Walk {
 // of a texel, the precision of the filter weights: a coordinate that
 // rounding in the attribute planes has put a hair off a texel's edge takes
 // that texel whole, as the position meant.
-inline int64_t SnapToWeight(double texels) {
-  return static_cast<int64_t>(std::floor(texels * 256.0 + 0.5)) * 256;
+// std::floor and std::llround (halves away from zero) without a library
+// call: every span works out its walk, and the calls cost as much as a
+// short span's pixels. x less its whole part is exact in a double.
+inline int64_t FloorToInt(double x) {
+  const auto i = static_cast<int64_t>(x);
+  return static_cast<double>(i) > x ? i - 1 : i;
 }
+
+inline int64_t RoundToInt(double x) {
+  const auto i = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(i);
+  return rest >= 0.5 ? i + 1 : (rest <= -0.5 ? i - 1 : i);
+}
+
+inline int64_t SnapToWeight(double texels) { return FloorToInt(texels * 256.0 + 0.5) * 256; }
 
 // A span that steps one whole texel a pixel along a row, with no filter
 // weight (bilinear filtering then gives the texel itself): the texels are
@@ -512,8 +523,8 @@ Walk MakeWalk(const RasterSampler& s, float u, float v, float du, float dv) {
   Walk p;
   p.x = SnapToWeight(static_cast<double>(u) * w - bias);
   p.y = SnapToWeight(static_cast<double>(v) * h - bias);
-  p.dx = std::llround(static_cast<double>(du) * w * 65536.0);
-  p.dy = std::llround(static_cast<double>(dv) * h * 65536.0);
+  p.dx = RoundToInt(static_cast<double>(du) * w * 65536.0);
+  p.dy = RoundToInt(static_cast<double>(dv) * h * 65536.0);
   return p;
 }
 
