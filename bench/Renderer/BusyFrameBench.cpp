@@ -83,7 +83,7 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
       NativeWindow::Create(L"bench", NativeWindow::Placement{0, 0, kW, kH}, openGl,
                            [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
   auto renderer = window ? make() : nullptr;
-  system.mRenderer = renderer;
+  system.SetRenderer(renderer);
   OsWinData data(window.get());
   Result result;
   if (renderer && renderer->Init(&data, kW, kH)) {
@@ -141,7 +141,7 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
     image.reset();
     renderer->Shutdown();
   }
-  system.mRenderer.reset();
+  system.SetRenderer(nullptr);
   renderer.reset();
   gSystem = nullptr;
   return result;

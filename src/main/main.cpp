@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/system/RunSystem.h"
+#include "app/system/WinSystem.h"
 #include "screens/RegisterScreens.h"
 
 // The program receives its command line as one string, the words after the
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
   }
   char* args[] = {tail.data(), nullptr};
   RegisterScreens();
-  return Kit::RunSystem(1, args, 1);
+  // The one registry, for as long as the program runs: its services are
+  // gone before any static object of the program is destroyed.
+  Kit::WinSystem registry;
+  return Kit::RunSystem(registry, 1, args, 1);
 }

@@ -34,8 +34,8 @@ void cTooltip::SetBackground(const std::string& imageId) {
   mBackground = nullptr;
   mBackgroundWidth = 0.0f;
   mBackgroundHeight = 0.0f;
-  if (!imageId.empty() && gResourceManager) {
-    mBackground = gResourceManager->GetImagePtr(imageId);
+  if (!imageId.empty() && System::GetResourceManager()) {
+    mBackground = System::GetResourceManager()->GetImagePtr(imageId);
     if (mBackground) {
       mBackgroundWidth = mBackground->GetWidth();
       mBackgroundHeight = mBackground->GetHeight();

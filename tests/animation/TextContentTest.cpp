@@ -21,7 +21,7 @@ class TextContentTest : public ::testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
     mApp->mStrings["MENU_TITLE"] = L"Hotel\\nGloamhall";
-    mRegistry.mApplication = mApp;
+    mRegistry.SetApplication(mApp);
   }
   // The text texts drawn, and where each line's start point lands.
   struct Line {
@@ -48,7 +48,7 @@ TEST_F(TextContentTest, WrapWidthDefaultsToTheApplicationsWidth) {
   EXPECT_FLOAT_EQ(text.GetWrapWidth(), 1024.0f);
   EXPECT_FLOAT_EQ(text.GetAnchorX(), 512.0f);
   EXPECT_FLOAT_EQ(text.GetTextHeight(), 0.0f) << "no font";
-  mRegistry.mApplication.reset();
+  mRegistry.SetApplication(nullptr);
   TRenderableString alone;
   EXPECT_FLOAT_EQ(alone.GetWrapWidth(), 800.0f);
 

@@ -47,8 +47,8 @@ struct MenuFixture : ::testing::Test, KitTest::ContentFixture {
   void SetUp() override {
     previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(MenuFixtureFolder());
-    mRegistry.mApplication = app;
-    mRegistry.mZoomManager = zoom;
+    mRegistry.SetApplication(app);
+    mRegistry.SetZoomManager(zoom);
     mResources->AddImage("IMG_BOX", 40.0f, 40.0f);
     mResources->AddImage("IMG_TICK", 40.0f, 40.0f);
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});

@@ -55,7 +55,7 @@ class RecordingListener : public Kit::ButtonListener {
 struct ButtonFixture : ::testing::Test {
   void SetUp() override {
     app->SetActive(true);
-    registry.mApplication = app;
+    registry.SetApplication(app);
     manager.Resize({0, 0, 300, 200}, {0, 0, 300, 200});
     button.ResizeButton(100, 50, 40, 20);
     manager.AddWidget(&button);
@@ -197,8 +197,8 @@ struct ButtonDrawFixture : ButtonFixture {
     ButtonFixture::SetUp();
     resources->AddImage("IMG_NORMAL", 40.0f, 20.0f);
     over = resources->AddImage("IMG_OVER", 40.0f, 20.0f);
-    registry.mResourceManager = resources;
-    registry.mRenderer = renderer;
+    registry.SetResourceManager(resources);
+    registry.SetRenderer(renderer);
     button.mNormalImage = "IMG_NORMAL";
     button.mOverImage = "IMG_OVER";
   }

@@ -67,7 +67,7 @@ TEST(FadingScreenTest, FadesAtTwoPerSecondAndReportsHidingOnce) {
 
 TEST(FadingScreenTest, ASceneScreenHidesItselfAfterItsTimeAndOnAPress) {
   KitTest::TestRegistry registry;
-  registry.mApplication = std::make_shared<KitTest::TextTableApp>();
+  registry.SetApplication(std::make_shared<KitTest::TextTableApp>());
   Owner owner;
   auto scene = Kit::Scene::Create();
   scene->mRoot = Kit::Clip::Create("_root", scene);

@@ -19,21 +19,19 @@ class TooltipTest : public ::testing::Test {
   void SetUp() override {
     mManager->AddImage("IMAGE_TALL", 100.0f, 40.0f);
     mManager->AddImage("IMAGE_FLAT", 100.0f, 10.0f);
-    mRegistry.mResourceManager = mManager;
+    mRegistry.SetResourceManager(mManager);
     auto app = std::make_shared<TApplication>();
     app->SetStringW("TIP_ONE", L"Hello");
     // As a text table holds it: the break is escaped.
     app->SetStringW("TIP_TWO", L"ab\\ncdef");
     app->SetStringW("TIP_WORDS", L"hello world");
-    mRegistry.mApplication = app;
-    Kit::gResourceManager = mManager;
+    mRegistry.SetApplication(app);
     Kit::cTooltip::sFont = &mFont;
     Kit::cTooltip::sMargin = 0.0f;
   }
   void TearDown() override {
     Kit::cTooltip::sFont = nullptr;
     Kit::cTooltip::sMargin = 0.0f;
-    Kit::gResourceManager.reset();
   }
 
   KitTest::TestRegistry mRegistry;
