@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/AnimationTestSupport.h"
+#include "app/core/ILogicalScreen.h"
 #include "animation/TFader.h"
 
 namespace Kit {
@@ -43,12 +44,12 @@ class TextContentTest : public ::testing::Test, public KitTest::ContentFixture {
   TestFont mFont;
 };
 
-TEST_F(TextContentTest, WrapWidthDefaultsToTheApplicationsWidth) {
+TEST_F(TextContentTest, WrapWidthDefaultsToTheLogicalScreensWidth) {
   TRenderableString text;
   EXPECT_FLOAT_EQ(text.GetWrapWidth(), 1024.0f);
   EXPECT_FLOAT_EQ(text.GetAnchorX(), 512.0f);
   EXPECT_FLOAT_EQ(text.GetTextHeight(), 0.0f) << "no font";
-  mRegistry.SetApplication(nullptr);
+  Kit::SetLogicalScreen(nullptr);
   TRenderableString alone;
   EXPECT_FLOAT_EQ(alone.GetWrapWidth(), 800.0f);
 

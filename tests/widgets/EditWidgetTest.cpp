@@ -3,8 +3,8 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
 
-#include "app/system/WinServices.h"
 #include "resources/Font.h"
+#include "support/MemoryServices.h"
 #include "support/TestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ class Listener : public Kit::EditListener {
 // it: key codes through KeyDown, characters through KeyChar.
 struct EditFixture : ::testing::Test {
   void SetUp() override {
-    registry.SetServices(std::make_shared<Kit::WinServices>());
+    registry.SetServices(std::make_shared<KitTest::MemoryServices>());
     edit.Resize(0, 0, 200, 20);
     edit.SetFont(&font);
   }
@@ -178,7 +178,7 @@ TEST_F(EditFixture, LengthLimitKeepsTheFirstCharacters) {
   EXPECT_EQ(edit.mCursorPos, 15);
 }
 
-TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
+TEST_F(EditFixture, ClipboardThroughTheServices) {
   edit.SetText(L"abcdef", true);
   Select(1, 4);
   Command(L'C');

@@ -46,6 +46,8 @@ KitAppBase::KitAppBase() {
   mWidgetManager = std::make_shared<WidgetManager>(this);
   SetWidgetHost(this);
   SetGroupLoadHost(this);
+  SetTextTable(this);
+  SetLogicalScreen(this);
   mResourceManager = System::GetResourceManager();
 }
 
@@ -57,6 +59,8 @@ KitAppBase::~KitAppBase() {
   mWidgetManager.reset();
   if (GetWidgetHost() == this) SetWidgetHost(nullptr);
   if (GetGroupLoadHost() == this) SetGroupLoadHost(nullptr);
+  if (GetTextTable() == this) SetTextTable(nullptr);
+  if (GetLogicalScreen() == this) SetLogicalScreen(nullptr);
 }
 
 void KitAppBase::Startup() {
