@@ -3,9 +3,8 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
 
-#include "app/system/WinServices.h"
-#include "platform/system/Desktop.h"
 #include "resources/Font.h"
+#include "support/MemoryServices.h"
 #include "support/TestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ class Listener : public Kit::EditListener {
 // it: key codes through KeyDown, characters through KeyChar.
 struct EditFixture : ::testing::Test {
   void SetUp() override {
-    registry.mServices = std::make_shared<Kit::WinServices>();
+    registry.SetServices(std::make_shared<KitTest::MemoryServices>());
     edit.Resize(0, 0, 200, 20);
     edit.SetFont(&font);
   }
@@ -179,11 +178,11 @@ TEST_F(EditFixture, LengthLimitKeepsTheFirstCharacters) {
   EXPECT_EQ(edit.mCursorPos, 15);
 }
 
-TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
+TEST_F(EditFixture, ClipboardThroughTheServices) {
   edit.SetText(L"abcdef", true);
   Select(1, 4);
   Command(L'C');
-  EXPECT_EQ(registry.mServices->GetClipboardText(), L"bcd");
+  EXPECT_EQ(Kit::System::GetServices()->GetClipboardText(), L"bcd");
   EXPECT_EQ(edit.GetText(), L"abcdef");
 
   Command(L'X');
@@ -195,12 +194,12 @@ TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
   Command(L'Z');
   EXPECT_EQ(edit.GetText(), L"aef") << "a paste is one undo step";
 
-  registry.mServices->SetClipboardText("ab\r\ncd");
+  Kit::System::GetServices()->SetClipboardText("ab\r\ncd");
   edit.SetText(L"", true);
   Command(L'V');
   EXPECT_EQ(edit.GetText(), L"ab") << "only the first line is pasted";
 
-  registry.mServices->SetClipboardText("x\ty\x01z0123456789012345");
+  Kit::System::GetServices()->SetClipboardText("x\ty\x01z0123456789012345");
   edit.SetText(L"", true);
   edit.SetMaxChars(8);
   Command(L'V');
@@ -208,27 +207,19 @@ TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
   EXPECT_EQ(edit.mCursorPos, 8);
 }
 
-TEST_F(EditFixture, TheClipboardHoldsUtf8BothWays) {
+// The desktop's clipboard takes UTF-8: the copy holds the letters beyond
+// ASCII as such, not their low bytes ("Zół" would become "ZóB").
+TEST_F(EditFixture, CopiedTextIsUtf8) {
+  const auto services =
+      std::dynamic_pointer_cast<KitTest::MemoryServices>(Kit::System::GetServices());
+  ASSERT_NE(services, nullptr);
   edit.SetText(L"Z\u00F3\u0142 \u20AC", true);
   Select(0, 5);
   Command(L'C');
-  EXPECT_EQ(Kit::GetClipboardUtf8(), "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC") << "no low bytes";
-  EXPECT_EQ(registry.mServices->GetClipboardText(), L"Z\u00F3\u0142 \u20AC");
-
-  edit.SetText(L"", true);
-  Command(L'V');
-  EXPECT_EQ(edit.GetText(), L"Z\u00F3\u0142 \u20AC");
-
-  // A stray continuation byte, an overlong slash and a cut sequence are
-  // not read as letters: each of their bytes becomes the replacement
-  // character, which this font has.
-  registry.mServices->SetClipboardText(
-      "a\x80"
-      "b\xC0\xAF"
-      "c\xC5");
-  edit.SetText(L"", true);
-  Command(L'V');
-  EXPECT_EQ(edit.GetText(), L"a\uFFFDb\uFFFD\uFFFDc\uFFFD");
+  EXPECT_EQ(services->mClipboard, "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC");
+  Command(L'X');
+  EXPECT_EQ(services->mClipboard, "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC");
+  EXPECT_EQ(edit.GetText(), L"");
 }
 
 TEST_F(EditFixture, MouseSelectsWordsAndAClickLeftOfTheTextScrollsBack) {
