@@ -269,8 +269,7 @@ std::shared_ptr<TCommand> GamesBase::MoveTransform(std::shared_ptr<TTransform> t
   controler->mSpeedY = dy;
   controler->mTarget = transform ? std::move(transform) : std::make_shared<TTransform>();
   std::shared_ptr<TCommand> command = mCommandManager.AddUpdateCommand(
-      BindNamedUpdate("cMoveControler::mUpdate", controler, &cMoveControler::mUpdate), duration,
-      delay);
+      BindNamedUpdate(controler, &cMoveControler::mUpdate), duration, delay);
   command->mSaveable = saveable;
   // Kept with the running commands, so that the mover can cancel it.
   mRunningCommands.push_back(command);

@@ -2,6 +2,7 @@
 
 #include "app/system/RunSystem.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
+#include "hiddenobject/RegisterNamedFunctions.h"
 #include "screens/RegisterScreens.h"
 
 // The program receives its command line as one string, the words after the
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   char* args[] = {tail.data(), nullptr};
   RegisterScreens();
   Kit::RegisterHiddenObjects();
+  Kit::RegisterNamedFunctions();
   return Kit::RunSystem(1, args, 1);
 }
