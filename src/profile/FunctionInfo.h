@@ -8,11 +8,22 @@
 // other shape matches no entry.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
+
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/weak_ptr.hpp>
+
+#include "profile/SavedFields.h"
+#include "profile/StoredPointers.h"
+
+namespace Kit {
+class TTransform;
+}
 
 namespace nsFunctionInfo {
 
@@ -113,6 +124,67 @@ constexpr std::int32_t BindingSize(std::int32_t kind) {
   }
 }
 
+// Whether objects of a class have a saved layout in binary archives (a
+// serialize body); the class that writes one says so. An entry whose
+// object, or a pointer among whose arguments, has none refuses to save or
+// load.
+template <class T>
+inline constexpr bool kHasSavedLayout = false;
+
+template <class T>
+inline constexpr bool kArchivedValue =
+    std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, float>;
+template <class T>
+inline constexpr bool kArchivedValue<T*> = kHasSavedLayout<T>;
+template <class T>
+inline constexpr bool kArchivedValue<std::weak_ptr<T>> = kHasSavedLayout<T>;
+
+template <class MF, class Values = typename sMember<MF>::Values>
+inline constexpr bool kSavedBinding = false;
+template <class MF, class... V>
+inline constexpr bool kSavedBinding<MF, std::tuple<V...>> =
+    kHasSavedLayout<typename sMember<MF>::Class> && (kArchivedValue<V> && ...);
+
+// A rebuilt binding leaves a holder for its object, except a transform's.
+template <class T>
+inline constexpr bool kObjectHeld = true;
+template <>
+inline constexpr bool kObjectHeld<Kit::TTransform> = false;
+
+template <class T>
+void SaveValue(OutArchive& archive, const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    WriteString(archive, value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    WriteFlag(archive, value);
+  } else if constexpr (std::is_same_v<T, float>) {
+    WriteFloat(archive, value);
+  } else {
+    archive << value;  // the archive's tracked or weak pointer record
+  }
+}
+
+template <class T>
+void LoadValue(InArchive& archive, T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    value = ReadString(archive);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    value = ReadFlag(archive);
+  } else if constexpr (std::is_same_v<T, float>) {
+    value = ReadFloat(archive);
+  } else {
+    archive >> value;
+    KeepHolderOf(&value);
+  }
+}
+
+template <class T>
+void LoadObject(InArchive& archive, T& slot) {
+  archive >> slot;
+  using Class = std::remove_cvref_t<decltype(*slot)>;
+  if constexpr (kObjectHeld<Class>) KeepHolderOf(&slot);
+}
+
 class cFunctionInfoBase;
 
 // Entries in registration order; the first that fits wins.
@@ -134,6 +206,13 @@ class cFunctionInfoBase {
   virtual bool Matches(const sFunWrapper& callback) const = 0;
   // The size a saved callback of that binding kind gives.
   virtual std::int32_t GetSize(std::int32_t kind) const = 0;
+  // Writes the name, kind, size, object and bound values of a callback
+  // this entry matches; false for any other callback.
+  virtual bool Save(OutArchive& archive, const sFunWrapper& callback) const = 0;
+  // Reads what follows the name and rebuilds the binding in the callback;
+  // false, with the callback unchanged, for a kind or size that does not
+  // fit the callback.
+  virtual bool Load(InArchive& archive, const sFunWrapper& callback) const = 0;
 
  private:
   std::string mName;
@@ -165,6 +244,45 @@ class cFunctionInfo : public cFunctionInfoBase {
 
   std::int32_t GetSize(std::int32_t kind) const override { return BindingSize<MF>(kind); }
 
+  bool Save(OutArchive& archive, const sFunWrapper& callback) const override {
+    if (const auto* bound = dynamic_cast<const sFunWrapperImpl<Bound>*>(&callback)) {
+      return SaveCall(archive, *bound->mFunction);
+    }
+    if (const auto* open = dynamic_cast<const sFunWrapperImpl<Open>*>(&callback)) {
+      return SaveCall(archive, *open->mFunction);
+    }
+    return false;
+  }
+
+  bool Load(InArchive& archive, const sFunWrapper& callback) const override {
+    if constexpr (!kSavedBinding<MF>) {
+      return false;
+    } else {
+      if (const auto* bound = dynamic_cast<const sFunWrapperImpl<Bound>*>(&callback)) {
+        const std::int32_t kind = ReadInt32(archive);
+        ReadInt32(archive);  // any size will do where every value is read
+        if (kind == kBoundShared) {
+          return LoadCall<sBoundCall<MF, SharedObject<MF>>>(archive, *bound->mFunction);
+        }
+        if (kind == kBoundRaw) {
+          return LoadCall<sBoundCall<MF, RawObject<MF>>>(archive, *bound->mFunction);
+        }
+        return false;
+      }
+      if (const auto* open = dynamic_cast<const sFunWrapperImpl<Open>*>(&callback)) {
+        const std::int32_t kind = ReadInt32(archive);
+        const std::int32_t size = ReadInt32(archive);
+        if (kind == kOpenShared && size == BindingSize<MF>(kOpenShared)) {
+          return LoadCall<sOpenCall<MF, SharedObject<MF>>>(archive, *open->mFunction);
+        }
+        if (kind == kOpenRaw && size == BindingSize<MF>(kOpenRaw)) {
+          return LoadCall<sOpenCall<MF, RawObject<MF>>>(archive, *open->mFunction);
+        }
+      }
+      return false;
+    }
+  }
+
   // The binding kind of a callback this entry matches, or 0.
   template <class Signature>
   std::int32_t KindOf(const std::function<Signature>& function) const {
@@ -187,6 +305,54 @@ class cFunctionInfo : public cFunctionInfoBase {
     return binding && binding->mMember == mMember;
   }
 
+  template <class Signature>
+  bool SaveCall(OutArchive& archive, const std::function<Signature>& function) const {
+    if constexpr (!kSavedBinding<MF>) {
+      return false;
+    } else {
+      const std::int32_t kind = KindOf(function);
+      if (kind == 0) return false;
+      WriteString(archive, GetName());
+      WriteInt32(archive, kind);
+      WriteInt32(archive, GetSize(kind));
+      switch (kind) {
+        case kOpenRaw:
+          archive << function.template target<sOpenCall<MF, RawObject<MF>>>()->mObject;
+          return true;
+        case kOpenShared:
+          archive << function.template target<sOpenCall<MF, SharedObject<MF>>>()->mObject;
+          return true;
+        case kBoundRaw:
+          SaveBound(archive, *function.template target<sBoundCall<MF, RawObject<MF>>>());
+          return true;
+        default:
+          SaveBound(archive, *function.template target<sBoundCall<MF, SharedObject<MF>>>());
+          return true;
+      }
+    }
+  }
+
+  template <class Binding>
+  static void SaveBound(OutArchive& archive, const Binding& binding) {
+    archive << binding.mObject;
+    std::apply([&archive](const auto&... values) { (SaveValue(archive, values), ...); },
+               binding.mValues);
+  }
+
+  // The binding goes into the callback first, and its object and values
+  // are read into the slots it holds there.
+  template <class Binding, class Signature>
+  bool LoadCall(InArchive& archive, std::function<Signature>& function) const {
+    function = Binding{mMember};
+    Binding* const binding = function.template target<Binding>();
+    LoadObject(archive, binding->mObject);
+    if constexpr (requires(Binding & b) { b.mValues; }) {
+      std::apply([&archive](auto&... values) { (LoadValue(archive, values), ...); },
+                 binding->mValues);
+    }
+    return true;
+  }
+
   MF mMember;
 };
 
@@ -203,6 +369,39 @@ std::string FindFunctionName(const std::function<Signature>& function) {
   const sFunWrapperImpl<Signature> wrapper(const_cast<std::function<Signature>*>(&function));
   const cFunctionInfoBase* const entry = FindFunctionInfo(wrapper);
   return entry ? entry->GetName() : std::string();
+}
+
+// Writes one callback: an empty flag, then what its entry writes. A
+// callback that holds a binding no entry knows is written as empty.
+template <class Signature>
+bool SaveFunction(OutArchive& archive, const std::function<Signature>& function) {
+  const sFunWrapperImpl<Signature> wrapper(const_cast<std::function<Signature>*>(&function));
+  const cFunctionInfoBase* entry = nullptr;
+  if (function) {
+    entry = FindFunctionInfo(wrapper);
+    if (!entry) std::printf("Saving boost::function failed - There is no function info\n");
+  }
+  WriteFlag(archive, entry == nullptr);
+  if (!entry) return true;
+  return entry->Save(archive, wrapper);
+}
+
+// Reads one callback into the given one. An unknown name leaves the
+// callback as it was and the rest of the record unread.
+template <class Signature>
+bool LoadFunction(InArchive& archive, std::function<Signature>& function) {
+  if (ReadFlag(archive)) {
+    function = nullptr;
+    return true;
+  }
+  const std::string name = ReadString(archive);
+  const cFunctionInfoBase* const entry = FindFunctionInfoByName(name);
+  if (!entry) {
+    std::printf("Loading boost::function failed - Can't find function info named '%s'\n",
+                name.c_str());
+    return false;
+  }
+  return entry->Load(archive, sFunWrapperImpl<Signature>(&function));
 }
 
 }  // namespace nsFunctionInfo
