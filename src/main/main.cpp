@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/system/RunSystem.h"
+#include "app/system/WinSystem.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
 #include "hiddenobject/RegisterNamedFunctions.h"
 #include "screens/RegisterScreens.h"
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
   RegisterScreens();
   Kit::RegisterHiddenObjects();
   Kit::RegisterNamedFunctions();
-  return Kit::RunSystem(1, args, 1);
+  // The one registry, for as long as the program runs: its services are
+  // gone before any static object of the program is destroyed.
+  Kit::WinSystem registry;
+  return Kit::RunSystem(registry, 1, args, 1);
 }
