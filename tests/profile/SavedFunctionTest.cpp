@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 
 #include <cstdlib>
 #include <fstream>
