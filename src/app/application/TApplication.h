@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/application/KitAppBase.h"
+#include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
 #include "profile/IProfileOwner.h"
 
@@ -22,7 +23,10 @@ class TCommandManager;
 // from "game.ini" beside the executable) and what follows from it, the
 // game-level managers, the start-up data the framework asks for, and the
 // session state the screens share.
-class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuHost {
+class TApplication : public Kit::KitAppBase,
+                     public IProfileOwner,
+                     public IMenuHost,
+                     public IGameHost {
  public:
   // Image contents filter only where they ask to.
   TApplication();
@@ -84,8 +88,12 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return mTrophyManager; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() const { return mCommandManager; }
 
-  void SetCurrentGame(const std::shared_ptr<IGame>& game) { mCurrentGame = game; }
-  std::shared_ptr<IGame> GetCurrentGame() const { return mCurrentGame.lock(); }
+  void SetCurrentGame(const std::shared_ptr<IGame>& game) override { mCurrentGame = game; }
+  std::shared_ptr<IGame> GetCurrentGame() const override { return mCurrentGame.lock(); }
+  int GetCurrentStage() const override { return mStage; }
+  // The retry flag: a retried stage plays no cutscene after it.
+  bool IsRetrying() const override { return mbSkipCutscene; }
+  void SetRetrying(bool retrying) override { mbSkipCutscene = retrying; }
 
   // "Level_%02d".
   static std::string GetLevelName(int level);
