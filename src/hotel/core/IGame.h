@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class TConfig;
 class TGameBase;
 namespace Kit {
 class TCommandManager;
@@ -14,6 +15,8 @@ class IGame {
   virtual ~IGame() = default;
   // The game screen that owns the core; empty once it is gone.
   virtual std::shared_ptr<TGameBase> GetOwner() = 0;
+  // The configuration tree read from the level file.
+  virtual std::shared_ptr<TConfig> GetConfig() = 0;
   // The core's own scheduler: every delay of the game runs through it.
   virtual std::shared_ptr<Kit::TCommandManager> GetCommandManager() = 0;
   // Opens the in-game menu when the game is in a state that allows it; the

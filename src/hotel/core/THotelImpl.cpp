@@ -4,6 +4,11 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
+#include "hotel/core/config/TCustomerConfig.h"
+#include "hotel/core/config/THotelConfig.h"
+#include "hotel/core/config/THotelConfigs.h"
+#include "hotel/core/config/TLevelConfig.h"
+#include "hotel/core/config/TUpgradeConfig.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
@@ -17,6 +22,7 @@
 #include "sound/music/MusicInterface.h"
 
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 
 std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) {
@@ -40,10 +46,14 @@ THotelImpl::~THotelImpl() { Teardown(); }
 
 void THotelImpl::Reset() {
   mState = EHotelState::None;
+  mConfig.reset();
   mTimeLeft = 0.0f;
   mElapsed = 0.0f;
   mCommandManager.reset();
+  mCustomerSchedule.clear();
 }
+
+std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
 
 void THotelImpl::Teardown() {
   if (const std::shared_ptr<TGameProfile> profile = mProfile.lock()) {
@@ -108,12 +118,15 @@ void THotelImpl::Init() {
   }
 
   mCommandManager = std::make_shared<Kit::TCommandManager>();
+  mConfig = THotelConfig::Create(std::static_pointer_cast<IGame>(mSelf.lock()));
+  if (!mConfig) throw std::runtime_error("the level's configuration could not be read");
 
-  mTimeLeft = 0.0f;
+  mTimeLeft = GetShiftTime();
   mElapsed = 0.0f;
   mLevel = host->GetCurrentLevel();
   mStage = host->GetCurrentStage();
   mPointsBanked = 0;
+  BuildCustomerSchedule();
 
   mEndOfShiftClip = Scene() ? Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
@@ -122,10 +135,13 @@ void THotelImpl::Init() {
   mShiftEnding = false;
   mResultsLeft = false;
 
+  // Only a finished shift writes the bought levels back.
+  mConfig->mbLoaded = false;
   if (profile) {
     mProfilePoints = mCommittedPoints = profile->GetPointCount();
     mPointsTaken = true;
   }
+  ApplyUpgrades();
 
   if (const std::shared_ptr<TGameBase> owner = mOwner.lock()) {
     if (const std::shared_ptr<TButton> shop = owner->FindButton("ShopButton");
@@ -142,6 +158,55 @@ void THotelImpl::Init() {
 
   if (host->IsRetrying()) host->SetRetrying(false);
   SetState(EHotelState::Briefing);
+}
+
+// A stage without a usable configuration has no clock and no guests: the
+// shift cannot be played, and the tree has said which variable is wrong.
+float THotelImpl::GetShiftTime() const {
+  const std::shared_ptr<TLevelConfig> level = mConfig->RequireCurrentLevelConfig();
+  if (!level) throw std::runtime_error("the stage has no configuration");
+  return level->mfTime;
+}
+
+// The stage's guests in list order; an entry whose configuration is no
+// hotel guest is left out but keeps its number.
+void THotelImpl::BuildCustomerSchedule() {
+  mCustomerSchedule.clear();
+  const std::shared_ptr<TLevelConfig> level = mConfig->GetCurrentLevelConfig();
+  if (!level) return;
+  for (std::size_t i = 0; i < level->mCustomerNames.size(); ++i) {
+    const std::string& name = level->mCustomerNames[i];
+    const auto guest =
+        std::dynamic_pointer_cast<THotelCustomerConfig>(mConfig->FindCustomerConfig(name));
+    if (!guest) continue;
+    auto entry = std::make_shared<TCustomerInfo>();
+    entry->number = static_cast<std::int32_t>(i);
+    entry->spawnTime = i < level->mCustomerTimes.size() ? level->mCustomerTimes[i] : 0.0f;
+    entry->configName = name;
+    entry->templateName = guest->msTemplate;
+    entry->reception = i < level->mCustomerReceptions.size() ? level->mCustomerReceptions[i] : 0;
+    mCustomerSchedule.push_back(entry);
+  }
+}
+
+void THotelImpl::ApplyUpgrades() {
+  if (!mConfig) return;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
+    if (upgrade) upgrade->ApplyUpgrades(self);
+  }
+}
+
+bool THotelImpl::CanAffordUpgrade() const {
+  if (!mConfig) return false;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  const std::int32_t budget = mProfilePoints;
+  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
+    if (!upgrade || !upgrade->IsAvailable(self)) continue;
+    const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();
+    if (next && budget >= next->miCost) return true;
+  }
+  return false;
 }
 
 void THotelImpl::RequestPause() {

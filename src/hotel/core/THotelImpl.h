@@ -11,6 +11,7 @@
 class IGameHost;
 class IMenuHost;
 class TGameProfile;
+class THotelConfig;
 class TMenuManager;
 namespace Kit {
 class ClipBase;
@@ -40,6 +41,7 @@ class THotelImpl : public THotel {
 
   // IGame
   std::shared_ptr<TGameBase> GetOwner() override { return mOwner.lock(); }
+  std::shared_ptr<TConfig> GetConfig() override;
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return mCommandManager; }
   void RequestPause() override;
   void OnRetry() override;
@@ -79,6 +81,13 @@ class THotelImpl : public THotel {
   void LeaveUpgrade();
 
   bool IsShiftOver() const;
+  // The stage's length in seconds.
+  float GetShiftTime() const;
+  void BuildCustomerSchedule();
+  void ApplyUpgrades();
+  // Whether the points of the level and the shift buy a next upgrade level
+  // that the shop may offer in this stage.
+  bool CanAffordUpgrade() const;
   bool IsOwnerDisabled() const;
   std::shared_ptr<IMenuHost> Host() const;
   IGameHost* GameHost() const;
@@ -93,6 +102,7 @@ class THotelImpl : public THotel {
   float mTimeLeft = 0.0f;
   float mElapsed = 0.0f;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
+  std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;
   std::vector<std::shared_ptr<TButton>> mHiddenButtons;

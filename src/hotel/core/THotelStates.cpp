@@ -75,7 +75,8 @@ void THotelImpl::EnterBriefing() {
 
 void THotelImpl::UpdateBriefing(float) {
   if (CountPanelFrame()) return;
-  if (!IsOwnerDisabled()) ChangeState(EHotelState::Play);
+  if (IsOwnerDisabled()) return;
+  ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
 // Play.
@@ -165,6 +166,7 @@ void THotelImpl::UpdateUpgrade(float) {
 }
 
 void THotelImpl::LeaveUpgrade() {
+  ApplyUpgrades();
   for (const std::shared_ptr<TButton>& button : mHiddenButtons) button->SetVisible(true);
   mHiddenButtons.clear();
   if (const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD")) hud->SetVisible(true);

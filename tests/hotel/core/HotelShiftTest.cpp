@@ -104,3 +104,38 @@ TEST_F(ShiftFixture, TheShopButtonOpensTheShop) {
   EXPECT_TRUE(gone.expired());
   shop->mWidget->mLeftPress();
 }
+
+// Stage 2 has no configuration: the shift cannot be set up. What the
+// profile holds for the level stays as it was.
+TEST_F(ShiftFixture, AFailedSetUpWritesNothingOverTheLevelsPoints) {
+  Profile()->SetLevelPointCount(420, 0);
+  host->stage = 2;
+  EXPECT_EQ(THotel::Create(screen), nullptr);
+  EXPECT_EQ(Profile()->GetLevelPointCount(0), 420);
+  EXPECT_EQ(host->GetCurrentGame(), nullptr);
+}
+
+TEST_F(ShiftFixture, TheClockStartsAtTheStagesTimeAndTheEndlessStageHasItsOwn) {
+  Start();
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), 20.0f);
+  hotel.reset();
+  host->endless = true;
+  host->stage = 10;
+  Start();
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), 30.0f);
+}
+
+TEST_F(ShiftFixture, TheBriefingLeadsToTheShopWhenTheLevelsPointsBuyAnUpgrade) {
+  const struct {
+    int points;
+    EHotelState::TYPE next;
+  } cases[] = {{99, EHotelState::Play}, {100, EHotelState::Upgrade}, {150, EHotelState::Upgrade}};
+  for (const auto& c : cases) {
+    Profile()->SetLevelPointCount(c.points, 0);
+    Start();
+    Step(7);
+    EXPECT_EQ(hotel->GetState(), c.next) << c.points;
+    hotel.reset();
+    host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+  }
+}

@@ -54,15 +54,17 @@ TEST_F(ShiftFixture, TheEndOfShiftBannerShowsInTheLastHalfSecond) {
   StartPlaying();
   const auto banner = Clip("_root.EndOfShift");
   ASSERT_NE(banner, nullptr);
-  while (hotel->GetTimeLeft() >= 0.55f) Step();
+  while (hotel->GetTimeLeft() >= 0.9f) Step(1, 0.3f);
   EXPECT_FALSE(banner->IsVisible());
-  Step();
+  Step(1, 0.45f);
   EXPECT_TRUE(banner->IsVisible());
 }
 
-// With no guest due the shift is over at once; the results follow 2.5 s
-// later, scheduled once, and come even while the shift is paused.
+// Stage 1 names no guest that could come: the shift is over at once; the
+// results follow 2.5 s later, scheduled once, and come even while the
+// shift is paused.
 TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLater) {
+  host->stage = 1;
   StartPlaying();
   const std::size_t commands = hotel->GetCommandManager()->GetCommandCount();
   EXPECT_EQ(commands, 1u);
@@ -76,7 +78,21 @@ TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLat
   EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u);
 }
 
+TEST_F(ShiftFixture, WithAGuestStillDueTheShiftEndsThreeSecondsPastTheClock) {
+  StartPlaying();
+  while (hotel->GetTimeLeft() >= -2.8f) Step(1, 0.4f);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u) << "not yet over";
+  Step(1, 0.4f);
+  ASSERT_LT(hotel->GetTimeLeft(), -3.0f);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 1u);
+  Step(6, 0.4f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  Step(1, 0.4f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+}
+
 TEST_F(ShiftFixture, TheResultsLeaveForTheMainMenuOnceTheirPanelHasGone) {
+  host->stage = 1;
   StartPlaying();
   Step(26, 0.1f);
   ASSERT_EQ(hotel->GetState(), EHotelState::Results);
