@@ -16,6 +16,7 @@
 #include "app/window/WinMainLoop.h"
 #include "hotel/core/THotel.h"
 #include "main/RunWithMainLoop.h"
+#include "menu/IGameHost.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TMenuManager.h"
@@ -80,8 +81,8 @@ class ReportingCutscene : public Reporting<TMenuCutscene> {
 class ReportingInGame : public Reporting<TMenuInGame> {
   const char* Name() const override { return "ID_IN_GAME"; }
   void Reported() override {
-    const auto app = ScreenAccess::App(*this);
-    const auto hotel = std::dynamic_pointer_cast<THotel>(app ? app->GetCurrentGame() : nullptr);
+    const auto* host = dynamic_cast<IGameHost*>(GetApplication().get());
+    const auto hotel = std::dynamic_pointer_cast<THotel>(host ? host->GetCurrentGame() : nullptr);
     if (hotel) Say("menu ID_IN_GAME time %.2f\n", hotel->GetTimeLeft());
   }
 };

@@ -1,11 +1,11 @@
 #include "screens/game/THotelGame.h"
 
-#include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "clip/Scene.h"
 #include "hotel/core/THotel.h"
+#include "menu/TGameSession.h"
+#include "profile/TGameProfile.h"
 #include "resources/ResourceManager.h"
-#include "screens/ScreenAccess.h"
 
 #include <utility>
 
@@ -30,15 +30,15 @@ std::int32_t THotelGame::StageGroupMask(const int stage, const bool endless) {
 void THotelGame::Init(const std::shared_ptr<TMenuBase>& self, const std::shared_ptr<IMenuHost>& app,
                       const std::string&, Recreate recreate) {
   TGameBase::Init(self, app, std::string(), std::move(recreate));
-  const std::shared_ptr<TApplication> game = std::dynamic_pointer_cast<TApplication>(app);
-  mLevelName = TApplication::GetLevelName(game ? game->mLevel : 0);
+  mLevelName = TGameProfile::LevelName(app ? app->GetSession().GetLevel() : 0);
 }
 
 void THotelGame::Load() {
   TGameBase::Load();
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-  if (mScene) {
-    mScene->mGroupMask = StageGroupMask(app ? app->mStage : 0, app && app->mbEndless);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  if (mScene && app) {
+    const TGameSession& session = app->GetSession();
+    mScene->mGroupMask = StageGroupMask(session.GetStage(), session.IsEndless());
     // A level that fails to load leaves the scene empty; the shift is
     // created all the same and finds nothing in it.
     mScene->LoadSceneFile("properties\\level\\" + mLevelName + ".xml");

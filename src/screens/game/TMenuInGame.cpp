@@ -1,7 +1,7 @@
 #include "screens/game/TMenuInGame.h"
 
-#include "app/application/TApplication.h"
 #include "hotel/core/IGame.h"
+#include "menu/IGameHost.h"
 #include "menu/TButton.h"
 #include "screens/ScreenAccess.h"
 
@@ -11,9 +11,13 @@ namespace {
 
 constexpr int kEscape = 27;
 
+IGameHost* GameHost(const TMenuBase& menu) {
+  return dynamic_cast<IGameHost*>(menu.GetApplication().get());
+}
+
 std::shared_ptr<IGame> RunningGame(const TMenuBase& menu) {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(menu);
-  return app ? app->GetCurrentGame() : nullptr;
+  const IGameHost* host = GameHost(menu);
+  return host ? host->GetCurrentGame() : nullptr;
 }
 
 }  // namespace
@@ -21,14 +25,14 @@ std::shared_ptr<IGame> RunningGame(const TMenuBase& menu) {
 TMenuInGame::~TMenuInGame() {
   // The pause lasts exactly as long as the menu: however it is left, the
   // counters come back to where they were.
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this)) app->Unmute(true);
+  if (IGameHost* host = GameHost(*this)) host->ResumeSound(true);
 }
 
 void TMenuInGame::Init(const std::shared_ptr<TMenuBase>& self,
                        const std::shared_ptr<IMenuHost>& app, const std::string& xmlPath,
                        Recreate recreate) {
   TMenuBase::Init(self, app, xmlPath, std::move(recreate));
-  if (const std::shared_ptr<TApplication> game = ScreenAccess::App(*this)) game->Mute(true);
+  if (IGameHost* host = GameHost(*this)) host->PauseSound(true);
 }
 
 void TMenuInGame::Load() {

@@ -36,15 +36,16 @@ class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
   bool IsEndlessStage() const override { return endless; }
   bool IsRetrying() const override { return retrying; }
   void SetRetrying(bool value) override { retrying = value; }
+  void PauseSound(bool) override { ++soundPauses; }
+  void ResumeSound(bool) override { --soundPauses; }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
 
   std::weak_ptr<IGame> current;
   int level = 0;
   int stage = 0;
   bool endless = false;
   bool retrying = false;
-  std::shared_ptr<TProfileManager> profiles;
+  int soundPauses = 0;
 };
 
 class Screen : public TGameBase {};

@@ -93,9 +93,9 @@ class HotelGameTest : public FrontEndTest {
   }
 
   std::shared_ptr<ProbeHotelGame> Open(int level, int stage, bool endless = false) {
-    app->mLevel = level;
-    app->mStage = stage;
-    app->mbEndless = endless;
+    app->GetSession().SelectLevel(level);
+    app->GetSession().SelectStage(stage);
+    app->GetSession().ChooseEndless(endless);
     app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
     Settle();
     return Top<ProbeHotelGame>();
@@ -141,7 +141,7 @@ TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCor
 }
 
 TEST_F(HotelGameTest, TheScreenNamesItsLevelsGroupInBothLists) {
-  app->mLevel = 3;
+  app->GetSession().SelectLevel(3);
   const auto screen = std::dynamic_pointer_cast<THotelGame>(
       ScreenAccess::MakeScreen<THotelGame>(app, std::string()));
   std::vector<std::string> groups, atlases;

@@ -27,7 +27,6 @@ namespace ConfigTest {
 // the stage being played and the game's profile manager.
 class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
  public:
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
   void SetCurrentGame(const std::shared_ptr<IGame>& game) override { current = game; }
   std::shared_ptr<IGame> GetCurrentGame() const override { return current.lock(); }
   int GetCurrentLevel() const override { return level; }
@@ -35,9 +34,10 @@ class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
   bool IsEndlessStage() const override { return endless; }
   bool IsRetrying() const override { return false; }
   void SetRetrying(bool) override {}
+  void PauseSound(bool) override {}
+  void ResumeSound(bool) override {}
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
 
-  std::shared_ptr<TProfileManager> profiles;
   std::weak_ptr<IGame> current;
   int level = 0;
   int stage = 0;
