@@ -84,11 +84,9 @@ class Messages {
 // managers, and a test host; games are made on level files written there.
 class World {
  public:
-  World() {
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
-    host->profiles = TProfileManager::Create(host, &TGameProfile::Create);
-    host->profiles->LoadProfiles();
+  explicit World(TProfileManager::ProfileFactory factory = &TGameProfile::Create)
+      : mFactory(std::move(factory)) {
+    Start();
   }
   ~World() {
     host->profiles.reset();
@@ -97,6 +95,13 @@ class World {
   }
 
   void CreateProfile(const std::wstring& name) { host->profiles->CreateProfile(name); }
+  // A new start of the game: settings and profiles are read from the files
+  // again, and the last used profile is current.
+  void Restart() {
+    host->profiles.reset();
+    Kit::ResetGlobalProfileState();
+    Start();
+  }
   // A game whose screen's scene is the level file of that text, with its
   // group mask; the tree is not made yet.
   std::shared_ptr<Game> MakeGame(const std::string& text, const int groupMask = -1) {
@@ -113,6 +118,14 @@ class World {
     return game;
   }
 
+  void Start() {
+    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
+    registry.mProfileManager->CreateGlobalConfiguration();
+    host->profiles = TProfileManager::Create(host, mFactory);
+    host->profiles->LoadProfiles();
+  }
+
+  TProfileManager::ProfileFactory mFactory;
   KitTest::TempAppData appData;
   KitTest::TestRegistry registry;
   std::shared_ptr<Host> host = std::make_shared<Host>();
