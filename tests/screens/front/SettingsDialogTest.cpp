@@ -228,7 +228,7 @@ TEST_F(SettingsDialogTest, TheYesAndNoButtonsApplyAndCancel) {
 }
 
 TEST_F(SettingsDialogTest, DuringAGameTheDifficultyIsLockedAndWithoutAProfileNothingIsStored) {
-  app->mbNewGame = true;
+  app->GetSession().BeginNewGame();
   Open();
   EXPECT_FALSE(Button("DifficultyButton")->IsWidgetEnabled());
   EXPECT_FALSE(Button("DifficultyLabelButton")->IsWidgetEnabled());
