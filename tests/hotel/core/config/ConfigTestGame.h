@@ -3,7 +3,6 @@
 #include "hotel/core/IGame.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TConfig.h"
-#include "menu/IGameHost.h"
 #include "menu/TGameBase.h"
 #include "clip/Scene.h"
 #include "profile/CurrentPlayerProfile.h"
@@ -23,25 +22,13 @@
 
 namespace ConfigTest {
 
-// The application as a game core sees it: the menus of the screen tests,
-// the stage being played and the game's profile manager.
-class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
+// The application as a game core sees it: the menus, session and profile
+// manager of the screen tests' host, and the profiles' owner.
+class Host : public ScreenTest::Host, public IProfileOwner {
  public:
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
-  void SetCurrentGame(const std::shared_ptr<IGame>& game) override { current = game; }
-  std::shared_ptr<IGame> GetCurrentGame() const override { return current.lock(); }
-  int GetCurrentLevel() const override { return level; }
-  int GetCurrentStage() const override { return stage; }
-  bool IsEndlessStage() const override { return endless; }
-  bool IsRetrying() const override { return false; }
-  void SetRetrying(bool) override {}
+  int GetCurrentLevel() const override { return session.GetLevel(); }
+  bool IsEndlessStage() const override { return session.IsEndless(); }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
-
-  std::shared_ptr<TProfileManager> profiles;
-  std::weak_ptr<IGame> current;
-  int level = 0;
-  int stage = 0;
-  bool endless = false;
 };
 
 // A game core with an owner screen whose scene is a level file of the test.

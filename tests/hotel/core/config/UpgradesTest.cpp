@@ -254,7 +254,7 @@ const char* const kProfileVariables =
 
 TEST_F(UpgradeGameTest, BoughtLevelsComeFromTheProfileUnderTheirKeys) {
   world.CreateProfile(L"Ann");
-  world.host->level = 2;
+  world.host->session.SelectLevel(2);
   TProfile::SetInt("Common.Elevator01", 1);
   TProfile::SetInt("Level_02.CharacterPlayer", 1);
   TProfile::SetInt("Level_01.ItemChest", 0);
@@ -282,7 +282,7 @@ TEST_F(UpgradeGameTest, WithoutAProfileNothingIsReadOrWritten) {
 
 TEST_F(UpgradeGameTest, BoughtLevelsReachTheProfileFileWhenTheTreeGoes) {
   world.CreateProfile(L"Ann");
-  world.host->level = 1;
+  world.host->session.SelectLevel(1);
   auto tree = Make(kProfileVariables);
   tree->FindElevatorConfig(1)->SetLevel(0);
   tree->FindCharacterConfig("Player")->SetLevel(1);
@@ -311,7 +311,7 @@ TEST_F(UpgradeGameTest, AnUnfinishedShiftWritesNoLevels) {
 
 TEST_F(UpgradeGameTest, TheEndlessStageNeitherReadsNorOverwritesBoughtLevels) {
   world.CreateProfile(L"Ann");
-  world.host->endless = true;
+  world.host->session.ChooseEndless(true);
   TProfile::SetInt("Level_00.CharacterPlayer", 1);
   TProfile::SetInt("Level_00.ItemChest", 0);
   auto tree = Make(kProfileVariables);
