@@ -12,6 +12,7 @@
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TGameBase.h"
@@ -71,6 +72,11 @@ std::shared_ptr<IMenuHost> THotelImpl::Host() const {
 
 IGameHost* THotelImpl::GameHost() const { return dynamic_cast<IGameHost*>(Host().get()); }
 
+TGameSession* THotelImpl::Session() const {
+  const std::shared_ptr<IMenuHost> host = Host();
+  return host ? &host->GetSession() : nullptr;
+}
+
 std::shared_ptr<TMenuManager> THotelImpl::Menus() const {
   const std::shared_ptr<IMenuHost> host = Host();
   return host ? host->GetMenuManager() : nullptr;
@@ -87,8 +93,8 @@ std::shared_ptr<Kit::ClipBase> THotelImpl::RootChild(const std::string& name) co
 }
 
 bool THotelImpl::IsEndless() const {
-  const IGameHost* host = GameHost();
-  return host && host->IsEndlessStage();
+  const TGameSession* session = Session();
+  return session && session->IsEndless();
 }
 
 bool THotelImpl::IsOwnerDisabled() const {
@@ -100,11 +106,17 @@ void THotelImpl::PlayList(const std::string& name) const {
   if (const auto music = Kit::System::GetMusicInterface()) music->SelectPlaylist(name);
 }
 
+std::string THotelImpl::LevelName() const {
+  const TGameSession* session = Session();
+  return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
+}
+
 void THotelImpl::Init() {
   Reset();
   IGameHost* host = GameHost();
   const std::shared_ptr<IMenuHost> menuHost = Host();
   if (!host || !menuHost) throw std::runtime_error("the hotel screen has no application");
+  TGameSession& session = menuHost->GetSession();
   host->SetCurrentGame(std::static_pointer_cast<IGame>(mSelf.lock()));
 
   const std::shared_ptr<TProfileManager> profiles = menuHost->GetProfileManager();
@@ -112,7 +124,7 @@ void THotelImpl::Init() {
       profiles ? GetGameProfile(profiles->GetCurrentProfile()) : nullptr;
   mProfile = profile;
   // The endless stage starts from nothing every time.
-  if (profile && host->IsEndlessStage()) {
+  if (profile && session.IsEndless()) {
     profile->SetPointCount(0);
     profile->SetSpecialPointCount(0);
   }
@@ -123,8 +135,8 @@ void THotelImpl::Init() {
 
   mTimeLeft = GetShiftTime();
   mElapsed = 0.0f;
-  mLevel = host->GetCurrentLevel();
-  mStage = host->GetCurrentStage();
+  mLevel = session.GetLevel();
+  mStage = session.GetStage();
   mPointsBanked = 0;
   BuildCustomerSchedule();
 
@@ -156,7 +168,7 @@ void THotelImpl::Init() {
     }
   }
 
-  if (host->IsRetrying()) host->SetRetrying(false);
+  if (session.IsCutsceneSkipped()) session.SetCutsceneSkipped(false);
   SetState(EHotelState::Briefing);
 }
 
@@ -229,7 +241,7 @@ void THotelImpl::OnRetry() {
   if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
     if (scene->mParticleManager) scene->mParticleManager->KillAll();
   }
-  if (IGameHost* host = GameHost()) host->SetRetrying(true);
+  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::Update(const float dt) {

@@ -192,27 +192,27 @@ TEST_F(ConfigTreeTest, CurrentStageIsTheApplicationsStage) {
       "    <struct name=\"Level10Cfg\" Time=\"50\" Customers=\"1,Client01\"/>\n");
   const std::vector<std::pair<int, float>> stages = {{0, 30.0f}, {1, 40.0f}, {10, 50.0f}};
   for (const auto& [stage, time] : stages) {
-    world.host->stage = stage;
+    world.host->session.SelectStage(stage);
     ASSERT_NE(tree->GetCurrentLevelConfig(), nullptr) << stage;
     EXPECT_FLOAT_EQ(tree->GetCurrentLevelConfig()->mfTime, time) << stage;
   }
-  world.host->stage = 2;
+  world.host->session.SelectStage(2);
   EXPECT_EQ(tree->GetCurrentLevelConfig(), nullptr);
 }
 
 TEST_F(ConfigTreeTest, AStageWithoutAUsableConfigurationIsRefusedNamingFileAndVariable) {
-  world.host->level = 3;
+  world.host->session.SelectLevel(3);
   const auto tree = Make<THotelConfig>(
       "    <struct name=\"Level00Cfg\" Customers=\"1,Client01\"/>\n"
       "    <struct name=\"Level04Cfg\" Customers=\"1,Client01,2\"/>\n");
   ConfigTest::Messages messages;
-  world.host->stage = 0;
+  world.host->session.SelectStage(0);
   EXPECT_NE(tree->RequireCurrentLevelConfig(), nullptr);
   EXPECT_TRUE(messages.lines.empty());
 
-  world.host->stage = 5;
+  world.host->session.SelectStage(5);
   EXPECT_EQ(tree->RequireCurrentLevelConfig(), nullptr);
-  world.host->stage = 4;
+  world.host->session.SelectStage(4);
   EXPECT_EQ(tree->RequireCurrentLevelConfig(), nullptr);
   ASSERT_EQ(messages.lines.size(), 2u);
   EXPECT_EQ(messages.lines[0],
