@@ -36,7 +36,9 @@ class Game : public IGame {
  public:
   std::shared_ptr<TGameBase> GetOwner() override { return owner; }
   std::shared_ptr<TConfig> GetConfig() override { return config; }
-  void OnAppDeactivated() override {}
+  std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  void RequestPause() override {}
+  void OnRetry() override {}
 
   std::shared_ptr<TGameBase> owner;
   std::shared_ptr<TConfig> config;
