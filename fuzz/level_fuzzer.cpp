@@ -10,6 +10,7 @@
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
 #include "menu/TGameBase.h"
+#include "animation/elements/AnimationSceneElements.h"
 #include "clip/Scene.h"
 
 namespace {
@@ -42,9 +43,16 @@ void Ask(const std::shared_ptr<FuzzGame>& game, const std::shared_ptr<TConfig>& 
 
 }  // namespace
 
+// Level files hold the animation layer's elements as the screens read
+// them; what the trees and the loader report is dropped.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Kit::RegisterAnimationSceneElements();
+  Kit::Scene::SetLoadErrorRecorder(nullptr);
+  SetConfigMessageSink([](const std::string&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (SetConfigMessageSink([](const std::string&) {}), true);
-  (void)quiet;
   const std::string path = KitFuzz::WriteInput(data, size, "level.xml");
   auto game = std::make_shared<FuzzGame>();
   game->owner = std::make_shared<TGameBase>();

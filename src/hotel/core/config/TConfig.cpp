@@ -152,10 +152,33 @@ std::shared_ptr<TLevelConfig> TConfig::GetCurrentLevelConfig() const {
   return found == mLevelConfigs.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<TLevelConfig> TConfig::RequireCurrentLevelConfig() const {
-  std::shared_ptr<TLevelConfig> level = GetCurrentLevelConfig();
-  if (!level) ReportConfigMessage(DescribeMissingStage());
-  return level;
+std::shared_ptr<TLevelConfig> TConfig::RequireCurrentLevelConfig(const int desks) const {
+  const std::shared_ptr<TLevelConfig> level = GetCurrentLevelConfig();
+  if (!level) {
+    ReportConfigMessage(DescribeMissingStage());
+    return nullptr;
+  }
+  const std::string beyond = desks < 0 ? std::string() : DescribeDeskBeyond(*level, desks);
+  if (beyond.empty()) return level;
+  ReportConfigMessage(beyond);
+  return nullptr;
+}
+
+std::string TConfig::LevelFilePath() const {
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(mGame.lock());
+  const int level = app ? app->GetSession().GetLevel() : 0;
+  return "properties\\level\\" + TGameProfile::LevelName(level) + ".xml";
+}
+
+std::string TConfig::DescribeDeskBeyond(const TLevelConfig& level, const int desks) const {
+  for (std::size_t i = 0; i < level.mCustomerReceptions.size(); ++i) {
+    const int desk = level.mCustomerReceptions[i];
+    if (desk >= 0 && desk < desks) continue;
+    return LevelFilePath() + ": " + level.msName + "Cfg sends guest " + std::to_string(i + 1) +
+           " (" + level.mCustomerNames[i] + ") to reception desk " + std::to_string(desk) +
+           ", but the stage has " + std::to_string(desks) + " desks; the stage is not played";
+  }
+  return {};
 }
 
 std::string TConfig::DescribeMissingStage() const {
@@ -163,8 +186,7 @@ std::string TConfig::DescribeMissingStage() const {
   const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
   if (!app) return "No application to tell the stage; the stage is not played";
   const int stage = app->GetSession().GetStage();
-  const std::string file =
-      "properties\\level\\" + TGameProfile::LevelName(app->GetSession().GetLevel()) + ".xml";
+  const std::string file = LevelFilePath();
   // A variable for the stage that is there but failed to load.
   if (const std::shared_ptr<Kit::Scene> scene = GetGameScene(game)) {
     for (const auto& [name, var] : scene->mVars) {

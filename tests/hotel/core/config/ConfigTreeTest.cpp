@@ -224,6 +224,32 @@ TEST_F(ConfigTreeTest, AStageWithoutAUsableConfigurationIsRefusedNamingFileAndVa
       << messages.lines[1];
 }
 
+TEST_F(ConfigTreeTest, AStageSendingGuestsToADeskItLacksIsRefused) {
+  world.host->session.SelectLevel(1);
+  const auto tree = Make<THotelConfig>(
+      "    <struct name=\"Level0Cfg\" Customers=\"1,Client01,2,Client02(1),3,Client01(2)\"/>\n"
+      "    <struct name=\"Level01Cfg\" Customers=\"1,Client01(-1)\"/>\n");
+  ConfigTest::Messages messages;
+  const std::vector<std::pair<int, bool>> desks = {{3, true}, {-1, true}, {2, false}, {0, false}};
+  for (const auto& [count, played] : desks) {
+    EXPECT_EQ(tree->RequireCurrentLevelConfig(count) != nullptr, played) << count;
+  }
+  world.host->session.SelectStage(1);
+  EXPECT_EQ(tree->RequireCurrentLevelConfig(5), nullptr);
+  ASSERT_EQ(messages.lines.size(), 3u);
+  EXPECT_EQ(messages.lines[0],
+            "properties\\level\\Level_01.xml: Level0Cfg sends guest 3 (Client01) to reception "
+            "desk 2, but the stage has 2 desks; the stage is not played");
+  EXPECT_EQ(messages.lines[1].find("properties\\level\\Level_01.xml: Level0Cfg sends guest 1 "
+                                   "(Client01) to reception desk 0, but the stage has 0 desks"),
+            0u)
+      << messages.lines[1];
+  EXPECT_EQ(messages.lines[2].find("properties\\level\\Level_01.xml: Level01Cfg sends guest 1 "
+                                   "(Client01) to reception desk -1"),
+            0u)
+      << messages.lines[2];
+}
+
 TEST_F(ConfigTreeTest, WithoutAScreenTheTreeIsEmptyButLoaded) {
   auto lone = std::make_shared<ConfigTest::Game>();
   const auto tree = THotelConfig::Create(lone);

@@ -107,12 +107,13 @@ TEST_F(GameLevelFilesTest, BoardingHouseSellsItsDecorations) {
                 item->msHintAlign == "Left")
         << name;
     EXPECT_GT(item->GetNextCost(), 0) << name;
-    // Bought levels show their decoration.
+    // Bought levels show their decoration, hidden until then.
+    const auto shown = game->owner->GetScene()->mRoot->FindChild(
+        item->GetNextUpgrade()->GetClipSet()->mClips.at(0));
+    ASSERT_NE(shown, nullptr) << name;
+    EXPECT_FALSE(shown->IsVisible()) << name;
     item->SetLevel(0);
     item->ApplyUpgrades(game);
-    const auto shown = game->owner->GetScene()->mRoot->FindChild(
-        item->GetCurrentUpgrade()->GetClipSet()->mClips.at(0));
-    ASSERT_NE(shown, nullptr) << name;
     EXPECT_TRUE(shown->IsVisible()) << name;
     item->SetLevel(-1);
   }
