@@ -108,8 +108,9 @@ class World {
   }
 
   void Start() {
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
+    const auto store = std::make_shared<Kit::ProfileManager>(1);
+    registry.SetProfileManager(store);
+    store->CreateGlobalConfiguration();
     host->profiles = TProfileManager::Create(host, mFactory);
     host->profiles->LoadProfiles();
   }
