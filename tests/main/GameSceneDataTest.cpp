@@ -145,6 +145,41 @@ TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
   }
 }
 
+// The first level as the hotel screen loads it, with the groups it names
+// and the in-game menu it opens over it.
+TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsShiftRead) {
+  for (const char* group : {"Menu", "CommonGame", "Level_00"}) {
+    ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group)) << group;
+  }
+  const auto level = Kit::Scene::Create();
+  ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const char* clip : {"_root.Background", "_root.Characters", "_root.HUD",
+                           "_root.HUD.PointCount", "_root.HUD.NormalBackground.Watch",
+                           "_root.HUD.NormalBackground.Goal", "_root.EndOfShift"}) {
+    EXPECT_NE(level->GetClip(clip), nullptr) << clip;
+  }
+  ASSERT_EQ(level->mVars.count("Level00Cfg"), 1u) << "stage 0's configuration";
+  float time = 0.0f;
+  level->mVars.at("Level00Cfg")->GetFloat("Time", time, 0.0f);
+  EXPECT_GT(time, 0.0f);
+
+  const auto menu = Kit::Scene::Create();
+  ASSERT_TRUE(menu->LoadSceneFile("properties/menu/MenuInGame.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const auto& [scene, buttons] :
+       {std::pair{level, std::vector<std::string>{"PauseButton"}},
+        std::pair{menu,
+                  std::vector<std::string>{"ResumeButton", "RetryButton", "MainMenuButton"}}}) {
+    for (const std::string& button : buttons) {
+      ASSERT_EQ(scene->mVars.count(button), 1u) << button;
+      std::string clip;
+      scene->mVars.at(button)->GetString("clip", clip, "");
+      EXPECT_NE(scene->GetClip(clip), nullptr) << button << ": " << clip;
+    }
+  }
+}
+
 namespace {
 
 // The Direct3D 9 renderer on the software device, with the game's

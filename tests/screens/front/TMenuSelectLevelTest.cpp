@@ -151,8 +151,8 @@ TEST_F(TMenuSelectLevelTest, AnExpertStageShowsItsTwinWithTheSameLabelAndStartsT
   EXPECT_EQ(app->GetSession().GetStage(), 3);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
   EXPECT_FALSE(app->GetSession().IsCutsceneSkipped());
-  EXPECT_EQ(Stack(), (std::vector<int>{ID_SELECT_LEVEL}))
-      << "without a hotel screen the map stays usable";
+  EXPECT_EQ(Stack(), (std::vector<int>{ID_SELECT_LEVEL, ID_HOTEL_GAME}))
+      << "the stage opens over the map";
 }
 
 TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessMode) {
