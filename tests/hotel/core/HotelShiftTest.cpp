@@ -137,5 +137,8 @@ TEST_F(ShiftFixture, TheBriefingLeadsToTheShopWhenTheLevelsPointsBuyAnUpgrade) {
     EXPECT_EQ(hotel->GetState(), c.next) << c.points;
     hotel.reset();
     host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+    // The menu creator hands back the same screen, which the switch disabled
+    // as it left the stack; the screen list enables the menu on top.
+    screen->mDisabled = false;
   }
 }

@@ -138,6 +138,11 @@ TEST_F(ShiftFixture, TheShopHidesTheHudAndItsButtonsAndBringsBackExactlyThoseTha
 TEST_F(ShiftFixture, TheShopLeavesItsSixFramesBeforeItLooksAtTheScreen) {
   StartPlaying();
   hotel->SetState(EHotelState::Upgrade);
+  // The shop's dialog is closed at once: the screen under it takes input
+  // again, and still the shift counts its six frames first.
+  ASSERT_TRUE(screen->mDisabled);
+  host->manager->SwitchTo(EMenuId::ID_BACK, {});
+  screen->mDisabled = false;
   Step(6);
   EXPECT_EQ(hotel->GetState(), EHotelState::Upgrade);
   Step(1);

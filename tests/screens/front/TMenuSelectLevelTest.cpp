@@ -185,6 +185,8 @@ TEST_F(TMenuSelectLevelTest, PlayStartsTheSelectedStageOrTheEndlessOne) {
   EXPECT_EQ(app->GetSession().GetStage(), 6);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
 
+  // The hotel screen opened over the map; back on the map, it takes input.
+  map->SetDisabled(false);
   app->GetSession().ChooseEndless(true);
   Click(*map, "PlayButton");
   EXPECT_EQ(app->GetSession().GetStage(), 10);
