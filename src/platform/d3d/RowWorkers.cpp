@@ -85,7 +85,6 @@ void RowWorkers::WorkerLoop() {
       ++mSleeping;
       mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
       --mSleeping;
-      mWakeUps.fetch_add(1, std::memory_order_relaxed);
     }
     if (mStop) return;
     seen = mGeneration;
@@ -125,6 +124,7 @@ void RowWorkers::Run(int count, const std::function<void(int)>& job, int maxThre
     // Spinning workers see the new round themselves.
     wake = std::min(mWanted, mSleeping);
   }
+  mWakeUps.fetch_add(static_cast<unsigned>(wake), std::memory_order_relaxed);
   for (int i = 0; i < wake; ++i) mWake.notify_one();
   TakeJobs(&job, count);
   // Every job has been taken; those still running are a worker's last ones.

@@ -33,7 +33,8 @@ class RowWorkers {
   // when all calls have finished. With one thread active or one job, the
   // caller does it all and no worker is woken.
   void Run(int count, const std::function<void(int)>& job, int maxThreads = 0);
-  // For tests: workers woken from their sleep so far, and those asleep now.
+  // For tests: wake-ups sent to sleeping workers so far (a worker that wakes
+  // without one is not counted), and the workers asleep now.
   unsigned WakeUps() const { return mWakeUps.load(std::memory_order_relaxed); }
   int SleepingWorkers();
 
