@@ -45,10 +45,6 @@ void XMLElement::Clear() {
   mAttributes.clear();
 }
 
-void XMLElement::AddAttributeIfNew(const char* name, const char* value) {
-  mAttributes.insert(name, value);
-}
-
 XMLElement::AttributeMap::iterator XMLElement::AttributeMap::LowerBound(const char* name) {
   return std::lower_bound(
       mPairs.begin(), mPairs.end(), name,
@@ -69,6 +65,31 @@ bool XMLElement::AttributeMap::insert(const char* name, const char* value) {
   if (it != mPairs.end() && !mLess(name, it->first)) return false;
   mPairs.insert(it, value_type(name, value));
   return true;
+}
+
+void XMLElement::AttributeMap::Append(const char* name, const char* value) {
+  // Sixteen pairs are moved about in no time; past them, a pair that does
+  // not come after the last one waits for Sort.
+  constexpr std::size_t kPlacedAtOnce = 16;
+  if (mUnsorted || (mPairs.size() >= kPlacedAtOnce && !mLess(mPairs.back().first, name))) {
+    mPairs.emplace_back(name, value);
+    mUnsorted = true;
+    return;
+  }
+  insert(name, value);
+}
+
+void XMLElement::AttributeMap::Sort() {
+  if (!mUnsorted) return;
+  mUnsorted = false;
+  const auto less = [this](const value_type& a, const value_type& b) {
+    return mLess(a.first, b.first);
+  };
+  std::stable_sort(mPairs.begin(), mPairs.end(), less);
+  const auto same = [this](const value_type& a, const value_type& b) {
+    return !mLess(a.first, b.first) && !mLess(b.first, a.first);
+  };
+  mPairs.erase(std::unique(mPairs.begin(), mPairs.end(), same), mPairs.end());
 }
 
 }  // namespace Kit

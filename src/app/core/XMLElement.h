@@ -51,13 +51,24 @@ class XMLElement {
     std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
     // Adds the pair unless the name is present; true when added.
     bool insert(const char* name, const char* value);
-    void clear() { mPairs.clear(); }
+    // Adds the pair as the parser reads it. A tag's first few pairs go in
+    // their place at once; beyond those the pairs are appended as they come
+    // and put in order by Sort, once, so a tag with a huge number of
+    // attributes is read in n log n, not n squared.
+    void Append(const char* name, const char* value);
+    // Orders the appended pairs; of pairs of one name the first stays.
+    void Sort();
+    void clear() {
+      mPairs.clear();
+      mUnsorted = false;
+    }
 
    private:
     iterator LowerBound(const char* name);
 
     NameLess mLess;
     std::vector<value_type> mPairs;
+    bool mUnsorted = false;
   };
 
   // Attribute names compare without regard to letter case.
@@ -76,8 +87,10 @@ class XMLElement {
 
   // Back to type none, with no name, value or attributes.
   void Clear();
-  // Adds an attribute unless one of that name is already there.
-  void AddAttributeIfNew(const char* name, const char* value);
+  // Adds an attribute unless one of that name is already there; the table
+  // is in order once SortAttributes has run.
+  void AddAttributeIfNew(const char* name, const char* value) { mAttributes.Append(name, value); }
+  void SortAttributes() { mAttributes.Sort(); }
 
   const char* mName = nullptr;
   std::wstring mValue;

@@ -110,7 +110,9 @@ bool XMLParser::ReadTag(XMLElement& element) {
       return ReadEndTag(element);
     } else {
       mReader.Seek(-1, SEEK_CUR);
-      return ReadStartTag(element);
+      const bool read = ReadStartTag(element);
+      element.SortAttributes();
+      return read;
     }
   }
 }
