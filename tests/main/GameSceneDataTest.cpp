@@ -202,7 +202,7 @@ TEST_F(GameSceneDataTest, LevelZerosBuildingHasTheClipsItsElevatorAndRoomsAreBui
         shaft + "Floor01.Door.Image", shaft + "Floor02.Door.Image"}) {
     EXPECT_NE(level->GetClip(clip), nullptr) << clip;
   }
-  for (const std::string room : {"_root.Room01", "_root.Room02"}) {
+  for (const std::string& room : {"_root.Room01", "_root.Room02"}) {
     for (const char* part :
          {".Image", ".Frame", ".Plate", ".DND", ".ProgressBar.Progress.Bar", ".ProgressBar.Icon"}) {
       EXPECT_NE(level->GetClip(room + part), nullptr) << room << part;

@@ -102,9 +102,9 @@ harness_await "menu ID_MAIN"
 harness_stop
 
 # The lobby's wall, the head-up display's watch and the building (the
-# lift's doors on its three floors, the rooms' doors, frames and bars) in
-# the hotel screen; the in-game menu's shade darkens the wall, and its
-# panel's gold rim shows.
+# lift's cabin in the lobby and its doors above, the rooms' doors and
+# plates) in the hotel screen; the in-game menu's shade darkens the wall,
+# and its panel's gold rim shows.
 python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
 import sys
 
@@ -136,13 +136,13 @@ checks = [
     (hotel, (100, 150), (60, 37, 76), "the lobby's wall"),
     (hotel, (500, 260), (52, 34, 30), "the first floor's boards"),
     (hotel, (70, 30), (246, 236, 214), "the watch's face in the head-up display"),
-    (hotel, (874, 554), (96, 96, 112), "the lift's shut door on the lobby"),
-    (hotel, (874, 364), (96, 96, 112), "the lift's shut door on the first floor"),
-    (hotel, (874, 174), (96, 96, 112), "the lift's shut door on the second floor"),
-    (hotel, (270, 150), (66, 40, 30), "the shut door of room 1"),
-    (hotel, (420, 340), (66, 40, 30), "the shut door of room 2"),
-    (hotel, (247, 180), (236, 236, 236), "the frame of room 1's door"),
-    (hotel, (265, 78), (90, 200, 90), "room 1's progress bar"),
+    (hotel, (884, 524), (196, 164, 110), "the lift's cabin in the lobby"),
+    (hotel, (870, 364), (96, 96, 112), "the lift's door on the first floor"),
+    (hotel, (870, 174), (96, 96, 112), "the lift's door on the second floor"),
+    (hotel, (558, 150), (66, 40, 30), "the door of room 1"),
+    (hotel, (408, 340), (66, 40, 30), "the door of room 2"),
+    (hotel, (569, 98), (120, 84, 40), "the plate of room 1"),
+    (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
 ]
