@@ -107,10 +107,6 @@ class TApplication : public Kit::KitAppBase,
 
   void SetCurrentGame(const std::shared_ptr<IGame>& game) override { mCurrentGame = game; }
   std::shared_ptr<IGame> GetCurrentGame() const override { return mCurrentGame.lock(); }
-  int GetCurrentStage() const override { return mSession.GetStage(); }
-  // The retry flag: a retried stage plays no cutscene after it.
-  bool IsRetrying() const override { return mSession.IsCutsceneSkipped(); }
-  void SetRetrying(bool retrying) override { mSession.SetCutsceneSkipped(retrying); }
   void PauseSound(bool automatic) override { Mute(automatic); }
   void ResumeSound(bool automatic) override { Unmute(automatic); }
 

@@ -1,7 +1,6 @@
 #include "hotel/core/GameAccess.h"
 
 #include "hotel/core/IGame.h"
-#include "menu/IGameHost.h"
 #include "menu/TGameBase.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
@@ -14,17 +13,6 @@ std::shared_ptr<Kit::Scene> GetGameScene(const std::shared_ptr<IGame>& game) {
 std::shared_ptr<IMenuHost> GetMenuHost(const std::shared_ptr<IGame>& game) {
   const std::shared_ptr<TGameBase> owner = game ? game->GetOwner() : nullptr;
   return owner ? owner->GetApplication() : nullptr;
-}
-
-std::shared_ptr<IGameHost> GetGameHost(const std::shared_ptr<IGame>& game) {
-  // The screens know the application as their menu host; the game
-  // application implements both.
-  return std::dynamic_pointer_cast<IGameHost>(GetMenuHost(game));
-}
-
-std::shared_ptr<TProfileManager> GetProfileManager(const std::shared_ptr<IGame>& game) {
-  const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
-  return app ? app->GetProfileManager() : nullptr;
 }
 
 bool IsExpertMode(const std::shared_ptr<IMenuHost>& app) {

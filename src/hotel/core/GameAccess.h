@@ -3,9 +3,7 @@
 #include <memory>
 
 class IGame;
-class IGameHost;
 class IMenuHost;
-class TProfileManager;
 
 namespace Kit {
 class Scene;
@@ -16,8 +14,6 @@ class Scene;
 // the core, its screen or the application is gone.
 std::shared_ptr<Kit::Scene> GetGameScene(const std::shared_ptr<IGame>& game);
 std::shared_ptr<IMenuHost> GetMenuHost(const std::shared_ptr<IGame>& game);
-std::shared_ptr<IGameHost> GetGameHost(const std::shared_ptr<IGame>& game);
-std::shared_ptr<TProfileManager> GetProfileManager(const std::shared_ptr<IGame>& game);
 
 // Whether the current game profile plays in expert mode; false without one.
 bool IsExpertMode(const std::shared_ptr<IMenuHost>& app);

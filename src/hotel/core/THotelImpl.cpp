@@ -13,6 +13,7 @@
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TGameBase.h"
@@ -77,6 +78,11 @@ std::shared_ptr<IMenuHost> THotelImpl::Host() const {
 
 IGameHost* THotelImpl::GameHost() const { return dynamic_cast<IGameHost*>(Host().get()); }
 
+TGameSession* THotelImpl::Session() const {
+  const std::shared_ptr<IMenuHost> host = Host();
+  return host ? &host->GetSession() : nullptr;
+}
+
 std::shared_ptr<TMenuManager> THotelImpl::Menus() const {
   const std::shared_ptr<IMenuHost> host = Host();
   return host ? host->GetMenuManager() : nullptr;
@@ -93,8 +99,8 @@ std::shared_ptr<Kit::ClipBase> THotelImpl::RootChild(const std::string& name) co
 }
 
 bool THotelImpl::IsEndless() const {
-  const IGameHost* host = GameHost();
-  return host && host->IsEndlessStage();
+  const TGameSession* session = Session();
+  return session && session->IsEndless();
 }
 
 bool THotelImpl::IsOwnerDisabled() const {
@@ -106,11 +112,17 @@ void THotelImpl::PlayList(const std::string& name) const {
   if (const auto music = Kit::System::GetMusicInterface()) music->SelectPlaylist(name);
 }
 
+std::string THotelImpl::LevelName() const {
+  const TGameSession* session = Session();
+  return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
+}
+
 void THotelImpl::Init() {
   Reset();
   IGameHost* host = GameHost();
   const std::shared_ptr<IMenuHost> menuHost = Host();
   if (!host || !menuHost) throw std::runtime_error("the hotel screen has no application");
+  TGameSession& session = menuHost->GetSession();
   host->SetCurrentGame(std::static_pointer_cast<IGame>(mSelf.lock()));
 
   const std::shared_ptr<TProfileManager> profiles = menuHost->GetProfileManager();
@@ -118,7 +130,7 @@ void THotelImpl::Init() {
       profiles ? GetGameProfile(profiles->GetCurrentProfile()) : nullptr;
   mProfile = profile;
   // The endless stage starts from nothing every time.
-  if (profile && host->IsEndlessStage()) {
+  if (profile && session.IsEndless()) {
     profile->SetPointCount(0);
     profile->SetSpecialPointCount(0);
   }
@@ -129,8 +141,8 @@ void THotelImpl::Init() {
 
   mTimeLeft = GetShiftTime();
   mElapsed = 0.0f;
-  mLevel = host->GetCurrentLevel();
-  mStage = host->GetCurrentStage();
+  mLevel = session.GetLevel();
+  mStage = session.GetStage();
   mPointsBanked = 0;
   BuildCustomerSchedule();
 
@@ -162,7 +174,7 @@ void THotelImpl::Init() {
     }
   }
 
-  if (host->IsRetrying()) host->SetRetrying(false);
+  if (session.IsCutsceneSkipped()) session.SetCutsceneSkipped(false);
   SetState(EHotelState::Briefing);
 }
 
@@ -235,7 +247,7 @@ void THotelImpl::OnRetry() {
   if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
     if (scene->mParticleManager) scene->mParticleManager->KillAll();
   }
-  if (IGameHost* host = GameHost()) host->SetRetrying(true);
+  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::Update(const float dt) {

@@ -10,6 +10,7 @@
 
 class IGameHost;
 class IMenuHost;
+class TGameSession;
 class TGameProfile;
 class THotelConfig;
 class THotelElevator;
@@ -93,11 +94,16 @@ class THotelImpl : public THotel {
   bool IsOwnerDisabled() const;
   std::shared_ptr<IMenuHost> Host() const;
   IGameHost* GameHost() const;
+  // The application's session: the chosen level and stage, the endless
+  // flag, and the retry flag (a retried stage plays no cutscene after it).
+  TGameSession* Session() const;
   std::shared_ptr<TMenuManager> Menus() const;
   std::shared_ptr<Kit::Scene> Scene() const;
   std::shared_ptr<Kit::ClipBase> RootChild(const std::string& name) const;
   bool IsEndless() const;
   void PlayList(const std::string& name) const;
+  // "Level_%02d" of the application's current level: the play list of play.
+  std::string LevelName() const;
 
   EHotelState::TYPE mState = EHotelState::None;
   std::weak_ptr<TGameBase> mOwner;

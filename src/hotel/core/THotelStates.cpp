@@ -5,7 +5,7 @@
 #include "clip/ClipBase.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
-#include "menu/IGameHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "menu/TGameBase.h"
 #include "menu/TMenuManager.h"
@@ -81,10 +81,7 @@ void THotelImpl::UpdateBriefing(float) {
 
 // Play.
 
-void THotelImpl::EnterPlay() {
-  const IGameHost* host = GameHost();
-  PlayList(TGameProfile::LevelName(host ? host->GetCurrentLevel() : mLevel));
-}
+void THotelImpl::EnterPlay() { PlayList(LevelName()); }
 
 void THotelImpl::UpdatePlay(const float dt) {
   if (IsOwnerDisabled()) {
@@ -121,8 +118,7 @@ void THotelImpl::UpdatePaused(float) {
   // A return from a pause is not a new start of play: the level's music
   // plays again, but the tutorial stays on its step.
   mState = EHotelState::Play;
-  const IGameHost* host = GameHost();
-  PlayList(TGameProfile::LevelName(host ? host->GetCurrentLevel() : mLevel));
+  PlayList(LevelName());
 }
 
 // Results.
@@ -135,10 +131,7 @@ void THotelImpl::UpdateResults(float) {
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
 }
 
-void THotelImpl::LeaveResults() {
-  const IGameHost* host = GameHost();
-  PlayList(TGameProfile::LevelName(host ? host->GetCurrentLevel() : mLevel));
-}
+void THotelImpl::LeaveResults() { PlayList(LevelName()); }
 
 // Upgrade.
 

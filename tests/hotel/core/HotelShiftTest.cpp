@@ -7,12 +7,12 @@
 using ShiftTest::ShiftFixture;
 
 TEST_F(ShiftFixture, CreationRegistersTheRunningGameClearsTheRetryFlagAndOpensTheBriefing) {
-  host->retrying = true;
+  host->session.SetCutsceneSkipped(true);
   Start();
   EXPECT_EQ(host->GetCurrentGame(), hotel);
   EXPECT_EQ(hotel->GetOwner(), screen);
   EXPECT_NE(hotel->GetCommandManager(), nullptr);
-  EXPECT_FALSE(host->retrying);
+  EXPECT_FALSE(host->session.IsCutsceneSkipped());
   EXPECT_EQ(hotel->GetState(), EHotelState::Briefing);
   EXPECT_TRUE(hotel->CanRetry());
   EXPECT_FALSE(Clip("_root.EndOfShift")->IsVisible()) << "the banner waits for the last second";
@@ -29,9 +29,9 @@ TEST_F(ShiftFixture, AScreenWithoutAnApplicationGetsNoShift) {
 TEST_F(ShiftFixture, RetryKillsTheScreensParticlesAndSetsTheRetryFlagWithoutLeavingTheScreen) {
   StartPlaying();
   hotel->OnButton(screen->FindButton("PauseButton"));
-  EXPECT_FALSE(host->retrying) << "only the retry button retries";
+  EXPECT_FALSE(host->session.IsCutsceneSkipped()) << "only the retry button retries";
   hotel->OnButton(screen->FindButton("RetryButton"));
-  EXPECT_TRUE(host->retrying);
+  EXPECT_TRUE(host->session.IsCutsceneSkipped());
   EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME}));
   EXPECT_EQ(hotel->GetState(), EHotelState::Play);
 }
@@ -80,14 +80,14 @@ TEST_F(ShiftFixture, WithTheProfileGoneNoPointsAreWritten) {
 
 TEST_F(ShiftFixture, TheEndlessStageStartsFromNoPointsAndKeepsThemApart) {
   Profile()->SetLevelPointCount(300, 0);
-  host->endless = true;
-  host->stage = 10;
+  host->session.ChooseEndless(true);
+  host->session.SelectStage(10);
   Profile()->SetLevelPointCount(80, 0);
   Profile()->SetSpecialPointCount(7);
   Start();
   EXPECT_EQ(Profile()->GetLevelPointCount(0), 0);
   EXPECT_EQ(Profile()->GetSpecialPointCount(), 0);
-  host->endless = false;
+  host->session.ChooseEndless(false);
   EXPECT_EQ(Profile()->GetLevelPointCount(0), 300) << "the ordinary stages' points are kept";
 }
 
@@ -109,7 +109,7 @@ TEST_F(ShiftFixture, TheShopButtonOpensTheShop) {
 // profile holds for the level stays as it was.
 TEST_F(ShiftFixture, AFailedSetUpWritesNothingOverTheLevelsPoints) {
   Profile()->SetLevelPointCount(420, 0);
-  host->stage = 2;
+  host->session.SelectStage(2);
   EXPECT_EQ(THotel::Create(screen), nullptr);
   EXPECT_EQ(Profile()->GetLevelPointCount(0), 420);
   EXPECT_EQ(host->GetCurrentGame(), nullptr);
@@ -119,8 +119,8 @@ TEST_F(ShiftFixture, TheClockStartsAtTheStagesTimeAndTheEndlessStageHasItsOwn) {
   Start();
   EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), 20.0f);
   hotel.reset();
-  host->endless = true;
-  host->stage = 10;
+  host->session.ChooseEndless(true);
+  host->session.SelectStage(10);
   Start();
   EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), 30.0f);
 }

@@ -24,27 +24,20 @@
 
 namespace ShiftTest {
 
-// The application as a shift sees it: the menus of the shared test host,
-// the running game, the chosen level and stage, the retry flag and a store
-// of game profiles.
+// The application as a shift sees it: the menus, session and profile
+// store of the shared test host, the running game, the sound pause, and
+// the profiles' owner.
 class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
  public:
   void SetCurrentGame(const std::shared_ptr<IGame>& game) override { current = game; }
   std::shared_ptr<IGame> GetCurrentGame() const override { return current.lock(); }
-  int GetCurrentLevel() const override { return level; }
-  int GetCurrentStage() const override { return stage; }
-  bool IsEndlessStage() const override { return endless; }
-  bool IsRetrying() const override { return retrying; }
-  void SetRetrying(bool value) override { retrying = value; }
   void PauseSound(bool) override { ++soundPauses; }
   void ResumeSound(bool) override { --soundPauses; }
+  int GetCurrentLevel() const override { return session.GetLevel(); }
+  bool IsEndlessStage() const override { return session.IsEndless(); }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
 
   std::weak_ptr<IGame> current;
-  int level = 0;
-  int stage = 0;
-  bool endless = false;
-  bool retrying = false;
   int soundPauses = 0;
 };
 

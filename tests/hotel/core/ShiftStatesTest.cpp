@@ -64,7 +64,7 @@ TEST_F(ShiftFixture, TheEndOfShiftBannerShowsInTheLastHalfSecond) {
 // results follow 2.5 s later, scheduled once, and come even while the
 // shift is paused.
 TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLater) {
-  host->stage = 1;
+  host->session.SelectStage(1);
   StartPlaying();
   const std::size_t commands = hotel->GetCommandManager()->GetCommandCount();
   EXPECT_EQ(commands, 1u);
@@ -92,7 +92,7 @@ TEST_F(ShiftFixture, WithAGuestStillDueTheShiftEndsThreeSecondsPastTheClock) {
 }
 
 TEST_F(ShiftFixture, TheResultsLeaveForTheMainMenuOnceTheirPanelHasGone) {
-  host->stage = 1;
+  host->session.SelectStage(1);
   StartPlaying();
   Step(26, 0.1f);
   ASSERT_EQ(hotel->GetState(), EHotelState::Results);
@@ -155,8 +155,8 @@ TEST_F(ShiftFixture, TearingDownInTheShopRunsItsLeaveStep) {
 }
 
 TEST_F(ShiftFixture, TheEndlessStageDoesNotEndWithoutItsHealthMeterAndShowsNoBanner) {
-  host->endless = true;
-  host->stage = 10;
+  host->session.ChooseEndless(true);
+  host->session.SelectStage(10);
   StartPlaying();
   Step(100, 0.5f);
   EXPECT_EQ(hotel->GetState(), EHotelState::Play);

@@ -232,7 +232,7 @@ TEST_F(HotelGameTest, TheInGameMenusRetryIsTheRunningGamesAndIsOffWithoutOne) {
   EXPECT_TRUE(menu->FindButton("RetryButton")->IsWidgetEnabled());
   Click(menu, "RetryButton");
   Settle();
-  EXPECT_TRUE(app->IsRetrying());
+  EXPECT_TRUE(app->GetSession().IsCutsceneSkipped()) << "the retry flag";
   EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "the retry switches no screen itself";
   EXPECT_EQ(Top<THotelGame>(), screen);
 

@@ -4,7 +4,8 @@
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "hotel/core/GameAccess.h"
-#include "menu/IGameHost.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "clip/Scene.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
@@ -45,8 +46,8 @@ void TConfig::Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<I
       if (EndsWith(name, "Cfg")) LoadVariable(name.substr(0, name.size() - 3), var);
     }
   }
-  const std::shared_ptr<IGameHost> host = GetGameHost(game);
-  mbEndless = host && host->IsEndlessStage();
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
+  mbEndless = app && app->GetSession().IsEndless();
   mbLoaded = true;
   LoadUpgradeLevels();
 }
@@ -145,25 +146,47 @@ std::shared_ptr<TBaseConfig> TConfig::FindConfig(const std::string& name) const 
 }
 
 std::shared_ptr<TLevelConfig> TConfig::GetCurrentLevelConfig() const {
-  const std::shared_ptr<IGameHost> host = GetGameHost(mGame.lock());
-  if (!host) return nullptr;
-  const auto found = mLevelConfigs.find(TGameProfile::LevelName(host->GetCurrentStage()));
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(mGame.lock());
+  if (!app) return nullptr;
+  const auto found = mLevelConfigs.find(TGameProfile::LevelName(app->GetSession().GetStage()));
   return found == mLevelConfigs.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<TLevelConfig> TConfig::RequireCurrentLevelConfig() const {
-  std::shared_ptr<TLevelConfig> level = GetCurrentLevelConfig();
-  if (!level) ReportConfigMessage(DescribeMissingStage());
-  return level;
+std::shared_ptr<TLevelConfig> TConfig::RequireCurrentLevelConfig(const int desks) const {
+  const std::shared_ptr<TLevelConfig> level = GetCurrentLevelConfig();
+  if (!level) {
+    ReportConfigMessage(DescribeMissingStage());
+    return nullptr;
+  }
+  const std::string beyond = desks < 0 ? std::string() : DescribeDeskBeyond(*level, desks);
+  if (beyond.empty()) return level;
+  ReportConfigMessage(beyond);
+  return nullptr;
+}
+
+std::string TConfig::LevelFilePath() const {
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(mGame.lock());
+  const int level = app ? app->GetSession().GetLevel() : 0;
+  return "properties\\level\\" + TGameProfile::LevelName(level) + ".xml";
+}
+
+std::string TConfig::DescribeDeskBeyond(const TLevelConfig& level, const int desks) const {
+  for (std::size_t i = 0; i < level.mCustomerReceptions.size(); ++i) {
+    const int desk = level.mCustomerReceptions[i];
+    if (desk >= 0 && desk < desks) continue;
+    return LevelFilePath() + ": " + level.msName + "Cfg sends guest " + std::to_string(i + 1) +
+           " (" + level.mCustomerNames[i] + ") to reception desk " + std::to_string(desk) +
+           ", but the stage has " + std::to_string(desks) + " desks; the stage is not played";
+  }
+  return {};
 }
 
 std::string TConfig::DescribeMissingStage() const {
   const std::shared_ptr<IGame> game = mGame.lock();
-  const std::shared_ptr<IGameHost> host = GetGameHost(game);
-  if (!host) return "No application to tell the stage; the stage is not played";
-  const int stage = host->GetCurrentStage();
-  const std::string file =
-      "properties\\level\\" + TGameProfile::LevelName(host->GetCurrentLevel()) + ".xml";
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
+  if (!app) return "No application to tell the stage; the stage is not played";
+  const int stage = app->GetSession().GetStage();
+  const std::string file = LevelFilePath();
   // A variable for the stage that is there but failed to load.
   if (const std::shared_ptr<Kit::Scene> scene = GetGameScene(game)) {
     for (const auto& [name, var] : scene->mVars) {
@@ -187,11 +210,11 @@ std::string TConfig::GetUpgradeKey(const std::string& name, const TUpgradeConfig
 
 void TConfig::LoadUpgradeLevels() {
   const std::shared_ptr<IGame> game = mGame.lock();
-  const std::shared_ptr<IGameHost> host = GetGameHost(game);
-  const std::shared_ptr<TProfileManager> manager = GetProfileManager(game);
-  if (!host || !manager || !HasCurrentGameProfile(*manager)) return;
+  const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
+  const std::shared_ptr<TProfileManager> manager = app ? app->GetProfileManager() : nullptr;
+  if (!manager || !HasCurrentGameProfile(*manager)) return;
   mProfileManager = manager;
-  msLevelName = TGameProfile::LevelName(host->GetCurrentLevel());
+  msLevelName = TGameProfile::LevelName(app->GetSession().GetLevel());
   if (mbEndless) {
     for (const auto& [name, config] : mUpgradeConfigs) config->ResetLevel();
     if (!manager->SaveCurrentProfile()) ReportConfigMessage("Saving the profile failed");

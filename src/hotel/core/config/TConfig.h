@@ -52,8 +52,10 @@ class TConfig {
   // usable configuration for it.
   std::shared_ptr<TLevelConfig> GetCurrentLevelConfig() const;
   // The same for a core that cannot start without it: when it is missing,
+  // or when its schedule sends a guest to a reception desk the stage does
+  // not have (desks is the number of desks; a negative number checks none),
   // says so naming the level file and the variable, and gives empty.
-  std::shared_ptr<TLevelConfig> RequireCurrentLevelConfig() const;
+  std::shared_ptr<TLevelConfig> RequireCurrentLevelConfig(int desks = -1) const;
 
   // The bought levels of the upgradeable table, from the current profile
   // (reset, and not read, in the endless stage).
@@ -95,4 +97,8 @@ class TConfig {
   // The variable of the current stage, the level file and why it is
   // unusable, for RequireCurrentLevelConfig's message.
   std::string DescribeMissingStage() const;
+  // The level file of the application's current level.
+  std::string LevelFilePath() const;
+  // Empty when every scheduled guest goes to one of the desks.
+  std::string DescribeDeskBeyond(const TLevelConfig& level, int desks) const;
 };

@@ -3,7 +3,6 @@
 #include "hotel/core/IGame.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TConfig.h"
-#include "menu/IGameHost.h"
 #include "menu/TGameBase.h"
 #include "clip/Scene.h"
 #include "profile/CurrentPlayerProfile.h"
@@ -23,25 +22,13 @@
 
 namespace ConfigTest {
 
-// The application as a game core sees it: the menus of the screen tests,
-// the stage being played and the game's profile manager.
-class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
+// The application as a game core sees it: the menus, session and profile
+// manager of the screen tests' host, and the profiles' owner.
+class Host : public ScreenTest::Host, public IProfileOwner {
  public:
-  void SetCurrentGame(const std::shared_ptr<IGame>& game) override { current = game; }
-  std::shared_ptr<IGame> GetCurrentGame() const override { return current.lock(); }
-  int GetCurrentLevel() const override { return level; }
-  int GetCurrentStage() const override { return stage; }
-  bool IsEndlessStage() const override { return endless; }
-  bool IsRetrying() const override { return false; }
-  void SetRetrying(bool) override {}
-  void PauseSound(bool) override {}
-  void ResumeSound(bool) override {}
+  int GetCurrentLevel() const override { return session.GetLevel(); }
+  bool IsEndlessStage() const override { return session.IsEndless(); }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
-
-  std::weak_ptr<IGame> current;
-  int level = 0;
-  int stage = 0;
-  bool endless = false;
 };
 
 // A game core with an owner screen whose scene is a level file of the test.
@@ -90,11 +77,9 @@ class Messages {
 // managers, and a test host; games are made on level files written there.
 class World {
  public:
-  World() {
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
-    host->profiles = TProfileManager::Create(host, &TGameProfile::Create);
-    host->profiles->LoadProfiles();
+  explicit World(TProfileManager::ProfileFactory factory = &TGameProfile::Create)
+      : mFactory(std::move(factory)) {
+    Start();
   }
   ~World() {
     host->profiles.reset();
@@ -103,6 +88,13 @@ class World {
   }
 
   void CreateProfile(const std::wstring& name) { host->profiles->CreateProfile(name); }
+  // A new start of the game: settings and profiles are read from the files
+  // again, and the last used profile is current.
+  void Restart() {
+    host->profiles.reset();
+    Kit::ResetGlobalProfileState();
+    Start();
+  }
   // A game whose screen's scene is the level file of that text, with its
   // group mask; the tree is not made yet.
   std::shared_ptr<Game> MakeGame(const std::string& text, const int groupMask = -1) {
@@ -119,6 +111,14 @@ class World {
     return game;
   }
 
+  void Start() {
+    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
+    registry.mProfileManager->CreateGlobalConfiguration();
+    host->profiles = TProfileManager::Create(host, mFactory);
+    host->profiles->LoadProfiles();
+  }
+
+  TProfileManager::ProfileFactory mFactory;
   KitTest::TempAppData appData;
   KitTest::TestRegistry registry;
   std::shared_ptr<Host> host = std::make_shared<Host>();

@@ -192,27 +192,27 @@ TEST_F(ConfigTreeTest, CurrentStageIsTheApplicationsStage) {
       "    <struct name=\"Level10Cfg\" Time=\"50\" Customers=\"1,Client01\"/>\n");
   const std::vector<std::pair<int, float>> stages = {{0, 30.0f}, {1, 40.0f}, {10, 50.0f}};
   for (const auto& [stage, time] : stages) {
-    world.host->stage = stage;
+    world.host->session.SelectStage(stage);
     ASSERT_NE(tree->GetCurrentLevelConfig(), nullptr) << stage;
     EXPECT_FLOAT_EQ(tree->GetCurrentLevelConfig()->mfTime, time) << stage;
   }
-  world.host->stage = 2;
+  world.host->session.SelectStage(2);
   EXPECT_EQ(tree->GetCurrentLevelConfig(), nullptr);
 }
 
 TEST_F(ConfigTreeTest, AStageWithoutAUsableConfigurationIsRefusedNamingFileAndVariable) {
-  world.host->level = 3;
+  world.host->session.SelectLevel(3);
   const auto tree = Make<THotelConfig>(
       "    <struct name=\"Level00Cfg\" Customers=\"1,Client01\"/>\n"
       "    <struct name=\"Level04Cfg\" Customers=\"1,Client01,2\"/>\n");
   ConfigTest::Messages messages;
-  world.host->stage = 0;
+  world.host->session.SelectStage(0);
   EXPECT_NE(tree->RequireCurrentLevelConfig(), nullptr);
   EXPECT_TRUE(messages.lines.empty());
 
-  world.host->stage = 5;
+  world.host->session.SelectStage(5);
   EXPECT_EQ(tree->RequireCurrentLevelConfig(), nullptr);
-  world.host->stage = 4;
+  world.host->session.SelectStage(4);
   EXPECT_EQ(tree->RequireCurrentLevelConfig(), nullptr);
   ASSERT_EQ(messages.lines.size(), 2u);
   EXPECT_EQ(messages.lines[0],
@@ -222,6 +222,32 @@ TEST_F(ConfigTreeTest, AStageWithoutAUsableConfigurationIsRefusedNamingFileAndVa
                                    "Level04Cfg cannot be used"),
             std::string::npos)
       << messages.lines[1];
+}
+
+TEST_F(ConfigTreeTest, AStageSendingGuestsToADeskItLacksIsRefused) {
+  world.host->session.SelectLevel(1);
+  const auto tree = Make<THotelConfig>(
+      "    <struct name=\"Level0Cfg\" Customers=\"1,Client01,2,Client02(1),3,Client01(2)\"/>\n"
+      "    <struct name=\"Level01Cfg\" Customers=\"1,Client01(-1)\"/>\n");
+  ConfigTest::Messages messages;
+  const std::vector<std::pair<int, bool>> desks = {{3, true}, {-1, true}, {2, false}, {0, false}};
+  for (const auto& [count, played] : desks) {
+    EXPECT_EQ(tree->RequireCurrentLevelConfig(count) != nullptr, played) << count;
+  }
+  world.host->session.SelectStage(1);
+  EXPECT_EQ(tree->RequireCurrentLevelConfig(5), nullptr);
+  ASSERT_EQ(messages.lines.size(), 3u);
+  EXPECT_EQ(messages.lines[0],
+            "properties\\level\\Level_01.xml: Level0Cfg sends guest 3 (Client01) to reception "
+            "desk 2, but the stage has 2 desks; the stage is not played");
+  EXPECT_EQ(messages.lines[1].find("properties\\level\\Level_01.xml: Level0Cfg sends guest 1 "
+                                   "(Client01) to reception desk 0, but the stage has 0 desks"),
+            0u)
+      << messages.lines[1];
+  EXPECT_EQ(messages.lines[2].find("properties\\level\\Level_01.xml: Level01Cfg sends guest 1 "
+                                   "(Client01) to reception desk -1"),
+            0u)
+      << messages.lines[2];
 }
 
 TEST_F(ConfigTreeTest, WithoutAScreenTheTreeIsEmptyButLoaded) {
