@@ -150,7 +150,7 @@ TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
 // and the in-game menu it opens over it.
 TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsShiftRead) {
   for (const char* group : {"Menu", "CommonGame", "Level_00"}) {
-    ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+    ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group)) << group;
   }
   const auto level = Kit::Scene::Create();
   ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));
@@ -184,8 +184,8 @@ TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsS
 // Level 0's building: the clips the elevator and the rooms are built from,
 // with pictures that exist, and animated doors.
 TEST_F(GameSceneDataTest, LevelZerosBuildingHasTheClipsItsElevatorAndRoomsAreBuiltFrom) {
-  ASSERT_TRUE(registry.mResourceManager->LoadGroup("CommonGame"));
-  ASSERT_TRUE(registry.mResourceManager->LoadGroup("Level_00"));
+  ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup("CommonGame"));
+  ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup("Level_00"));
   const auto level = Kit::Scene::Create();
   ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));
   EXPECT_TRUE(errors.empty()) << errors.front();
