@@ -1,7 +1,7 @@
 #include "hotel/core/GameplayLog.h"
 
-#include "support/MemoryServices.h"
 #include "app/core/AppDataFolder.h"
+#include "support/MemoryServices.h"
 #include "support/TempAppData.h"
 #include "support/TestRegistry.h"
 

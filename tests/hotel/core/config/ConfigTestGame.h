@@ -112,8 +112,9 @@ class World {
   }
 
   void Start() {
-    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
-    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
+    const auto store = std::make_shared<Kit::ProfileManager>(1);
+    registry.SetProfileManager(store);
+    store->CreateGlobalConfiguration();
     host->profiles = TProfileManager::Create(host, mFactory);
     host->profiles->LoadProfiles();
   }
