@@ -149,7 +149,7 @@ TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
 // and the in-game menu it opens over it.
 TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsShiftRead) {
   for (const char* group : {"Menu", "CommonGame", "Level_00"}) {
-    ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+    ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group)) << group;
   }
   const auto level = Kit::Scene::Create();
   ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));

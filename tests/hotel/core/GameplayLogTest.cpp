@@ -1,6 +1,6 @@
 #include "hotel/core/GameplayLog.h"
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/MemoryServices.h"
 #include "app/core/AppDataFolder.h"
 #include "support/TempAppData.h"
 #include "support/TestRegistry.h"
@@ -28,12 +28,12 @@ std::vector<std::string> Lines(const std::string& path) {
 struct GameplayLogTest : testing::Test {
   void SetUp() override {
     services->mNow = 1000;
-    registry.mServices = services;
+    registry.SetServices(services);
   }
 
   KitTest::TempAppData appData;
   KitTest::TestRegistry registry;
-  std::shared_ptr<KitTest::FakeServices> services = std::make_shared<KitTest::FakeServices>();
+  std::shared_ptr<KitTest::MemoryServices> services = std::make_shared<KitTest::MemoryServices>();
 };
 
 }  // namespace

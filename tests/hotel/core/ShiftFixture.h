@@ -50,8 +50,8 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
     mResources->AddImage("IMAGE_BUTTON", 40.0f, 20.0f);
-    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    mRegistry.mProfileManager->CreateGlobalConfiguration();
+    mRegistry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
     host->profiles = TProfileManager::Create(host, &TGameProfile::Create);
     host->profiles->CreateProfile(L"Ada");
     host->profiles->SelectProfile(L"Ada");

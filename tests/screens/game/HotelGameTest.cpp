@@ -80,7 +80,7 @@ class HotelGameTest : public FrontEndTest {
     FrontEndTest::SetUp();
     recorder->AddImage("IMAGE_BUTTON", 200.0f, 52.0f);
     recorder->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(12.0f, 22.0f));
-    registry.mResourceManager = recorder;
+    registry.SetResourceManager(recorder);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ProbeHotelGame>);
     ProbeHotelGame::sRecord = false;
     ProbeHotelGame::sLog.clear();

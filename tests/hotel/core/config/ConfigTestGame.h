@@ -108,8 +108,8 @@ class World {
   }
 
   void Start() {
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
+    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
     host->profiles = TProfileManager::Create(host, mFactory);
     host->profiles->LoadProfiles();
   }
