@@ -20,6 +20,7 @@ class FuzzGame : public IGame {
   std::shared_ptr<TGameBase> GetOwner() override { return owner; }
   std::shared_ptr<TConfig> GetConfig() override { return config; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  std::shared_ptr<TElevator> GetElevator(std::uint32_t) override { return nullptr; }
   void RequestPause() override {}
   void OnRetry() override {}
 

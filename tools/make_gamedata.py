@@ -31,7 +31,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_frontend_art  # noqa: E402  (beside this script)
+import make_building_art  # noqa: E402  (beside this script)
+import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
 import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
@@ -615,6 +616,7 @@ def drawn_files():
         **make_menu_art.menu_files(png_bytes),
         **make_map_art.map_files(png_bytes, glyph_cells),
         **make_level_art.level_files(png_bytes),
+        **make_building_art.building_files(png_bytes),
     }
 
 

@@ -13,6 +13,7 @@
 #include "clip/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
+#include "animation/TImageExRenderable.h"
 #include "graphics/Graphics.h"
 #include "resources/ResourceManager.h"
 #include "support/GoldenPicture.h"
@@ -178,6 +179,42 @@ TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsS
       EXPECT_NE(scene->GetClip(clip), nullptr) << button << ": " << clip;
     }
   }
+}
+
+// Level 0's building: the clips the elevator and the rooms are built from,
+// with pictures that exist, and animated doors.
+TEST_F(GameSceneDataTest, LevelZerosBuildingHasTheClipsItsElevatorAndRoomsAreBuiltFrom) {
+  ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup("CommonGame"));
+  ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup("Level_00"));
+  const auto level = Kit::Scene::Create();
+  ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(level->mVars.count("ElevatorShaft01"), 1u);
+  const std::string shaft = "_root.ElevatorShaft01.";
+  for (const std::string clip :
+       {shaft + "Elevator.Slot00", shaft + "Elevator.Slot01", shaft + "Floor00.Door.Image",
+        shaft + "Floor01.Door.Image", shaft + "Floor02.Door.Image"}) {
+    EXPECT_NE(level->GetClip(clip), nullptr) << clip;
+  }
+  for (const std::string& room : {"_root.Room01", "_root.Room02"}) {
+    for (const char* part :
+         {".Image", ".Frame", ".Plate", ".DND", ".ProgressBar.Progress.Bar", ".ProgressBar.Icon"}) {
+      EXPECT_NE(level->GetClip(room + part), nullptr) << room << part;
+    }
+    const auto door = level->GetClip(room + ".Image");
+    ASSERT_NE(door, nullptr);
+    const auto cels = std::dynamic_pointer_cast<Kit::TImageExRenderable>(door->GetContent());
+    ASSERT_NE(cels, nullptr) << room;
+    EXPECT_EQ(cels->GetFrameCount(), 4) << room;
+  }
+  // Each room's definition node names its floor.
+  ASSERT_FALSE(level->mGraphs.empty());
+  std::vector<std::shared_ptr<Kit::TGraphNode>> nodes;
+  level->mGraphs.front().CollectNodesNamed(nodes, "Room01Def", 0xffffffffu);
+  level->mGraphs.front().CollectNodesNamed(nodes, "Room02Def", 0xffffffffu);
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0]->mName.substr(5, 2), "02");
+  EXPECT_EQ(nodes[1]->mName.substr(5, 2), "01");
 }
 
 namespace {

@@ -2,7 +2,8 @@
 # A shift played under X with real mouse and key events: the game starts on
 # the level map with a stored player, a click with xdotool on the first
 # stage's token opens the stage (Escape skips the cutscene before it), a
-# screenshot shows the hotel screen with the lobby and the head-up display,
+# screenshot shows the hotel screen with the lobby, the head-up display and
+# the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
 # resumes, and the clock then runs out into the results state, which leaves
@@ -100,8 +101,10 @@ harness_await "hotel state 4"
 harness_await "menu ID_MAIN"
 harness_stop
 
-# The lobby's wall and the head-up display's watch in the hotel screen; the
-# in-game menu's shade darkens the wall, and its panel's gold rim shows.
+# The lobby's wall, the head-up display's watch and the building (the
+# lift's cabin in the lobby and its doors above, the rooms' doors and
+# plates) in the hotel screen; the in-game menu's shade darkens the wall,
+# and its panel's gold rim shows.
 python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
 import sys
 
@@ -133,6 +136,13 @@ checks = [
     (hotel, (100, 150), (60, 37, 76), "the lobby's wall"),
     (hotel, (500, 260), (52, 34, 30), "the first floor's boards"),
     (hotel, (70, 30), (246, 236, 214), "the watch's face in the head-up display"),
+    (hotel, (884, 524), (196, 164, 110), "the lift's cabin in the lobby"),
+    (hotel, (870, 364), (96, 96, 112), "the lift's door on the first floor"),
+    (hotel, (870, 174), (96, 96, 112), "the lift's door on the second floor"),
+    (hotel, (558, 150), (66, 40, 30), "the door of room 1"),
+    (hotel, (408, 340), (66, 40, 30), "the door of room 2"),
+    (hotel, (569, 98), (120, 84, 40), "the plate of room 1"),
+    (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
 ]

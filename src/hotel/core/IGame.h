@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class TConfig;
+class TElevator;
 class TGameBase;
 namespace Kit {
 class TCommandManager;
@@ -19,6 +21,9 @@ class IGame {
   virtual std::shared_ptr<TConfig> GetConfig() = 0;
   // The core's own scheduler: every delay of the game runs through it.
   virtual std::shared_ptr<Kit::TCommandManager> GetCommandManager() = 0;
+  // The elevator of that number, in the order the game made them; empty
+  // for a number the building does not have, which callers check.
+  virtual std::shared_ptr<TElevator> GetElevator(std::uint32_t index) = 0;
   // Opens the in-game menu when the game is in a state that allows it; the
   // application asks for it when its window loses the focus.
   virtual void RequestPause() = 0;

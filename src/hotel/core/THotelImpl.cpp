@@ -4,6 +4,7 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
+#include "hotel/building/THotelElevator.h"
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
@@ -51,10 +52,15 @@ void THotelImpl::Reset() {
   mTimeLeft = 0.0f;
   mElapsed = 0.0f;
   mCommandManager.reset();
+  mElevators.clear();
   mCustomerSchedule.clear();
 }
 
 std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
+
+std::shared_ptr<TElevator> THotelImpl::GetElevator(const std::uint32_t index) {
+  return index < mElevators.size() ? mElevators[index] : nullptr;
+}
 
 void THotelImpl::Teardown() {
   if (const std::shared_ptr<TGameProfile> profile = mProfile.lock()) {

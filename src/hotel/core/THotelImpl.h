@@ -13,6 +13,7 @@ class IMenuHost;
 class TGameSession;
 class TGameProfile;
 class THotelConfig;
+class THotelElevator;
 class TMenuManager;
 namespace Kit {
 class ClipBase;
@@ -44,6 +45,7 @@ class THotelImpl : public THotel {
   std::shared_ptr<TGameBase> GetOwner() override { return mOwner.lock(); }
   std::shared_ptr<TConfig> GetConfig() override;
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return mCommandManager; }
+  std::shared_ptr<TElevator> GetElevator(std::uint32_t index) override;
   void RequestPause() override;
   void OnRetry() override;
   bool CanRetry() override { return true; }
@@ -107,6 +109,8 @@ class THotelImpl : public THotel {
   std::weak_ptr<TGameBase> mOwner;
   float mTimeLeft = 0.0f;
   float mElapsed = 0.0f;
+  // In creation order; the level's set-up makes one per elevator shaft.
+  std::vector<std::shared_ptr<THotelElevator>> mElevators;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;

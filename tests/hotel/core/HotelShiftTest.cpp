@@ -142,3 +142,11 @@ TEST_F(ShiftFixture, TheBriefingLeadsToTheShopWhenTheLevelsPointsBuyAnUpgrade) {
     screen->mDisabled = false;
   }
 }
+
+// The building's elevators come with the level's set-up; a number the
+// building does not have answers nothing rather than reading past the end.
+TEST_F(ShiftFixture, AnElevatorNumberTheBuildingLacksAnswersNothing) {
+  Start();
+  EXPECT_EQ(hotel->GetElevator(0), nullptr);
+  EXPECT_EQ(hotel->GetElevator(7), nullptr);
+}

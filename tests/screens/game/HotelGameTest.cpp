@@ -23,6 +23,7 @@ class RecordingHotel : public THotel {
   std::shared_ptr<TGameBase> GetOwner() override { return nullptr; }
   std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  std::shared_ptr<TElevator> GetElevator(std::uint32_t) override { return nullptr; }
   void RequestPause() override {}
   void OnRetry() override {}
   EHotelState::TYPE GetState() const override { return EHotelState::Play; }

@@ -37,11 +37,15 @@ class Game : public IGame {
   std::shared_ptr<TGameBase> GetOwner() override { return owner; }
   std::shared_ptr<TConfig> GetConfig() override { return config; }
   std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  std::shared_ptr<TElevator> GetElevator(std::uint32_t index) override {
+    return index < elevators.size() ? elevators[index] : nullptr;
+  }
   void RequestPause() override {}
   void OnRetry() override {}
 
   std::shared_ptr<TGameBase> owner;
   std::shared_ptr<TConfig> config;
+  std::vector<std::shared_ptr<TElevator>> elevators;
 };
 
 // The text of a level file: clips below the root, then variables.
