@@ -16,6 +16,7 @@
 #include "app/window/WinMainLoop.h"
 #include "hotel/core/THotel.h"
 #include "main/RunWithMainLoop.h"
+#include "main/StoredPlayerStart.h"
 #include "menu/IGameHost.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
@@ -120,16 +121,7 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_IN_GAME, &ScreenAccess::MakeScreen<ReportingInGame>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
     Kit::WinMainLoop::Init();
-    const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
-    if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
-    const auto profiles = app->GetProfileManager();
-    if (!profiles->GetCurrentProfile()) {
-      profiles->CreateProfile(L"Ada");
-      profiles->SelectProfile(L"Ada");
-    }
-    if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
-      profile->SetDifficultySelected(true);
-    app->GetMenuManager()->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
+    KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL);
   }
 };
 

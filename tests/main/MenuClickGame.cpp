@@ -11,6 +11,7 @@
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
 #include "main/RunWithMainLoop.h"
+#include "main/StoredPlayerStart.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TMenuManager.h"
@@ -69,16 +70,7 @@ class MenuClickMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     Kit::WinMainLoop::Init();
-    const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
-    if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
-    const auto profiles = app->GetProfileManager();
-    if (!profiles->GetCurrentProfile()) {
-      profiles->CreateProfile(L"Ada");
-      profiles->SelectProfile(L"Ada");
-    }
-    if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
-      profile->SetDifficultySelected(true);
-    app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+    KitTest::OpenForStoredPlayer(EMenuId::ID_MAIN);
   }
 };
 

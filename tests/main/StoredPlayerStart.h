@@ -1,0 +1,30 @@
+#pragma once
+
+// The games the X tests start begin with a player who has a profile and
+// has chosen a difficulty, so that the first screen is the one the test
+// names and no new-player dialog stands in front of it.
+
+#include <memory>
+
+#include "app/application/TApplication.h"
+#include "app/core/System.h"
+#include "menu/TMenuManager.h"
+#include "profile/TGameProfile.h"
+#include "profile/TProfileManager.h"
+
+namespace KitTest {
+
+inline void OpenForStoredPlayer(int menu) {
+  const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
+  if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
+  const auto profiles = app->GetProfileManager();
+  if (!profiles->GetCurrentProfile()) {
+    profiles->CreateProfile(L"Ada");
+    profiles->SelectProfile(L"Ada");
+  }
+  if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
+    profile->SetDifficultySelected(true);
+  app->GetMenuManager()->SwitchTo(menu, {});
+}
+
+}  // namespace KitTest
