@@ -45,30 +45,32 @@ void XMLElement::Clear() {
   mAttributes.clear();
 }
 
-void XMLElement::AddAttributeIfNew(const char* name, const char* value) {
-  mAttributes.insert(name, value);
+bool XMLElement::AttributeMap::SameWithoutCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const int ca = NameLess::Lower(static_cast<unsigned char>(*a));
+    if (ca != NameLess::Lower(static_cast<unsigned char>(*b))) return false;
+    if (ca == 0) return true;
+  }
 }
 
-XMLElement::AttributeMap::iterator XMLElement::AttributeMap::LowerBound(const char* name) {
-  return std::lower_bound(
-      mPairs.begin(), mPairs.end(), name,
-      [this](const value_type& pair, const char* key) { return mLess(pair.first, key); });
+std::vector<XMLElement::AttributeMap::value_type>& XMLElement::AttributeMap::Sorted() const {
+  if (!mSorted) {
+    // Names are unique under the ordering, so no two pairs tie.
+    std::sort(mPairs.begin(), mPairs.end(),
+              [this](const value_type& a, const value_type& b) { return mLess(a.first, b.first); });
+    mSorted = true;
+  }
+  return mPairs;
 }
 
 XMLElement::AttributeMap::iterator XMLElement::AttributeMap::find(const char* name) {
-  const iterator it = LowerBound(name);
-  return (it != mPairs.end() && !mLess(name, it->first)) ? it : mPairs.end();
+  for (auto it = mPairs.begin(); it != mPairs.end(); ++it)
+    if (Same(it->first, name)) return it;
+  return mPairs.end();
 }
 
 XMLElement::AttributeMap::const_iterator XMLElement::AttributeMap::find(const char* name) const {
   return const_cast<AttributeMap*>(this)->find(name);
-}
-
-bool XMLElement::AttributeMap::insert(const char* name, const char* value) {
-  const iterator it = LowerBound(name);
-  if (it != mPairs.end() && !mLess(name, it->first)) return false;
-  mPairs.insert(it, value_type(name, value));
-  return true;
 }
 
 }  // namespace Kit

@@ -26,12 +26,16 @@ class XMLElement {
         if (ca != cb || ca == 0) return ca < cb;
       }
     }
-    static int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+    static int Lower(unsigned char c) {
+      return c + ((static_cast<unsigned>(c) - 'A' < 26u) ? 'a' - 'A' : 0);
+    }
   };
 
-  // An ordered map from attribute name to text. Tags have few attributes,
-  // so the pairs are kept sorted in one vector, which is reused from tag to
-  // tag without allocating.
+  // A map from attribute name to text, walked in name order. Tags have
+  // few attributes, so the pairs sit in one vector, reused from tag to tag
+  // without allocating, in the order they were added: a look-up compares
+  // against each, and the vector is put in name order only when it is
+  // walked.
   class AttributeMap {
    public:
     using value_type = std::pair<const char*, const char*>;
@@ -40,24 +44,44 @@ class XMLElement {
 
     explicit AttributeMap(NameLess less) : mLess(less) {}
 
-    const_iterator begin() const { return mPairs.begin(); }
+    const_iterator begin() const { return Sorted().begin(); }
     const_iterator end() const { return mPairs.end(); }
-    iterator begin() { return mPairs.begin(); }
+    iterator begin() { return Sorted().begin(); }
     iterator end() { return mPairs.end(); }
     std::size_t size() const { return mPairs.size(); }
     bool empty() const { return mPairs.empty(); }
+    // end() when absent; the iterator holds until the map changes or is
+    // walked.
     const_iterator find(const char* name) const;
     iterator find(const char* name);
     std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
     // Adds the pair unless the name is present; true when added.
-    bool insert(const char* name, const char* value);
-    void clear() { mPairs.clear(); }
+    bool insert(const char* name, const char* value) {
+      for (const value_type& pair : mPairs)
+        if (Same(pair.first, name)) return false;
+      mPairs.emplace_back(name, value);
+      mSorted = mPairs.size() < 2;
+      return true;
+    }
+    void clear() {
+      mPairs.clear();
+      mSorted = true;
+    }
 
    private:
-    iterator LowerBound(const char* name);
+    bool Same(const char* a, const char* b) const {
+      // Most names differ in their first byte.
+      if (NameLess::Lower(static_cast<unsigned char>(*a)) !=
+          NameLess::Lower(static_cast<unsigned char>(*b)))
+        return false;
+      return mLess.mCaseInsensitive ? SameWithoutCase(a, b) : std::strcmp(a, b) == 0;
+    }
+    static bool SameWithoutCase(const char* a, const char* b);
+    std::vector<value_type>& Sorted() const;
 
     NameLess mLess;
-    std::vector<value_type> mPairs;
+    mutable std::vector<value_type> mPairs;
+    mutable bool mSorted = true;
   };
 
   // Attribute names compare without regard to letter case.
@@ -77,7 +101,7 @@ class XMLElement {
   // Back to type none, with no name, value or attributes.
   void Clear();
   // Adds an attribute unless one of that name is already there.
-  void AddAttributeIfNew(const char* name, const char* value);
+  void AddAttributeIfNew(const char* name, const char* value) { mAttributes.insert(name, value); }
 
   const char* mName = nullptr;
   std::wstring mValue;
