@@ -4,13 +4,16 @@
 #include <string>
 
 namespace Kit {
+class TCommandManager;
 class Widget;
-}
+}  // namespace Kit
+class TGameSession;
 class TMenuManager;
 class TProfileManager;
 
-// What the menu manager needs of the application, which sits above the
-// menu framework and implements it.
+// What the menu manager, the screens and the game cores need of the
+// application, which sits above them and implements it; a test stands a
+// small host of its own in its place.
 class IMenuHost {
  public:
   // The menu that ID_NEXT leads to.
@@ -31,6 +34,32 @@ class IMenuHost {
   virtual void PlayMenuSound(const std::string& soundId) = 0;
   // Game screens save the player's profile through it when they go.
   virtual std::shared_ptr<TProfileManager> GetProfileManager() const = 0;
+
+  // The player's choice of level, stage and mode.
+  virtual TGameSession& GetSession() = 0;
+  // The scheduler through which screens defer what must not happen inside
+  // a click; empty before the application's managers exist.
+  virtual std::shared_ptr<Kit::TCommandManager> GetCommandManager() const = 0;
+  // The display text of a text id; the id itself when the tables have none.
+  virtual std::wstring GetString(const std::string& id) = 0;
+  // 0 or 1, the product "game.ini" named.
+  virtual int GetProductIndex() const = 0;
+  // On the current game profile; nothing without one.
+  virtual void SetExpertMode(bool expert) = 0;
+  virtual std::string GetMoreGamesUrl() = 0;
+  // The share of the background load done, 0 to 1.
+  virtual float GetLoadingProgress() = 0;
+  virtual void Quit() = 0;
+
+  // What the options dialog changes: the volumes (0 to 1) and the window
+  // mode.
+  virtual float GetMusicVolume() = 0;
+  virtual float GetSfxVolume() = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+  virtual void SetSfxVolume(float volume) = 0;
+  virtual bool WantsFullscreen() = 0;
+  virtual bool IsWindowedAllowed() const = 0;
+  virtual void SetFullscreenToggle(bool fullscreen) = 0;
 
  protected:
   ~IMenuHost() = default;

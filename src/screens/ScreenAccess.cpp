@@ -1,6 +1,5 @@
 #include "screens/ScreenAccess.h"
 
-#include "app/application/TApplication.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
 #include "menu/TMenuBase.h"
@@ -12,18 +11,14 @@
 
 namespace ScreenAccess {
 
-std::shared_ptr<TApplication> App(const TMenuBase& screen) {
-  return std::dynamic_pointer_cast<TApplication>(screen.GetApplication());
-}
-
 std::shared_ptr<TMenuManager> Menus(const TMenuBase& screen) {
   const std::shared_ptr<IMenuHost> host = screen.GetApplication();
   return host ? host->GetMenuManager() : nullptr;
 }
 
 std::shared_ptr<TProfileManager> Profiles(const TMenuBase& screen) {
-  const std::shared_ptr<TApplication> app = App(screen);
-  return app ? app->GetProfileManager() : nullptr;
+  const std::shared_ptr<IMenuHost> host = screen.GetApplication();
+  return host ? host->GetProfileManager() : nullptr;
 }
 
 std::shared_ptr<TGameProfile> CurrentGameProfile(const TMenuBase& screen) {
@@ -42,8 +37,8 @@ void CloseDialog(const TMenuBase& screen) {
 }
 
 void Defer(const TMenuBase& screen, std::function<void()> call) {
-  const std::shared_ptr<TApplication> app = App(screen);
-  const std::shared_ptr<Kit::TCommandManager> commands = app ? app->GetCommandManager() : nullptr;
+  const std::shared_ptr<IMenuHost> host = screen.GetApplication();
+  const std::shared_ptr<Kit::TCommandManager> commands = host ? host->GetCommandManager() : nullptr;
   if (commands) commands->AddCommand(std::move(call), 0.0f, 0.0f);
 }
 

@@ -5,20 +5,17 @@
 #include <string>
 
 class IMenuHost;
-class TApplication;
 class TGameProfile;
 class TMenuBase;
 class TMenuManager;
 class TProfileManager;
 
-// What the screens reach through their application: the game's
-// application, its menu manager and profile manager, the current game
-// profile, and the zero-delay commands through which a screen defers what
-// must not happen inside a click. Each answers empty without an
-// application.
+// What the screens reach through their application's host interface: its
+// menu manager and profile manager, the current game profile, and the
+// zero-delay commands through which a screen defers what must not happen
+// inside a click. Each answers empty without an application.
 namespace ScreenAccess {
 
-std::shared_ptr<TApplication> App(const TMenuBase& screen);
 std::shared_ptr<TMenuManager> Menus(const TMenuBase& screen);
 std::shared_ptr<TProfileManager> Profiles(const TMenuBase& screen);
 std::shared_ptr<TGameProfile> CurrentGameProfile(const TMenuBase& screen);

@@ -21,7 +21,7 @@
 #include "profile/TProfile.h"
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
 

@@ -19,8 +19,8 @@
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuMain.h"
-#include "screens/TMenuSelectLevel.h"
+#include "screens/front/TMenuMain.h"
+#include "screens/front/TMenuSelectLevel.h"
 
 namespace {
 

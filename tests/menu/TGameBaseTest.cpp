@@ -15,6 +15,7 @@
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/TProfile.h"
 #include "profile/TProfileManager.h"
+#include "support/MenuTestHost.h"
 #include "support/TempAppData.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +39,12 @@ class CountingProfile : public TProfile {
   int saves = 0;
 };
 
-class Host : public IMenuHost {
+class Host : public ScreenTest::Host {
  public:
-  int GetPendingMenu() const override { return -1; }
-  void SetPendingMenu(int) override {}
-  void OnCloseMenuRequest() override {}
-  std::string GetCutscenePath() override { return {}; }
-  bool IsCutsceneShown() const override { return true; }
   void AddMenuScreen(const std::shared_ptr<Kit::Widget>&) override { ++added; }
   void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>&) override {}
-  void SetScreenVisible(const std::shared_ptr<Kit::Widget>&, bool) override {}
-  std::shared_ptr<TMenuManager> GetMenuManager() const override { return manager; }
-  void PlayMenuSound(const std::string& id) override { sounds.push_back(id); }
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return profiles; }
 
-  std::shared_ptr<TMenuManager> manager;
-  std::shared_ptr<TProfileManager> profiles;
   int added = 0;
-  std::vector<std::string> sounds;
 };
 
 class GameScreen : public TGameBase {};

@@ -3,6 +3,7 @@
 #include "menu/ICutsceneScreen.h"
 #include "menu/TMenuBase.h"
 #include "menu/TMenuTable.h"
+#include "support/MenuTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,35 +27,29 @@ class TestScreen : public TMenuBase, public ICutsceneScreen {
 };
 
 // The application's side, recorded.
-class Host : public IMenuHost {
+class Host : public ScreenTest::Host {
  public:
-  int GetPendingMenu() const override { return pending; }
-  void SetPendingMenu(int id) override { pending = id; }
   void OnCloseMenuRequest() override { ++closeRequests; }
   std::string GetCutscenePath() override { return cutscene; }
   bool IsCutsceneShown() const override { return cutsceneShown; }
   void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
-    screens.push_back(screen);
+    added.push_back(screen);
   }
   void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
     removed.push_back(screen);
-    screens.erase(std::remove(screens.begin(), screens.end(), screen), screens.end());
+    added.erase(std::remove(added.begin(), added.end(), screen), added.end());
   }
   void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) override {
     visibility.emplace_back(screen, visible);
   }
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return nullptr; }
-  void PlayMenuSound(const std::string& soundId) override { sounds.push_back(soundId); }
-  std::shared_ptr<TProfileManager> GetProfileManager() const override { return nullptr; }
 
-  int pending = -1;
   int closeRequests = 0;
   std::string cutscene;
   bool cutsceneShown = false;
-  std::vector<std::shared_ptr<Kit::Widget>> screens;
+  std::vector<std::shared_ptr<Kit::Widget>> added;
   std::vector<std::shared_ptr<Kit::Widget>> removed;
   std::vector<std::pair<std::shared_ptr<Kit::Widget>, bool>> visibility;
-  std::vector<std::string> sounds;
 };
 
 class TMenuManagerTest : public testing::Test {
@@ -132,7 +127,7 @@ TEST_F(TMenuManagerTest, ShowOpensADialogWithItsFileAndCallsTheCallback) {
   EXPECT_EQ(given, manager->GetTopMenu());
   EXPECT_EQ(Top()->GetXmlPath(), "properties/menu/MenuIntro.xml");
   EXPECT_TRUE(manager->GetMenus().back().dialog);
-  EXPECT_EQ(host->screens.size(), 1u);
+  EXPECT_EQ(host->added.size(), 1u);
 
   manager->ShowMenu(ID_SETTINGS_DIALOG, "properties/menu/Other.xml", {});
   EXPECT_EQ(Top()->GetXmlPath(), "properties/menu/Other.xml");

@@ -5,7 +5,7 @@
 
 #include "animation/TImageExRenderable.h"
 #include "animation/elements/AnimationSceneElements.h"
-#include "app/application/IGame.h"
+#include "hotel/core/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
 #include "app/core/PakFile.h"
@@ -99,14 +99,9 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
   mCompanyName = "Corvane";
   mWidth = 1024;
   mHeight = 768;
-  mLevel = 0;
-  mStage = 0;
-  mbNewGame = false;
-  mbEndless = false;
+  mSession.Clear();
   mbStartupLoad = false;
-  mbSkipCutscene = false;
   mbLoading = false;
-  mbStageCompleted = false;
   const auto services = Kit::System::GetServices();
   mStartTime = services ? services->GetMilliseconds() : 0;
   return true;
@@ -342,16 +337,17 @@ bool TApplication::IsExpertMode() {
 }
 
 std::string TApplication::GetCutscenePath() {
-  if (!CurrentGameProfile(mProfileManager) || mbSkipCutscene || mbEndless) return {};
-  const std::string path =
-      FormatStagePath("properties\\cutscene\\Cutscene_%02d_%02d.xml", mLevel, mStage);
+  if (!CurrentGameProfile(mProfileManager) || mSession.IsCutsceneSkipped() || mSession.IsEndless())
+    return {};
+  const std::string path = FormatStagePath("properties\\cutscene\\Cutscene_%02d_%02d.xml",
+                                           mSession.GetLevel(), mSession.GetStage());
   return CanOpen(path) ? path : std::string();
 }
 
 std::string TApplication::GetPostCutscenePath() {
-  if (mbSkipCutscene || mbEndless) return {};
-  const std::string path =
-      FormatStagePath("properties\\cutscene\\PostCutscene_%02d_%02d.xml", mLevel, mStage);
+  if (mSession.IsCutsceneSkipped() || mSession.IsEndless()) return {};
+  const std::string path = FormatStagePath("properties\\cutscene\\PostCutscene_%02d_%02d.xml",
+                                           mSession.GetLevel(), mSession.GetStage());
   return CanOpen(path) ? path : std::string();
 }
 

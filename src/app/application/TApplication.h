@@ -7,6 +7,7 @@
 
 #include "app/application/KitAppBase.h"
 #include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "profile/IProfileOwner.h"
 
 class IGame;
@@ -66,7 +67,7 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
 
   // The menu manager's ID_CLOSE.
   void OnCloseMenuRequest() override;
-  std::string GetMoreGamesUrl();
+  std::string GetMoreGamesUrl() override;
   std::string GetExtrasUrl();
   std::string GetRateMyAppUrl();
   void OnShiftTornDown() {}
@@ -75,14 +76,30 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   void OpenRateMyApp();
 
   std::weak_ptr<TApplication> GetWeakSelf() const { return mSelf; }
-  int GetProductIndex() const { return mProductIndex; }
+  int GetProductIndex() const override { return mProductIndex; }
   std::uint32_t GetStartTime() const { return mStartTime; }
 
   std::shared_ptr<TMenuManager> GetMenuManager() const override { return mMenuManager; }
   void PlayMenuSound(const std::string& soundId) override { PlaySample(soundId); }
   std::shared_ptr<TProfileManager> GetProfileManager() const override { return mProfileManager; }
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return mTrophyManager; }
-  std::shared_ptr<Kit::TCommandManager> GetCommandManager() const { return mCommandManager; }
+  std::shared_ptr<Kit::TCommandManager> GetCommandManager() const override {
+    return mCommandManager;
+  }
+  TGameSession& GetSession() override { return mSession; }
+  const TGameSession& GetSession() const { return mSession; }
+  // The application base's, for the screens.
+  std::wstring GetString(const std::string& id) override { return KitAppBase::GetString(id); }
+  float GetLoadingProgress() override { return KitAppBase::GetLoadingProgress(); }
+  float GetMusicVolume() override { return KitAppBase::GetMusicVolume(); }
+  float GetSfxVolume() override { return KitAppBase::GetSfxVolume(); }
+  void SetMusicVolume(float volume) override { KitAppBase::SetMusicVolume(volume); }
+  void SetSfxVolume(float volume) override { KitAppBase::SetSfxVolume(volume); }
+  bool WantsFullscreen() override { return KitAppBase::WantsFullscreen(); }
+  bool IsWindowedAllowed() const override { return KitAppBase::IsWindowedAllowed(); }
+  void SetFullscreenToggle(bool fullscreen) override {
+    KitAppBase::SetFullscreenToggle(fullscreen);
+  }
 
   void SetCurrentGame(const std::shared_ptr<IGame>& game) { mCurrentGame = game; }
   std::shared_ptr<IGame> GetCurrentGame() const { return mCurrentGame.lock(); }
@@ -90,7 +107,7 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   // "Level_%02d".
   static std::string GetLevelName(int level);
   // On the current game profile; nothing (false) without one.
-  void SetExpertMode(bool expert);
+  void SetExpertMode(bool expert) override;
   bool IsExpertMode();
   // Empty when no cutscene is to be played.
   std::string GetCutscenePath() override;
@@ -99,13 +116,13 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) override;
 
   // What the profiles read.
-  int GetCurrentLevel() const override { return mLevel; }
-  bool IsEndlessStage() const override { return mbEndless; }
+  int GetCurrentLevel() const override { return mSession.GetLevel(); }
+  bool IsEndlessStage() const override { return mSession.IsEndless(); }
 
   // What the menu manager needs.
   int GetPendingMenu() const override { return mPendingMenu; }
   void SetPendingMenu(int id) override { mPendingMenu = id; }
-  bool IsCutsceneShown() const override { return mbSkipCutscene; }
+  bool IsCutsceneShown() const override { return mSession.IsCutsceneSkipped(); }
   void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override;
   void RemoveMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override;
 
@@ -118,22 +135,15 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
   // The narrowed text of a link's text id.
   std::string GetUrlByTextId(const std::string& id);
 
-  // Session state that the screens and game cores read and write.
-  int mLevel = 0;
-  int mStage = 0;
-  bool mbNewGame = false;
-  bool mbEndless = false;
   int mPendingMenu = -1;
   bool mbStartupLoad = false;
-  bool mbSkipCutscene = false;
   bool mbLoading = false;
-  bool mbStageCompleted = false;
-  // Set when a shift ends: the level map then selects the level and stage
-  // just played instead of the highest unlocked ones.
-  bool mbKeepSelection = false;
 
  private:
   void AskToClose();
+
+  // What the screens and game cores choose and share.
+  TGameSession mSession;
 
   std::weak_ptr<TApplication> mSelf;
   int mProductIndex = -1;

@@ -204,8 +204,8 @@ TEST_F(TApplicationGameTest, LevelNamesAndResourceGroups) {
 TEST_F(TApplicationGameTest, CutscenePathsNeedAProfileTheFileAndNoSkip) {
   const auto app = Make("Gloamhall");
   app->InitManagers();
-  app->mLevel = 2;
-  app->mStage = 5;
+  app->GetSession().SelectLevel(2);
+  app->GetSession().SelectStage(5);
   std::filesystem::create_directories(folder.File("properties/cutscene"));
   std::ofstream(folder.File("properties/cutscene/Cutscene_02_05.xml")) << "<Scene/>";
   std::ofstream(folder.File("properties/cutscene/PostCutscene_02_05.xml")) << "<Scene/>";
@@ -214,14 +214,14 @@ TEST_F(TApplicationGameTest, CutscenePathsNeedAProfileTheFileAndNoSkip) {
   EXPECT_EQ(app->GetPostCutscenePath(), "properties\\cutscene\\PostCutscene_02_05.xml");
   ASSERT_NE(app->GetProfileManager()->CreateProfile(L"Ann"), nullptr);
   EXPECT_EQ(app->GetCutscenePath(), "properties\\cutscene\\Cutscene_02_05.xml");
-  app->mbEndless = true;
+  app->GetSession().ChooseEndless(true);
   EXPECT_EQ(app->GetCutscenePath(), "");
   EXPECT_EQ(app->GetPostCutscenePath(), "");
-  app->mbEndless = false;
-  app->mbSkipCutscene = true;
+  app->GetSession().ChooseEndless(false);
+  app->GetSession().SetCutsceneSkipped(true);
   EXPECT_EQ(app->GetCutscenePath(), "");
-  app->mbSkipCutscene = false;
-  app->mStage = 6;
+  app->GetSession().SetCutsceneSkipped(false);
+  app->GetSession().SelectStage(6);
   EXPECT_EQ(app->GetCutscenePath(), "");
   EXPECT_EQ(app->GetPostCutscenePath(), "");
 }

@@ -1,14 +1,15 @@
-#include "screens/TMenuExitDialog.h"
+#include "screens/front/TMenuExitDialog.h"
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "screens/ScreenAccess.h"
 
 void TMenuExitDialog::OnButtonClick(const ButtonPtr& button) {
   if (button->mName != "YesButton") return;
-  const std::weak_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::weak_ptr<IMenuHost> app = GetApplication();
   ScreenAccess::Defer(*this, [app] {
-    if (const std::shared_ptr<TApplication> running = app.lock()) running->Quit();
+    if (const std::shared_ptr<IMenuHost> running = app.lock()) running->Quit();
   });
 }
 

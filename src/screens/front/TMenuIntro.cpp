@@ -1,4 +1,4 @@
-#include "screens/TMenuIntro.h"
+#include "screens/front/TMenuIntro.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "screens/TMenuChooseProfile.h"
+#include "screens/front/TMenuChooseProfile.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -10,8 +10,8 @@
 #include "profile/TProfileInfo.h"
 #include "profile/TProfileManager.h"
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuConfirmDialog.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuConfirmDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,8 +1,9 @@
-#include "screens/TMenuSelectLevel.h"
+#include "screens/front/TMenuSelectLevel.h"
 
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuMain.h"
-#include "app/application/TApplication.h"
+#include "screens/front/TMenuMain.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/EMenuId.h"
 #include "menu/TButton.h"
@@ -67,8 +68,8 @@ void TMenuSelectLevel::GetResourceGroups(std::vector<std::string>& groups,
 }
 
 bool TMenuSelectLevel::IsEndless() const {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-  return app && app->mbEndless;
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  return app && app->GetSession().IsEndless();
 }
 
 int TMenuSelectLevel::UnlockedLevel() {
@@ -87,7 +88,7 @@ bool TMenuSelectLevel::IsStageExpert(const int level, const int stage) {
 }
 
 void TMenuSelectLevel::SetPendingMenu() {
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
+  if (const std::shared_ptr<IMenuHost> app = GetApplication())
     app->SetPendingMenu(app->GetProductIndex() == kThisGame ? EMenuId::ID_HOTEL_GAME
                                                             : EMenuId::ID_NONE);
 }
@@ -113,15 +114,15 @@ void TMenuSelectLevel::SetDisabled(const bool disabled) {
 
 void TMenuSelectLevel::StartStage() {
   SetPendingMenu();
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
-    app->mbSkipCutscene = false;
+  if (const std::shared_ptr<IMenuHost> app = GetApplication())
+    app->GetSession().SetCutsceneSkipped(false);
   if (const auto menus = ScreenAccess::Menus(*this)) menus->SwitchTo(EMenuId::ID_NEXT, {});
 }
 
 void TMenuSelectLevel::OnButtonClick(const ButtonPtr& button) {
   if (button->mName == "PlayButton") {
-    const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-    if (app && app->mbEndless) app->mStage = kEndlessStage;
+    const std::shared_ptr<IMenuHost> app = GetApplication();
+    if (app && app->GetSession().IsEndless()) app->GetSession().SelectStage(kEndlessStage);
     StartStage();
   } else if (button->mName == "BackButton") {
     if (const auto menus = ScreenAccess::Menus(*this)) menus->SwitchTo(EMenuId::ID_MAIN, {});
@@ -129,27 +130,27 @@ void TMenuSelectLevel::OnButtonClick(const ButtonPtr& button) {
 }
 
 void TMenuSelectLevel::OnButtonCheck(const ButtonPtr& button) {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   const int number = NumberInName(button->mName);
   if (!app || number < 0) return;
   if (button->mName.rfind("Level", 0) == 0) {
     ResetStageButtons();
-    const int previous = app->mLevel;
-    app->mLevel = number;
+    const int previous = app->GetSession().GetLevel();
+    app->GetSession().SelectLevel(number);
     // The level buttons act as one radio group.
     for (int j = 0; j < kLevelCount; ++j) {
       const ButtonPtr other = FindButton(LevelButtonName(j));
       if (other && j != number && other->IsWidgetEnabled()) other->Uncheck();
     }
     if (!button->mChecked) button->Check();
-    if (!app->mbEndless) {
+    if (!app->GetSession().IsEndless()) {
       UpdateStageButtons();
       SelectDefaultStage();
     }
     AnimatePath(previous);
   } else if (button->mName.rfind("Stage", 0) == 0) {
     ResetStageButtons();
-    app->mStage = number;
+    app->GetSession().SelectStage(number);
     UpdateStageButtons();
     button->Check();
     StartStage();
@@ -162,9 +163,9 @@ void TMenuSelectLevel::OnKeyDown(const int key) {
 }
 
 void TMenuSelectLevel::Refresh() {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app || !mScene || !mScene->mRoot) return;
-  const bool endless = app->mbEndless;
+  const bool endless = app->GetSession().IsEndless();
   for (int i = 0; i < kStageCount; ++i) {
     if (const ButtonPtr expert = FindButton(ExpertButtonName(i))) expert->SetVisible(false);
     if (const ButtonPtr stage = FindButton(StageButtonName(i))) {
@@ -191,7 +192,7 @@ void TMenuSelectLevel::Refresh() {
     ShowClip(badges, TwoDigits(j), IsLevelExpert(j) && !endless);
     level->SetEnabled(j <= unlocked);
     if (j <= unlocked) highest = std::max(highest, j);
-    if (level->mChecked && app->mbKeepSelection) chosen = j;
+    if (level->mChecked && app->GetSession().KeepsSelection()) chosen = j;
     level->Uncheck();
     if (j >= 1 && arrows) {
       if (j - 1 < unlocked) {
@@ -203,11 +204,11 @@ void TMenuSelectLevel::Refresh() {
   }
   if (chosen < 0) chosen = highest;
   if (const ButtonPtr level = FindButton(LevelButtonName(chosen))) level->Check();
-  app->mLevel = chosen;
+  app->GetSession().SelectLevel(chosen);
   UpdateStageButtons();
   SelectDefaultStage();
   AnimatePath(0);
-  app->mbKeepSelection = false;
+  app->GetSession().ForgetSelection();
 }
 
 bool TMenuSelectLevel::IsLevelExpert(const int level) {
@@ -229,15 +230,15 @@ void TMenuSelectLevel::ResetStageButtons() {
 }
 
 void TMenuSelectLevel::UpdateStageButtons() {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app) return;
-  const bool endless = app->mbEndless;
+  const bool endless = app->GetSession().IsEndless();
   int level = -1;
   for (int j = 0; j < kLevelCount; ++j) {
     const ButtonPtr button = FindButton(LevelButtonName(j));
     if (button && button->mChecked) level = j;
   }
-  if (level < 0 || app->mbKeepSelection) level = app->mLevel;
+  if (level < 0 || app->GetSession().KeepsSelection()) level = app->GetSession().GetLevel();
   const int unlocked = UnlockedStage(level);
   for (int i = 0; i < kStageCount; ++i) {
     ButtonPtr button = FindButton(StageButtonName(i));
@@ -256,21 +257,22 @@ void TMenuSelectLevel::UpdateStageButtons() {
 }
 
 void TMenuSelectLevel::SelectDefaultStage() {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app) return;
-  int stage = std::min(UnlockedStage(app->mLevel), kStageCount - 1);
-  if (app->mbKeepSelection) stage = app->mStage;
-  const ButtonPtr button = FindButton(IsStageExpert(app->mLevel, stage) ? ExpertButtonName(stage)
-                                                                        : StageButtonName(stage));
+  int stage = std::min(UnlockedStage(app->GetSession().GetLevel()), kStageCount - 1);
+  if (app->GetSession().KeepsSelection()) stage = app->GetSession().GetStage();
+  const ButtonPtr button =
+      FindButton(IsStageExpert(app->GetSession().GetLevel(), stage) ? ExpertButtonName(stage)
+                                                                    : StageButtonName(stage));
   if (button) button->Check();
-  app->mStage = stage;
+  app->GetSession().SelectStage(stage);
 }
 
 void TMenuSelectLevel::AnimatePath(const int previousLevel) {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app || !mScene || !mScene->mRoot) return;
   const std::shared_ptr<ClipBase> map = mScene->mRoot->FindChild("PIVOT_Animation.Animation");
-  const int selected = app->mLevel;
+  const int selected = app->GetSession().GetLevel();
   if (!map || previousLevel == selected) return;
   const auto segment = [&](const int j) -> std::shared_ptr<Kit::TTimeAnimation> {
     const std::string name = std::to_string(j);

@@ -1,6 +1,7 @@
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
@@ -70,7 +71,7 @@ std::wstring TMenuCreateProfileDialog::StoredName(const std::wstring& name) {
 }
 
 int TMenuCreateProfileDialog::ProductIndex() const {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   return app ? app->GetProductIndex() : -1;
 }
 

@@ -15,7 +15,7 @@
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuCutscene.h"
+#include "screens/front/TMenuCutscene.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -71,9 +71,9 @@ class CutsceneFlowTest : public testing::Test {
 TEST_F(CutsceneFlowTest, TheCutsceneBeforeAStageIsShownOnceAndThenTheStageOpens) {
   SelectProfile();
   // As the level select leaves: the flag cleared, the hotel pending.
-  app->mbSkipCutscene = false;
-  app->mLevel = 0;
-  app->mStage = 0;
+  app->GetSession().SetCutsceneSkipped(false);
+  app->GetSession().SelectLevel(0);
+  app->GetSession().SelectStage(0);
   app->SetPendingMenu(EMenuId::ID_HOTEL_GAME);
   menus->SwitchTo(EMenuId::ID_NEXT, {});
   const auto cutscene = GetTopMenuAsCutscene(menus);
@@ -82,7 +82,7 @@ TEST_F(CutsceneFlowTest, TheCutsceneBeforeAStageIsShownOnceAndThenTheStageOpens)
   EXPECT_EQ(cutscene->GetKind(), TMenuCutscene::kBeforeStage);
   cutscene->Load();
   EXPECT_EQ(cutscene->GetSlideCount(), 3);
-  EXPECT_TRUE(app->mbSkipCutscene) << "the cutscene marks itself shown";
+  EXPECT_TRUE(app->GetSession().IsCutsceneSkipped()) << "the cutscene marks itself shown";
 
   cutscene->OnKeyDown(27);
   EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "not the cutscene again";
@@ -102,8 +102,8 @@ TEST_F(CutsceneFlowTest, TheCreditsFollowOnlyTheCutsceneAfterTheLastStageOfTheGa
     if (c.profile && !GetGameProfile(app->GetProfileManager()->GetCurrentProfile()))
       SelectProfile();
     if (!c.profile) app->GetProfileManager()->DeleteCurrentProfile();
-    app->mLevel = c.level;
-    app->mStage = c.stage;
+    app->GetSession().SelectLevel(c.level);
+    app->GetSession().SelectStage(c.stage);
     app->SetPendingMenu(EMenuId::ID_SELECT_LEVEL);
     menus->SwitchTo(EMenuId::ID_CUTSCENE, {});
     const auto cutscene = GetTopMenuAsCutscene(menus);

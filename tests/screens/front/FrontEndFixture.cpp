@@ -1,4 +1,4 @@
-#include "screens/FrontEndFixture.h"
+#include "screens/front/FrontEndFixture.h"
 
 #include "animation/TRenderableString.h"
 #include "clip/ClipBase.h"

@@ -1,6 +1,7 @@
-#include "screens/TMenuCutscene.h"
+#include "screens/front/TMenuCutscene.h"
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TSoundXAudio.h"
@@ -94,8 +95,8 @@ void TMenuCutscene::Load() {
   TMenuBase::Load();
   // Once this cutscene has been shown, the switch that follows it must not
   // open it again.
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
-    app->mbSkipCutscene = true;
+  if (const std::shared_ptr<IMenuHost> app = GetApplication())
+    app->GetSession().SetCutsceneSkipped(true);
   if (mScene) {
     mScene->LoadSceneFile(msScenePath);
     CreateButtons();
@@ -185,9 +186,10 @@ void TMenuCutscene::Finish() {
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
   const std::shared_ptr<TMenuManager> menus = ScreenAccess::Menus(*this);
   if (!menus) return;
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   const bool gameOver = ScreenAccess::CurrentGameProfile(*this) && miKind == kAfterStage &&
-                        app->mLevel == kLastLevel && app->mStage == kLastStage;
+                        app->GetSession().GetLevel() == kLastLevel &&
+                        app->GetSession().GetStage() == kLastStage;
   menus->SwitchTo(EMenuId::ID_NEXT, {});
   if (gameOver) menus->ShowMenu(EMenuId::ID_CREDITS, {});
 }

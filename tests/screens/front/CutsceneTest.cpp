@@ -11,7 +11,7 @@
 #include "clip/TTimeAnimation.h"
 #include "menu/TButton.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuCutscene.h"
+#include "screens/front/TMenuCutscene.h"
 
 namespace {
 

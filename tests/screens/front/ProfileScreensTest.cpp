@@ -1,4 +1,4 @@
-#include "screens/FrontEndFixture.h"
+#include "screens/front/FrontEndFixture.h"
 
 #include "animation/TRenderableString.h"
 #include "clip/ClipBase.h"
@@ -7,10 +7,10 @@
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileManager.h"
 #include "profile/TProfileInfo.h"
-#include "screens/TMenuChooseDifficultyDialog.h"
-#include "screens/TMenuChooseProfile.h"
-#include "screens/TMenuConfirmDialog.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuChooseDifficultyDialog.h"
+#include "screens/front/TMenuChooseProfile.h"
+#include "screens/front/TMenuConfirmDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "support/TextFiles.h"
 #include "widgets/EditWidget.h"
 

@@ -13,8 +13,8 @@
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/TButton.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuIntro.h"
-#include "screens/TMenuLoading.h"
+#include "screens/front/TMenuIntro.h"
+#include "screens/front/TMenuLoading.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "screens/TMenuChooseDifficultyDialog.h"
+#include "screens/front/TMenuChooseDifficultyDialog.h"
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "profile/TGameProfile.h"
 #include "screens/ScreenAccess.h"
@@ -10,7 +11,6 @@ void TMenuChooseDifficultyDialog::OnButtonClick(const ButtonPtr& button) {
   const bool normal = button->mName == "NormalButton";
   if (!normal && button->mName != "ExpertButton") return;
   ScreenAccess::CloseDialog(*this);
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
-    app->SetExpertMode(!normal);
+  if (const std::shared_ptr<IMenuHost> app = GetApplication()) app->SetExpertMode(!normal);
   if (profile) profile->SetDifficultySelected(true);
 }

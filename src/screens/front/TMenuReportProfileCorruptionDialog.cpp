@@ -1,4 +1,4 @@
-#include "screens/TMenuReportProfileCorruptionDialog.h"
+#include "screens/front/TMenuReportProfileCorruptionDialog.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"

@@ -1,4 +1,4 @@
-#include "screens/TMenuSelectLevel.h"
+#include "screens/front/TMenuSelectLevel.h"
 
 #include "ScreenFixture.h"
 #include "clip/ClipBase.h"
@@ -65,8 +65,8 @@ TEST_F(TMenuSelectLevelTest, ANewProfileOpensTheFirstStageOfTheFirstLevel) {
   EXPECT_EQ(Enabled(*map, "Level", 5), (std::vector<bool>{true, false, false, false, false}));
   EXPECT_EQ(Enabled(*map, "Stage", 10), (std::vector<bool>{true, false, false, false, false, false,
                                                            false, false, false, false}));
-  EXPECT_EQ(app->mLevel, 0);
-  EXPECT_EQ(app->mStage, 0);
+  EXPECT_EQ(app->GetSession().GetLevel(), 0);
+  EXPECT_EQ(app->GetSession().GetStage(), 0);
   EXPECT_TRUE(Button(*map, "Level00Button")->mChecked);
   EXPECT_TRUE(Button(*map, "Stage00Button")->mChecked);
   EXPECT_EQ(StageLabels(*map), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7",
@@ -86,8 +86,8 @@ TEST_F(TMenuSelectLevelTest, ProgressUnlocksLevelsStagesAndArrowsAndRunsThePathT
   profile->SetLevelStage(2, 4);
   const auto map = OpenMap();
   EXPECT_EQ(Enabled(*map, "Level", 5), (std::vector<bool>{true, true, true, false, false}));
-  EXPECT_EQ(app->mLevel, 2);
-  EXPECT_EQ(app->mStage, 4);
+  EXPECT_EQ(app->GetSession().GetLevel(), 2);
+  EXPECT_EQ(app->GetSession().GetStage(), 4);
   EXPECT_TRUE(Button(*map, "Level02Button")->mChecked);
   EXPECT_FALSE(Button(*map, "Level00Button")->mChecked);
   EXPECT_TRUE(Button(*map, "Stage04Button")->mChecked);
@@ -114,13 +114,13 @@ TEST_F(TMenuSelectLevelTest, GoingBackAlongThePathHidesItAndTheSameLevelRunsNoth
   ASSERT_FALSE(Segment(*map, 2)->IsPlaying());
 
   Click(*map, "Level02Button");
-  EXPECT_EQ(app->mLevel, 2);
+  EXPECT_EQ(app->GetSession().GetLevel(), 2);
   EXPECT_TRUE(Button(*map, "Level02Button")->mChecked) << "a radio button stays checked";
   EXPECT_FALSE(Segment(*map, 2)->IsPlaying());
   EXPECT_EQ(Segment(*map, 2)->GetFrame(), settled);
 
   Click(*map, "Level01Button");
-  EXPECT_EQ(app->mLevel, 1);
+  EXPECT_EQ(app->GetSession().GetLevel(), 1);
   EXPECT_FALSE(Button(*map, "Level02Button")->mChecked);
   EXPECT_EQ(Segment(*map, 2)->GetFrame(), 0);
   EXPECT_FALSE(DotShown(*map, 2, 4));
@@ -137,7 +137,7 @@ TEST_F(TMenuSelectLevelTest, AnExpertStageShowsItsTwinWithTheSameLabelAndStartsT
   const auto profile = MakeProfile(L"Ann");
   profile->SetLevelStage(0, 5);
   profile->SetStageExpert(0, 3);
-  app->mbSkipCutscene = true;
+  app->GetSession().SetCutsceneSkipped(true);
   const auto map = OpenMap();
   const auto plain = Button(*map, "Stage03Button");
   const auto expert = Button(*map, "Stage03ExpertButton");
@@ -148,9 +148,9 @@ TEST_F(TMenuSelectLevelTest, AnExpertStageShowsItsTwinWithTheSameLabelAndStartsT
   EXPECT_FALSE(Button(*map, "Stage02ExpertButton")->IsVisible());
 
   Click(*map, "Stage03ExpertButton");
-  EXPECT_EQ(app->mStage, 3);
+  EXPECT_EQ(app->GetSession().GetStage(), 3);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
-  EXPECT_FALSE(app->mbSkipCutscene);
+  EXPECT_FALSE(app->GetSession().IsCutsceneSkipped());
   EXPECT_EQ(Stack(), (std::vector<int>{ID_SELECT_LEVEL}))
       << "without a hotel screen the map stays usable";
 }
@@ -166,7 +166,7 @@ TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessM
   EXPECT_FALSE(Clip(*map, "ExpertLevel.00")->IsVisible());
   EXPECT_TRUE(Button(*map, "Stage05ExpertButton")->IsVisible());
 
-  app->mbEndless = true;
+  app->GetSession().ChooseEndless(true);
   map->SetDisabled(false);
   EXPECT_FALSE(Clip(*map, "ExpertLevel.01")->IsVisible());
   for (int i = 0; i < 10; ++i) {
@@ -179,15 +179,15 @@ TEST_F(TMenuSelectLevelTest, PlayStartsTheSelectedStageOrTheEndlessOne) {
   const auto profile = MakeProfile(L"Ann");
   profile->SetLevelStage(0, 6);
   const auto map = OpenMap();
-  ASSERT_EQ(app->mStage, 6);
+  ASSERT_EQ(app->GetSession().GetStage(), 6);
   app->SetPendingMenu(ID_NONE);
   Click(*map, "PlayButton");
-  EXPECT_EQ(app->mStage, 6);
+  EXPECT_EQ(app->GetSession().GetStage(), 6);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
 
-  app->mbEndless = true;
+  app->GetSession().ChooseEndless(true);
   Click(*map, "PlayButton");
-  EXPECT_EQ(app->mStage, 10);
+  EXPECT_EQ(app->GetSession().GetStage(), 10);
 }
 
 TEST_F(TMenuSelectLevelTest, EscapeAndBackLeadToTheMainMenu) {
@@ -212,18 +212,18 @@ TEST_F(TMenuSelectLevelTest, AfterAShiftTheMapSelectsTheLevelAndStageJustPlayed)
   profile->SetLevelStage(1, 7);
   const auto map = OpenMap();
   Click(*map, "Level01Button");
-  ASSERT_EQ(app->mLevel, 1);
-  app->mStage = 3;
-  app->mbKeepSelection = true;
+  ASSERT_EQ(app->GetSession().GetLevel(), 1);
+  app->GetSession().SelectStage(3);
+  app->GetSession().KeepSelection();
   map->SetDisabled(true);
   map->SetDisabled(false);
-  EXPECT_EQ(app->mLevel, 1);
-  EXPECT_EQ(app->mStage, 3);
+  EXPECT_EQ(app->GetSession().GetLevel(), 1);
+  EXPECT_EQ(app->GetSession().GetStage(), 3);
   EXPECT_TRUE(Button(*map, "Stage03Button")->mChecked);
-  EXPECT_FALSE(app->mbKeepSelection);
+  EXPECT_FALSE(app->GetSession().KeepsSelection());
 
   map->SetDisabled(false);
-  EXPECT_EQ(app->mLevel, 2) << "without the flag the highest open level is chosen";
+  EXPECT_EQ(app->GetSession().GetLevel(), 2) << "without the flag the highest open level is chosen";
 }
 
 TEST(TMenuSelectLevelNames, NumbersAreTheTwoDigitsAfterTheFiveLetterPrefix) {

@@ -1,8 +1,9 @@
-#include "screens/TMenuSettingsDialog.h"
+#include "screens/front/TMenuSettingsDialog.h"
 
 #include <cstdio>
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/IMainLoop.h"
 #include "app/core/System.h"
@@ -22,7 +23,7 @@ constexpr int kKeyEscape = 27;
 
 bool Checked(const TMenuBase::ButtonPtr& button) { return button && button->mChecked; }
 
-bool IsWindowFullscreen(TApplication& app) {
+bool IsWindowFullscreen(IMenuHost& app) {
   if (const auto loop = Kit::System::GetMainLoop()) return loop->IsFullscreen();
   return app.WantsFullscreen();
 }
@@ -30,8 +31,8 @@ bool IsWindowFullscreen(TApplication& app) {
 }  // namespace
 
 TMenuSettingsDialog::~TMenuSettingsDialog() {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-  if (app && !app->mbNewGame && app->GetProfileManager())
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  if (app && !app->GetSession().IsNewGame() && app->GetProfileManager())
     app->GetProfileManager()->SaveCurrentProfile();
 }
 
@@ -49,7 +50,7 @@ void TMenuSettingsDialog::Load() {
   mDifficultyLabel = FindButton("DifficultyLabelButton");
   mTutorialLabel = FindButton("TutorialLabelButton");
 
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   const auto cursors = Kit::System::GetCursorManager();
   mfMusicVolume = app ? app->GetMusicVolume() : 0.0f;
   mfSoundVolume = app ? app->GetSfxVolume() : 0.0f;
@@ -69,7 +70,7 @@ void TMenuSettingsDialog::Load() {
   if (mUseGameCursors && mbGameCursors) mUseGameCursors->Check();
   if (mFullscreen && mbFullscreen) mFullscreen->Check();
   if (mDifficulty && mbExpertMode) mDifficulty->Check();
-  if (app && app->mbNewGame) {
+  if (app && app->GetSession().IsNewGame()) {
     if (mDifficulty) mDifficulty->SetEnabled(false);
     if (mDifficultyLabel) mDifficultyLabel->SetEnabled(false);
   }
@@ -100,12 +101,11 @@ void TMenuSettingsDialog::SetGameCursors(const bool on) {
 }
 
 void TMenuSettingsDialog::SetFullscreen(const bool on) {
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
-    app->SetFullscreenToggle(on);
+  if (const std::shared_ptr<IMenuHost> app = GetApplication()) app->SetFullscreenToggle(on);
 }
 
 void TMenuSettingsDialog::SetExpertMode(const bool on) {
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this)) app->SetExpertMode(on);
+  if (const std::shared_ptr<IMenuHost> app = GetApplication()) app->SetExpertMode(on);
 }
 
 void TMenuSettingsDialog::OnButtonClick(const ButtonPtr& button) {
@@ -136,7 +136,7 @@ void TMenuSettingsDialog::OnButtonCheck(const ButtonPtr& button) {
 void TMenuSettingsDialog::OnSlide(const ButtonPtr& button) {
   if (!button) return;
   const float value = button->GetSliderValue();
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (button == mMusicVolume && app) app->SetMusicVolume(value);
   UpdateSliderText(button, value);
 }
@@ -144,7 +144,7 @@ void TMenuSettingsDialog::OnSlide(const ButtonPtr& button) {
 void TMenuSettingsDialog::OnSlideEnd(const ButtonPtr& button) {
   if (!button) return;
   const float value = button->GetSliderValue();
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app) return;
   if (button == mMusicVolume) {
     app->SetMusicVolume(value);
@@ -168,14 +168,14 @@ void TMenuSettingsDialog::Apply() {
   const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this);
   if (profile && mTutorial && Checked(mTutorial) == mbTutorialsSkipped)
     profile->SetAllTutorialsFlags(!Checked(mTutorial), true);
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (app && app->GetProfileManager()) app->GetProfileManager()->SaveCurrentProfile();
   ScreenAccess::CloseDialog(*this);
 }
 
 void TMenuSettingsDialog::Cancel() {
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
-  if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this)) {
+  if (const std::shared_ptr<IMenuHost> app = GetApplication()) {
     app->SetMusicVolume(mfMusicVolume);
     app->SetSfxVolume(mfSoundVolume);
   }

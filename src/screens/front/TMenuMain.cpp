@@ -1,8 +1,9 @@
-#include "screens/TMenuMain.h"
+#include "screens/front/TMenuMain.h"
 
 #include "screens/ScreenAccess.h"
-#include "screens/TMenuCreateProfileDialog.h"
-#include "app/application/TApplication.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/ClipUiHelpers.h"
 #include "menu/EMenuId.h"
 #include "menu/TButton.h"
@@ -91,12 +92,11 @@ void TMenuMain::Load() {
 
 void TMenuMain::AddedToManager(Kit::WidgetManager* manager) {
   TMenuBase::AddedToManager(manager);
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-  if (app) app->mbEndless = false;
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  if (app) app->GetSession().ReturnToMainMenu();
   RefreshProfileName();
   RefreshWelcomeText();
   SwitchToMenuMusic();
-  if (app) app->mbNewGame = false;
 }
 
 void TMenuMain::RemovedFromManager(Kit::WidgetManager* manager) {
@@ -137,12 +137,9 @@ void TMenuMain::SetDisabled(const bool disabled) {
   RefreshWelcomeText();
   if (disabled) return;
   SetupButtons();
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!mbSelectLevelPending) {
-    if (app) {
-      app->mbNewGame = false;
-      app->mbEndless = false;
-    }
+    if (app) app->GetSession().ReturnToMainMenu();
     SwitchToMenuMusic();
     AskForDifficulty();
     return;
@@ -159,8 +156,8 @@ void TMenuMain::SetDisabled(const bool disabled) {
 }
 
 void TMenuMain::StartNewGame(const bool endless) {
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
-  if (app) app->mbEndless = endless;
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  if (app) app->GetSession().ChooseEndless(endless);
   const std::shared_ptr<TProfileManager> profiles = ScreenAccess::Profiles(*this);
   const std::shared_ptr<TMenuManager> menus = ScreenAccess::Menus(*this);
   if (menus) {
@@ -171,7 +168,7 @@ void TMenuMain::StartNewGame(const bool endless) {
       menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
     }
   }
-  if (app) app->mbNewGame = true;
+  if (app) app->GetSession().BeginNewGame();
 }
 
 void TMenuMain::OnButtonClick(const ButtonPtr& button) {
@@ -180,7 +177,7 @@ void TMenuMain::OnButtonClick(const ButtonPtr& button) {
     StartNewGame(name == "NewEndlessButton");
   } else if (name == "MoreGamesButton") {
     // Only web links reach the desktop; what the opener says is not shown.
-    if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
+    if (const std::shared_ptr<IMenuHost> app = GetApplication())
       Kit::OpenLinkInBrowser(app->GetMoreGamesUrl());
   } else if (name == "NewsletterButton" || name == "NewsletterLiteButton") {
     if (const auto loop = Kit::System::GetMainLoop()) loop->OpenNewsletter();
@@ -242,7 +239,7 @@ void TMenuMain::RefreshProfileName() {
 void TMenuMain::RefreshWelcomeText() {
   if (!mScene || !mScene->mRoot) return;
   const std::shared_ptr<ClipBase> clip = mScene->mRoot->FindChild("WelcomeText");
-  const std::shared_ptr<TApplication> app = ScreenAccess::App(*this);
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!clip || !app) return;
   std::wstring text = app->GetString("COMMON_WELCOME");
   const std::size_t at = text.find(L"%1");

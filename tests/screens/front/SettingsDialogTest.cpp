@@ -22,7 +22,7 @@
 #include "profile/TProfileManager.h"
 #include "screens/RegisterScreens.h"
 #include "support/MenuTestHost.h"
-#include "screens/TMenuSettingsDialog.h"
+#include "screens/front/TMenuSettingsDialog.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
@@ -228,7 +228,7 @@ TEST_F(SettingsDialogTest, TheYesAndNoButtonsApplyAndCancel) {
 }
 
 TEST_F(SettingsDialogTest, DuringAGameTheDifficultyIsLockedAndWithoutAProfileNothingIsStored) {
-  app->mbNewGame = true;
+  app->GetSession().BeginNewGame();
   Open();
   EXPECT_FALSE(Button("DifficultyButton")->IsWidgetEnabled());
   EXPECT_FALSE(Button("DifficultyLabelButton")->IsWidgetEnabled());

@@ -1,4 +1,4 @@
-#include "screens/TMenuConfirmDialog.h"
+#include "screens/front/TMenuConfirmDialog.h"
 
 #include "menu/TButton.h"
 #include "screens/ScreenAccess.h"

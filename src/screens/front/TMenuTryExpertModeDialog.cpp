@@ -1,6 +1,7 @@
-#include "screens/TMenuTryExpertModeDialog.h"
+#include "screens/front/TMenuTryExpertModeDialog.h"
 
-#include "app/application/TApplication.h"
+#include "menu/IMenuHost.h"
+#include "menu/TGameSession.h"
 #include "menu/TButton.h"
 #include "profile/TGameProfile.h"
 #include "screens/ScreenAccess.h"
@@ -10,8 +11,7 @@ void TMenuTryExpertModeDialog::OnButtonClick(const ButtonPtr& button) {
   if (!yes && button->mName != "NoButton") return;
   ScreenAccess::CloseDialog(*this);
   if (yes) {
-    if (const std::shared_ptr<TApplication> app = ScreenAccess::App(*this))
-      app->SetExpertMode(true);
+    if (const std::shared_ptr<IMenuHost> app = GetApplication()) app->SetExpertMode(true);
   }
   if (const std::shared_ptr<TGameProfile> profile = ScreenAccess::CurrentGameProfile(*this)) {
     TProfile::SetChar("DifficultySelected", 1);

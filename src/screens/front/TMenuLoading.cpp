@@ -1,6 +1,6 @@
-#include "screens/TMenuLoading.h"
+#include "screens/front/TMenuLoading.h"
 
-#include "app/application/KitAppBase.h"
+#include "menu/IMenuHost.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
@@ -14,7 +14,7 @@ void TMenuLoading::Load() {
 }
 
 float TMenuLoading::LoadingProgress() const {
-  const auto app = std::dynamic_pointer_cast<Kit::KitAppBase>(GetApplication());
+  const std::shared_ptr<IMenuHost> app = GetApplication();
   return app ? app->GetLoadingProgress() : 0.0f;
 }
 

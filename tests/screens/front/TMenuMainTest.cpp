@@ -1,10 +1,10 @@
-#include "screens/TMenuMain.h"
+#include "screens/front/TMenuMain.h"
 
 #include "ScreenFixture.h"
 #include "animation/TRenderableString.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
-#include "screens/TMenuCreateProfileDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "support/TextFiles.h"
 
 namespace {
@@ -71,15 +71,15 @@ TEST_F(TMenuMainTest, NewGameWithAProfileGoesToTheLevelMap) {
   ASSERT_EQ(Stack(), (std::vector<int>{ID_MAIN}));
   Click(*main, "NewGameButton");
   EXPECT_EQ(Stack(), (std::vector<int>{ID_MAIN, ID_SELECT_LEVEL}));
-  EXPECT_TRUE(app->mbNewGame);
-  EXPECT_FALSE(app->mbEndless);
+  EXPECT_TRUE(app->GetSession().IsNewGame());
+  EXPECT_FALSE(app->GetSession().IsEndless());
 
   // Back on the main menu, the game under way is given up.
   Menus()->SwitchTo(ID_MAIN, {});
   main->SetDisabled(false);
   EXPECT_EQ(Stack(), (std::vector<int>{ID_MAIN}));
-  EXPECT_FALSE(app->mbNewGame);
-  EXPECT_FALSE(app->mbEndless);
+  EXPECT_FALSE(app->GetSession().IsNewGame());
+  EXPECT_FALSE(app->GetSession().IsEndless());
 }
 
 TEST_F(TMenuMainTest, NewEndlessWithoutACurrentProfileChoosesOneAndThenGoesToTheMap) {
@@ -87,15 +87,15 @@ TEST_F(TMenuMainTest, NewEndlessWithoutACurrentProfileChoosesOneAndThenGoesToThe
   const auto main = OpenMain();
   ASSERT_EQ(Stack(), (std::vector<int>{ID_MAIN}));
   Click(*main, "NewEndlessButton");
-  EXPECT_TRUE(app->mbEndless);
-  EXPECT_TRUE(app->mbNewGame);
+  EXPECT_TRUE(app->GetSession().IsEndless());
+  EXPECT_TRUE(app->GetSession().IsNewGame());
   EXPECT_EQ(Stack(), (std::vector<int>{ID_MAIN, ID_CHOOSE_PROFILE}));
   EXPECT_TRUE(main->IsSelectLevelPending());
 
   Profiles()->SelectProfile(L"Ann");
   CloseTopDialog(main);
   EXPECT_EQ(Stack(), (std::vector<int>{ID_MAIN, ID_SELECT_LEVEL}));
-  EXPECT_TRUE(app->mbEndless) << "the endless game is still the one under way";
+  EXPECT_TRUE(app->GetSession().IsEndless()) << "the endless game is still the one under way";
 }
 
 TEST_F(TMenuMainTest, BackingOutOfTheProfileChoiceKeepsTheMainMenuAndDropsThePendingMap) {
@@ -107,8 +107,8 @@ TEST_F(TMenuMainTest, BackingOutOfTheProfileChoiceKeepsTheMainMenuAndDropsThePen
   EXPECT_FALSE(main->IsSelectLevelPending());
   // The next time the menu is enabled it resets the flags as usual.
   main->SetDisabled(false);
-  EXPECT_FALSE(app->mbEndless);
-  EXPECT_FALSE(app->mbNewGame);
+  EXPECT_FALSE(app->GetSession().IsEndless());
+  EXPECT_FALSE(app->GetSession().IsNewGame());
 }
 
 TEST_F(TMenuMainTest, WithoutACurrentProfileTheNameIsOneBlankAlsoInTheWelcome) {
