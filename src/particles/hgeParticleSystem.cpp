@@ -46,6 +46,17 @@ float Clamped(float value, float low, float high) { return std::min(std::max(val
 // particle on its own and with no branch, so that the compiler can work on
 // several at once; the lanes never overlap.
 
+// Adds dt to every age; true when a particle has reached its end.
+bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n, float dt) {
+  int ended = 0;
+  for (int i = 0; i < n; ++i) {
+    const float a = age[i] + dt;
+    age[i] = a;
+    ended |= a < terminalAge[i] ? 0 : 1;
+  }
+  return ended != 0;
+}
+
 // Radial and tangential pull from the emitter at (ex, ey), gravity, then
 // the move by the whole velocity: velocities are per step.
 void PushAll(float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
@@ -279,9 +290,11 @@ void hgeParticleSystem::MoveParticles(float dt) {
 void hgeParticleSystem::AgeParticles(float dt) {
   float* const age = mParticles.Lane(ParticleLanes::kAge);
   const float* const terminalAge = mParticles.Lane(ParticleLanes::kTerminalAge);
+  // Every particle ages first (a particle that takes a dead one's place has
+  // then been aged already); most steps nobody dies.
+  if (!AgeAll(age, terminalAge, mAliveCount, dt)) return;
   int i = 0;
   while (i < mAliveCount) {
-    age[i] += dt;
     if (age[i] < terminalAge[i]) {
       ++i;
       continue;

@@ -20,10 +20,14 @@ std::vector<Kit::ImageInstance>& InstanceBuffer() {
   return buffer;
 }
 
-// A buffer of packed colours, one per particle, for the same reason.
-std::vector<std::uint32_t>& ColorBuffer() {
-  static std::vector<std::uint32_t> buffer;
-  return buffer;
+// Per-particle working values of a draw, kept the same way.
+struct DrawScratch {
+  std::vector<std::uint32_t> colors;
+  std::vector<float> cosines, sines;
+};
+DrawScratch& Scratch() {
+  static DrawScratch scratch;
+  return scratch;
 }
 
 // A channel of 0..1 times the draw colour's as a byte. Values past the ends
@@ -62,10 +66,12 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
   g->SetTextureWrapMode(1);
 
   std::vector<Kit::ImageInstance>& buffer = InstanceBuffer();
-  std::vector<std::uint32_t>& colors = ColorBuffer();
+  DrawScratch& scratch = Scratch();
   if (buffer.size() < static_cast<std::size_t>(mAliveCount)) {
     buffer.resize(static_cast<std::size_t>(mAliveCount));
-    colors.resize(static_cast<std::size_t>(mAliveCount));
+    scratch.colors.resize(buffer.size());
+    scratch.cosines.resize(buffer.size());
+    scratch.sines.resize(buffer.size());
   }
   const float width = mImage->GetWidth();
   const float height = mImage->GetHeight();
@@ -77,19 +83,25 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
   const float* const spin = mParticles.Lane(L::kSpin);
   const float* const age = mParticles.Lane(L::kAge);
   const float* const size = mParticles.Lane(L::kSize);
-  PackColors(colors.data(), mParticles.Lane(L::kColor), mParticles.Lane(L::kColor + 1),
+  PackColors(scratch.colors.data(), mParticles.Lane(L::kColor), mParticles.Lane(L::kColor + 1),
              mParticles.Lane(L::kColor + 2), mParticles.Lane(L::kColor + 3), mDrawColor,
              mAliveCount);
+  // The angles' sines and cosines first, in a loop of nothing else, so that
+  // the calls follow each other without waiting on the records.
   for (int i = 0; i < mAliveCount; ++i) {
-    const Kit::KitTransform2D& transform = mParticles.Transform(i);
-    Kit::ImageInstance& record = buffer[static_cast<std::size_t>(i)];
+    const float angle = mParticles.Transform(i).GetRotation() + spin[i] * age[i];
+    scratch.cosines[static_cast<std::size_t>(i)] = std::cos(angle);
+    scratch.sines[static_cast<std::size_t>(i)] = std::sin(angle);
+  }
+  for (int i = 0; i < mAliveCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    Kit::ImageInstance& record = buffer[k];
     // Rotation, then the uniform scale, then the move to where the
     // particle's transform places it: one row-vector matrix.
-    const float angle = transform.GetRotation() + spin[i] * age[i];
     const float scale = size[i] * mScale;
-    const float c = std::cos(angle) * scale;
-    const float s = std::sin(angle) * scale;
-    const Kit::KitVector2 at = transform.TransformPoint({x[i] - ex, y[i] - ey});
+    const float c = scratch.cosines[k] * scale;
+    const float s = scratch.sines[k] * scale;
+    const Kit::KitVector2 at = mParticles.Transform(i).TransformPoint({x[i] - ex, y[i] - ey});
     float* const m = record.transform.m;
     m[0] = c;
     m[1] = -s;
@@ -106,7 +118,7 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
     record.srcY = 0.0f;
     record.srcW = 1.0f;
     record.srcH = 1.0f;
-    record.color = colors[static_cast<std::size_t>(i)];
+    record.color = scratch.colors[k];
   }
   g->DrawImageInstances(mImage, buffer.data(), mAliveCount);
 }
