@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -55,6 +57,49 @@ int SkipTo(const char* bytes, int pos, int end, unsigned char cls) {
   }
 }
 
+// The scans below look at eight bytes at a time while eight remain before
+// the end, the rest byte by byte. In a word read from memory the first
+// byte is the lowest on a little-endian machine; elsewhere only the byte
+// loops run.
+constexpr bool kWordScans = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The high bit of every byte below n (at most 0x80). Borrows can only mark
+// bytes after a marked one, never hide one, so the lowest mark is exact
+// and every byte below n is marked.
+std::uint64_t BytesBelow(std::uint64_t word, unsigned n) {
+  return (word - kOnes * n) & ~word & kHighs;
+}
+
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+  return BytesBelow(word ^ (kOnes * static_cast<unsigned char>(byte)), 1);
+}
+
+// SkipTo for a class made of control bytes, blanks and the two bytes
+// first and second: a word's marks are the bytes that may be in it, and
+// the table decides.
+int SkipToMarked(const char* bytes, int pos, int end, unsigned char cls, char first, char second) {
+  if constexpr (kWordScans) {
+    for (; pos + 8 <= end; pos += 8) {
+      const std::uint64_t word = WordAt(bytes + pos);
+      for (std::uint64_t marks =
+               BytesBelow(word, 0x21) | BytesEqual(word, first) | BytesEqual(word, second);
+           marks != 0; marks &= marks - 1) {
+        const int at = pos + std::countr_zero(marks) / 8;
+        if ((kClasses[static_cast<unsigned char>(bytes[at])] & cls) != 0) return at;
+      }
+    }
+  }
+  return SkipTo(bytes, pos, end, cls);
+}
+
 // The first position from pos holding a byte outside the class, or end.
 int SkipOver(const char* bytes, int pos, unsigned char cls) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -63,10 +108,16 @@ int SkipOver(const char* bytes, int pos, unsigned char cls) {
 }
 
 // The first position from pos holding byte, or end. Most runs are short
-// (the indentation before a tag, a value), so a few bytes are looked at
+// (the indentation before a tag, a value), so a few words are looked at
 // before the library's search takes over.
 int Find(const char* bytes, int pos, int end, char byte) {
-  for (const int near = std::min(end, pos + 16); pos < near; ++pos)
+  if constexpr (kWordScans) {
+    for (const int near = std::min(end, pos + 32); pos + 8 <= near; pos += 8) {
+      const std::uint64_t marks = BytesEqual(WordAt(bytes + pos), byte);
+      if (marks != 0) return pos + std::countr_zero(marks) / 8;
+    }
+  }
+  for (const int near = std::min(end, pos + 8); pos < near; ++pos)
     if (bytes[pos] == byte) return pos;
   if (pos >= end) return end;
   const void* found = std::memchr(bytes + pos, byte, static_cast<std::size_t>(end - pos));
@@ -192,7 +243,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   element.mType = XMLElement::TYPE_START;
   element.mName = bytes + pos;
   // A file that ends inside a tag is cut short.
-  pos = SkipTo(bytes, pos, end, kNameEnd);
+  pos = SkipToMarked(bytes, pos, end, kNameEnd, '/', '>');
   if (pos >= end) return AtEnd(true);
   const char stop = bytes[pos];
   Cut(bytes, pos++);
@@ -243,7 +294,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
 bool XMLParser::ReadAttribute(XMLElement& element, char* bytes, int& pos) {
   const int end = mReader.GetBufferSize();
   const char* name = bytes + pos;
-  pos = SkipTo(bytes, pos, end, kAttributeEnd);
+  pos = SkipToMarked(bytes, pos, end, kAttributeEnd, '=', '=');
   if (pos >= end) return false;
   char b = bytes[pos];
   Cut(bytes, pos++);
