@@ -16,7 +16,6 @@ namespace {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r'; }
 
 using ByteSet = UTFReader::ByteSet;
-constexpr ByteSet kTagBlanks(" \t\r\n");
 constexpr ByteSet kTextStops("<&");
 
 // The scanner's byte classes, one bit per set the tag syntax stops at. The
@@ -339,10 +338,20 @@ bool XMLParser::ReadText(XMLElement& element) {
   bool error = false;
   // Blanks are single bytes in every 8-bit and UTF-8 text, so the common
   // run of indentation is skipped without decoding.
+  // The usual case, nothing but indentation before the next tag, needs no
+  // decoding at all.
   if (mReader.GetEncoding() == UTFReader::Ansi || mReader.GetEncoding() == UTFReader::Utf8 ||
       mReader.GetEncoding() == UTFReader::Unknown) {
-    char b;
-    if (mReader.SkipAnyOfBytes(kTagBlanks, b)) mReader.Seek(-1, SEEK_CUR);
+    const int pos = SkipOver(mReader.GetBuffer(), mReader.GetPosition(), kTagBlank);
+    mReader.SetPosition(pos);
+    if (pos >= mReader.GetBufferSize()) {
+      mState = READ_TAG;
+      return false;
+    }
+    if (mReader.GetBuffer()[pos] == '<') {
+      mState = READ_TAG;
+      return ReadTag(element);
+    }
   }
   for (;;) {
     if (mReader.ReadCodeUnit(c, error)) {
