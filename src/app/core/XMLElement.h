@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -57,8 +58,13 @@ class XMLElement {
     std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
     // Adds the pair unless the name is present; true when added.
     bool insert(const char* name, const char* value) {
-      for (const value_type& pair : mPairs)
-        if (Same(pair.first, name)) return false;
+      // Only a name whose first letter is already there can be there.
+      const std::uint64_t first = FirstLetterBit(name);
+      if ((mFirstLetters & first) != 0) {
+        for (const value_type& pair : mPairs)
+          if (Same(pair.first, name)) return false;
+      }
+      mFirstLetters |= first;
       mPairs.emplace_back(name, value);
       mSorted = mPairs.size() < 2;
       return true;
@@ -66,6 +72,7 @@ class XMLElement {
     void clear() {
       mPairs.clear();
       mSorted = true;
+      mFirstLetters = 0;
     }
 
    private:
@@ -77,11 +84,17 @@ class XMLElement {
       return mLess.mCaseInsensitive ? SameWithoutCase(a, b) : std::strcmp(a, b) == 0;
     }
     static bool SameWithoutCase(const char* a, const char* b);
+    // One of 64 bits for a name's first byte, the same for both letter
+    // cases.
+    static std::uint64_t FirstLetterBit(const char* name) {
+      return std::uint64_t{1} << (NameLess::Lower(static_cast<unsigned char>(*name)) & 63);
+    }
     std::vector<value_type>& Sorted() const;
 
     NameLess mLess;
     mutable std::vector<value_type> mPairs;
     mutable bool mSorted = true;
+    std::uint64_t mFirstLetters = 0;
   };
 
   // Attribute names compare without regard to letter case.

@@ -56,10 +56,9 @@ int SkipTo(const char* bytes, int pos, int end, unsigned char cls) {
   }
 }
 
-// The scans below look at eight bytes at a time while eight remain before
-// the end, the rest byte by byte. In a word read from memory the first
-// byte is the lowest on a little-endian machine; elsewhere only the byte
-// loops run.
+// Find looks at eight bytes at a time while eight remain before the end.
+// In a word read from memory the first byte is the lowest on a
+// little-endian machine; elsewhere only the byte loop runs.
 constexpr bool kWordScans = std::endian::native == std::endian::little;
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
@@ -70,33 +69,11 @@ std::uint64_t WordAt(const char* bytes) {
   return word;
 }
 
-// The high bit of every byte below n (at most 0x80). Borrows can only mark
-// bytes after a marked one, never hide one, so the lowest mark is exact
-// and every byte below n is marked.
-std::uint64_t BytesBelow(std::uint64_t word, unsigned n) {
-  return (word - kOnes * n) & ~word & kHighs;
-}
-
+// The high bit of every byte of word equal to byte. A borrow can only mark
+// a byte after one that is marked, so the lowest mark is exact.
 std::uint64_t BytesEqual(std::uint64_t word, char byte) {
-  return BytesBelow(word ^ (kOnes * static_cast<unsigned char>(byte)), 1);
-}
-
-// SkipTo for a class made of control bytes, blanks and the two bytes
-// first and second: a word's marks are the bytes that may be in it, and
-// the table decides.
-int SkipToMarked(const char* bytes, int pos, int end, unsigned char cls, char first, char second) {
-  if constexpr (kWordScans) {
-    for (; pos + 8 <= end; pos += 8) {
-      const std::uint64_t word = WordAt(bytes + pos);
-      for (std::uint64_t marks =
-               BytesBelow(word, 0x21) | BytesEqual(word, first) | BytesEqual(word, second);
-           marks != 0; marks &= marks - 1) {
-        const int at = pos + std::countr_zero(marks) / 8;
-        if ((kClasses[static_cast<unsigned char>(bytes[at])] & cls) != 0) return at;
-      }
-    }
-  }
-  return SkipTo(bytes, pos, end, cls);
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (x - kOnes) & ~x & kHighs;
 }
 
 // The first position from pos holding a byte outside the class, or end.
@@ -242,7 +219,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   element.mType = XMLElement::TYPE_START;
   element.mName = bytes + pos;
   // A file that ends inside a tag is cut short.
-  pos = SkipToMarked(bytes, pos, end, kNameEnd, '/', '>');
+  pos = SkipTo(bytes, pos, end, kNameEnd);
   if (pos >= end) return AtEnd(true);
   const char stop = bytes[pos];
   Cut(bytes, pos++);
@@ -293,7 +270,7 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
 bool XMLParser::ReadAttribute(XMLElement& element, char* bytes, int& pos) {
   const int end = mReader.GetBufferSize();
   const char* name = bytes + pos;
-  pos = SkipToMarked(bytes, pos, end, kAttributeEnd, '=', '=');
+  pos = SkipTo(bytes, pos, end, kAttributeEnd);
   if (pos >= end) return false;
   char b = bytes[pos];
   Cut(bytes, pos++);
