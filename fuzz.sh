@@ -85,6 +85,9 @@ run_one() {
   local flags=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=2 -max_total_time="$SECONDS_EACH"
                -artifact_prefix="$BUILD/artifacts/$name-" -print_final_stats=1)
   [ "$MODE" = regression ] && flags+=(-seed=1)
+  # Scene files reach their nesting and count limits only when they are
+  # large: a few hundred levels of elements, thousands of siblings.
+  [ "$name" = scene ] && flags+=(-max_len=262144)
   if "$BUILD/fuzz/${name}_fuzzer" "${flags[@]}" "$work" "$seeds" >"$BUILD/logs/$name.log" 2>&1; then
     echo "fuzz: $name passed ($(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
       "$BUILD/logs/$name.log" | grep -o '[0-9]*$') runs)"

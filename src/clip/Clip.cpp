@@ -1,9 +1,11 @@
 #include "clip/Clip.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "clip/ClipPath.h"
 #include "clip/Scene.h"
+#include "clip/TTimeAnimation.h"
 #include "clip/TRenderModifer.h"
 #include "clip/TTransModifer.h"
 
@@ -33,6 +35,8 @@ Clip::Clip(const Clip& other)
       mScene(other.mScene),
       mSelf(other.mSelf),
       mChildren(other.mChildren),
+      mChildrenByName(other.mChildrenByName),
+      mUnnamedChildren(other.mUnnamedChildren),
       mVisible(other.mVisible),
       mDrawCenter(other.mDrawCenter),
       mCenterColor(other.mCenterColor),
@@ -45,18 +49,30 @@ Clip::~Clip() { RemoveAll(); }
 // --- lookup -----------------------------------------------------------------
 
 int Clip::FindChildIndex(const std::string& name) const {
+  if (name.empty() ? mUnnamedChildren == 0 : mChildrenByName.find(name) == mChildrenByName.end()) {
+    return -1;
+  }
   for (std::size_t i = 0; i < mChildren.size(); ++i) {
     if (mChildren[i]->GetName() == name) return static_cast<int>(i);
   }
   return -1;
 }
 
+ClipBase::Ptr Clip::FindChildNamed(const std::string& name) const {
+  if (!name.empty()) {
+    const auto [first, last] = mChildrenByName.equal_range(name);
+    if (first == last) return nullptr;
+    if (std::next(first) == last) return first->second;
+  }
+  const int i = FindChildIndex(name);
+  return i < 0 ? nullptr : mChildren[i];
+}
+
 ClipBase::Ptr Clip::FindChild(const char* const* parts, int count) {
   if (count < 1 || !parts || !parts[0]) return nullptr;
-  const int i = FindChildIndex(parts[0]);
-  if (i < 0) return nullptr;
-  if (count == 1) return mChildren[i];
-  return mChildren[i]->FindChild(parts + 1, count - 1);
+  const Ptr child = FindChildNamed(parts[0]);
+  if (!child || count == 1) return child;
+  return child->FindChild(parts + 1, count - 1);
 }
 
 ClipBase::Ptr Clip::FindChild(const std::string& path) {
@@ -91,7 +107,65 @@ bool Clip::IsDescendantOf(const ClipBase* clip) const {
   return parent && parent->IsDescendantOf(clip);
 }
 
+// --- the index of names -----------------------------------------------------
+
+void Clip::IndexChild(const Ptr& child) {
+  if (child->GetName().empty()) {
+    ++mUnnamedChildren;
+  } else {
+    mChildrenByName.emplace(child->GetName(), child);
+  }
+}
+
+void Clip::UnindexChild(const ClipBase& child) {
+  if (child.GetName().empty()) {
+    --mUnnamedChildren;
+    return;
+  }
+  const auto [first, last] = mChildrenByName.equal_range(child.GetName());
+  for (auto it = first; it != last; ++it) {
+    if (it->second.get() == &child) {
+      mChildrenByName.erase(it);
+      return;
+    }
+  }
+}
+
+void Clip::RebuildChildIndex() {
+  mChildrenByName.clear();
+  mUnnamedChildren = 0;
+  for (const Ptr& child : mChildren) IndexChild(child);
+}
+
+void Clip::ReindexRenamedChild(const ClipBase& child, const std::string& oldName) {
+  // The parent link alone does not put a clip in the list: only a child
+  // that is there moves in the index.
+  const int i = IndexOf(&child);
+  if (i < 0) return;
+  if (oldName.empty()) {
+    --mUnnamedChildren;
+  } else {
+    const auto [first, last] = mChildrenByName.equal_range(oldName);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.get() == &child) {
+        mChildrenByName.erase(it);
+        break;
+      }
+    }
+  }
+  IndexChild(mChildren[i]);
+}
+
 // --- simple setters ---------------------------------------------------------
+
+void Clip::SetName(const std::string& name) {
+  if (name == mName) return;
+  const std::string oldName = std::move(mName);
+  mName = name;
+  if (const auto parent = std::dynamic_pointer_cast<Clip>(GetParent())) {
+    parent->ReindexRenamedChild(*this, oldName);
+  }
+}
 
 void Clip::SetContent(const std::shared_ptr<TClipContent>& content) {
   mContent = content;
@@ -150,7 +224,9 @@ void Clip::PlaceAbove(const Ptr& child, const Ptr& anchor) {
 
 // --- adding -----------------------------------------------------------------
 
-bool Clip::HasChildNamed(const std::string& name) const { return FindChildIndex(name) >= 0; }
+bool Clip::HasChildNamed(const std::string& name) const {
+  return name.empty() ? mUnnamedChildren > 0 : mChildrenByName.find(name) != mChildrenByName.end();
+}
 
 ClipBase::Ptr Clip::NewChild(const std::string& name) { return Create(name, GetScene()); }
 
@@ -166,6 +242,7 @@ ClipBase::Ptr Clip::AddChild(const std::shared_ptr<TClipContent>& content,
   const Ptr child = NewChild(name);
   Adopt(child, content);
   mChildren.push_back(child);
+  IndexChild(child);
   return child;
 }
 
@@ -180,6 +257,7 @@ ClipBase::Ptr Clip::AddChildClone(const Ptr& clipTemplate) {
   const Ptr child = clipTemplate->CloneTree();
   Adopt(child, nullptr);
   mChildren.push_back(child);
+  IndexChild(child);
   return child;
 }
 
@@ -190,6 +268,7 @@ ClipBase::Ptr Clip::InsertChildCloneAfter(const Ptr& anchor, const Ptr& clipTemp
   Adopt(child, nullptr);
   const int a = IndexOf(anchor.get());
   mChildren.insert(a < 0 ? mChildren.end() : mChildren.begin() + a + 1, child);
+  IndexChild(child);
   return child;
 }
 
@@ -201,6 +280,7 @@ ClipBase::Ptr Clip::InsertChildAfter(const Ptr& anchor,
   Adopt(child, content);
   const int a = IndexOf(anchor.get());
   mChildren.insert(a < 0 ? mChildren.end() : mChildren.begin() + a + 1, child);
+  IndexChild(child);
   return child;
 }
 
@@ -210,6 +290,7 @@ ClipBase::Ptr Clip::AddChild(const Ptr& child) {
   if (const Ptr old = child->GetParent()) old->RemoveChild(child);
   Adopt(child, nullptr);
   mChildren.push_back(child);
+  IndexChild(child);
   return child;
 }
 
@@ -222,6 +303,7 @@ bool Clip::InsertExisting(const Ptr& anchor, const Ptr& child, int offset) {
   if (const Ptr old = child->GetParent()) old->RemoveChild(child);
   Adopt(child, nullptr);
   mChildren.insert(mChildren.begin() + a + offset, child);
+  IndexChild(child);
   return true;
 }
 
@@ -244,7 +326,9 @@ ClipBase::Ptr Clip::ReplaceChildAt(int index, const Ptr& replacement, bool keepT
   replacement->OnTransformChanged();
   if (content) replacement->SetContent(content);
   old->SetParent(nullptr);
+  UnindexChild(*old);
   mChildren[index] = replacement;
+  IndexChild(replacement);
   return replacement;
 }
 
@@ -271,6 +355,7 @@ bool Clip::RemoveChildWithContent(const std::shared_ptr<TRenderable>& renderable
     if (mChildren[i]->GetRenderable() == renderable) {
       const Ptr child = mChildren[i];
       child->SetParent(nullptr);
+      UnindexChild(*child);
       mChildren.erase(mChildren.begin() + i);
       return true;
     }
@@ -284,6 +369,7 @@ bool Clip::RemoveChild(const std::string& name) {
   if (i < 0) return false;
   const Ptr child = mChildren[i];
   child->SetParent(nullptr);
+  UnindexChild(*child);
   mChildren.erase(mChildren.begin() + i);
   return true;
 }
@@ -293,6 +379,7 @@ bool Clip::RemoveChild(const Ptr& child) {
   if (i < 0) return false;
   const Ptr kept = mChildren[i];
   kept->SetParent(nullptr);
+  UnindexChild(*kept);
   mChildren.erase(mChildren.begin() + i);
   return true;
 }
@@ -300,6 +387,8 @@ bool Clip::RemoveChild(const Ptr& child) {
 void Clip::RemoveAll() {
   const ChildList children = std::move(mChildren);
   mChildren.clear();
+  mChildrenByName.clear();
+  mUnnamedChildren = 0;
   for (const Ptr& child : children) child->SetParent(nullptr);
   mContent.reset();
 }
@@ -314,11 +403,29 @@ ClipBase::Ptr Clip::CloneTree() {
   if (mRenderModifier) copy->mRenderModifier.reset(mRenderModifier->Clone());
   copy->mContent.reset();
   if (mContent) copy->SetContent(std::shared_ptr<TClipContent>(mContent->Clone()));
+  // An animation copied with the clip that owns it drives the copy, not
+  // the template it was copied from.
+  if (const auto animation = std::dynamic_pointer_cast<TTimeAnimation>(copy->mContent)) {
+    if (animation->GetOwner().get() == this) animation->SetOwner(copy);
+  }
   for (std::size_t i = 0; i < mChildren.size(); ++i) {
     copy->mChildren[i] = mChildren[i]->CloneTree();
     copy->mChildren[i]->SetParent(copy);
   }
+  copy->RebuildChildIndex();
   return copy;
+}
+
+void Clip::MoveToScene(const std::shared_ptr<Scene>& scene) {
+  std::vector<Clip*> pending{this};
+  while (!pending.empty()) {
+    Clip* const clip = pending.back();
+    pending.pop_back();
+    clip->mScene = scene;
+    for (const Ptr& child : clip->mChildren) {
+      if (auto* const below = dynamic_cast<Clip*>(child.get())) pending.push_back(below);
+    }
+  }
 }
 
 std::shared_ptr<TClipContent> GetChildClipContent(const std::shared_ptr<Scene>& scene,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "clip/ClipBase.h"
 
@@ -52,6 +53,8 @@ class Clip : public ClipBase {
   std::shared_ptr<Scene> GetScene() const override { return mScene.lock(); }
   int GetChildCount() const override { return static_cast<int>(mChildren.size()); }
   Ptr GetChild(int index) const override;
+  // The list itself; callers read or copy it. Its edits go through the
+  // operations below, which keep the index of names beside it.
   ChildList& GetChildren() override { return mChildren; }
   std::shared_ptr<TTransModifer> GetTransModifier() const override { return mTransModifier; }
   std::string GetFullPath() const override;
@@ -100,7 +103,8 @@ class Clip : public ClipBase {
   void SetAbsolutePosition(float x, float y) override {
     TTransform::mTTransformSetTranslationAbsolute(x, y);
   }
-  void SetName(const std::string& name) override { mName = name; }
+  // A child renamed in its parent's list is found under its new name.
+  void SetName(const std::string& name) override;
   void SetColor(std::uint32_t argb) override { SetColor(Color(argb)); }
   void SetColor(const Color& color) override;
   void SetDrawAbsolute(bool on) override { mDrawAbsolute = on; }
@@ -114,6 +118,16 @@ class Clip : public ClipBase {
   // Index of the first child named exactly so, or -1.
   int FindChildIndex(const std::string& name) const;
 
+  // While held, a change of this clip's transform or colour reaches its
+  // content but not its children. The scene loader holds a clip that an
+  // outer clip element will hand its transform and colour down through
+  // anyway, so a deep nest of clips is handed down once, not once per level.
+  void HoldHandDown(bool held) { mbHandDownHeld = held; }
+  // This clip and every clip below it belong to that scene from now on:
+  // they take its group mask, and lookups through their scene find the
+  // tree they now stand in.
+  void MoveToScene(const std::shared_ptr<Scene>& scene);
+
  private:
   explicit Clip(const std::string& name) : mName(name) {}
 
@@ -125,6 +139,13 @@ class Clip : public ClipBase {
   // Steps 3 to 5 of every adder: parent, base transform, content.
   void Adopt(const Ptr& child, const std::shared_ptr<TClipContent>& content);
   bool HasChildNamed(const std::string& name) const;
+  // The first child named exactly so, or null.
+  Ptr FindChildNamed(const std::string& name) const;
+  // Keep the index of names in step with mChildren.
+  void IndexChild(const Ptr& child);
+  void UnindexChild(const ClipBase& child);
+  void RebuildChildIndex();
+  void ReindexRenamedChild(const ClipBase& child, const std::string& oldName);
   int IndexOf(const ClipBase* child) const;
   Ptr Self() const { return mSelf.lock(); }
   Ptr NewChild(const std::string& name);
@@ -143,6 +164,13 @@ class Clip : public ClipBase {
   std::weak_ptr<Scene> mScene;
   std::weak_ptr<Clip> mSelf;
   ChildList mChildren;
+  // The named children by name, and the count of unnamed ones: the adders'
+  // name check and lookups by name take the same time however many
+  // children a clip has. Several entries of one name arise only when a
+  // child is renamed.
+  std::unordered_multimap<std::string, Ptr> mChildrenByName;
+  std::size_t mUnnamedChildren = 0;
+  bool mbHandDownHeld = false;
   bool mVisible = true;
   bool mDrawCenter = false;
   std::uint32_t mCenterColor = 0xff000000u;

@@ -78,6 +78,7 @@ void Clip::UpdateClip(float dt) {
 void Clip::OnTransformChanged() {
   const KitTransform2D world = GetWorldMatrix();
   if (const std::shared_ptr<TClipContent> content = mContent) content->SetWorldTransform(world);
+  if (mbHandDownHeld) return;
   // Indexed, each child held while it runs, so a change of the list from
   // below never leaves the walk on a freed element.
   for (std::size_t i = 0; i < mChildren.size(); ++i) {
@@ -89,7 +90,7 @@ void Clip::OnTransformChanged() {
 void Clip::SetColor(const Color& color) {
   mColor = color;
   const Color combined = mColor * mInheritedColor;
-  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+  for (std::size_t i = 0; i < mChildren.size() && !mbHandDownHeld; ++i) {
     const Ptr child = mChildren[i];
     child->SetInheritedColor(combined);
   }

@@ -19,6 +19,7 @@ class hgeParticleManager;
 
 namespace Kit {
 
+class Clip;
 class XMLElement;
 class XMLParser;
 struct sKeyFrame;
@@ -129,6 +130,13 @@ class Scene {
   void CreateContent(const ClipBase::Ptr& clip);
   // Reads one event, which must be an end event.
   void ExpectEnd();
+  // CreateContent for the elements that attach their clip only after its
+  // children ("clip" and the transform modifiers). Such a clip hands its
+  // colour and transform down its whole subtree when it is finished, so in a
+  // nest of them only the outermost one's hand-down counts: the inner ones
+  // are held (Clip::HoldHandDown) while they are read, and the outermost
+  // releases them all once its children are read, before its own hand-down.
+  void ReadChildrenBeforeAttaching(const std::shared_ptr<Clip>& clip);
 
   // The data readers among a clip's children: the keyframe timelines and
   // named frames of the clip's animation, and path graphs, which go to
@@ -158,6 +166,13 @@ class Scene {
   std::int32_t mLoadState = LOAD_IDLE;
   bool mLoaded = false;
 
+  // How deep CreateContent is nested, held below the nesting limit of
+  // InputLimits.h; how many elements that attach last are open; the clips
+  // held until the outermost of those is finished.
+  int mContentDepth = 0;
+  int mOpenAttachLast = 0;
+  std::vector<std::weak_ptr<Clip>> mHeldClips;
+
  private:
   Scene() = default;
   // Raises the can't-open error unless the parser opens the file; refuses a
@@ -169,6 +184,7 @@ class Scene {
   void ReadStruct(const XMLElement& element);
   void MergeVariables(const XMLElement& element);
   void AddVariable(const std::string& name, const std::shared_ptr<sVar>& var);
+  void ReleaseHeldClips();
 };
 
 }  // namespace Kit

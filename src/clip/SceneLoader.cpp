@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <utility>
 #include <vector>
 
+#include "app/core/InputLimits.h"
 #include "app/core/PakInterfaceBase.h"
 #include "app/core/StringConversion.h"
 #include "app/core/StringHelpers.h"
@@ -70,6 +72,19 @@ std::string EventName(const XMLElement& element) {
 bool IsStart(const XMLElement& element, const char* name) {
   return element.mType == XMLElement::TYPE_START && element.IsNamed(name);
 }
+
+// Counts one level up for as long as it lives, also when a load error
+// leaves the level.
+class Nesting {
+ public:
+  explicit Nesting(int& depth) : mDepth(depth) { ++mDepth; }
+  ~Nesting() { --mDepth; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  int& mDepth;
+};
 
 }  // namespace
 
@@ -240,15 +255,52 @@ ClipBase::Ptr Scene::ReadClipElement(const XMLElement& element, const ClipBase::
   clip->SetDrawAbsolute(attributes.mbDrawAbsolute);
   clip->SetAbsoluteSize(attributes.mbAbsoluteSize);
   if (isRoot) mRoot = clip;
-  CreateContent(clip);
+  ReadChildrenBeforeAttaching(clip);
   clip->SetColor(static_cast<std::uint32_t>(attributes.mColor));
   clip->SetGroupMask(static_cast<std::int32_t>(attributes.mGroup));
-  if (parent) parent->AddChild(ClipBase::Ptr(clip));
+  if (parent) {
+    parent->AddChild(ClipBase::Ptr(clip));
+  } else {
+    // Nothing attaches the root, so it hands its transform down itself.
+    clip->OnTransformChanged();
+  }
   return clip;
+}
+
+void Scene::ReadChildrenBeforeAttaching(const std::shared_ptr<Clip>& clip) {
+  const bool outermost = mOpenAttachLast == 0;
+  if (!outermost) {
+    clip->HoldHandDown(true);
+    mHeldClips.push_back(clip);
+  }
+  // Released also when a load error leaves the element, so no clip of a
+  // tree that stays keeps its hand-down held.
+  struct Release {
+    Scene& scene;
+    bool outermost;
+    ~Release() {
+      --scene.mOpenAttachLast;
+      if (outermost) scene.ReleaseHeldClips();
+    }
+  } const release{*this, outermost};
+  ++mOpenAttachLast;
+  CreateContent(clip);
+}
+
+void Scene::ReleaseHeldClips() {
+  for (const std::weak_ptr<Clip>& held : mHeldClips) {
+    if (const std::shared_ptr<Clip> clip = held.lock()) clip->HoldHandDown(false);
+  }
+  mHeldClips.clear();
 }
 
 void Scene::CreateContent(const ClipBase::Ptr& clip) {
   if (mParser->HasFailed()) return;
+  const Nesting level(mContentDepth);
+  if (mContentDepth > InputLimits::kMaxNestingDepth) {
+    RaiseSceneError("Zbyt gleboko zagniezdzone elementy (wiecej niz %d poziomow)",
+                    InputLimits::kMaxNestingDepth);
+  }
   XMLElement element;
   while (mParser->NextElement(element)) {
     if (element.mType == XMLElement::TYPE_END) return;
@@ -269,6 +321,9 @@ void Scene::ExpectEnd() {
 bool Scene::LoadLibraryFile(const std::string& path) {
   const std::shared_ptr<XMLParser> previous = mParser;
   mParser = std::make_shared<XMLParser>();
+  // The file's clips go to the library, not below the element that
+  // includes it, so no outer element will hand anything down to them.
+  const int openAttachLast = std::exchange(mOpenAttachLast, 0);
   if (!mLibrary) mLibrary = Clip::Create("_library", GetSelf());
   bool loaded = false;
   try {
@@ -291,6 +346,7 @@ bool Scene::LoadLibraryFile(const std::string& path) {
     RecordCaughtError("unknown error");
   }
   mParser = previous;
+  mOpenAttachLast = openAttachLast;
   return loaded;
 }
 

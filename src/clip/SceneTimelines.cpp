@@ -165,6 +165,12 @@ void Scene::LoadGraphNode(const XMLElement& start, TGraphNode& node) {
     auto link = std::make_shared<TGraphNeighbour>();
     if (!ReadStringAttribute(element, "name", link->mName)) continue;
     ReadFloatAttribute(element, "weight", link->mWeight, 0.0f);
+    // A negative cost would let the shortest-path search go round in
+    // circles for ever.
+    if (link->mWeight < 0.0f) {
+      RaiseSceneError("Ujemna waga polaczenia z '%s' do '%s'", node.mName.c_str(),
+                      link->mName.c_str());
+    }
     ReadBitMaskAttribute(element, "group", link->mGroups, 0xffffffffu);
     node.mNeighbours.push_back(link);
   }

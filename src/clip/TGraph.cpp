@@ -84,8 +84,15 @@ void TGraph::FindPath(std::vector<NodePtr>& path, const NodePtr& start, const No
     }
   }
 
+  // A path visits each node at most once. Predecessors that lead round in
+  // a circle (a negative cost can make them) are no path, and the walk
+  // back stops once it is longer than the graph.
   const std::size_t first = path.size();
   for (TGraphNode* node = goal.get(); node && node != start.get();) {
+    if (path.size() - first >= mNodes.size()) {
+      path.resize(first);
+      return;
+    }
     path.push_back(FindNode(node->mName));
     const auto before = previous.find(node);
     node = before == previous.end() ? nullptr : before->second;

@@ -46,7 +46,8 @@ class TGraph {
   // Appends the cheapest path from start to goal, both included, over the
   // nodes and links in the groups start, goal and the mask share; ties go
   // to the nodes earlier in the file. Appends nothing when there is none,
-  // or when start is goal.
+  // or when start is goal. The loader refuses negative weights; links made
+  // in code with one may give no path, but the search always ends.
   void FindPath(std::vector<NodePtr>& path, const NodePtr& start, const NodePtr& goal,
                 std::uint32_t mask) const;
 

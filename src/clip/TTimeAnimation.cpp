@@ -1,7 +1,12 @@
 #include "clip/TTimeAnimation.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
+#include <utility>
 
 #include "clip/TimelineAppliers.h"
 
@@ -10,6 +15,24 @@ namespace Kit {
 namespace {
 
 bool IsPivotName(const std::string& name) { return name.compare(0, 6, "PIVOT_") == 0; }
+
+bool IsJump(int command) {
+  return command == sNamedFrame::GOTO || command == sNamedFrame::GOTO_AND_PLAY ||
+         command == sNamedFrame::GOTO_AND_STOP;
+}
+
+// The countdown an entry starts again from when it runs. In 64 bits: half
+// the largest delay added to a draw below it would overflow an int, so the
+// sum is held at the int's end.
+void RestartDelay(sNamedFrame& entry) {
+  if (!entry.mHasDelay || entry.mDelay <= 0) return;
+  if (!entry.mRandomDelay) {
+    entry.mDelayLeft = entry.mDelay;
+    return;
+  }
+  const std::int64_t left = std::int64_t{std::rand()} % entry.mDelay + entry.mDelay / 2;
+  entry.mDelayLeft = static_cast<std::int32_t>(std::min<std::int64_t>(left, INT_MAX));
+}
 
 }  // namespace
 
@@ -108,35 +131,17 @@ void TTimeAnimation::ProcessNamedFrames() {
 }
 
 void TTimeAnimation::RunEntry(sNamedFrame& entry) {
-  if (entry.mHasDelay && entry.mDelay > 0) {
-    entry.mDelayLeft =
-        entry.mRandomDelay ? std::rand() % entry.mDelay + entry.mDelay / 2 : entry.mDelay;
-  }
+  RestartDelay(entry);
   // What follows may add named frames and so move the entry; keep copies.
   const std::string name = entry.mName;
   const int command = entry.mCommand;
-  const std::string target = entry.mCommandParams;
-  switch (command) {
-    case sNamedFrame::PLAY:
-      mPlaying = true;
-      break;
-    case sNamedFrame::STOP:
-      mPlaying = false;
-      break;
-    case sNamedFrame::GOTO:
-      GotoNamedFrame(target, 0);
-      break;
-    case sNamedFrame::GOTO_AND_PLAY:
-      GotoNamedFrame(target, 0);
-      mPlaying = true;
-      break;
-    case sNamedFrame::GOTO_AND_STOP:
-      GotoNamedFrame(target, 0);
-      mPlaying = false;
-      break;
-    default:
-      break;
-  }
+  if (IsJump(command)) GotoNamedFrame(std::string(entry.mCommandParams), 0);
+  FinishEntry(name, command);
+}
+
+void TTimeAnimation::FinishEntry(const std::string& name, int command) {
+  if (command == sNamedFrame::PLAY || command == sNamedFrame::GOTO_AND_PLAY) mPlaying = true;
+  if (command == sNamedFrame::STOP || command == sNamedFrame::GOTO_AND_STOP) mPlaying = false;
   const auto found = mNamedFrameCallbacks.find(name);
   if (found == mNamedFrameCallbacks.end() || !found->second) return;
   // A copy: the callback may replace or remove itself while it runs.
@@ -157,20 +162,41 @@ int TTimeAnimation::GetNamedFrameTime(const std::string& name, int index) const 
   return found->second[index].mFrame;
 }
 
-void TTimeAnimation::GotoNamedFrame(const std::string& name, int index) {
+sNamedFrame* TTimeAnimation::FindEntry(const std::string& name, int index) {
   const auto found = mNamedFrames.find(name);
   if (found == mNamedFrames.end() || index < 0 || index >= static_cast<int>(found->second.size())) {
-    return;
+    return nullptr;
   }
+  return &found->second[static_cast<std::size_t>(index)];
+}
+
+void TTimeAnimation::GotoNamedFrame(const std::string& name, int index) {
   int entries = 0;
   for (const auto& named : mNamedFrames) entries += static_cast<int>(named.second.size());
-  if (mJumpDepth > entries) return;
-  ++mJumpDepth;
-  sNamedFrame& entry = found->second[index];
-  mFrame = entry.mFrame;
-  RunEntry(entry);
-  ApplyTimelines(mFrame, false);
-  --mJumpDepth;
+  // A chain of jumps is walked in a loop, as deep as a file makes it: each
+  // entry of the chain takes its frame and restarts its delay on the way
+  // in; then, from the last entry back to the first, each one's play or stop
+  // part and callback run and the timelines are applied at the frame the
+  // chain ended on, in the order nested jumps would give. A chain longer
+  // than all the named frames leads back to itself and is cut there.
+  std::vector<std::pair<std::string, int>> chain;
+  std::string target = name;
+  int at = index;
+  while (sNamedFrame* entry = FindEntry(target, at)) {
+    if (mJumpDepth > entries) break;
+    ++mJumpDepth;
+    mFrame = entry->mFrame;
+    RestartDelay(*entry);
+    chain.emplace_back(entry->mName, entry->mCommand);
+    if (!IsJump(entry->mCommand)) break;
+    target = entry->mCommandParams;
+    at = 0;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    FinishEntry(it->first, it->second);
+    ApplyTimelines(mFrame, false);
+    --mJumpDepth;
+  }
 }
 
 int TTimeAnimation::GotoNextNamedFrame(const std::string& name) {
@@ -211,20 +237,41 @@ void TTimeAnimation::AddNamedFrame(const sNamedFrame& frame) {
 
 // --- trees ------------------------------------------------------------------
 
-void TTimeAnimation::ForTree(const std::function<void(TTimeAnimation&)>& action) {
+void TTimeAnimation::AppendNested(std::vector<std::shared_ptr<TTimeAnimation>>& out) const {
   const ClipBase::Ptr owner = mOwner.lock();
   if (!owner) return;
-  action(*this);
   // Copies: a change of the tree from below never leaves a walk dangling.
   const ClipBase::ChildList children = owner->GetChildren();
   for (const ClipBase::Ptr& pivot : children) {
     if (!IsPivotName(pivot->GetName())) continue;
     const ClipBase::ChildList animated = pivot->GetChildren();
     for (const ClipBase::Ptr& clip : animated) {
-      if (const auto nested = std::dynamic_pointer_cast<TTimeAnimation>(clip->GetContent())) {
-        nested->ForTree(action);
+      if (auto nested = std::dynamic_pointer_cast<TTimeAnimation>(clip->GetContent())) {
+        out.push_back(std::move(nested));
       }
     }
+  }
+}
+
+void TTimeAnimation::ForTree(const std::function<void(TTimeAnimation&)>& action) {
+  // Depth first and each animation once, without recursion: an animation
+  // below the pivots of an owner may lead back to an animation already
+  // visited (an import can build such a cycle), and is then passed over.
+  std::unordered_set<const TTimeAnimation*> visited;
+  std::vector<std::shared_ptr<TTimeAnimation>> pending;
+  std::vector<std::shared_ptr<TTimeAnimation>> nested;
+  const auto visit = [&](TTimeAnimation& animation) {
+    if (!visited.insert(&animation).second || !animation.mOwner.lock()) return;
+    action(animation);
+    nested.clear();
+    animation.AppendNested(nested);
+    pending.insert(pending.end(), nested.rbegin(), nested.rend());
+  };
+  visit(*this);
+  while (!pending.empty()) {
+    const std::shared_ptr<TTimeAnimation> next = std::move(pending.back());
+    pending.pop_back();
+    visit(*next);
   }
 }
 

@@ -148,8 +148,14 @@ class TTimeAnimation : public TUpdatable {
   void ApplyTimelines(int frame, bool exactKeysOnly);
   void ProcessNamedFrames();
   void RunEntry(sNamedFrame& entry);
-  // Sets the flag and walks the tree of nested animations.
+  // What follows an entry's jump: its play or stop part and its callback.
+  void FinishEntry(const std::string& name, int command);
+  // The entry, or null for an unknown name or an index out of range.
+  sNamedFrame* FindEntry(const std::string& name, int index);
+  // Runs the action on this animation and the nested ones below it.
   void ForTree(const std::function<void(TTimeAnimation&)>& action);
+  // The animations of the clips below the owner's "PIVOT_" children.
+  void AppendNested(std::vector<std::shared_ptr<TTimeAnimation>>& out) const;
 
   std::weak_ptr<ClipBase> mOwner;
   std::string mJumpTo;
@@ -159,8 +165,9 @@ class TTimeAnimation : public TUpdatable {
   bool mPlaying = true;
   std::int32_t mFrame = 0;
   float mTimeAccumulator = 0.0f;
-  // How deep jumps run inside jumps: a chain of gotos that leads back to
-  // itself stops once it is longer than the named frames.
+  // How many jumps are in progress, callbacks that jump included: a chain
+  // of gotos that leads back to itself stops once it is longer than the
+  // named frames.
   int mJumpDepth = 0;
 };
 

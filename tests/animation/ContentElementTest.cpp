@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -116,11 +117,12 @@ TEST_F(ContentElementTest, TextsTakeTheirIdFontSizeAndAlignments) {
   EXPECT_EQ(centred->GetVAlign(), 0);
 }
 
-TEST_F(ContentElementTest, RectanglesIgnoreTheirGroupAndKeepTheirDefaultColour) {
+TEST_F(ContentElementTest, RectanglesIgnoreTheirGroupAndAreWhiteWithoutAColour) {
   const auto shade = ContentOf<TRectRenderable>("Shade");
   ASSERT_TRUE(shade);
   EXPECT_FLOAT_EQ(shade->GetWidth(), 100.0f);
-  EXPECT_EQ(shade->GetColor(), Color(0xAA000000u));
+  EXPECT_EQ(shade->GetColor(), Color(0xffffffffu))
+      << "the element sets the colour of its set, white when \"color\" is absent";
   EXPECT_EQ(mScene->GetClip("_root.Shade")->GetGroupMask(), -1);
   const auto box = ContentOf<TFrameRenderable>("Box");
   ASSERT_TRUE(box);
@@ -196,6 +198,60 @@ TEST_F(ContentElementTest, SoundsAreHiddenClips) {
   const auto sound = std::dynamic_pointer_cast<TSoundXAudio>(chime->GetContent());
   ASSERT_TRUE(sound);
   EXPECT_FALSE(sound->GetInstance()) << "no sound manager here: a silent content";
+}
+
+}  // namespace
+}  // namespace Kit
+
+namespace Kit {
+namespace {
+
+// A root holding depth elements of that kind, each inside the one before.
+std::string NestOf(const std::string& open, const std::string& close, int depth) {
+  std::string text = "<scene><root>";
+  for (int i = 0; i < depth; ++i) text += open;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text + "</root></scene>";
+}
+
+TEST_F(ContentElementTest, TheAnimationLayersNestsStopAtTheNestingLimit) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "content_nesting_test.xml";
+  const auto load = [&](const std::string& text) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    mErrors.clear();
+    const auto scene = Scene::Create();
+    const bool loaded = scene->LoadSceneFile(file.string());
+    return std::make_pair(loaded, scene);
+  };
+  const char* const kinds[][2] = {{"<waver name=\"n\">", "</waver>"},
+                                  {"<rotator name=\"n\">", "</rotator>"},
+                                  {"<scaler name=\"n\">", "</scaler>"},
+                                  {"<Image name=\"n\" Path=\"IMAGE_STILL\">", "</Image>"},
+                                  {"<Image name=\"n\" Path=\"IMAGE_NONE\">", "</Image>"}};
+  for (const auto& kind : kinds) {
+    const auto [loaded, scene] = load(NestOf(kind[0], kind[1], 20000));
+    EXPECT_FALSE(loaded) << kind[0];
+    ASSERT_EQ(mErrors.size(), 1u) << kind[0];
+    EXPECT_EQ(mErrors[0].mMessage.rfind("Zbyt gleboko zagniezdzone elementy", 0), 0u);
+  }
+  // Within the limit a nest of wavers, the outermost at half alpha: every
+  // level below takes that colour, handed down once by the outermost.
+  std::string text = NestOf("<waver name=\"n\">", "</waver>", 100);
+  text.replace(text.find("<waver name=\"n\">"), 16, "<waver name=\"n\" color=\"0x80FFFFFF\">");
+  const auto [loaded, scene] = load(text);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(loaded);
+  ClipBase::Ptr clip = scene->mRoot;
+  int depth = 0;
+  while (clip->GetChildCount() > 0) {
+    clip = clip->GetChild(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, 100);
+  EXPECT_EQ(clip->GetColor().mAlpha, 0x80);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(ElementPicture, EveryElementKindDrawsIntoTheExpectedPicture) {
   const std::vector<std::uint32_t> frame = Frame(*scene->mRoot);
 
   EXPECT_EQ(At(frame, 40, 30), 0xFF3050A0u) << "the coloured rectangle";
-  // The default rectangle: black at alpha 170 over the background.
+  // The translucent rectangle: black at alpha 170 over the background.
   EXPECT_NEAR(KitTest::Channel(At(frame, 15, 15), 0), 0x30 * 85 / 255, 2);
   EXPECT_EQ(At(frame, 30, 100), 0xFF00FF00u) << "the sheet's second cel";
   EXPECT_NEAR(KitTest::Channel(At(frame, 70, 100), 16), (0xFF + 0x10) / 2, 2) << "half yellow";

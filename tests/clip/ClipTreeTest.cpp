@@ -138,6 +138,43 @@ TEST(ClipTree, DuplicateSiblingNamesMadeByRenamingFindTheFirst) {
   EXPECT_EQ(t.root->FindChild("A"), t.a);
 }
 
+TEST(ClipTree, LookupsAndTheNameCheckFollowRenamesRemovalsAndCopies) {
+  Tree t;
+  // Renamed: found under the new name only, and the old one is free.
+  t.y->SetName("Z");
+  EXPECT_EQ(t.root->FindChild("Z"), t.y);
+  EXPECT_EQ(t.root->FindChild("Y"), nullptr);
+  EXPECT_FALSE(t.root->AddChild(std::make_shared<KitTest::ProbeContent>(), "Z"));
+  const ClipBase::Ptr y2 = t.root->AddChild(std::make_shared<KitTest::ProbeContent>(), "Y");
+  EXPECT_EQ(t.root->FindChild("Y"), y2);
+  // Removed: the name is free again.
+  EXPECT_TRUE(t.root->RemoveChild(std::string("Z")));
+  EXPECT_EQ(t.root->FindChild("Z"), nullptr);
+  EXPECT_TRUE(t.root->AddChild(std::make_shared<KitTest::ProbeContent>(), "Z"));
+  // A clip renamed while out of the list leaves the list's names alone.
+  t.y->SetName("A");
+  EXPECT_EQ(t.root->FindChild("A"), t.a);
+  // Replaced: the clone stands under the old name.
+  const ClipBase::Ptr replaced = t.root->ReplaceChildWithClone(t.y, "A", false);
+  EXPECT_EQ(t.root->FindChild("A"), replaced);
+  EXPECT_EQ(t.a->GetParent(), nullptr);
+  // A copy finds its own children, not the source's.
+  const ClipBase::Ptr copy = t.root->CloneTree();
+  EXPECT_NE(copy->FindChild("A"), replaced);
+  EXPECT_EQ(copy->FindChild("A")->GetParent(), copy);
+  EXPECT_EQ(copy->FindChild("Y")->GetParent(), copy);
+  // An unnamed child, once named, no longer counts as the unnamed one.
+  const auto loose = Kit::Clip::CreateDetached("");
+  const ClipBase::Ptr unnamed = t.root->AddChild(std::make_shared<KitTest::ProbeContent>(), "");
+  EXPECT_FALSE(t.root->InsertChildBefore(t.root->FindChild("A"), loose));
+  unnamed->SetName("Named");
+  EXPECT_EQ(t.root->FindChild("Named"), unnamed);
+  EXPECT_TRUE(t.root->InsertChildBefore(t.root->FindChild("A"), loose));
+  t.root->RemoveAll();
+  EXPECT_EQ(t.root->FindChild("A"), nullptr);
+  EXPECT_TRUE(t.root->AddChild(std::make_shared<KitTest::ProbeContent>(), "A"));
+}
+
 TEST(ClipTree, SetParentRefusesItselfAndItsDescendants) {
   Tree t;
   auto grandchild = t.a->AddChild(std::make_shared<ProbeContent>(), "G");

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/InputLimits.h"
 #include "clip/Clip.h"
+#include "clip/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
 #include "clip/TClipVar.h"
@@ -71,6 +73,48 @@ std::vector<std::string> ChildNames(const ClipBase::Ptr& clip) {
 
 using Strings = std::vector<std::string>;
 
+// A scene file of that text in the temporary folder, removed with the
+// object.
+class TempScene {
+ public:
+  TempScene(const std::string& name, const std::string& text)
+      : mPath(std::filesystem::temp_directory_path() / name) {
+    std::FILE* out = std::fopen(mPath.c_str(), "wb");
+    if (!out) return;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
+  ~TempScene() { std::filesystem::remove(mPath); }
+  TempScene(const TempScene&) = delete;
+  TempScene& operator=(const TempScene&) = delete;
+  std::string Path() const { return mPath.string(); }
+
+ private:
+  std::filesystem::path mPath;
+};
+
+// A scene whose root holds depth elements of that kind, each inside the
+// one before and each on a line of its own, around the given innermost
+// text.
+std::string NestedScene(const std::string& kind, int depth, const std::string& inner = "") {
+  std::string text = "<scene>\n<root>\n";
+  for (int i = 0; i < depth; ++i) text += "<" + kind + " name=\"n\" transx=\"1\">\n";
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += "</" + kind + ">";
+  return text + "</root></scene>\n";
+}
+
+// How many clips hang below the clip, each the first child of the one
+// before.
+int ChainLength(ClipBase::Ptr clip) {
+  int length = 0;
+  while (clip && clip->GetChildCount() > 0) {
+    clip = clip->GetChild(0);
+    ++length;
+  }
+  return length;
+}
+
 }  // namespace
 
 TEST_F(SceneLoaderTest, EveryLoadErrorHasItsExactMessage) {
@@ -91,6 +135,9 @@ TEST_F(SceneLoaderTest, EveryLoadErrorHasItsExactMessage) {
       {"bad_variables_text.xml", "Nieoczekiwana sekcja 'loose text' ", 4},
       {"bad_unknown_section.xml", "Nieoczekiwana sekcja 'section' ", 3},
       {"bad_value_with_text.xml", "Brak zamkniecia elementu", 3},
+      // A link that costs less than nothing would send the path search
+      // round in circles.
+      {"bad_negative_weight.xml", "Ujemna waga polaczenia z 'a' do 'b'", 5},
   };
   for (const Case& c : cases) {
     errors.clear();
@@ -398,4 +445,145 @@ TEST_F(SceneLoaderTest, EveryCutOfASceneFileLoadsOrFailsCleanly) {
     scene->mRoot->UpdateClip(0.5f);
   }
   std::filesystem::remove(file);
+}
+
+TEST_F(SceneLoaderTest, ElementsNestedBeyondTheLimitAreRefusedWithFileAndLine) {
+  constexpr int kLimit = Kit::InputLimits::kMaxNestingDepth;
+  const std::string message =
+      "Zbyt gleboko zagniezdzone elementy (wiecej niz " + std::to_string(kLimit) + " poziomow)";
+  // The root's own content is the first level, so it holds kLimit - 1
+  // nested clips at most. Twenty thousand levels used to run the loader's
+  // recursion off the end of the stack.
+  struct Case {
+    const char* kind;
+    int depth;
+    bool loads;
+  };
+  const Case cases[] = {{"clip", kLimit - 1, true},
+                        {"clip", kLimit, false},
+                        {"clip", 20000, false},
+                        {"Animation", 20000, false}};
+  for (const Case& c : cases) {
+    errors.clear();
+    const TempScene file("scene_nesting_test.xml", NestedScene(c.kind, c.depth));
+    const auto scene = Load(file.Path(), c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(errors.empty()) << c.kind << " " << c.depth;
+      EXPECT_EQ(ChainLength(scene->mRoot), c.depth);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.kind << " " << c.depth;
+    EXPECT_EQ(errors[0].mMessage, message);
+    EXPECT_EQ(errors[0].mFile, file.Path());
+    // The element that opens one level too many, two lines below the top.
+    EXPECT_EQ(errors[0].mLine, kLimit + 2) << c.kind << " " << c.depth;
+    EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
+  }
+}
+
+TEST_F(SceneLoaderTest, ADeepNestIsHandedItsTransformAndColourOnce) {
+  // The innermost content of a nest of clips hears the world transform and
+  // the colour of everything above it a fixed number of times, not once for
+  // every level that is finished and attached above it.
+  std::shared_ptr<KitTest::ProbeContent> probe;
+  Kit::RegisterSceneElement("probe",
+                            [&](Scene& scene, const Kit::XMLElement&, const ClipBase::Ptr& parent) {
+                              probe = std::make_shared<KitTest::ProbeContent>();
+                              parent->AddChild(probe, "probe");
+                              scene.ExpectEnd();
+                            });
+  constexpr int kDepth = 200;
+  std::string text = NestedScene("clip", kDepth, "<probe/>\n");
+  // The outermost clip fades everything below it to half.
+  text.replace(text.find("<clip name=\"n\""), 15, "<clip color=\"0x80FFFFFF\" name=\"n\"");
+  const TempScene file("scene_hand_down_test.xml", text);
+  const auto scene = Load(file.Path(), true);
+  Kit::RegisterSceneElement("probe", nullptr);
+  ASSERT_TRUE(probe);
+  ASSERT_FALSE(probe->worlds.empty());
+  EXPECT_EQ(probe->worlds.back().GetTranslation(), Kit::KitVector2(kDepth, 0));
+  EXPECT_LE(probe->worlds.size(), 3u);
+  ASSERT_FALSE(probe->colors.empty());
+  EXPECT_EQ(probe->colors.back().mAlpha, 0x80);
+  EXPECT_LE(probe->colors.size(), 2u);
+  // What the tree hands down afterwards reaches every level again.
+  scene->mRoot->SetPosition(5, 0);
+  EXPECT_EQ(probe->worlds.back().GetTranslation(), Kit::KitVector2(kDepth + 5, 0));
+  scene->mRoot->SetColor(0x40FFFFFFu);
+  EXPECT_EQ(probe->colors.back().mAlpha, 0x80 * 0x40 / 255);
+}
+
+TEST_F(SceneLoaderTest, ManySiblingsAreNamedAndFoundOneByOne) {
+  // Thousands of named siblings, one name twice: the second is refused.
+  std::string text = "<scene><root>";
+  constexpr int kCount = 5000;
+  for (int i = 0; i < kCount; ++i)
+    text += "<int name=\"v" + std::to_string(i) + "\" value=\"" + std::to_string(i) + "\"/>";
+  text += "<int name=\"v7\" value=\"-1\"/></root></scene>";
+  const TempScene file("scene_siblings_test.xml", text);
+  const auto scene = Load(file.Path(), true);
+  EXPECT_EQ(scene->mRoot->GetChildCount(), kCount);
+  for (int i = 0; i < kCount; i += 499) {
+    EXPECT_EQ(ValueText(scene->GetClip("_root.v" + std::to_string(i))), std::to_string(i));
+  }
+  EXPECT_EQ(ValueText(scene->GetClip("_root.v7")), "7");
+}
+
+TEST_F(SceneLoaderTest, AStructWithManyAttributesKeepsThemInNameOrder) {
+  // Written in descending order, with one name written again in other
+  // letters: the sub-values come in ascending order, the first text kept.
+  std::string text = "<scene><variables><struct name=\"S\"";
+  constexpr int kCount = 3000;
+  for (int i = kCount - 1; i >= 0; --i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "k%05d", i);
+    text += std::string(" ") + key + "=\"" + std::to_string(i) + "\"";
+  }
+  text += " K00010=\"again\"/></variables><root/></scene>";
+  const TempScene file("scene_struct_test.xml", text);
+  const auto scene = Load(file.Path(), true);
+  const auto& subs = *scene->mVars.at("S")->mSubVars;
+  ASSERT_EQ(subs.size(), static_cast<std::size_t>(kCount + 1));
+  for (int i = 0; i < kCount; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "k%05d", i);
+    ASSERT_EQ(subs[i].mName, key);
+    ASSERT_EQ(subs[i].mValue, std::to_string(i));
+  }
+  EXPECT_EQ(subs[kCount].mName, "name");
+}
+
+TEST_F(SceneLoaderTest, ImportedAndMergedClipsAnimateThemselves) {
+  const auto scene = Load("copies.xml", true);
+  EXPECT_TRUE(errors.empty());
+  const auto animationOf = [](const ClipBase::Ptr& clip) {
+    return std::dynamic_pointer_cast<Kit::TTimeAnimation>(clip ? clip->GetContent() : nullptr);
+  };
+  // The copy of the library's walker drives its own feet; the template
+  // stands still.
+  const ClipBase::Ptr guest = scene->GetClip("_root.Guest");
+  ASSERT_TRUE(animationOf(guest));
+  EXPECT_EQ(animationOf(guest)->GetOwner(), guest);
+  const ClipBase::Ptr walker = scene->GetClip("_library.Walker");
+  EXPECT_EQ(animationOf(walker)->GetOwner(), walker);
+  // The merged visitor belongs to this scene, whose lookups find its pivot
+  // and whose group mask it obeys.
+  const ClipBase::Ptr visitor = scene->GetClip("_root.Visitor");
+  ASSERT_TRUE(animationOf(visitor));
+  EXPECT_EQ(visitor->GetScene(), scene);
+  EXPECT_EQ(scene->GetClip("_root.Visitor.PIVOT_Feet.Feet")->GetScene(), scene);
+
+  const auto feetX = [&](const std::string& path) {
+    return scene->GetClip(path + ".PIVOT_Feet")->GetPosition().x +
+           scene->GetClip(path + ".PIVOT_Feet.Feet")->GetPosition().x;
+  };
+  scene->mRoot->UpdateClip(10 * Kit::TTimeAnimation::kFrameLength + 0.0001f);
+  EXPECT_NEAR(feetX("_root.Guest"), 100.0f, 1e-4);
+  EXPECT_NEAR(feetX("_library.Walker"), 0.0f, 1e-4);
+  EXPECT_NEAR(feetX("_root.Visitor"), 50.0f, 1e-4);
+
+  scene->mGroupMask = 2;
+  animationOf(visitor)->SetFrame(0);
+  scene->mRoot->UpdateClip(10 * Kit::TTimeAnimation::kFrameLength + 0.0001f);
+  EXPECT_NEAR(feetX("_root.Visitor"), 0.0f, 1e-4) << "group 1 takes no part under mask 2";
 }

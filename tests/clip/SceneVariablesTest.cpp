@@ -289,12 +289,13 @@ TEST(TransformRegistration, TheNamedMemberSetsTheAbsoluteTranslation) {
   EXPECT_EQ(t.GetPosition(), Kit::KitVector2(20, 20));
 }
 
-TEST(ParticleRandom, ScalesTheTopSixteenBitsByTheFloatReciprocal) {
-  // Seed 1 gives the high words 41, 51235 and 6334, as for RandFloat.
-  const double k = static_cast<double>(0.000015259022f);
+TEST(ParticleRandom, ScalesTheTopSixteenBitsInSinglePrecision) {
+  // Seed 1 gives the high words 41, 51235 and 6334, as for RandFloat. The
+  // second draw rounds to 17.817958 in single precision; computed in double
+  // and rounded once it would be 17.817961.
   Kit::SeedRandFloat(1);
-  EXPECT_EQ(Kit::ParticleRandFloat(0, 1), static_cast<float>(41 * k));
-  EXPECT_EQ(Kit::ParticleRandFloat(10, 20), static_cast<float>(10 + 10 * 51235 * k));
+  EXPECT_EQ(Kit::ParticleRandFloat(0, 1), 41.0f / 65535.0f);
+  EXPECT_EQ(Kit::ParticleRandFloat(10, 20), 17.817958f);
   EXPECT_EQ(Kit::ParticleRandFloat(3, 3), 3.0f) << "equal bounds give the minimum";
   // The draw whose high word is 65535 reaches the maximum.
   Kit::SeedRandFloat(1880880705u);

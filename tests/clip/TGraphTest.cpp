@@ -138,3 +138,17 @@ TEST(TGraph, NodesCollectedByIdAndMask) {
   graph.CollectNodesNamed(none, "door", 0);
   EXPECT_TRUE(none.empty());
 }
+
+TEST(TGraph, ANegativeCostMadeInCodeEndsTheSearchWithoutAPath) {
+  // The loader refuses negative weights. Made in code, B->A undercuts the
+  // way A was reached, so the predecessors run A, B, A, ... and never reach
+  // S: the walk back stops at the node count and appends nothing.
+  TGraph graph("circle");
+  graph.AddNode(Node("S", 0, 0, {{"A", 1}}));
+  graph.AddNode(Node("A", 1, 0, {{"B", 1}, {"G", 10}}));
+  graph.AddNode(Node("B", 2, 0, {{"A", -5}}));
+  graph.AddNode(Node("G", 3, 0, {}));
+  std::vector<TGraph::NodePtr> path{graph.FindNode("B")};
+  graph.FindPath(path, graph.FindNode("S"), graph.FindNode("G"), 0xffffffffu);
+  EXPECT_EQ(Route(path), "B");
+}

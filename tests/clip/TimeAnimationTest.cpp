@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +283,58 @@ TEST(TimeAnimation, RandomDelaysLieBetweenHalfAndOneAndAHalf) {
   EXPECT_LE(left, 89);
 }
 
+TEST(TimeAnimation, TheLargestRandomDelayStaysAPositiveInt) {
+  // Half of 2147483647 added to a draw below it does not fit an int: the
+  // countdown is held at the int's end instead of turning negative.
+  std::srand(12345);
+  for (int run = 0; run < 40; ++run) {
+    TTimeAnimation animation;
+    sNamedFrame entry = Named("r", 0, sNamedFrame::PLAY, "", 2147483647);
+    entry.mRandomDelay = true;
+    animation.AddNamedFrame(entry);
+    animation.Step(1);
+    const int left = animation.GetNamedFrames().at("r")[0].mDelayLeft;
+    ASSERT_GE(left, 2147483647 / 2) << run;
+  }
+}
+
+TEST(TimeAnimation, AGotoChainAsLongAsTheFileMakesItRunsInALoop) {
+  // Thirty thousand entries, each jumping to the next, used to take a frame
+  // of the stack each. The entries take their frames on the way in; their
+  // play or stop parts and callbacks run from the last back to the first.
+  constexpr int kCount = 30000;
+  TTimeAnimation animation;
+  for (int i = 0; i < kCount - 1; ++i) {
+    animation.AddNamedFrame(
+        Named("f" + std::to_string(i), i, sNamedFrame::GOTO, "f" + std::to_string(i + 1)));
+  }
+  animation.AddNamedFrame(Named("f" + std::to_string(kCount - 1), 7777, sNamedFrame::STOP));
+  std::vector<std::string> calls;
+  for (const char* name : {"f0", "f1", "f29999"}) {
+    animation.SetNamedFrameCallback(name, [&calls, name] { calls.emplace_back(name); });
+  }
+  animation.GotoNamedFrame("f0", 0);
+  EXPECT_EQ(animation.GetFrame(), 7777);
+  EXPECT_FALSE(animation.IsPlaying());
+  EXPECT_EQ(calls, (std::vector<std::string>{"f29999", "f1", "f0"}));
+
+  // The play part of each jump comes back to front as well: "a" stops last.
+  TTimeAnimation mixed;
+  mixed.AddNamedFrame(Named("a", 1, sNamedFrame::GOTO_AND_STOP, "b"));
+  mixed.AddNamedFrame(Named("b", 2, sNamedFrame::GOTO_AND_PLAY, "c"));
+  mixed.AddNamedFrame(Named("c", 3, sNamedFrame::PLAY));
+  std::vector<std::string> order;
+  for (const char* name : {"a", "b", "c"}) {
+    mixed.SetNamedFrameCallback(name, [&order, &mixed, name] {
+      order.push_back(std::string(name) + (mixed.IsPlaying() ? "+" : "-"));
+    });
+  }
+  mixed.Step(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"c+", "b+", "a-"}));
+  EXPECT_FALSE(mixed.IsPlaying());
+  EXPECT_EQ(mixed.GetFrame(), 4) << "the step that jumped to 3 still counts its frame";
+}
+
 TEST(TimeAnimation, GotoJumpsAndChainsThatLoopEnd) {
   TTimeAnimation animation;
   animation.AddNamedFrame(Named("loop", 10, sNamedFrame::PLAY));
@@ -366,6 +419,54 @@ TEST(TimeAnimation, TreeOperationsReachOnlyAnimationsBelowPivots) {
   TTimeAnimation orphan;
   orphan.StopTree();
   EXPECT_TRUE(orphan.IsPlaying()) << "without an owner nothing happens";
+}
+
+TEST(TimeAnimation, TreeOperationsVisitEachAnimationOnceInACycle) {
+  // A copy below the owner's pivot whose animation still names the owner,
+  // as a copy of a template used to: the walk comes back to where it began.
+  Animated a;
+  auto copy = std::make_shared<TTimeAnimation>();
+  copy->SetOwner(a.owner);
+  a.pivot->AddChild(copy, "Copy");
+  copy->Step(5);
+  a.animation->StopTree();
+  EXPECT_FALSE(a.animation->IsPlaying());
+  EXPECT_FALSE(copy->IsPlaying());
+  a.animation->RestartTree();
+  EXPECT_TRUE(copy->IsPlaying());
+  EXPECT_EQ(copy->GetFrame(), 0);
+  a.animation->StopTree();
+  a.animation->PlayTree();
+  EXPECT_TRUE(copy->IsPlaying());
+}
+
+TEST(TimeAnimation, ACopiedClipsAnimationDrivesTheCopy) {
+  // AddChildClone and CloneTree copy the animation with its owner; the
+  // copy's keys move the copy's target, the template's stays.
+  Animated a;
+  a.Add({PositionKey(0, 0), PositionKey(10, 90)});
+  const ClipBase::Ptr copy = a.scene->mRoot->AddChildClone(a.owner);
+  ASSERT_FALSE(copy) << "the name is taken";
+  const ClipBase::Ptr holder =
+      a.scene->mRoot->AddChild(std::shared_ptr<Kit::TClipContent>(), "Holder");
+  const ClipBase::Ptr clone = holder->AddChildClone(a.owner);
+  ASSERT_TRUE(clone);
+  const auto animation = std::dynamic_pointer_cast<TTimeAnimation>(clone->GetContent());
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->GetOwner(), clone);
+  EXPECT_EQ(a.animation->GetOwner(), a.owner);
+  animation->SetFrame(9);
+  const ClipBase::Ptr pivot = clone->FindChild("PIVOT_Box");
+  const ClipBase::Ptr target = clone->FindChild("PIVOT_Box.Box");
+  EXPECT_NEAR(pivot->GetPosition().x + target->GetPosition().x, 90.0f, 1e-4);
+  EXPECT_NEAR(a.X(), 0.0f, 1e-4);
+
+  // An animation owned by another clip keeps that owner in the copy.
+  auto foreign = std::make_shared<TTimeAnimation>();
+  foreign->SetOwner(a.owner);
+  const ClipBase::Ptr bearer = a.scene->mRoot->AddChild(foreign, "Bearer");
+  const auto copied = std::dynamic_pointer_cast<TTimeAnimation>(bearer->CloneTree()->GetContent());
+  EXPECT_EQ(copied->GetOwner(), a.owner);
 }
 
 TEST(TimeAnimation, CloneKeepsTheStateAndSharesKeyValues) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +22,20 @@ using HGE::THgeParticleSystemInfo;
 
 constexpr float kStep = hgeParticleSystem::kStep;
 
-float R(float min, float max) { return Kit::ParticleRandFloat(min, max); }
+// The particle generator's draws worked out here, not by the function under
+// test: state = state * 214013 + 2531011, and its top sixteen bits scaled
+// into the range in single precision.
+class ParticleDraws {
+ public:
+  explicit ParticleDraws(std::uint32_t seed) : mState(seed) {}
+  float operator()(float min, float max) {
+    mState = mState * 214013u + 2531011u;
+    return min + (max - min) * static_cast<float>(mState >> 16) / 65535.0f;
+  }
+
+ private:
+  std::uint32_t mState;
+};
 
 // n steps summed in single precision, as the system sums them.
 float Steps(int n) {
@@ -148,7 +162,7 @@ TEST_F(ParticleSystemTest, ANewParticleDrawsItsValuesInOrderAndThenMoves) {
 
   // The same draws, in the order the Part gives them. The emitter moved
   // from (0, 0), where a system that was never placed starts.
-  Kit::SeedRandFloat(4242);
+  ParticleDraws R(4242);
   const float life = R(1.0f, 3.0f);
   const float along = R(0.0f, 1.0f);
   float x = 10.0f * along;

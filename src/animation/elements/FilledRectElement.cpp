@@ -13,8 +13,8 @@ void BuildFilledRectElement(Scene& scene, const XMLElement& element, const ClipB
   const std::shared_ptr<Clip> clip = MakeElementClip(scene, attributes);
   auto rect = std::make_shared<TRectRenderable>(attributes.mFrameWidth, attributes.mFrameHeight);
   rect->SetVisible(attributes.mbVisible);
-  // Without a "color" the rectangle keeps its translucent black.
-  if (attributes.mbHasColor) rect->SetColor(ElementColor(attributes.mImageColor));
+  // Without a "color" the set's colour is white, and so is the content.
+  rect->SetColor(ElementColor(attributes.mImageColor));
   PlaceElementClip(*clip, attributes);
   AlignElementClip(*clip, attributes, attributes.mFrameWidth, attributes.mFrameHeight);
   clip->SetContent(rect);

@@ -14,8 +14,8 @@ void BuildFrameElement(Scene& scene, const XMLElement& element, const ClipBase::
   auto frame = std::make_shared<TFrameRenderable>(attributes.mFrameWidth, attributes.mFrameHeight,
                                                   attributes.mBorderIm, attributes.mCornerIm);
   frame->SetVisible(attributes.mbVisible);
-  // Without a "color" the fill keeps its translucent black.
-  if (attributes.mbHasColor) frame->SetColor(ElementColor(attributes.mImageColor));
+  // Without a "color" the set's colour is white, and so is the content.
+  frame->SetColor(ElementColor(attributes.mImageColor));
   PlaceElementClip(*clip, attributes);
   AlignElementClip(*clip, attributes, attributes.mFrameWidth, attributes.mFrameHeight);
   clip->SetContent(frame);

@@ -9,7 +9,7 @@ std::shared_ptr<Clip> ReadModifierClip(Scene& scene, const ClipAttributes& attri
   const std::shared_ptr<Clip> clip = MakeElementClip(scene, attributes);
   clip->SetGroupMask(static_cast<std::int32_t>(attributes.mGroup));
   PlaceElementClip(*clip, attributes);
-  scene.CreateContent(clip);
+  scene.ReadChildrenBeforeAttaching(clip);
   clip->SetColor(static_cast<std::uint32_t>(attributes.mColor));
   return clip;
 }

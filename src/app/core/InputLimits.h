@@ -20,6 +20,12 @@ inline constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{256} << 20;
 // animation cels, glyphs, atlas entries.
 inline constexpr std::uint64_t kMaxTableEntries = std::uint64_t{1} << 20;
 
+// The deepest nesting of elements a file may build into a tree: clips
+// inside clips in a scene file. The game's screens and levels nest a few
+// dozen deep; every level costs a frame of the stack while it is read, and
+// again while the tree is drawn and updated.
+inline constexpr int kMaxNestingDepth = 256;
+
 // A picture of this size may be decoded.
 constexpr bool ImageSizeFits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;

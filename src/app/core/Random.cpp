@@ -58,8 +58,10 @@ float RandFloat(float min, float max) {
 
 float ParticleRandFloat(float min, float max) {
   gFastState = gFastState * 214013u + 2531011u;
-  const double r = static_cast<double>(gFastState >> 16);
-  return static_cast<float>(min + (max - min) * r * static_cast<double>(0.000015259022f));
+  // Every step in single precision: the effects were tuned with these
+  // roundings, which a double would not make.
+  const float r = static_cast<float>(gFastState >> 16);
+  return min + (max - min) * r / 65535.0f;
 }
 
 }  // namespace Kit

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -95,11 +96,16 @@ bool StringToFloat(const char* text, float& out, float defaultValue) {
   // from_chars reads in the C locale whatever the process locale is.
   double value = 0.0;
   const auto result = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
+  // A float holds less than a double, and "nan" and "inf" are no numbers
+  // for a data file: all of them give the default, like a value beyond the
+  // double's range.
+  const bool parsed = result.ec == std::errc();
+  if (result.ec == std::errc::result_out_of_range ||
+      (parsed && !(std::fabs(value) <= std::numeric_limits<float>::max()))) {
     out = defaultValue;
     return false;
   }
-  out = result.ec == std::errc() ? static_cast<float>(value) : 0.0f;
+  out = parsed ? static_cast<float>(value) : 0.0f;
   return true;
 }
 

@@ -16,7 +16,8 @@ bool StringToInt(const char* text, int& out, int defaultValue);
 bool ParseHex(const char* text, int& out);
 // "true"/"false" in any case, or exactly "1"/"0".
 bool StringToBool(const char* text, bool& out, bool defaultValue);
-// Decimal floating point; text without a number gives 0 and true.
+// Decimal floating point; text without a number gives 0 and true. A value
+// beyond the float range, "nan" and "inf" give the default and false.
 bool StringToFloat(const char* text, float& out, float defaultValue);
 
 inline bool StringToInt(const std::string& text, int& out, int defaultValue) {

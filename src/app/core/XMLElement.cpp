@@ -54,8 +54,9 @@ bool XMLElement::AttributeMap::SameWithoutCase(const char* a, const char* b) {
 }
 
 std::vector<XMLElement::AttributeMap::value_type>& XMLElement::AttributeMap::Sorted() const {
+  Checked();
   if (!mSorted) {
-    // Names are unique under the ordering, so no two pairs tie.
+    // Names are unique under the ordering by now, so no two pairs tie.
     std::sort(mPairs.begin(), mPairs.end(),
               [this](const value_type& a, const value_type& b) { return mLess(a.first, b.first); });
     mSorted = true;
@@ -63,7 +64,31 @@ std::vector<XMLElement::AttributeMap::value_type>& XMLElement::AttributeMap::Sor
   return mPairs;
 }
 
+void XMLElement::AttributeMap::Sort() const {
+  if (!mUnchecked) return;
+  mUnchecked = false;
+  const auto less = [this](const value_type& a, const value_type& b) {
+    return mLess(a.first, b.first);
+  };
+  // Stable, so that of pairs of one name the one written first comes first.
+  std::stable_sort(mPairs.begin(), mPairs.end(), less);
+  const auto same = [this](const value_type& a, const value_type& b) {
+    return !mLess(a.first, b.first) && !mLess(b.first, a.first);
+  };
+  mPairs.erase(std::unique(mPairs.begin(), mPairs.end(), same), mPairs.end());
+  mSorted = true;
+}
+
 XMLElement::AttributeMap::iterator XMLElement::AttributeMap::find(const char* name) {
+  // A long map in order is searched in halves; pairs appended unchecked
+  // are still in the order written, so the first of a name is found.
+  constexpr std::size_t kSearchedInHalves = 16;
+  if (mSorted && !mUnchecked && mPairs.size() > kSearchedInHalves) {
+    const auto it = std::lower_bound(
+        mPairs.begin(), mPairs.end(), name,
+        [this](const value_type& pair, const char* key) { return mLess(pair.first, key); });
+    return (it != mPairs.end() && !mLess(name, it->first)) ? it : mPairs.end();
+  }
   for (auto it = mPairs.begin(); it != mPairs.end(); ++it)
     if (Same(it->first, name)) return it;
   return mPairs.end();

@@ -36,7 +36,10 @@ class XMLElement {
   // few attributes, so the pairs sit in one vector, reused from tag to tag
   // without allocating, in the order they were added: a look-up compares
   // against each, and the vector is put in name order only when it is
-  // walked.
+  // walked. The parser appends a tag's pairs as it reads them: the first
+  // few are checked for a name already there at once, any beyond those
+  // only by Sort, once, so a tag with a huge number of attributes is read
+  // in n log n, not n squared.
   class AttributeMap {
    public:
     using value_type = std::pair<const char*, const char*>;
@@ -49,7 +52,7 @@ class XMLElement {
     const_iterator end() const { return mPairs.end(); }
     iterator begin() { return Sorted().begin(); }
     iterator end() { return mPairs.end(); }
-    std::size_t size() const { return mPairs.size(); }
+    std::size_t size() const { return Checked().size(); }
     bool empty() const { return mPairs.empty(); }
     // end() when absent; the iterator holds until the map changes or is
     // walked.
@@ -58,20 +61,34 @@ class XMLElement {
     std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
     // Adds the pair unless the name is present; true when added.
     bool insert(const char* name, const char* value) {
+      Checked();
       // Only a name whose first letter is already there can be there.
       const std::uint64_t first = FirstLetterBit(name);
       if ((mFirstLetters & first) != 0) {
         for (const value_type& pair : mPairs)
           if (Same(pair.first, name)) return false;
       }
-      mFirstLetters |= first;
-      mPairs.emplace_back(name, value);
-      mSorted = mPairs.size() < 2;
+      Add(name, value, first);
       return true;
     }
+    // Adds the pair as the parser reads it; of pairs of one name the first
+    // stays, once Sort has run at the latest.
+    void Append(const char* name, const char* value) {
+      constexpr std::size_t kCheckedAtOnce = 16;
+      if (mUnchecked || mPairs.size() >= kCheckedAtOnce) {
+        Add(name, value, FirstLetterBit(name));
+        mUnchecked = true;
+        return;
+      }
+      insert(name, value);
+    }
+    // Drops the pairs appended after one of the same name, and orders the
+    // map when that needed a sort anyway.
+    void Sort() const;
     void clear() {
       mPairs.clear();
       mSorted = true;
+      mUnchecked = false;
       mFirstLetters = 0;
     }
 
@@ -89,11 +106,22 @@ class XMLElement {
     static std::uint64_t FirstLetterBit(const char* name) {
       return std::uint64_t{1} << (NameLess::Lower(static_cast<unsigned char>(*name)) & 63);
     }
+    void Add(const char* name, const char* value, std::uint64_t firstLetter) {
+      mFirstLetters |= firstLetter;
+      mPairs.emplace_back(name, value);
+      mSorted = mPairs.size() < 2;
+    }
+    std::vector<value_type>& Checked() const {
+      if (mUnchecked) Sort();
+      return mPairs;
+    }
     std::vector<value_type>& Sorted() const;
 
     NameLess mLess;
     mutable std::vector<value_type> mPairs;
     mutable bool mSorted = true;
+    // Pairs were appended without looking for their names.
+    mutable bool mUnchecked = false;
     std::uint64_t mFirstLetters = 0;
   };
 
@@ -113,8 +141,10 @@ class XMLElement {
 
   // Back to type none, with no name, value or attributes.
   void Clear();
-  // Adds an attribute unless one of that name is already there.
-  void AddAttributeIfNew(const char* name, const char* value) { mAttributes.insert(name, value); }
+  // Adds an attribute unless one of that name is already there, at the
+  // latest once SortAttributes has run.
+  void AddAttributeIfNew(const char* name, const char* value) { mAttributes.Append(name, value); }
+  void SortAttributes() { mAttributes.Sort(); }
 
   const char* mName = nullptr;
   std::wstring mValue;

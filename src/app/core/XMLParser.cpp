@@ -207,7 +207,9 @@ bool XMLParser::ReadTag(XMLElement& element) {
       return ReadEndTag(element);
     } else {
       mReader.SetPosition(pos - 1);
-      return ReadStartTag(element);
+      const bool read = ReadStartTag(element);
+      element.SortAttributes();
+      return read;
     }
   }
 }

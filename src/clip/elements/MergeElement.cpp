@@ -3,6 +3,7 @@
 // this clip, unless a clip of the same name is already there.
 
 #include "app/core/PakInterfaceBase.h"
+#include "clip/Clip.h"
 #include "clip/Scene.h"
 #include "clip/SceneReaders.h"
 #include "clip/elements/ClipElementBuilders.h"
@@ -18,12 +19,16 @@ bool CanOpen(const std::string& path) {
   return true;
 }
 
+// The moved clips leave the sub-scene, which is released after the merge:
+// they belong to the scene they now stand in.
 void MoveChildren(const ClipBase::Ptr& source, const ClipBase::Ptr& target) {
   std::vector<ClipBase::Ptr> children;
   for (int i = 0; i < source->GetChildCount(); ++i) children.push_back(source->GetChild(i));
   for (const ClipBase::Ptr& child : children) {
     if (target->FindChild(child->GetName())) continue;
     if (const ClipBase::Ptr old = child->GetParent()) old->RemoveChild(child);
+    if (const auto clip = std::dynamic_pointer_cast<Clip>(child))
+      clip->MoveToScene(target->GetScene());
     target->AddChild(child);
   }
   target->OnTransformChanged();

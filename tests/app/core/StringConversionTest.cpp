@@ -51,8 +51,20 @@ TEST(StringConversionTest, StringToFloatIgnoresTheUserLocale) {
     const char* text;
     float value;
     bool ok;
-  } cases[] = {{"1.5", 1.5f, true}, {"  -2.25e1", -22.5f, true}, {"+3", 3.0f, true},
-               {"x", 0.0f, true},   {"1e999", 9.0f, false},      {"1e-999", 9.0f, false}};
+  } cases[] = {{"1.5", 1.5f, true},
+               {"  -2.25e1", -22.5f, true},
+               {"+3", 3.0f, true},
+               {"x", 0.0f, true},
+               {"1e999", 9.0f, false},
+               {"1e-999", 9.0f, false},
+               // Beyond a float, though inside a double; and texts that
+               // name no finite number.
+               {"1e39", 9.0f, false},
+               {"-1e39", 9.0f, false},
+               {"3.4e38", 3.4e38f, true},
+               {"nan", 9.0f, false},
+               {"-inf", 9.0f, false},
+               {"infinity", 9.0f, false}};
   for (const auto& c : cases) {
     float value = -1.0f;
     EXPECT_EQ(Kit::StringToFloat(c.text, value, 9.0f), c.ok) << c.text;
