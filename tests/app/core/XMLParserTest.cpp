@@ -228,7 +228,6 @@ TEST(XMLParserTest, ElementAttributeAccess) {
 TEST(XMLParserTest, ATagWithManyAttributesKeepsTheFirstOfEachName) {
   KitTest::TempFolder folder;
   std::string xml = "<a";
-  std::vector<std::string> expected;
   for (int i = 0; i < 40; ++i) {
     const std::string name = "n" + std::to_string(i % 25);
     xml += " " + (i >= 25 ? std::string("N") + name.substr(1) : name) + "=\"" + std::to_string(i) +
@@ -245,9 +244,11 @@ TEST(XMLParserTest, ATagWithManyAttributesKeepsTheFirstOfEachName) {
   std::vector<std::string> walked;
   for (const auto& [name, value] : element.GetAttributes())
     walked.push_back(std::string(name) + "=" + value);
+  std::vector<std::string> names;
+  for (int i = 0; i < 25; ++i) names.push_back("n" + std::to_string(i));
+  std::sort(names.begin(), names.end());
   std::vector<std::string> sorted;
-  for (int i = 0; i < 25; ++i) sorted.push_back("n" + std::to_string(i) + "=" + std::to_string(i));
-  std::sort(sorted.begin(), sorted.end());
+  for (const std::string& name : names) sorted.push_back(name + "=" + name.substr(1));
   EXPECT_EQ(walked, sorted);
   for (int i = 0; i < 25; ++i) {
     std::string value;
