@@ -1,7 +1,9 @@
-// The busy frame (eight full-screen blended, bilinear-filtered layers and
-// 300 sprites of 64x64, 1024x768) drawn through the renderer interface on
-// each device in one run and presented to a window, as frames per second:
-// the software Direct3D 9 and 8 devices and OpenGL (llvmpipe without a GPU).
+// Two frames a game draws, through the renderer interface on each device
+// in one run and presented to a window, as frames per second: the busy
+// frame (eight full-screen blended, bilinear-filtered layers and 300
+// sprites of 64x64, 1024x768) on the software Direct3D 9 and 8 devices and
+// OpenGL (llvmpipe without a GPU), and 1 000 sprites of 64x64 at their own
+// size, each a cell of one 512x512 atlas, on Direct3D 9 and OpenGL.
 //
 // Every timed frame is finished before the clock reads it: the Direct3D
 // renderers' EndFrame rasterises and presents; under OpenGL a one-pixel
@@ -75,8 +77,46 @@ class GlCheck {
   FinishFunction mFinish;
 };
 
-Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl,
-                 double forSeconds) {
+// What a measured frame draws: its one image's size (the pixels made up),
+// and the drawing between the frame's start and its marker.
+struct FrameContent {
+  int imageSize;
+  std::function<void(Renderer&, Image*)> draw;
+};
+
+void DrawBusyFrame(Renderer& renderer, Image* image) {
+  renderer.SetMinFilter(TextureFilter::Linear);
+  renderer.SetMagFilter(TextureFilter::Linear);
+  DrawParams params;
+  params.flags = DrawParams::kWidth | DrawParams::kHeight;
+  params.width = kW;
+  params.height = kH;
+  for (int layer = 0; layer < 8; ++layer) renderer.DrawImage(image, 0.0f, 0.0f, &params);
+  params.width = params.height = 64;
+  for (int i = 0; i < 300; ++i)
+    renderer.DrawImage(image, static_cast<float>((i * 97) % 960),
+                       static_cast<float>((i * 53) % 704), &params);
+}
+
+// A thousand sprites at whole-pixel places, each one of the atlas's 64
+// cells, over a cleared screen.
+void DrawSprites(Renderer& renderer, Image* atlas) {
+  renderer.SetMinFilter(TextureFilter::Linear);
+  renderer.SetMagFilter(TextureFilter::Linear);
+  renderer.FillRect(0.0f, 0.0f, static_cast<float>(kW), static_cast<float>(kH), 0xFF102030u);
+  DrawParams params;
+  params.flags = DrawParams::kSourcePixels | DrawParams::kWidth | DrawParams::kHeight;
+  params.srcW = params.srcH = params.width = params.height = 64;
+  for (int i = 0; i < 1000; ++i) {
+    params.srcX = static_cast<float>((i % 8) * 64);
+    params.srcY = static_cast<float>((i / 8 % 8) * 64);
+    renderer.DrawImage(atlas, static_cast<float>((i * 97) % 960),
+                       static_cast<float>((i * 53) % 704), &params);
+  }
+}
+
+Result MeasureFrames(const std::function<std::shared_ptr<Renderer>()>& make, bool openGl,
+                     const FrameContent& content, double forSeconds) {
   BenchSystem system;
   gSystem = &system;
   auto window =
@@ -87,28 +127,20 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
   OsWinData data(window.get());
   Result result;
   if (renderer && renderer->Init(&data, kW, kH)) {
-    // As the game does right after Init: a device reset on Direct3D.
+    // As the game does right after Init: a device reset on Direct3D (here
+    // with vsync off, to draw as fast as the device can).
     renderer->SetVSync(false);
-    std::vector<std::uint32_t> pixels(256 * 256);
-    for (int i = 0; i < 256 * 256; ++i)
+    const int size = content.imageSize;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
       pixels[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     auto image = renderer->CreateImage();
-    image->CreateFromPixels(256, 256, pixels.data());
+    image->CreateFromPixels(size, size, pixels.data());
     GlCheck gl;
     bool allShown = !openGl || gl.Usable();
     const auto frame = [&] {
       renderer->BeginFrame();
-      renderer->SetMinFilter(TextureFilter::Linear);
-      renderer->SetMagFilter(TextureFilter::Linear);
-      DrawParams params;
-      params.flags = DrawParams::kWidth | DrawParams::kHeight;
-      params.width = kW;
-      params.height = kH;
-      for (int layer = 0; layer < 8; ++layer) renderer->DrawImage(image.get(), 0.0f, 0.0f, &params);
-      params.width = params.height = 64;
-      for (int i = 0; i < 300; ++i)
-        renderer->DrawImage(image.get(), static_cast<float>((i * 97) % 960),
-                            static_cast<float>((i * 53) % 704), &params);
+      content.draw(*renderer, image.get());
       renderer->FillRect(0.0f, 0.0f, 8.0f, 8.0f, kMarker);
       if (openGl && allShown) allShown = gl.MarkerShows();
       renderer->EndFrame();
@@ -147,41 +179,50 @@ Result BusyFrame(const std::function<std::shared_ptr<Renderer>()>& make, bool op
   return result;
 }
 
-void BusyFrameOnEveryDevice(benchmark::State& state) {
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  Result d3d9, d3d8, gl;
-  const std::function<std::shared_ptr<Renderer>()> makers[3] = {
-      CreateD3D9Renderer, CreateD3D8Renderer, [] { return std::make_shared<GlWinRenderer>(); }};
-  Result* results[3] = {&d3d9, &d3d8, &gl};
-  for (auto _ : state) {
-    // Rounds in alternating order, each device's best round kept, so that
-    // the load of a shared machine weighs on all of them alike.
-    for (int round = 0; round < 8; ++round) {
-      for (int k = 0; k < 3; ++k) {
-        const int device = round % 2 == 0 ? k : 2 - k;
-        const Result r = BusyFrame(makers[device], device == 2, 0.5);
-        Result& best = *results[device];
-        const bool first = round == 0;
-        best.checked = (first || best.checked) && r.checked;
-        if (first) best.checksum = r.checksum;
-        if (r.checksum != best.checksum) best.checked = false;
-        best.fps = std::max(best.fps, r.fps);
-      }
+// Rounds in alternating order, each device's best round kept, so that the
+// load of a shared machine weighs on all of them alike. A device's result
+// is checked only when every round was and all drew the same picture.
+std::vector<Result> BestOfRounds(
+    const std::vector<std::function<std::shared_ptr<Renderer>()>>& makers,
+    const std::vector<bool>& openGl, const FrameContent& content) {
+  const int n = static_cast<int>(makers.size());
+  std::vector<Result> best(makers.size());
+  for (int round = 0; round < 8; ++round) {
+    for (int k = 0; k < n; ++k) {
+      const int device = round % 2 == 0 ? k : n - 1 - k;
+      const Result r = MeasureFrames(makers[device], openGl[device], content, 0.5);
+      Result& b = best[device];
+      b.checked = (round == 0 || b.checked) && r.checked;
+      if (round == 0) b.checksum = r.checksum;
+      if (r.checksum != b.checksum) b.checked = false;
+      b.fps = std::max(b.fps, r.fps);
     }
   }
+  return best;
+}
+
+void PrintFps(const char* name, const Result& r) {
+  if (r.checked)
+    KitBench::PrintFigure(name, r.fps, "1/s");
+  else
+    KitBench::PrintUnchecked(name, "no device, or its frame did not show the marker");
+}
+
+const std::function<std::shared_ptr<Renderer>()> kMakeGl = [] {
+  return std::make_shared<GlWinRenderer>();
+};
+
+void BusyFrameOnEveryDevice(benchmark::State& state) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  std::vector<Result> r;
+  for (auto _ : state)
+    r = BestOfRounds({CreateD3D9Renderer, CreateD3D8Renderer, kMakeGl}, {false, false, true},
+                     FrameContent{256, DrawBusyFrame});
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const struct {
-    const char* name;
-    const Result& result;
-  } devices[] = {{"busy_frame_d3d9_fps", d3d9},
-                 {"busy_frame_d3d8_fps", d3d8},
-                 {"busy_frame_llvmpipe_fps", gl}};
-  for (const auto& d : devices) {
-    if (d.result.checked)
-      KitBench::PrintFigure(d.name, d.result.fps, "1/s");
-    else
-      KitBench::PrintUnchecked(d.name, "no device, or its frame did not show the marker");
-  }
+  const Result &d3d9 = r[0], &d3d8 = r[1], &gl = r[2];
+  PrintFps("busy_frame_d3d9_fps", d3d9);
+  PrintFps("busy_frame_d3d8_fps", d3d8);
+  PrintFps("busy_frame_llvmpipe_fps", gl);
   if (d3d9.checked && gl.checked)
     KitBench::PrintFigure("busy_frame_d3d9_vs_llvmpipe", d3d9.fps / gl.fps, "ratio");
   if (d3d9.checked && d3d8.checked && d3d9.checksum != d3d8.checksum)
@@ -190,5 +231,18 @@ void BusyFrameOnEveryDevice(benchmark::State& state) {
     KitBench::PrintFigure("busy_frame_d3d8_vs_d3d9", d3d8.fps / d3d9.fps, "ratio");
 }
 BENCHMARK(BusyFrameOnEveryDevice)->Iterations(1)->Unit(benchmark::kSecond);
+
+void SpritesOnDirect3D9AndOpenGl(benchmark::State& state) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  std::vector<Result> r;
+  for (auto _ : state)
+    r = BestOfRounds({CreateD3D9Renderer, kMakeGl}, {false, true}, FrameContent{512, DrawSprites});
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  PrintFps("sprites_1000_d3d9_fps", r[0]);
+  PrintFps("sprites_1000_llvmpipe_fps", r[1]);
+  if (r[0].checked && r[1].checked)
+    KitBench::PrintFigure("sprites_1000_d3d9_vs_llvmpipe", r[0].fps / r[1].fps, "ratio");
+}
+BENCHMARK(SpritesOnDirect3D9AndOpenGl)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,16 +1,21 @@
 // Speed of the software Direct3D device on its own (no renderer, no
 // window): the fill rate of a full-screen blended, bilinear-filtered layer
-// on one thread and on every thread, each against a copy of the same bytes
-// on as many threads, and the busy frame (eight such layers and 300 sprites
-// of 64x64) rasterised only. Every timed scene is finished (EndScene draws
-// it) and its picture read back and checked.
+// on one thread, for each way a game draws an image (magnified, at its own
+// size, minified 2:1 and 4:1, rotated), the magnified one also on every
+// thread, each against a copy of the same bytes on as many threads; and
+// the busy frame (eight magnified layers and 300 sprites of 64x64)
+// rasterised only. Every timed scene is finished (EndScene draws it) and
+// its picture read back and checked: a layer must match the one the scalar
+// path draws, on one thread and on all.
 
 #include "BenchFigures.h"
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RowWorkers.h"
+#include "platform/d3d/SpanSampler.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,12 +37,34 @@ struct Vertex {
   float u, v;
 };
 
+// One way of drawing the full-screen layer: a texture of size x size
+// texels, drawn on a square of side quad pixels centred on the screen and
+// turned by degrees, its texture coordinates running 0..repeat.
+struct FillCase {
+  const char* name;
+  int size;
+  float quad;
+  float repeat;
+  float degrees;
+};
+
+const FillCase kFillCases[] = {
+    {"magnified", 256, 1024.0f, 1.0f, 0.0f},  // 4:1 across, to the screen's width
+    {"1to1", 1024, 1024.0f, 1.0f, 0.0f},
+    {"min2", 2048, 1024.0f, 1.0f, 0.0f},
+    {"min4", 4096, 1024.0f, 1.0f, 0.0f},
+    // A 1:1 scale turned a twelfth of a turn, large enough to cover the
+    // screen, the texture wrapped.
+    {"rotated", 1024, 1600.0f, 1.5625f, 30.0f},
+};
+
 struct Scene {
   std::unique_ptr<Direct3D9> d3d{Direct3DCreate9(D3D_SDK_VERSION)};
   std::shared_ptr<Direct3DDevice9> device;
   std::shared_ptr<Direct3DTexture9> texture;
+  FillCase layer = kFillCases[0];
 
-  Scene() {
+  explicit Scene(const FillCase& fill = kFillCases[0]) : layer(fill) {
     D3DPRESENT_PARAMETERS p{};
     p.BackBufferWidth = kW;
     p.BackBufferHeight = kH;
@@ -59,13 +86,15 @@ struct Scene {
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    const uint32_t address = fill.repeat > 1.0f ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+    const auto size = static_cast<uint32_t>(fill.size);
+    device->CreateTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
     D3DLOCKED_RECT lr;
     texture->LockRect(0, &lr, nullptr, 0);
     auto* px = static_cast<uint32_t*>(lr.pBits);
-    for (int i = 0; i < 256 * 256; ++i)
+    for (uint32_t i = 0; i < size * size; ++i)
       px[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     texture->UnlockRect(0);
     device->SetTexture(0, texture);
@@ -83,11 +112,33 @@ struct Scene {
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(Vertex));
   }
 
-  // One full-screen layer, finished; over a grey screen when fresh.
+  // The case's square, centred and turned; the texture's rows run down the
+  // screen, so at its size a texel meets each pixel.
+  void CaseQuad() {
+    const float turn = layer.degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(turn), s = std::sin(turn), half = layer.quad / 2.0f;
+    // Unturned, the square's top-left sits at the screen's: texel rows
+    // begin on pixel rows.
+    const float cx = layer.degrees == 0.0f ? half - 0.5f : kW / 2.0f;
+    const float cy = layer.degrees == 0.0f ? half - 0.5f : kH / 2.0f;
+    const float r = layer.repeat;
+    Vertex v[4];
+    const float corners[4][4] = {{-1, -1, 0, 0}, {1, -1, r, 0}, {1, 1, r, r}, {-1, 1, 0, r}};
+    for (int k = 0; k < 4; ++k) {
+      const float dx = corners[k][0] * half, dy = corners[k][1] * half;
+      v[k] = Vertex{cx + dx * c - dy * s, cy + dx * s + dy * c, 0,
+                    0xFFFFFFFF,           corners[k][2],        corners[k][3]};
+    }
+    const Vertex t[6] = {v[0], v[1], v[3], v[1], v[2], v[3]};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, t, sizeof(Vertex));
+  }
+
+  // One full-screen layer of the case, finished; over a grey screen when
+  // fresh.
   void Layer(bool fresh = false) {
     device->BeginScene();
     if (fresh) device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
-    Quad(0, 0, kW, kH);
+    CaseQuad();
     device->EndScene();
   }
 
@@ -115,19 +166,10 @@ uint64_t Checksum(const std::vector<uint32_t>& px) {
   return sum;
 }
 
-// A layer is right when the first texel, blended half over the grey, shows
-// at the top-left pixel, and something other than grey shows everywhere.
-bool LayerLooksRight(const std::vector<uint32_t>& px) {
-  if (px.size() != static_cast<size_t>(kW * kH)) return false;
-  const uint32_t first = 0u;  // texel 0 has colour 0 and alpha 0x80
-  const auto half = [](uint32_t t, uint32_t d, int shift) {
-    const uint32_t s = (t >> shift) & 0xFF, b = (d >> shift) & 0xFF;
-    const uint32_t x = s * 128 + b * 127 + 128;
-    return (x + (x >> 8)) >> 8;
-  };
-  const uint32_t want =
-      half(first, 0x404040, 0) | half(first, 0x404040, 8) << 8 | half(first, 0x404040, 16) << 16;
-  if ((px[0] & 0xFFFFFF) != want) return false;
+// A layer is right when it matches the scalar path's picture and leaves
+// hardly any of the grey beneath unblended.
+bool LayerLooksRight(const std::vector<uint32_t>& px, const std::vector<uint32_t>& scalar) {
+  if (px.size() != static_cast<size_t>(kW * kH) || px != scalar) return false;
   int grey = 0;
   for (uint32_t p : px) grey += (p & 0xFFFFFF) == 0x404040;
   return grey < kW * kH / 100;
@@ -153,35 +195,52 @@ double CopySeconds(int repeats) {
       repeats);
 }
 
+// The picture of one fresh layer drawn on the given path.
+std::vector<uint32_t> PictureOnPath(Scene& scene, SimdPath path) {
+  const SimdPath widest = WidestSimdPath();
+  SetSimdPath(path);
+  scene.Layer(true);
+  SetSimdPath(widest);
+  return scene.Picture();
+}
+
 void FillRate(benchmark::State& state) {
   RowWorkers& workers = RowWorkers::Get();
   const int threads = workers.ThreadCount();
-  Scene scene;
   for (auto _ : state) {
-    workers.LimitThreads(1);
-    scene.Layer();
-    const double single = BestSecondsOf([&] { scene.Layer(); }, 20);
-    scene.Layer(true);
-    const auto singlePicture = scene.Picture();
-    const double singleCopy = CopySeconds(20);
-    workers.LimitThreads(0);
-    scene.Layer();
-    const double all = BestSecondsOf([&] { scene.Layer(); }, 50);
-    scene.Layer(true);
-    const auto allPicture = scene.Picture();
-    const double allCopy = CopySeconds(50);
-    if (!LayerLooksRight(singlePicture) || Checksum(singlePicture) != Checksum(allPicture)) {
-      PrintUnchecked("fill_single_thread_ns_per_pixel", "the layer's picture is wrong");
-      state.SkipWithError("wrong picture");
-      return;
+    for (const FillCase& fill : kFillCases) {
+      Scene scene(fill);
+      const std::string name = std::string("fill_single_thread_ns_per_pixel_") + fill.name;
+      const auto scalar = PictureOnPath(scene, SimdPath::Scalar);
+      workers.LimitThreads(1);
+      scene.Layer();
+      const double single = BestSecondsOf([&] { scene.Layer(); }, 20);
+      scene.Layer(true);
+      const auto singlePicture = scene.Picture();
+      workers.LimitThreads(0);
+      scene.Layer(true);
+      const auto allPicture = scene.Picture();
+      if (!LayerLooksRight(singlePicture, scalar) || allPicture != scalar) {
+        PrintUnchecked(name.c_str(), "the layer's picture differs from the scalar path's");
+        state.SkipWithError("wrong picture");
+        return;
+      }
+      PrintFigure(name.c_str(), single / kPixels * 1e9, "ns");
+      if (&fill != &kFillCases[0]) continue;
+      // The magnified layer against plain copies, on one thread and on all.
+      workers.LimitThreads(1);
+      const double singleCopy = CopySeconds(20);
+      workers.LimitThreads(0);
+      scene.Layer();
+      const double all = BestSecondsOf([&] { scene.Layer(); }, 50);
+      const double allCopy = CopySeconds(50);
+      PrintFigure("fill_single_thread_copy_ns_per_pixel", singleCopy / kPixels * 1e9, "ns");
+      PrintFigure("fill_single_thread_vs_copy", single / singleCopy, "ratio");
+      const std::string prefix = "fill_" + std::to_string(threads) + "_threads";
+      PrintFigure((prefix + "_ms").c_str(), all * 1e3, "ms");
+      PrintFigure((prefix + "_copy_ms").c_str(), allCopy * 1e3, "ms");
+      PrintFigure((prefix + "_vs_copy").c_str(), all / allCopy, "ratio");
     }
-    PrintFigure("fill_single_thread_ns_per_pixel", single / kPixels * 1e9, "ns");
-    PrintFigure("fill_single_thread_copy_ns_per_pixel", singleCopy / kPixels * 1e9, "ns");
-    PrintFigure("fill_single_thread_vs_copy", single / singleCopy, "ratio");
-    const std::string prefix = "fill_" + std::to_string(threads) + "_threads";
-    PrintFigure((prefix + "_ms").c_str(), all * 1e3, "ms");
-    PrintFigure((prefix + "_copy_ms").c_str(), allCopy * 1e3, "ms");
-    PrintFigure((prefix + "_vs_copy").c_str(), all / allCopy, "ratio");
   }
 }
 BENCHMARK(FillRate)->Iterations(1)->Unit(benchmark::kMillisecond);

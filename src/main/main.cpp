@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/system/RunSystem.h"
+#include "hiddenobject/RegisterHiddenObjects.h"
 #include "screens/RegisterScreens.h"
 
 // The program receives its command line as one string, the words after the
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   }
   char* args[] = {tail.data(), nullptr};
   RegisterScreens();
+  Kit::RegisterHiddenObjects();
   return Kit::RunSystem(1, args, 1);
 }

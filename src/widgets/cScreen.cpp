@@ -12,7 +12,7 @@
 namespace Kit {
 
 void cScreen::Raise() {
-  WidgetManager* const manager = mOwner.GetScreenWidgetManager();
+  WidgetManager* const manager = mOwner->GetScreenWidgetManager();
   if (manager == nullptr) return;
   for (const std::shared_ptr<Widget>& widget : mScreenWidgets) manager->BringToFront(widget.get());
 }
@@ -68,7 +68,7 @@ void cFadingSceneScreen::Show() {
 }
 
 void cFadingSceneScreen::Init() {
-  const std::shared_ptr<ButtonEx> button = mOwner.CreateScreenButton();
+  const std::shared_ptr<ButtonEx> button = mOwner->CreateScreenButton();
   if (!button) return;
   mScreenWidgets.push_back(button);
   const std::shared_ptr<IApplication> app = System::GetApplication();

@@ -27,7 +27,7 @@ class cScreenOwner {
 // itself.
 class cScreen {
  public:
-  explicit cScreen(cScreenOwner& owner) : mOwner(owner) {}
+  explicit cScreen(cScreenOwner& owner) : mOwner(&owner) {}
   virtual ~cScreen() = default;
 
   virtual void Raise();
@@ -41,11 +41,14 @@ class cScreen {
   void SetShown(bool shown);
   bool IsShown() const { return mShown; }
   void SetOnHidden(std::function<void()> onHidden) { mOnHidden = std::move(onHidden); }
+  // A named screen list makes itself the owner of the screens it registers.
+  void SetOwner(cScreenOwner& owner) { mOwner = &owner; }
+  cScreenOwner& GetOwner() const { return *mOwner; }
 
   std::vector<std::shared_ptr<Widget>> mScreenWidgets;
 
  protected:
-  cScreenOwner& mOwner;
+  cScreenOwner* mOwner;
   std::function<void()> mOnHidden;
   bool mShown = true;
 };

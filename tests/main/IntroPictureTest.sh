@@ -6,9 +6,9 @@
 # hotel filling the screen), and then the main menu, whose title
 # background shows under the shade of the new player's dialog (a fresh
 # profile folder has no player yet), all within a small tolerance for the
-# renderer's filtering; SIGTERM then ends the game with 0. Without a
-# display it runs itself under xvfb-run; without either it skips (exit
-# code 77).
+# renderer's filtering; there it presents frames paced to the display;
+# SIGTERM then ends the game with 0. Without a display it runs itself under
+# xvfb-run; without either it skips (exit code 77).
 # Usage: IntroPictureTest.sh <game>
 set -u
 skip() { echo "SKIP: $*"; exit 77; }
@@ -45,7 +45,8 @@ convert -size 1024x768 xc:black "$images/intro_hotel.png" -gravity center -compo
 convert "$images/title_background.png" \( -size 1024x768 "xc:rgba(12,6,20,0.5882)" \) \
   -composite -depth 8 "ppm:$root/menu.ppm" || fail "cannot compose the main menu's frame"
 
-(cd "$(dirname "$game")" && exec "./$(basename "$game")") >"$root/game.log" 2>&1 &
+(cd "$(dirname "$game")" && KIT_PRESENT_COUNT_FILE="$root/presents" exec "./$(basename "$game")") \
+  >"$root/game.log" 2>&1 &
 pid=$!
 
 # Screenshots until each expected frame has been matched, for at most 40 s.
@@ -106,6 +107,16 @@ missing = sorted(set(expected) - seen)
 if missing:
     sys.exit("FAIL: never saw " + ", ".join(missing))
 PY
+# On the main menu, presents are paced to the display (Xvfb reports no
+# refresh rate: 60 Hz): frames keep coming, and in two seconds no more than
+# two seconds' worth.
+first=$(cat "$root/presents" 2>/dev/null)
+sleep 2
+second=$(cat "$root/presents" 2>/dev/null)
+[ -n "$first" ] && [ -n "$second" ] || fail "no present count in $root/presents: $(cat "$root/game.log")"
+shown=$((second - first))
+[ "$shown" -gt 0 ] || fail "no frame presented in 2 s on the main menu"
+[ "$shown" -le 130 ] || fail "$shown frames presented in 2 s: the presents are not paced"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?

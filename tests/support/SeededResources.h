@@ -64,6 +64,14 @@ class SeededResourceManager : public Kit::ResourceManager {
     record->mFont = std::move(font);
     RecordsOf(KindFont)[id] = std::move(record);
   }
+  // A particle record whose prototype is the given system.
+  void AddParticle(const std::string& id, std::shared_ptr<Kit::IParticleSystem> prototype) {
+    auto record = std::make_unique<ParticleRes>();
+    record->mId = id;
+    record->mPath = id;
+    record->mTemplate = std::move(prototype);
+    RecordsOf(KindParticle)[id] = std::move(record);
+  }
   // A music record: the id and the file path the music interface opens.
   void AddMusic(const std::string& id, const std::string& path) {
     auto record = std::make_unique<BaseRes>();

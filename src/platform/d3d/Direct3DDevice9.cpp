@@ -1,10 +1,11 @@
 #include "platform/d3d/Direct3DDevice9.h"
 
-#include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/WindowPresenter.h"
+#include "platform/system/PresentCount.h"
 #include "platform/window/NativeWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -112,7 +113,7 @@ Direct3DDevice9::~Direct3DDevice9() { ForgetRepaintWindow(); }
 
 HRESULT Direct3DDevice9::Init() {
   if (mParams.BackBufferWidth == 0 || mParams.BackBufferHeight == 0) return D3DERR_INVALIDCALL;
-  mPresenter = std::make_unique<WindowPresenter>(mParams.hDeviceWindow);
+  UsePresenter(mParams.hDeviceWindow);
   const HRESULT hr = CreateSwapChainSurfaces();
   if (!Succeeded(hr)) return hr;
   ResetStates();
@@ -224,7 +225,7 @@ HRESULT Direct3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     if (auto s = weak.lock()) s->MarkLost();
   mDefaultPool.clear();
   mParams = *params;
-  mPresenter = std::make_unique<WindowPresenter>(mParams.hDeviceWindow);
+  UsePresenter(mParams.hDeviceWindow);
   mInScene = false;
   CreateSwapChainSurfaces();
   ResetStates();
@@ -252,10 +253,12 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   if (mCoop != CoopState::Ok) return D3DERR_DEVICELOST;
   FlushPending();
   void* target = window ? window : mParams.hDeviceWindow;
-  if (target != mPresenter->Window()) mPresenter = std::make_unique<WindowPresenter>(target);
+  if (target != mPresenter->Window()) UsePresenter(target);
+  mPacer.Wait();
   mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
   ++mPresentCount;
+  CountPresent();
   if (target != mRepaintWindow) {
     // Between frames the back buffer holds the frame last presented, so an
     // uncovered window is shown it again.
@@ -266,6 +269,22 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
     }
   }
   return D3D_OK;
+}
+
+void Direct3DDevice9::UsePresenter(void* window) {
+  mPresenter = std::make_unique<WindowPresenter>(window);
+  // The default interval waits for the display as interval one does.
+  const bool paced = window && mParams.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  mPacer.SetPeriod(paced ? FramePacer::RefreshPeriod(mPresenter->RefreshRate())
+                         : FramePacer::Clock::duration::zero());
+  // A paced frame has the refresh period to be drawn in: the scene wakes
+  // only as many threads as draw it within a quarter of that (at a
+  // conservative 2 ns a pixel a thread), since each thread woken costs
+  // processor time of its own. Unpaced, every thread that pays for itself
+  // draws, for the most frames a second.
+  constexpr double kSecondsPerPixel = 2e-9;
+  const double quarter = std::chrono::duration<double>(mPacer.Period()).count() / 4.0;
+  mQueue.pixelsPerThread = std::max(RasterQueue::kMinPixelsPerThread, quarter / kSecondsPerPixel);
 }
 
 void Direct3DDevice9::ShowLastFrame() {
@@ -285,7 +304,6 @@ HRESULT Direct3DDevice9::BeginScene() {
   if (mCoop != CoopState::Ok) return D3DERR_DEVICELOST;
   if (mInScene) return D3DERR_INVALIDCALL;
   mInScene = true;
-  RowWorkers::Get().Prepare();
   return D3D_OK;
 }
 

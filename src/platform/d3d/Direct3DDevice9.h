@@ -11,6 +11,7 @@
 #include "platform/d3d/D3D9Types.h"
 #include "platform/d3d/Direct3DSurface9.h"
 #include "platform/d3d/Direct3DTexture9.h"
+#include "platform/d3d/FramePacer.h"
 #include "platform/d3d/RasterQueue.h"
 
 #include <memory>
@@ -103,6 +104,10 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   int LiveDefaultPoolResources() const;
   // Count of completed Present calls.
   int PresentCount() const { return mPresentCount; }
+  // How long each Present waits after the one before: the display's
+  // refresh period unless the interval is immediate or there is no window
+  // to show in (zero: no wait).
+  FramePacer::Clock::duration PresentPeriod() const { return mPacer.Period(); }
 
  private:
   enum class CoopState { Ok, Lost, NotReset };
@@ -119,10 +124,12 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   void RecordLine(const RasterVertex& a, const RasterVertex& b, uint32_t state);
   void RecordPoint(const RasterVertex& a, uint32_t state);
   void ForgetRepaintWindow();
+  void UsePresenter(void* window);
 
   D3DCAPS9 mCaps;
   D3DPRESENT_PARAMETERS mParams;
   std::unique_ptr<WindowPresenter> mPresenter;
+  FramePacer mPacer;
   // The window whose uncovering shows the last frame again (ShowLastFrame).
   void* mRepaintWindow = nullptr;
   std::shared_ptr<Direct3DSurface9> mBackBuffer;

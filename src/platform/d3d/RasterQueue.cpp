@@ -1,12 +1,12 @@
 #include "platform/d3d/RasterQueue.h"
 
 #include "platform/d3d/D3D9Types.h"
+#include "platform/d3d/PixelSpans.h"
 #include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/SpanSampler.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,6 +61,62 @@ void ModulateConstant(uint32_t* px, int n, uint32_t color) {
   }
 }
 
+// The interpolated vertex colour of each pixel of a span, the attributes
+// stepped pixel by pixel (so each pixel's value is the same on every path).
+void DiffuseSpan(float* attr, const float* step, int n, uint32_t* out) {
+#if defined(__SSE2__)
+  if (ActiveSimdPath() >= SimdPath::Sse2) {
+    // Blue, green, red and alpha lie side by side: one register steps them,
+    // and saturating packs clamp them to bytes as ToByte does.
+    __m128 colour = _mm_loadu_ps(attr + kB);
+    const __m128 colourStep = _mm_loadu_ps(step + kB), half = _mm_set1_ps(0.5f);
+    float u = attr[kU], v = attr[kV];
+    for (int i = 0; i < n; ++i) {
+      const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(colour, half));
+      const __m128i words = _mm_packs_epi32(whole, whole);
+      out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+      colour = _mm_add_ps(colour, colourStep);
+      u += step[kU];
+      v += step[kV];
+    }
+    _mm_storeu_ps(attr + kB, colour);
+    attr[kU] = u;
+    attr[kV] = v;
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) {
+    out[i] = PackColor(attr);
+    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
+  }
+}
+
+// out[i] = texels[i] * colours[i] per channel, as the modulate operation.
+void ModulateSpan(const uint32_t* texels, const uint32_t* colours, int n, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const int vectorEnd = ActiveSimdPath() >= SimdPath::Sse2 ? n : 0;
+  const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128);
+  for (; i + 4 <= vectorEnd; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+    __m128i lo = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(c, zero)), k128);
+    __m128i hi = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(c, zero)), k128);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8)
+      r |= Div255(Channel(texels[i], sh) * Channel(colours[i], sh)) << sh;
+    out[i] = r;
+  }
+}
+
 uint32_t StageArg(uint32_t arg, uint32_t current, uint32_t diffuse, uint32_t texel) {
   switch (arg & 0xF) {
     case D3DTA_DIFFUSE:
@@ -100,37 +156,49 @@ bool IsTextureModulate(const RasterStage& s) {
   return colour && alpha;
 }
 
-// The colour of each pixel of a span before the alpha test and blending.
-void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, const float* step,
-                    int n, uint32_t* out) {
+// The colour of each pixel of a span before the alpha test and blending:
+// written to out, or, for texels taken unchanged from one run of a
+// texture's row, that run itself.
+const uint32_t* GenerateSource(const RasterState& st, const RasterPrim& p, float* attr,
+                               const float* step, int n, uint32_t* out) {
   if (p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
       IsTextureModulate(st.stages[0])) {
-    SampleSpan(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], n, out);
-    ModulateConstant(out, n, PackColor(attr));
+    const uint32_t colour = PackColor(attr);
+    const RasterSampler& sampler = st.samplers[0];
+    const uint32_t* run = out;
+    if (colour == 0xFFFFFFFFu) {
+      run = SampleSpanOrRun(sampler, attr[kU], attr[kV], step[kU], step[kV], n, out);
+    } else {
+      SampleSpan(sampler, attr[kU], attr[kV], step[kU], step[kV], n, out);
+      ModulateConstant(out, n, colour);
+    }
     for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
-    return;
+    return run;
   }
   if (st.stageCount == 0) {
     if (p.flatColor) {
-      std::fill(out, out + n, PackColor(attr));
+      FillPixels(out, n, PackColor(attr));
       for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k] * n;
-      return;
+      return out;
     }
-    for (int i = 0; i < n; ++i) {
-      out[i] = PackColor(attr);
-      for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
-    }
-    return;
+    DiffuseSpan(attr, step, n, out);
+    return out;
   }
   uint32_t texels[8][kChunk];
   for (int s = 0; s < st.stageCount; ++s) {
     if (st.samplers[s].texels)
       SampleSpan(st.samplers[s], attr[kU], attr[kV], step[kU], step[kV], n, texels[s]);
     else
-      std::fill(texels[s], texels[s] + n, 0xFFFFFFFFu);
+      FillPixels(texels[s], n, 0xFFFFFFFFu);
+  }
+  uint32_t diffuses[kChunk];
+  DiffuseSpan(attr, step, n, diffuses);
+  if (st.stageCount == 1 && IsTextureModulate(st.stages[0])) {
+    ModulateSpan(texels[0], diffuses, n, out);
+    return out;
   }
   for (int i = 0; i < n; ++i) {
-    const uint32_t diffuse = PackColor(attr);
+    const uint32_t diffuse = diffuses[i];
     uint32_t current = diffuse;
     for (int s = 0; s < st.stageCount; ++s) {
       const RasterStage& stage = st.stages[s];
@@ -149,8 +217,8 @@ void GenerateSource(const RasterState& st, const RasterPrim& p, float* attr, con
       current = result;
     }
     out[i] = current;
-    for (int k = 0; k < kRasterAttributes; ++k) attr[k] += step[k];
   }
+  return out;
 }
 
 bool AlphaPasses(uint32_t func, uint32_t a, uint32_t ref) {
@@ -356,11 +424,7 @@ void BlendSpan(const RasterState& st, uint32_t* dst, const uint32_t* src, int n,
   if (st.alphaTest) return BlendGeneric(st, dst, src, n, hasAlpha);
   const uint32_t opaque = hasAlpha ? 0 : 0xFF000000u;
   if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)) {
-    if (opaque == 0) {
-      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-    } else {
-      for (int i = 0; i < n; ++i) dst[i] = src[i] | opaque;
-    }
+    CopyPixels(dst, src, n, opaque);
     return;
   }
   const bool over = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA;
@@ -387,8 +451,7 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
   uint32_t src[kChunk];
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);
-    GenerateSource(st, p, attr, step, n, src);
-    BlendSpan(st, dst + x, src, n, q.target.hasAlpha);
+    BlendSpan(st, dst + x, GenerateSource(st, p, attr, step, n, src), n, q.target.hasAlpha);
   }
 }
 
@@ -399,7 +462,7 @@ void DrawClear(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
   const uint32_t colour = q.target.hasAlpha ? p.clearColor : (p.clearColor | 0xFF000000u);
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = q.target.pixels + static_cast<ptrdiff_t>(y) * q.target.pitchWords;
-    std::fill(row + p.rect[0], row + p.rect[2], colour);
+    FillPixels(row + p.rect[0], p.rect[2] - p.rect[0], colour);
   }
 }
 
@@ -564,6 +627,22 @@ void RasterQueue::ExecuteBand(int y0, int y1) const {
   }
 }
 
+double RasterQueue::EstimatedPixels() const {
+  double pixels = 0.0;
+  for (const RasterPrim& p : prims) {
+    if (p.kind == RasterPrim::Clear) {
+      pixels += static_cast<double>(p.rect[2] - p.rect[0]) * (p.rect[3] - p.rect[1]);
+      continue;
+    }
+    const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+    const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+    const double w = std::clamp<double>(maxX - minX + 1.0, 1.0, target.width);
+    const double h = std::clamp<double>(p.maxY - p.minY + 1.0, 1.0, target.height);
+    pixels += w * h;
+  }
+  return pixels;
+}
+
 void RasterQueue::Execute() {
   if (prims.empty() || !target.pixels) {
     Clear();
@@ -576,10 +655,14 @@ void RasterQueue::Execute() {
   constexpr int kBandRows = 8;
   const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
   const int bandHeight = (height + bands - 1) / bands;
-  workers.Run(bands, [&](int band) {
-    const int y0 = band * bandHeight;
-    ExecuteBand(y0, std::min(height, y0 + bandHeight));
-  });
+  const int threads = static_cast<int>(std::min(EstimatedPixels() / pixelsPerThread + 1.0, 64.0));
+  workers.Run(
+      bands,
+      [&](int band) {
+        const int y0 = band * bandHeight;
+        ExecuteBand(y0, std::min(height, y0 + bandHeight));
+      },
+      threads);
   Clear();
 }
 

@@ -77,6 +77,13 @@ class RasterQueue {
   std::vector<RasterPrim> prims;
   std::vector<std::shared_ptr<Direct3DSurface9>> keepAlive;
   RasterTarget target;
+  // How many pixels (of EstimatedPixels) make each thread that draws them
+  // worth waking; at least kMinPixelsPerThread.
+  double pixelsPerThread = kMinPixelsPerThread;
+  // Waking a thread costs about as much as drawing some tens of thousands
+  // of pixels: each thread gets a share worth several times that, so a
+  // small scene wakes few.
+  static constexpr double kMinPixelsPerThread = 262144.0;
 
   bool Empty() const { return prims.empty(); }
   void Clear();
@@ -84,6 +91,9 @@ class RasterQueue {
   void Execute();
   // Draws the rows y0..y1-1 of every primitive (one band).
   void ExecuteBand(int y0, int y1) const;
+  // About how many pixels the recorded primitives cover (their bounding
+  // boxes'), to choose how many threads draw them.
+  double EstimatedPixels() const;
 };
 
 // Sets up the attribute planes of a triangle from its three vertices.

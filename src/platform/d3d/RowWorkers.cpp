@@ -4,6 +4,33 @@
 #include <chrono>
 
 namespace Kit {
+namespace {
+
+// How long a worker waits for the next round before it sleeps, and how long
+// the caller waits for the workers' last jobs before it sleeps.
+constexpr int kWorkerSpinMicros = 10;
+constexpr int kCallerSpinMicros = 30;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Spins while keepWaiting() holds, for at most the given time.
+template <class F>
+void SpinWhile(F keepWaiting, int microseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  for (int i = 1; keepWaiting(); ++i) {
+    CpuRelax();
+    // The clock is read now and then: it costs more than a pause.
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
+}  // namespace
 
 RowWorkers& RowWorkers::Get() {
   static RowWorkers workers(
@@ -12,7 +39,7 @@ RowWorkers& RowWorkers::Get() {
 }
 
 RowWorkers::RowWorkers(int threads) {
-  for (int i = 1; i < threads; ++i) mThreads.emplace_back([this, i] { WorkerLoop(i); });
+  for (int i = 1; i < threads; ++i) mThreads.emplace_back([this] { WorkerLoop(); });
 }
 
 RowWorkers::~RowWorkers() {
@@ -35,76 +62,78 @@ int RowWorkers::ActiveThreadCount() const {
   return limit > 0 && limit < ThreadCount() ? limit : ThreadCount();
 }
 
+int RowWorkers::SleepingWorkers() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mSleeping;
+}
+
 void RowWorkers::SpinFor(unsigned seen, int microseconds) const {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-  while (!mStop.load(std::memory_order_relaxed) &&
-         mGeneration.load(std::memory_order_acquire) == seen &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::yield();
+  SpinWhile(
+      [&] {
+        return !mStop.load(std::memory_order_relaxed) &&
+               mGeneration.load(std::memory_order_acquire) == seen;
+      },
+      microseconds);
 }
 
-void RowWorkers::Prepare() {
-  if (mThreads.empty()) return;
-  {
-    std::lock_guard<std::mutex> lock(mMutex);
-    ++mAlert;
-  }
-  mWake.notify_all();
-}
-
-void RowWorkers::WorkerLoop(int index) {
-  // How long a worker spins for the next round: after an alert, and after
-  // a round of its own.
-  constexpr int kAlertSpin = 1000, kRoundSpin = 100;
-  unsigned seen = 0, alerted = 0;
-  std::unique_lock<std::mutex> lock(mMutex);
+void RowWorkers::WorkerLoop() {
+  unsigned seen = 0;
   for (;;) {
-    mWake.wait(lock, [&] { return mStop || mGeneration != seen || mAlert != alerted; });
-    if (mStop) return;
-    if (mGeneration == seen) {
-      alerted = mAlert;
-      lock.unlock();
-      SpinFor(seen, kAlertSpin);
-      lock.lock();
-      continue;
+    SpinFor(seen, kWorkerSpinMicros);
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mStop && mGeneration == seen) {
+      ++mSleeping;
+      mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
+      --mSleeping;
+      mWakeUps.fetch_add(1, std::memory_order_relaxed);
     }
+    if (mStop) return;
     seen = mGeneration;
-    alerted = mAlert;
-    // Copied under the lock: a worker that wakes after its round has ended
-    // finds no job left and must not touch the caller's function.
+    // A round that has all the workers it can use, or has already ended,
+    // is left alone. The job is copied under the lock: the caller's
+    // function is not touched once its round is over.
+    if (!mJob || mJoined >= mWanted) continue;
+    ++mJoined;
+    mBusy.fetch_add(1);
     const auto* job = mJob;
     const int count = mCount;
-    ++mBusy;
     lock.unlock();
-    if (job && index < ActiveThreadCount()) TakeJobs(job, count);
+    TakeJobs(job, count);
     lock.lock();
-    if (--mBusy == 0) mDone.notify_all();
-    lock.unlock();
-    SpinFor(seen, kRoundSpin);
-    lock.lock();
+    if (mBusy.fetch_sub(1) == 1 && mCallerWaiting) mDone.notify_one();
   }
 }
 
-void RowWorkers::Run(int count, const std::function<void(int)>& job) {
+void RowWorkers::Run(int count, const std::function<void(int)>& job, int maxThreads) {
   if (count <= 0) return;
   std::lock_guard<std::mutex> runLock(mRunMutex);
-  if (ActiveThreadCount() == 1 || count == 1) {
+  const int active =
+      maxThreads > 0 ? std::min(maxThreads, ActiveThreadCount()) : ActiveThreadCount();
+  if (active == 1 || count == 1) {
     for (int i = 0; i < count; ++i) job(i);
     return;
   }
+  int wake = 0;
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mJob = &job;
     mCount = count;
+    mWanted = std::min(active - 1, count - 1);
+    mJoined = 0;
     mNext.store(0);
     ++mGeneration;
+    // Spinning workers see the new round themselves.
+    wake = std::min(mWanted, mSleeping);
   }
-  mWake.notify_all();
+  for (int i = 0; i < wake; ++i) mWake.notify_one();
   TakeJobs(&job, count);
+  // Every job has been taken; those still running are a worker's last ones.
+  SpinWhile([&] { return mBusy.load(std::memory_order_acquire) != 0; }, kCallerSpinMicros);
   std::unique_lock<std::mutex> lock(mMutex);
-  // A worker that woke late finds no job left and leaves at once; every job
-  // taken has finished once nobody is busy and the counter ran out.
-  mDone.wait(lock, [&] { return mBusy == 0; });
+  mCallerWaiting = true;
+  // A worker that joins later finds no job left and leaves at once.
+  mDone.wait(lock, [&] { return mBusy.load() == 0; });
+  mCallerWaiting = false;
   mJob = nullptr;
   mCount = 0;
 }

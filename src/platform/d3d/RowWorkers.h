@@ -1,5 +1,8 @@
 #pragma once
 // A few persistent threads that split the rows of a frame between them.
+// Between rounds a worker spins for a few microseconds (rounds often come
+// in quick succession within a frame) and then sleeps on a condition
+// variable, so an idle program keeps no core busy.
 
 #include <atomic>
 #include <condition_variable>
@@ -26,15 +29,16 @@ class RowWorkers {
   void LimitThreads(int n);
   int ActiveThreadCount() const;
   // Calls job(i) for every i in 0..count-1, spread over the workers and the
-  // calling thread; returns when all calls have finished.
-  void Run(int count, const std::function<void(int)>& job);
-  // Says that a Run is coming soon (a scene has begun): the workers wake
-  // now and wait for it spinning for a while, so that the Run does not pay
-  // for waking them. After a Run they spin briefly as well.
-  void Prepare();
+  // calling thread (at most maxThreads of them when it is above 0); returns
+  // when all calls have finished. With one thread active or one job, the
+  // caller does it all and no worker is woken.
+  void Run(int count, const std::function<void(int)>& job, int maxThreads = 0);
+  // For tests: workers woken from their sleep so far, and those asleep now.
+  unsigned WakeUps() const { return mWakeUps.load(std::memory_order_relaxed); }
+  int SleepingWorkers();
 
  private:
-  void WorkerLoop(int index);
+  void WorkerLoop();
   // Spins until a new round begins, the workers stop or the time is up.
   void SpinFor(unsigned seen, int microseconds) const;
   void TakeJobs(const std::function<void(int)>* job, int count);
@@ -44,14 +48,19 @@ class RowWorkers {
   std::condition_variable mWake;
   std::condition_variable mDone;
   std::mutex mRunMutex;  // one Run at a time
+  // The round, changed under mMutex.
   const std::function<void(int)>* mJob = nullptr;
   int mCount = 0;
+  int mWanted = 0;  // workers the round can use
+  int mJoined = 0;  // workers that have joined it
+  int mSleeping = 0;
+  bool mCallerWaiting = false;
   std::atomic<int> mNext{0};
+  std::atomic<int> mBusy{0};
   std::atomic<int> mLimit{0};
-  int mBusy = 0;
+  std::atomic<unsigned> mWakeUps{0};
   // Changed under mMutex; read without it while spinning.
   std::atomic<unsigned> mGeneration{0};
-  std::atomic<unsigned> mAlert{0};
   std::atomic<bool> mStop{false};
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -68,6 +67,26 @@ void WithAddress(int size, bool wrap, F&& f) {
 struct Walk {
   int64_t x, y, dx, dy;
 };
+
+// A position in texels as 16.16 fixed point, rounded to the nearest 1/256
+// of a texel, the precision of the filter weights: a coordinate that
+// rounding in the attribute planes has put a hair off a texel's edge takes
+// that texel whole, as the position meant.
+// std::floor and std::llround (halves away from zero) without a library
+// call: every span works out its walk, and the calls cost as much as a
+// short span's pixels. x less its whole part is exact in a double.
+inline int64_t FloorToInt(double x) {
+  const auto i = static_cast<int64_t>(x);
+  return static_cast<double>(i) > x ? i - 1 : i;
+}
+
+inline int64_t RoundToInt(double x) {
+  const auto i = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(i);
+  return rest >= 0.5 ? i + 1 : (rest <= -0.5 ? i - 1 : i);
+}
+
+inline int64_t SnapToWeight(double texels) { return FloorToInt(texels * 256.0 + 0.5) * 256; }
 
 // A span that steps one whole texel a pixel along a row, with no filter
 // weight (bilinear filtering then gives the texel itself): the texels are
@@ -222,6 +241,29 @@ bool FitsLanes(const Walk& p, int n) {
 }
 
 template <bool kWrap>
+inline int AddressOne(int i, int size) {
+  if constexpr (kWrap) return i & (size - 1);
+  return i < 0 ? 0 : (i >= size ? size - 1 : i);
+}
+
+// Whether the texels of pixels whose coordinates run from first to last
+// (16.16, either way) and their right neighbours lie within kLimit
+// neighbouring texels of one row, the first at lo; span says how many.
+template <bool kWrap, int kLimit>
+inline bool Contiguous(int64_t first, int64_t last, int size, int& lo, int& span) {
+  int64_t a = first >> 16, b = last >> 16;
+  if (a > b) std::swap(a, b);
+  ++b;
+  if (b - a >= kLimit) return false;
+  if constexpr (kWrap) {
+    if ((a & ~int64_t{size - 1}) != (b & ~int64_t{size - 1})) return false;
+  }
+  lo = AddressOne<kWrap>(static_cast<int>(a), size);
+  span = AddressOne<kWrap>(static_cast<int>(b), size) - lo + 1;
+  return span <= kLimit;
+}
+
+template <bool kWrap>
 __attribute__((target("avx2"))) inline __m256i Address8(__m256i i, __m256i last) {
   if constexpr (kWrap) return _mm256_and_si256(i, last);
   return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
@@ -231,6 +273,37 @@ __attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, _
   return _mm256_srli_epi16(
       _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)), 8);
 }
+
+// Up to 32 neighbouring texels of one row in four registers (only as many
+// read as the span needs, none past the row's end, which lies `left`
+// texels on), and the texel at each lane's index among them.
+struct RowRun8 {
+  __m256i r[4];
+  int regs;
+  __attribute__((target("avx2"))) RowRun8(const uint32_t* at, int left, int span) {
+    regs = span <= 8 ? 1 : (span <= 16 ? 2 : 4);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int k = 0; k < 4; ++k) {
+      if (k >= regs) {
+        r[k] = _mm256_setzero_si256();
+        continue;
+      }
+      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8 * k), lane);
+      r[k] = _mm256_maskload_epi32(reinterpret_cast<const int*>(at + 8 * k), mask);
+    }
+  }
+  __attribute__((target("avx2"))) __m256i Lookup(__m256i index) const {
+    const __m256i first = _mm256_permutevar8x32_epi32(r[0], index);
+    if (regs == 1) return first;
+    const __m256i bit3 =
+        _mm256_cmpeq_epi32(_mm256_and_si256(index, _mm256_set1_epi32(8)), _mm256_set1_epi32(8));
+    const __m256i low = _mm256_blendv_epi8(first, _mm256_permutevar8x32_epi32(r[1], index), bit3);
+    if (regs == 2) return low;
+    const __m256i high = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(r[2], index),
+                                            _mm256_permutevar8x32_epi32(r[3], index), bit3);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(15)));
+  }
+};
 
 // Returns how many pixels it has done (a multiple of 8).
 template <bool kWrapU, bool kWrapV>
@@ -252,13 +325,29 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
     const __m256i ix = _mm256_srai_epi32(x, 16), iy = _mm256_srai_epi32(y, 16);
     const __m256i c0 = Address8<kWrapU>(ix, lastU);
     const __m256i c1 = Address8<kWrapU>(_mm256_add_epi32(ix, one), lastU);
-    const __m256i r0 = _mm256_mullo_epi32(Address8<kWrapV>(iy, lastV), width);
-    const __m256i r1 =
-        _mm256_mullo_epi32(Address8<kWrapV>(_mm256_add_epi32(iy, one), lastV), width);
-    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
-    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
-    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
-    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+    __m256i t00, t01, t10, t11;
+    int first = 0, span = 0;
+    if (p.dy == 0 && Contiguous<kWrapU, 32>(p.x + i * p.dx, p.x + (i + 7) * p.dx, w, first, span)) {
+      // One row pair, at most 32 neighbouring texels of it: read as runs
+      // and looked up in registers instead of gathered.
+      const int row = static_cast<int>(p.y >> 16);
+      const RowRun8 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
+      const RowRun8 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
+      const __m256i base0 = _mm256_set1_epi32(first);
+      const __m256i l0 = _mm256_sub_epi32(c0, base0), l1 = _mm256_sub_epi32(c1, base0);
+      t00 = top.Lookup(l0);
+      t01 = top.Lookup(l1);
+      t10 = bottom.Lookup(l0);
+      t11 = bottom.Lookup(l1);
+    } else {
+      const __m256i r0 = _mm256_mullo_epi32(Address8<kWrapV>(iy, lastV), width);
+      const __m256i r1 =
+          _mm256_mullo_epi32(Address8<kWrapV>(_mm256_add_epi32(iy, one), lastV), width);
+      t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
+      t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
+      t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
+      t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+    }
     __m256i fx = _mm256_and_si256(_mm256_srli_epi32(x, 8), low8);
     __m256i fy = _mm256_and_si256(_mm256_srli_epi32(y, 8), low8);
     fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
@@ -296,27 +385,36 @@ KIT_AVX512 inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f) {
       _mm512_add_epi16(_mm512_slli_epi16(a, 8), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), f)), 8);
 }
 
-template <bool kWrap>
-inline int AddressOne(int i, int size) {
-  if constexpr (kWrap) return i & (size - 1);
-  return i < 0 ? 0 : (i >= size ? size - 1 : i);
+// Sixteen texels of a row from at, none at or past `left` texels on (read
+// as zero).
+KIT_AVX512 inline __m512i LoadRun16(const uint32_t* at, int left) {
+  if (left >= 16) return _mm512_loadu_si512(at);
+  const auto valid = static_cast<__mmask16>(left <= 0 ? 0 : (1u << left) - 1);
+  return _mm512_maskz_loadu_epi32(valid, at);
 }
 
-// Whether the texels of pixels whose coordinates run from first to last
-// (16.16, either way) and their right neighbours lie within 32 neighbouring
-// texels of one row, the first at lo.
-template <bool kWrap>
-inline bool Contiguous(int64_t first, int64_t last, int size, int& lo) {
-  int64_t a = first >> 16, b = last >> 16;
-  if (a > b) std::swap(a, b);
-  ++b;
-  if (b - a >= 32) return false;
-  if constexpr (kWrap) {
-    if ((a & ~int64_t{size - 1}) != (b & ~int64_t{size - 1})) return false;
+// Up to 64 neighbouring texels of one row in four registers (only as many
+// read as the span needs), and the texel at each lane's index among them.
+struct RowRun16 {
+  __m512i r0, r1, r2, r3;
+  bool wide;
+  KIT_AVX512 RowRun16(const uint32_t* at, int left, int span) : wide(span > 32) {
+    r0 = LoadRun16(at, left);
+    r1 = LoadRun16(at + 16, left - 16);
+    if (wide) {
+      r2 = LoadRun16(at + 32, left - 32);
+      r3 = LoadRun16(at + 48, left - 48);
+    } else {
+      r2 = r3 = _mm512_setzero_si512();
+    }
   }
-  lo = AddressOne<kWrap>(static_cast<int>(a), size);
-  return AddressOne<kWrap>(static_cast<int>(b), size) - lo < 32;
-}
+  KIT_AVX512 __m512i Lookup(__m512i index) const {
+    const __m512i low = _mm512_permutex2var_epi32(r0, index, r1);
+    if (!wide) return low;
+    const __mmask16 high = _mm512_cmpge_epi32_mask(index, _mm512_set1_epi32(32));
+    return _mm512_mask_blend_epi32(high, low, _mm512_permutex2var_epi32(r2, index, r3));
+  }
+};
 
 // The sixteen-pixel form of the loop above; returns a multiple of 16.
 template <bool kWrapU, bool kWrapV>
@@ -338,27 +436,21 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
     const __m512i c0 = Address16<kWrapU>(ix, lastU);
     const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
     __m512i t00, t01, t10, t11;
-    int first = 0;
-    if (p.dy == 0 && Contiguous<kWrapU>(p.x + i * p.dx, p.x + (i + 15) * p.dx, w, first)) {
-      // All sixteen pixels read from one row pair and from at most 32
-      // neighbouring texels of it: two loads a row and a permute each.
+    int first = 0, span = 0;
+    if (p.dy == 0 &&
+        Contiguous<kWrapU, 64>(p.x + i * p.dx, p.x + (i + 15) * p.dx, w, first, span)) {
+      // All sixteen pixels read from one row pair and from at most 64
+      // neighbouring texels of it (4:1 minified at most): loaded as runs
+      // and permuted into place.
       const int row = static_cast<int>(p.y >> 16);
-      const uint32_t* row0 = t + AddressOne<kWrapV>(row, h) * w + first;
-      const uint32_t* row1 = t + AddressOne<kWrapV>(row + 1, h) * w + first;
-      const int left = w - first;
-      const __mmask16 m0 = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
-      const __mmask16 m1 =
-          static_cast<__mmask16>(left >= 32 ? 0xFFFF : (left <= 16 ? 0 : (1u << (left - 16)) - 1));
-      const __m512i a0 = _mm512_maskz_loadu_epi32(m0, row0);
-      const __m512i a1 = _mm512_maskz_loadu_epi32(m1, row0 + 16);
-      const __m512i b0 = _mm512_maskz_loadu_epi32(m0, row1);
-      const __m512i b1 = _mm512_maskz_loadu_epi32(m1, row1 + 16);
+      const RowRun16 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
+      const RowRun16 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
       const __m512i base0 = _mm512_set1_epi32(first);
       const __m512i l0 = _mm512_sub_epi32(c0, base0), l1 = _mm512_sub_epi32(c1, base0);
-      t00 = _mm512_permutex2var_epi32(a0, l0, a1);
-      t01 = _mm512_permutex2var_epi32(a0, l1, a1);
-      t10 = _mm512_permutex2var_epi32(b0, l0, b1);
-      t11 = _mm512_permutex2var_epi32(b0, l1, b1);
+      t00 = top.Lookup(l0);
+      t01 = top.Lookup(l1);
+      t10 = bottom.Lookup(l0);
+      t11 = bottom.Lookup(l1);
     } else {
       const __m512i r0 = _mm512_mullo_epi32(Address16<kWrapV>(iy, lastV), width);
       const __m512i r1 =
@@ -424,31 +516,33 @@ SimdPath DetectWidestPath() {
 const SimdPath kWidestPath = DetectWidestPath();
 std::atomic<int> gActivePath{static_cast<int>(kWidestPath)};
 
-}  // namespace
-
-SimdPath WidestSimdPath() { return kWidestPath; }
-
-SimdPath ActiveSimdPath() {
-  return static_cast<SimdPath>(gActivePath.load(std::memory_order_relaxed));
-}
-
-void SetSimdPath(SimdPath path) {
-  gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
-}
-
-void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
-                uint32_t* out) {
+Walk MakeWalk(const RasterSampler& s, float u, float v, float du, float dv) {
   const int w = s.width, h = s.height;
   // Bilinear filtering reads the texels whose centres surround the sample.
   const double bias = s.linear ? 0.5 : 0.0;
   Walk p;
-  p.x = static_cast<int64_t>(std::floor((static_cast<double>(u) * w - bias) * 65536.0));
-  p.y = static_cast<int64_t>(std::floor((static_cast<double>(v) * h - bias) * 65536.0));
-  p.dx = static_cast<int64_t>(static_cast<double>(du) * w * 65536.0);
-  p.dy = static_cast<int64_t>(static_cast<double>(dv) * h * 65536.0);
+  p.x = SnapToWeight(static_cast<double>(u) * w - bias);
+  p.y = SnapToWeight(static_cast<double>(v) * h - bias);
+  p.dx = RoundToInt(static_cast<double>(du) * w * 65536.0);
+  p.dy = RoundToInt(static_cast<double>(dv) * h * 65536.0);
+  return p;
+}
+
+// The span's texels as one run of the texture's row, or null.
+const uint32_t* RunOf(const RasterSampler& s, const Walk& p, int n) {
+  if (!TexelAligned(p, s.linear)) return nullptr;
+  const int64_t column = p.x >> 16, row = p.y >> 16;
+  if (column < 0 || column + n > s.width || row < 0 || row >= s.height) return nullptr;
+  return s.texels + row * s.width + column;
+}
+
+void SampleWalk(const RasterSampler& s, Walk p, int n, uint32_t* out) {
+  const int w = s.width, h = s.height;
   const uint32_t* t = s.texels;
   const SimdPath path = ActiveSimdPath();
-  if (s.linear) {
+  // A texel-aligned span is a copy on every path; the wide filter loops
+  // would work out the same texels the long way.
+  if (s.linear && !TexelAligned(p, true)) {
 #if defined(KIT_WIDE_SIMD)
     if (path >= SimdPath::Avx2) {
       const int done = SampleLinearWide(path, s, p, n, out);
@@ -482,6 +576,31 @@ void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, in
       SampleLinearScalar(t, w, au, av, p, n, out);
     });
   });
+}
+
+}  // namespace
+
+SimdPath WidestSimdPath() { return kWidestPath; }
+
+SimdPath ActiveSimdPath() {
+  return static_cast<SimdPath>(gActivePath.load(std::memory_order_relaxed));
+}
+
+void SetSimdPath(SimdPath path) {
+  gActivePath.store(static_cast<int>(std::min(path, kWidestPath)), std::memory_order_relaxed);
+}
+
+const uint32_t* SampleSpanOrRun(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                                uint32_t* out) {
+  const Walk p = MakeWalk(s, u, v, du, dv);
+  if (const uint32_t* run = RunOf(s, p, n)) return run;
+  SampleWalk(s, p, n, out);
+  return out;
+}
+
+void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
+                uint32_t* out) {
+  SampleWalk(s, MakeWalk(s, u, v, du, dv), n, out);
 }
 
 }  // namespace Kit

@@ -24,4 +24,11 @@ void SetSimdPath(SimdPath path);
 void SampleSpan(const RasterSampler& sampler, float u, float v, float du, float dv, int n,
                 uint32_t* out);
 
+// As SampleSpan, except that texels taken unchanged from one run of a
+// texture's row (whole texels stepped one a pixel, no filter weight, inside
+// the row) are not copied: the run itself is returned. Otherwise out is
+// filled and returned.
+const uint32_t* SampleSpanOrRun(const RasterSampler& sampler, float u, float v, float du, float dv,
+                                int n, uint32_t* out);
+
 }  // namespace Kit

@@ -2,16 +2,45 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace Kit {
+namespace {
+
+// A frame of the surface's own size and format is copied row by row, the
+// widest copy there is; any other takes SDL's blit.
+bool CopyToSurface(SDL_Surface* screen, const uint32_t* pixels, int width, int height, int pitch) {
+  if (screen->w != width || screen->h != height || !screen->format ||
+      screen->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+  auto* to = static_cast<uint8_t*>(screen->pixels);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(to + static_cast<ptrdiff_t>(y) * screen->pitch,
+                from + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width) * 4);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
+}
+
+}  // namespace
 
 WindowPresenter::WindowPresenter(void* window) : mWindow(static_cast<SDL_Window*>(window)) {
-  // The drivers without a screen would back the window surface with an
-  // OpenGL renderer of their own, which costs far more than the copy into
-  // plain memory that is all they need. The choice is made when a window's
+  // Left to itself, SDL backs a window surface with an OpenGL renderer on
+  // every driver that has one (X11 and Wayland too): without a GPU that is
+  // llvmpipe drawing each finished frame a second time. The surface only
+  // needs the copy into plain memory that the driver then shows, so the
+  // software devices turn that off. SDL reads the hint when a window's
   // surface is first made, so it is set before that.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+int WindowPresenter::RefreshRate() const {
+  if (!mWindow) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 WindowPresenter::~WindowPresenter() {
@@ -23,6 +52,10 @@ void WindowPresenter::Show(const uint32_t* pixels, int width, int height, int pi
   if (!mWindow || !pixels) return;
   if (!mUseRenderer) {
     if (SDL_Surface* screen = SDL_GetWindowSurface(mWindow)) {
+      if (CopyToSurface(screen, pixels, width, height, pitch)) {
+        SDL_UpdateWindowSurface(mWindow);
+        return;
+      }
       SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<uint32_t*>(pixels), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
       if (!frame) return;

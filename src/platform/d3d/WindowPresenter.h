@@ -1,6 +1,7 @@
 #pragma once
 // Shows the device's back buffer in an SDL window: through the window
-// surface when the window has one, else through a streaming texture.
+// surface (plain memory, never an OpenGL renderer behind it) when the
+// window has one, else through a streaming texture.
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ class WindowPresenter {
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
   void* Window() const { return mWindow; }
+  // The refresh rate of the display the window is on, in Hz; 0 when it is
+  // not known.
+  int RefreshRate() const;
   // Copies width x height X8R8G8B8 pixels to the window, scaled to its size.
   void Show(const uint32_t* pixels, int width, int height, int pitch);
 

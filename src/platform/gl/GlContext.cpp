@@ -1,5 +1,6 @@
 #include "platform/gl/GlContext.h"
 
+#include "platform/system/PresentCount.h"
 #include "platform/window/NativeWindow.h"
 
 #include <SDL.h>
@@ -51,7 +52,10 @@ GlContext::PixelFormat GlContext::GetPixelFormat() const {
   return format;
 }
 
-void GlContext::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow)); }
+void GlContext::SwapBuffers() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+  CountPresent();
+}
 
 bool GlContext::ExtensionSupported(const char* name) {
   return SDL_GL_ExtensionSupported(name) == SDL_TRUE;

@@ -60,5 +60,55 @@ TEST(WindowRepaintTest, AnUncoveredWindowShowsTheLastPresentedFrameAgain) {
   EXPECT_EQ(SurfacePixel(*window, 3, 4), 0u);
 }
 
+// The device shows its frames through the window's plain surface (SDL is
+// told not to put an OpenGL renderer behind it), and presents are paced to
+// the display's refresh unless the interval asks for none; a device with
+// no window has nothing to keep time with.
+TEST(WindowPresentTest, PresentsArePacedToTheDisplayUnlessImmediate) {
+  KitTest::HeadlessVideo video;
+  ASSERT_TRUE(video.Ready()) << video.Error();
+  const std::unique_ptr<NativeWindow> window = video.OpenWindow(L"paced", 16, 12);
+  ASSERT_TRUE(window);
+  const std::unique_ptr<Direct3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = 16;
+  params.BackBufferHeight = 12;
+  params.BackBufferFormat = D3DFMT_X8R8G8B8;
+  params.Windowed = 1;
+  params.hDeviceWindow = window->GetSdlWindow();
+  params.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+  std::shared_ptr<Direct3DDevice9> device;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, 0, &params, &device),
+            D3D_OK);
+  ASSERT_NE(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), nullptr);
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+
+  SDL_DisplayMode mode{};
+  ASSERT_EQ(SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->GetSdlWindow()), &mode), 0);
+  const auto period = FramePacer::RefreshPeriod(mode.refresh_rate);
+  EXPECT_EQ(device->PresentPeriod(), period);
+  // Four presents in a row span at least three periods: they sleep.
+  const auto start = FramePacer::Clock::now();
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_GE(FramePacer::Clock::now() - start, 3 * period);
+
+  const struct {
+    std::uint32_t interval;
+    bool window;
+    bool paced;
+  } cases[] = {{D3DPRESENT_INTERVAL_DEFAULT, true, true},
+               {D3DPRESENT_INTERVAL_IMMEDIATE, true, false},
+               {D3DPRESENT_INTERVAL_ONE, false, false},
+               {D3DPRESENT_INTERVAL_ONE, true, true}};
+  for (const auto& c : cases) {
+    params.PresentationInterval = c.interval;
+    params.hDeviceWindow = c.window ? window->GetSdlWindow() : nullptr;
+    ASSERT_EQ(device->Reset(&params), D3D_OK);
+    EXPECT_EQ(device->PresentPeriod(), c.paced ? period : FramePacer::Clock::duration::zero())
+        << "interval " << c.interval << " window " << c.window;
+  }
+}
+
 }  // namespace
 }  // namespace Kit

@@ -11,8 +11,8 @@ namespace Kit {
 namespace {
 
 // One texel at a time, as the device defines sampling: 16.16 coordinates in
-// texels stepped per pixel, filter weights from their bits 8..15, each row
-// filtered across and then the two rows down, rounding down at each step.
+// texels (the first rounded to 1/256 of a texel) stepped per pixel, filter weights from their
+// bits 8..15, each row filtered across and then the two rows down, rounding down at each step.
 int Wrapped(int64_t i, int size, bool wrap) {
   if (!wrap) return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
   const int64_t m = i % size;
@@ -31,11 +31,14 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
 std::vector<uint32_t> Reference(const RasterSampler& s, float u, float v, float du, float dv,
                                 int n) {
   const double bias = s.linear ? 0.5 : 0.0;
-  int64_t x = static_cast<int64_t>(std::floor((static_cast<double>(u) * s.width - bias) * 65536.0));
-  int64_t y =
-      static_cast<int64_t>(std::floor((static_cast<double>(v) * s.height - bias) * 65536.0));
-  const int64_t dx = static_cast<int64_t>(static_cast<double>(du) * s.width * 65536.0);
-  const int64_t dy = static_cast<int64_t>(static_cast<double>(dv) * s.height * 65536.0);
+  // Positions rounded to 1/256 of a texel, steps to 1/65536.
+  const auto snap = [](double texels) {
+    return static_cast<int64_t>(std::floor(texels * 256.0 + 0.5)) * 256;
+  };
+  int64_t x = snap(static_cast<double>(u) * s.width - bias);
+  int64_t y = snap(static_cast<double>(v) * s.height - bias);
+  const int64_t dx = std::llround(static_cast<double>(du) * s.width * 65536.0);
+  const int64_t dy = std::llround(static_cast<double>(dv) * s.height * 65536.0);
   auto at = [&](int64_t i, int64_t j) {
     return s.texels[Wrapped(j, s.height, s.wrapV) * s.width + Wrapped(i, s.width, s.wrapU)];
   };
@@ -156,6 +159,90 @@ TEST(SpanSampler, EveryPathGivesTheSamePixelsOnRandomSpans) {
   }
   SetSimdPath(widest);
   EXPECT_EQ(ActiveSimdPath(), widest);
+}
+
+// Spans along one row at 1:1 and minified up to past 4:1, as images drawn
+// at or below their size give them: every path reads them as runs of
+// neighbouring texels (or copies them) and must still give the
+// texel-by-texel result, at the texture's edges too, clamped or wrapped.
+TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
+  const SimdPath widest = WidestSimdPath();
+  const struct { int w, h; } sizes[] = {{64, 4}, {256, 2}, {37, 3}, {8, 8}};
+  const float texelsPerPixel[] = {1.0f, 1.25f, 2.0f, 3.0f, 3.9f, 4.0f, 4.2f};
+  const float starts[] = {-0.2f, 0.0f, 0.37f, 0.93f};
+  for (const auto size : sizes) {
+    const std::vector<uint32_t> texels = Texels(size.w, size.h);
+    for (int mode = 0; mode < 8; ++mode) {
+      RasterSampler s;
+      s.texels = texels.data();
+      s.width = size.w;
+      s.height = size.h;
+      s.linear = (mode & 1) != 0;
+      s.wrapU = (mode & 2) != 0;
+      s.wrapV = (mode & 4) != 0;
+      for (const float step : texelsPerPixel) {
+        for (const float start : starts) {
+          const float du = step / static_cast<float>(size.w);
+          // A texel's centre (texel-aligned at 1:1), then a point between.
+          for (const float offset : {0.5f, 0.3f}) {
+            const float u = start + offset / static_cast<float>(size.w);
+            const float v = (1.0f + offset) / static_cast<float>(size.h);
+            const int n = 150;
+            const std::vector<uint32_t> want = Reference(s, u, v, du, 0.0f, n);
+            for (int path = 0; path <= static_cast<int>(widest); ++path) {
+              SetSimdPath(static_cast<SimdPath>(path));
+              std::vector<uint32_t> got(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+              SampleSpan(s, u, v, du, 0.0f, n, got.data());
+              ASSERT_EQ(got.back(), 0xDEADBEEFu) << "path " << path << " wrote past the span";
+              got.pop_back();
+              ASSERT_EQ(got, want) << "path " << path << " size " << size.w << "x" << size.h
+                                   << " mode " << mode << " step " << step << " u " << u;
+            }
+          }
+        }
+      }
+    }
+  }
+  SetSimdPath(widest);
+}
+
+// A span that takes a run of texels unchanged is handed back as the run in
+// the texture itself, not copied; any other span (a filter weight, a step
+// other than one texel, a run past the row's end or a wrapped one) is
+// sampled into the buffer given. Either way the pixels are the
+// texel-by-texel result.
+TEST(SpanSampler, UnchangedRunsAreHandedBackInPlace) {
+  const std::vector<uint32_t> texels = Texels(64, 8);
+  const struct {
+    const char* what;
+    bool linear, wrap;
+    float u, v, du;
+    int n;
+    int inPlaceAt;  // the run's first texel, or -1 when sampled
+  } cases[] = {
+      {"bilinear at texel centres", true, false, 3.5f / 64, 2.5f / 8, 1.0f / 64, 40, 2 * 64 + 3},
+      {"point sampled", false, false, 10.25f / 64, 5.75f / 8, 1.0f / 64, 54, 5 * 64 + 10},
+      {"a filter weight", true, false, 3.75f / 64, 2.5f / 8, 1.0f / 64, 40, -1},
+      {"magnified", true, false, 3.5f / 64, 2.5f / 8, 0.5f / 64, 40, -1},
+      {"past the row's end", true, false, 30.5f / 64, 2.5f / 8, 1.0f / 64, 40, -1},
+      {"wrapped from the left", false, true, -2.0f / 64, 1.0f / 8, 1.0f / 64, 10, -1},
+  };
+  for (const auto& c : cases) {
+    RasterSampler s;
+    s.texels = texels.data();
+    s.width = 64;
+    s.height = 8;
+    s.linear = c.linear;
+    s.wrapU = s.wrapV = c.wrap;
+    std::vector<uint32_t> buffer(static_cast<size_t>(c.n), 0xDEADBEEFu);
+    const uint32_t* got = SampleSpanOrRun(s, c.u, c.v, c.du, 0.0f, c.n, buffer.data());
+    if (c.inPlaceAt >= 0)
+      EXPECT_EQ(got, texels.data() + c.inPlaceAt) << c.what;
+    else
+      EXPECT_EQ(got, buffer.data()) << c.what;
+    EXPECT_EQ(std::vector<uint32_t>(got, got + c.n), Reference(s, c.u, c.v, c.du, 0.0f, c.n))
+        << c.what;
+  }
 }
 
 }  // namespace

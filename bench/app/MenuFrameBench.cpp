@@ -1,0 +1,234 @@
+// The game's main menu as a player runs it on an X desktop: the built game
+// started under Xvfb (1280x1024, so full screen is the desktop's size) on a
+// fresh profile folder, given time to play its intro and load, then
+// watched for a window of seconds: its processor time (user and system,
+// every thread, from /proc/<pid>/stat) against the frames it presented in
+// that window (counted by the game into the file KIT_PRESENT_COUNT_FILE
+// names) and against the wall-clock time. Once with the default renderer
+// (Direct3D 9 on the software device, vsync on as the game sets it), once
+// with -gl (OpenGL, llvmpipe without a GPU). The X server's own time is not
+// counted. A run is checked: the game must name the renderer asked for,
+// present frames steadily and still be running at the end. Without Xvfb
+// the figures say so and are not printed.
+
+#include "BenchFigures.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using KitBench::PrintFigure;
+using KitBench::PrintUnchecked;
+namespace fs = std::filesystem;
+
+// The intro's slides last 12.2 s; the start-up groups load meanwhile.
+constexpr double kWarmUpSeconds = 20.0;
+constexpr double kWatchSeconds = 6.0;
+
+const char* const kFigures[] = {"menu_frame_cpu_ms_x11", "menu_idle_cpu_cores_x11",
+                                "menu_frame_cpu_d3d9_vs_gl_x11"};
+
+std::string FindInPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = dir + "/" + program;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Starts argv[0] with the environment given (name=value entries added to
+// this process's), standard output and error into the file log (or closed
+// when empty), in the folder dir; returns its pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& log, const std::string& dir, int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  const int out = log.empty() ? open("/dev/null", O_WRONLY)
+                              : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out >= 0) {
+    dup2(out, 1);
+    dup2(out, 2);
+  }
+  if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+  for (int fd = 3; fd < 1024; ++fd)
+    if (fd != keepFd) close(fd);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// The process's user and system time so far, in seconds; negative when it
+// cannot be read.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks: fields count from
+  // after its closing parenthesis (the state, field 3).
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  std::stringstream fields(text.substr(close + 1));
+  std::string field;
+  double user = 0, system = 0;
+  for (int n = 3; n <= 15 && fields >> field; ++n) {
+    if (n == 14) user = std::stod(field);
+    if (n == 15) system = std::stod(field);
+  }
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long long ReadCount(const std::string& path) {
+  std::ifstream in(path);
+  long long count = -1;
+  in >> count;
+  return count;
+}
+
+struct MenuRun {
+  bool checked = false;
+  std::string why;
+  double cpuMsPerFrame = 0, cores = 0, fps = 0;
+};
+
+MenuRun WatchMenu(const std::string& display, const fs::path& root, const std::string& word,
+                  const char* rendererName) {
+  MenuRun run;
+  const fs::path game = fs::absolute(KIT_GAME_PATH);
+  const std::string tag = word.empty() ? "default" : word.substr(1);
+  const fs::path data = root / ("xdg-" + tag), count = root / ("presents-" + tag),
+                 log = root / ("game-" + tag + ".log");
+  fs::create_directories(data);
+  std::vector<std::string> argv = {game.string()};
+  if (!word.empty()) argv.push_back(word);
+  const pid_t pid =
+      Spawn(argv,
+            {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+             "XDG_DATA_HOME=" + data.string(), "KIT_PRESENT_COUNT_FILE=" + count.string()},
+            log.string(), game.parent_path().string());
+  if (pid < 0) {
+    run.why = "the game could not be started";
+    return run;
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
+  const auto start = std::chrono::steady_clock::now();
+  const long long frames0 = ReadCount(count.string());
+  const double cpu0 = ProcessCpuSeconds(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(kWatchSeconds));
+  const long long frames1 = ReadCount(count.string());
+  const double cpu1 = ProcessCpuSeconds(pid);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bool alive = Running(pid);
+  Stop(pid);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const long long frames = frames1 - frames0;
+  if (!alive) {
+    run.why = "the game ended before the measurement did";
+  } else if (text.find(std::string("Renderer: ") + rendererName + "\n") == std::string::npos) {
+    run.why = std::string("the game did not name ") + rendererName + " as its renderer";
+  } else if (frames0 < 0 || cpu0 < 0 || cpu1 < 0 || frames < 10) {
+    run.why = "the game presented too few frames to measure";
+  } else {
+    run.checked = true;
+    run.cpuMsPerFrame = (cpu1 - cpu0) * 1e3 / static_cast<double>(frames);
+    run.cores = (cpu1 - cpu0) / wall;
+    run.fps = static_cast<double>(frames) / wall;
+  }
+  return run;
+}
+
+// An X server of its own on a display it picks; the display's name, or
+// empty.
+std::string StartXvfb(const std::string& xvfb, pid_t& pid) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp"},
+              {}, "", "", fds[1]);
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  return number.empty() ? std::string() : ":" + number;
+}
+
+void MenuUnderXvfb(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string xvfb = FindInPath("Xvfb");
+    if (xvfb.empty()) {
+      for (const char* name : kFigures) PrintUnchecked(name, "skipped: Xvfb is not installed");
+      return;
+    }
+    pid_t server = -1;
+    const std::string display = StartXvfb(xvfb, server);
+    if (display.empty()) {
+      Stop(server);
+      for (const char* name : kFigures) PrintUnchecked(name, "skipped: Xvfb did not start");
+      return;
+    }
+    char pattern[] = "/tmp/kit-menu-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    const fs::path root = made ? made : "";
+    MenuRun d3d, gl;
+    if (made) {
+      d3d = WatchMenu(display, root, "", "Direct3D 9");
+      gl = WatchMenu(display, root, "-gl", "OpenGL");
+      std::error_code ignored;
+      fs::remove_all(root, ignored);
+    }
+    Stop(server);
+    if (d3d.checked) {
+      PrintFigure("menu_frame_cpu_ms_x11", d3d.cpuMsPerFrame, "ms");
+      PrintFigure("menu_idle_cpu_cores_x11", d3d.cores, "cores");
+      PrintFigure("menu_fps_x11", d3d.fps, "1/s");
+    } else {
+      PrintUnchecked("menu_frame_cpu_ms_x11", d3d.why.c_str());
+      PrintUnchecked("menu_idle_cpu_cores_x11", d3d.why.c_str());
+    }
+    if (gl.checked) {
+      PrintFigure("menu_frame_cpu_ms_gl_x11", gl.cpuMsPerFrame, "ms");
+      PrintFigure("menu_fps_gl_x11", gl.fps, "1/s");
+    }
+    if (d3d.checked && gl.checked)
+      PrintFigure("menu_frame_cpu_d3d9_vs_gl_x11", gl.cpuMsPerFrame / d3d.cpuMsPerFrame, "ratio");
+    else
+      PrintUnchecked("menu_frame_cpu_d3d9_vs_gl_x11", (d3d.checked ? gl.why : d3d.why).c_str());
+  }
+}
+BENCHMARK(MenuUnderXvfb)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
