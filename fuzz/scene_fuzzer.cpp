@@ -20,6 +20,12 @@ namespace {
 
 std::shared_ptr<HGE::hgeParticleManager> gParticles;
 
+// The registry the scene's contents find their resources through.
+class FuzzRegistry : public Kit::System {
+ public:
+  void Init() override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,8 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       "</Resources></ResourceManifest>";
   const std::string path = KitFuzz::WriteInput(reinterpret_cast<const std::uint8_t*>(manifest),
                                                sizeof manifest - 1, "ResourceManifest.xml");
-  Kit::gResourceManager = std::make_shared<Kit::ResourceManager>();
-  Kit::gResourceManager->LoadResourceManifest(path);
+  static FuzzRegistry registry;  // for the whole fuzzing process
+  const auto resources = std::make_shared<Kit::ResourceManager>();
+  registry.SetResourceManager(resources);
+  resources->LoadResourceManifest(path);
   gParticles = std::make_shared<HGE::hgeParticleManager>();
   return 0;
 }

@@ -123,7 +123,7 @@ Result MeasureFrames(const std::function<std::shared_ptr<Renderer>()>& make, boo
       NativeWindow::Create(L"bench", NativeWindow::Placement{0, 0, kW, kH}, openGl,
                            [](HWND, std::uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
   auto renderer = window ? make() : nullptr;
-  system.mRenderer = renderer;
+  system.SetRenderer(renderer);
   OsWinData data(window.get());
   Result result;
   if (renderer && renderer->Init(&data, kW, kH)) {
@@ -173,7 +173,7 @@ Result MeasureFrames(const std::function<std::shared_ptr<Renderer>()>& make, boo
     image.reset();
     renderer->Shutdown();
   }
-  system.mRenderer.reset();
+  system.SetRenderer(nullptr);
   renderer.reset();
   gSystem = nullptr;
   return result;

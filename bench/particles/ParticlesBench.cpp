@@ -73,7 +73,7 @@ struct BareParticle {
 
 void Particles500Step(benchmark::State& state) {
   KitTest::TestRegistry registry;
-  registry.mRenderer = std::make_shared<Kit::NullRenderer>();
+  registry.SetRenderer(std::make_shared<Kit::NullRenderer>());
   auto image = std::make_shared<Kit::NullImage>();
   Kit::SeedRandFloat(12345);
   HGE::hgeParticleSystem ps;

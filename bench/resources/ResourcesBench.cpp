@@ -250,7 +250,7 @@ void CountGroupLoadSystemCalls(Kit::ResourceManager& manager, const char* group,
 void GroupOf200Images(benchmark::State& state) {
   KitTest::TempFolder folder(true);
   KitTest::TestRegistry registry;
-  registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
+  registry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
   std::filesystem::create_directories("images");
   std::string manifest =
       "<ResourceManifest><Resources id=\"Bench\"><SetDefaults path=\"images\" "

@@ -1,7 +1,7 @@
 #include "Renderer/RendererCommon.h"
 
 #include "Renderer/Image.h"
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
 #include "app/core/System.h"
 
 #include <cmath>
@@ -138,9 +138,9 @@ void RendererCommon::GetViewport(int& x, int& y, int& w, int& h) {
 void RendererCommon::LogicalSize(int& w, int& h) {
   w = kAppWidth;
   h = kAppHeight;
-  if (const std::shared_ptr<IApplication> app = System::GetApplication()) {
-    w = app->GetWidth();
-    h = app->GetHeight();
+  if (ILogicalScreen* const screen = GetLogicalScreen()) {
+    w = screen->GetWidth();
+    h = screen->GetHeight();
   }
 }
 

@@ -12,8 +12,8 @@ namespace Kit {
 namespace {
 
 std::shared_ptr<Image> LookUpImage(const std::string& id) {
-  if (id.empty() || !gResourceManager) return {};
-  return gResourceManager->GetImage(id);
+  if (id.empty() || !System::GetResourceManager()) return {};
+  return System::GetResourceManager()->GetImage(id);
 }
 
 // The colour's alpha times a, kept within 0 .. 255.

@@ -17,8 +17,8 @@ bool gForceImageFiltering = false;
 constexpr std::int32_t kSnapAfter = 10;
 
 std::shared_ptr<Image> LookUpImage(const std::string& id) {
-  if (id.empty() || !gResourceManager) return {};
-  return gResourceManager->GetImage(id);
+  if (id.empty() || !System::GetResourceManager()) return {};
+  return System::GetResourceManager()->GetImage(id);
 }
 
 // A remainder with the sign of offset.

@@ -10,7 +10,7 @@ namespace Kit {
 namespace {
 
 Image* LookUpImagePtr(const std::string& id) {
-  return gResourceManager ? gResourceManager->GetImagePtr(id) : nullptr;
+  return System::GetResourceManager() ? System::GetResourceManager()->GetImagePtr(id) : nullptr;
 }
 
 }  // namespace

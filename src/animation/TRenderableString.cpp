@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "animation/TFader.h"
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
+#include "app/core/ITextTable.h"
 #include "app/core/StringConversion.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/System.h"
@@ -15,15 +16,14 @@ namespace {
 
 // Texts wrap at the application's width; 800 without an application.
 float DefaultWrapWidth() {
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  return app ? static_cast<float>(app->GetWidth()) : 800.0f;
+  ILogicalScreen* const screen = GetLogicalScreen();
+  return screen ? static_cast<float>(screen->GetWidth()) : 800.0f;
 }
 
 // The table's text, else the id itself; an empty id finds nothing.
 bool LookUpText(const std::string& id, std::wstring& out) {
   if (id.empty()) return false;
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  out = app ? app->GetString(id) : StringToWString(id);
+  out = Kit::LookUpText(id);
   return true;
 }
 

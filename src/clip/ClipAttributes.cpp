@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Renderer/Image.h"
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
 #include "app/core/System.h"
 #include "app/core/XMLElement.h"
 #include "clip/SceneReaders.h"
@@ -255,10 +255,10 @@ void ReadHoItemAttributes(const XMLElement& element, HoItemAttributes& out) {
 }
 
 KitVector2 GetScreenAlignOffset(const ClipAttributes& attributes) {
-  const std::shared_ptr<IApplication> app = System::GetApplication();
+  ILogicalScreen* const screen = GetLogicalScreen();
   // Without an application the logical screen keeps its size at creation.
-  const float width = app ? static_cast<float>(app->GetWidth()) : 1024.0f;
-  const float height = app ? static_cast<float>(app->GetHeight()) : 768.0f;
+  const float width = screen ? static_cast<float>(screen->GetWidth()) : 1024.0f;
+  const float height = screen ? static_cast<float>(screen->GetHeight()) : 768.0f;
   return {width * ScreenFactor(attributes.mScreenAlign),
           height * ScreenFactor(attributes.mScreenVAlign)};
 }

@@ -9,8 +9,8 @@ namespace Kit {
 
 std::shared_ptr<SoundInstance> TSoundXAudio::NewInstance(const std::string& soundId) {
   const std::shared_ptr<SoundManager> sounds = System::GetSoundManager();
-  if (!gResourceManager || !sounds) return {};
-  const int id = gResourceManager->GetSoundId(soundId);
+  if (!System::GetResourceManager() || !sounds) return {};
+  const int id = System::GetResourceManager()->GetSoundId(soundId);
   if (id < 0) return {};
   return sounds->GetSoundInstance(static_cast<unsigned int>(id));
 }

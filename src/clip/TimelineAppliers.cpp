@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/core/IApplication.h"
+#include "app/core/ITextTable.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/System.h"
 #include "clip/Scene.h"
@@ -119,8 +119,7 @@ void ApplyText(const sKeyApply& a) {
   auto* text = dynamic_cast<TAnimatedText*>(a.target->GetContent().get());
   if (!text) return;
   const std::string& id = *a.current.mText;
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  const std::wstring found = app ? app->GetStringOrDefault(id, "null") : L"null";
+  const std::wstring found = LookUpTextOr(id, "null");
   if (found != L"null") {
     text->SetText(id);
   } else {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
 #include "app/core/System.h"
 
 namespace Kit {
@@ -14,10 +14,10 @@ constexpr float kDefaultHeight = 768.0f;
 }  // namespace
 
 GraphicsState::GraphicsState() {
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  clip = app ? TRect<float>(0.0f, 0.0f, static_cast<float>(app->GetWidth()),
-                            static_cast<float>(app->GetHeight()))
-             : TRect<float>(0.0f, 0.0f, kDefaultWidth, kDefaultHeight);
+  ILogicalScreen* const screen = GetLogicalScreen();
+  clip = screen ? TRect<float>(0.0f, 0.0f, static_cast<float>(screen->GetWidth()),
+                               static_cast<float>(screen->GetHeight()))
+                : TRect<float>(0.0f, 0.0f, kDefaultWidth, kDefaultHeight);
 }
 
 }  // namespace Kit

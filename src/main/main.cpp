@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/system/RunSystem.h"
+#include "app/system/WinSystem.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
 #include "screens/RegisterScreens.h"
 
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
   char* args[] = {tail.data(), nullptr};
   RegisterScreens();
   Kit::RegisterHiddenObjects();
-  return Kit::RunSystem(1, args, 1);
+  // The one registry, for as long as the program runs: its services are
+  // gone before any static object of the program is destroyed.
+  Kit::WinSystem registry;
+  return Kit::RunSystem(registry, 1, args, 1);
 }

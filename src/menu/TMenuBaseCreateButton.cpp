@@ -15,7 +15,7 @@
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
 #include "Renderer/Image.h"
-#include "app/core/IApplication.h"
+#include "app/core/ITextTable.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/StringTokens.h"
 #include "app/core/System.h"
@@ -108,8 +108,7 @@ bool ExcludedHere(const std::string& restrict) {
 std::wstring LabelText(const std::string& text, bool& literal) {
   literal = !text.empty() && text[0] == '#';
   if (literal) return Kit::StringToWString(text.substr(1));
-  const std::shared_ptr<Kit::IApplication> app = Kit::System::GetApplication();
-  return text.empty() || !app ? std::wstring() : app->GetString(text);
+  return text.empty() || !Kit::GetTextTable() ? std::wstring() : Kit::LookUpText(text);
 }
 
 void SizeWidget(TButtonEx& widget, const ButtonKeys& k, const std::wstring& label,

@@ -28,7 +28,7 @@ void LoadFontRef(boost::archive::binary_iarchive& archive, Font*& font) {
   if (set != 1) return;
   std::string id;
   archive >> id;
-  if (gResourceManager) font = gResourceManager->FindFont(id);
+  if (System::GetResourceManager()) font = System::GetResourceManager()->FindFont(id);
 }
 
 }  // namespace Kit

@@ -5,7 +5,7 @@
 #include "Renderer/Image.h"
 #include "Renderer/RenderTypes.h"
 #include "Renderer/Renderer.h"
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
 #include "app/core/KitMatrix3.h"
 #include "app/core/System.h"
 #include "graphics/Graphics.h"
@@ -114,9 +114,9 @@ void SimpleFont::DrawString(Graphics* g, float x, float y, KitTransform2D transf
   std::wstring shown = text;
 
   const std::shared_ptr<Renderer> renderer = System::GetRenderer();
-  const std::shared_ptr<IApplication> application = System::GetApplication();
+  ILogicalScreen* const screen = GetLogicalScreen();
   const bool fullscreenWithoutBackBuffer =
-      application && !application->UsesBackBuffer() && renderer && renderer->IsFullscreen();
+      screen && !screen->UsesBackBuffer() && renderer && renderer->IsFullscreen();
   if (!mFiltering && transform.IsTranslationOnly() && !fullscreenWithoutBackBuffer) {
     DrawStringPixels(g, x + transform.m20, y + transform.m21, shown, color);
     return;

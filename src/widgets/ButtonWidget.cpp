@@ -5,7 +5,7 @@
 #include "graphics/IFont.h"
 #include "resources/ResourceManager.h"
 #include "Renderer/Image.h"
-#include "app/core/IApplication.h"
+#include "widgets/IWidgetHost.h"
 #include "app/core/System.h"
 
 namespace Kit {
@@ -35,8 +35,8 @@ ButtonWidget::ButtonWidget(const int id, ButtonListener* listener)
 }
 
 bool ButtonWidget::AppHasFocus() {
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  return app && app->IsActive();
+  IWidgetHost* const host = GetWidgetHost();
+  return host && host->IsActive();
 }
 
 bool ButtonWidget::HoverChangesLook() const {

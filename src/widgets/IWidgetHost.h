@@ -17,6 +17,9 @@ class IWidgetHost {
  public:
   virtual ~IWidgetHost() = default;
 
+  // The application has the focus: buttons light up under the mouse only
+  // then.
+  virtual bool IsActive() = 0;
   virtual bool IsShiftDown() const = 0;
   virtual bool IsControlDown() const = 0;
   virtual void SetCursor(int cursorId) = 0;

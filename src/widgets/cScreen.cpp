@@ -4,7 +4,7 @@
 #include "widgets/WidgetManager.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
-#include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
 #include "app/core/System.h"
 
 #include <algorithm>
@@ -71,8 +71,8 @@ void cFadingSceneScreen::Init() {
   const std::shared_ptr<ButtonEx> button = mOwner->CreateScreenButton();
   if (!button) return;
   mScreenWidgets.push_back(button);
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  button->ResizeButton(0, 0, app ? app->GetWidth() : 0, app ? app->GetHeight() : 0);
+  ILogicalScreen* const screen = GetLogicalScreen();
+  button->ResizeButton(0, 0, screen ? screen->GetWidth() : 0, screen ? screen->GetHeight() : 0);
   button->SetVisible(false);
   button->SetHitTestWhenHidden(true);
   button->SetLeftPressFunction([this] { Hide(); });

@@ -7,7 +7,7 @@
 #include "resources/ResourceManager.h"
 #include "graphics/Graphics.h"
 #include "Renderer/Image.h"
-#include "app/core/IApplication.h"
+#include "app/core/ITextTable.h"
 #include "app/core/StringConversion.h"
 #include "app/core/StringHelpers.h"
 #include "app/core/System.h"
@@ -21,21 +21,14 @@ namespace {
 
 constexpr float kUnboundedWrap = 99999.0f;
 
-// The display text of an id; an unknown id (or no application) shows the id.
-std::wstring LookUpText(const std::string& id) {
-  const std::shared_ptr<IApplication> app = System::GetApplication();
-  if (!app) return StringToWString(id);
-  return app->GetString(id);
-}
-
 }  // namespace
 
 void cTooltip::SetBackground(const std::string& imageId) {
   mBackground = nullptr;
   mBackgroundWidth = 0.0f;
   mBackgroundHeight = 0.0f;
-  if (!imageId.empty() && gResourceManager) {
-    mBackground = gResourceManager->GetImagePtr(imageId);
+  if (!imageId.empty() && System::GetResourceManager()) {
+    mBackground = System::GetResourceManager()->GetImagePtr(imageId);
     if (mBackground) {
       mBackgroundWidth = mBackground->GetWidth();
       mBackgroundHeight = mBackground->GetHeight();
@@ -48,6 +41,7 @@ void cTooltip::SetText(const std::string& textId) {
   Font* const font = sFont;
   if (!font) return;
   mTextId = textId;
+  // An unknown id (or no text table) shows the id.
   mText = LookUpText(textId);
   UnescapeWString(mText);
   mLineHeight = font->GetLineSpacing();

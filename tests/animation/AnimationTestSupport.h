@@ -17,11 +17,7 @@ namespace KitTest {
 // recording context that keeps each primitive with its draw state.
 class ContentFixture {
  public:
-  ContentFixture() : mPreviousResources(Kit::gResourceManager) {
-    mRegistry.mResourceManager = mResources;
-    Kit::gResourceManager = mResources;
-  }
-  ~ContentFixture() { Kit::gResourceManager = mPreviousResources; }
+  ContentFixture() { mRegistry.SetResourceManager(mResources); }
 
   // An image of w x h cut into cels of cw x ch.
   Kit::Image* AddSheet(const std::string& id, float w, float h, float cw, float ch) {
@@ -37,7 +33,6 @@ class ContentFixture {
   Kit::GuiGraphics mGraphics;
 
  private:
-  std::shared_ptr<Kit::ResourceManager> mPreviousResources;
 };
 
 }  // namespace KitTest

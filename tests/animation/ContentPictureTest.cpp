@@ -58,12 +58,12 @@ class ContentPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
     ASSERT_TRUE(Open(why, L"content picture", "Direct3D 9", CreateD3D9Renderer, kPixelW, kPixelH))
         << why;
     ImageLib::InstallImageDecoders();
-    gSystem->mResourceManager = std::make_shared<ResourceManager>();
+    gSystem->SetResourceManager(std::make_shared<ResourceManager>());
     mRenderer->SetClearColor(kBackground);
     mRenderer->SetClipRect(0, 0, kPixelW, kPixelH);
   }
   void TearDown() override {
-    gSystem->mResourceManager.reset();
+    gSystem->SetResourceManager(nullptr);
     SetImageFileDecoder(nullptr);
     Close();
   }

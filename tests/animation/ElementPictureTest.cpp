@@ -46,9 +46,7 @@ class ElementPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
     ImageLib::InstallImageDecoders();
     mRenderer->SetClipRect(0, 0, kW, kH);
     mRenderer->SetClearColor(kBackground);
-    mRegistry.mResourceManager = mResources;
-    mPreviousResources = gResourceManager;
-    gResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
     WriteArt();
     ASSERT_TRUE(mResources->LoadResourceManifest("manifest.xml")) << mResources->GetErrorText();
     ASSERT_TRUE(mResources->LoadGroup("Art")) << mResources->GetErrorText();
@@ -57,8 +55,7 @@ class ElementPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
   }
   void TearDown() override {
     Scene::SetLoadErrorRecorder(nullptr);
-    gResourceManager = mPreviousResources;
-    mRegistry.mResourceManager.reset();
+    mRegistry.SetResourceManager(nullptr);
     mResources.reset();
     SetImageFileDecoder(nullptr);
     Close();
@@ -122,7 +119,6 @@ class ElementPicture : public ::testing::Test, public KitTest::SoftDeviceHarness
   KitTest::TempFolder mFolder{true};
   KitTest::TestRegistry mRegistry;
   std::shared_ptr<ResourceManager> mResources = std::make_shared<ResourceManager>();
-  std::shared_ptr<ResourceManager> mPreviousResources;
   std::vector<std::string> mErrors;
 };
 

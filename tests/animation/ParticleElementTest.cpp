@@ -39,10 +39,8 @@ class ParticleElementTest : public ::testing::Test {
   void SetUp() override {
     HGE::RegisterParticleSystemMaker();
     RegisterAnimationSceneElements();
-    mRegistry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
-    mRegistry.mResourceManager = mResources;
-    mPreviousResources = gResourceManager;
-    gResourceManager = mResources;
+    mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
+    mRegistry.SetResourceManager(mResources);
     KitTest::TestPicture dot{2, 2, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}};
     Write(mFolder.File("images/spark.png"), KitTest::MakePng(dot));
     Write(mFolder.File("fx/sparks.psi"), Fixture("sparks_v5.psi"));
@@ -54,10 +52,7 @@ class ParticleElementTest : public ::testing::Test {
     ASSERT_TRUE(mResources->LoadGroup("Fx"));
     Scene::SetLoadErrorRecorder([this](const SceneLoadError& e) { mErrors.push_back(e.mMessage); });
   }
-  void TearDown() override {
-    Scene::SetLoadErrorRecorder(nullptr);
-    gResourceManager = mPreviousResources;
-  }
+  void TearDown() override { Scene::SetLoadErrorRecorder(nullptr); }
 
   std::shared_ptr<Scene> Load(const std::string& root, bool withManager) {
     Write(mFolder.File("scene.xml"), "<scene><root name=\"R\">" + root + "</root></scene>");
@@ -70,7 +65,6 @@ class ParticleElementTest : public ::testing::Test {
   KitTest::TempFolder mFolder{true};
   KitTest::TestRegistry mRegistry;
   std::shared_ptr<ResourceManager> mResources = std::make_shared<ResourceManager>();
-  std::shared_ptr<ResourceManager> mPreviousResources;
   std::vector<std::string> mErrors;
 };
 

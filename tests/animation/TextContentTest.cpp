@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/AnimationTestSupport.h"
+#include "app/core/ILogicalScreen.h"
 #include "animation/TFader.h"
 
 namespace Kit {
@@ -21,7 +22,7 @@ class TextContentTest : public ::testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
     mApp->mStrings["MENU_TITLE"] = L"Hotel\\nGloamhall";
-    mRegistry.mApplication = mApp;
+    mRegistry.SetApplication(mApp);
   }
   // The text texts drawn, and where each line's start point lands.
   struct Line {
@@ -43,12 +44,12 @@ class TextContentTest : public ::testing::Test, public KitTest::ContentFixture {
   TestFont mFont;
 };
 
-TEST_F(TextContentTest, WrapWidthDefaultsToTheApplicationsWidth) {
+TEST_F(TextContentTest, WrapWidthDefaultsToTheLogicalScreensWidth) {
   TRenderableString text;
   EXPECT_FLOAT_EQ(text.GetWrapWidth(), 1024.0f);
   EXPECT_FLOAT_EQ(text.GetAnchorX(), 512.0f);
   EXPECT_FLOAT_EQ(text.GetTextHeight(), 0.0f) << "no font";
-  mRegistry.mApplication.reset();
+  Kit::SetLogicalScreen(nullptr);
   TRenderableString alone;
   EXPECT_FLOAT_EQ(alone.GetWrapWidth(), 800.0f);
 

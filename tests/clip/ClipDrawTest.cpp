@@ -33,7 +33,7 @@ std::shared_ptr<ProbeContent> ProbeOf(const ClipBase::Ptr& clip) {
 // A recording renderer in a registry of the test's own.
 class ClipDrawTest : public ::testing::Test {
  protected:
-  void SetUp() override { registry.mRenderer = renderer; }
+  void SetUp() override { registry.SetRenderer(renderer); }
 
   KitTest::TestRegistry registry;
   std::shared_ptr<KitTest::RecordingRenderer> renderer =
@@ -258,7 +258,7 @@ class FixedZoom : public Kit::WinZoomManager {
 }  // namespace
 
 TEST_F(ClipDrawTest, AbsoluteSizeFollowsTheZoomEveryUpdate) {
-  registry.mZoomManager = std::make_shared<FixedZoom>();
+  registry.SetZoomManager(std::make_shared<FixedZoom>());
   auto clip = Clip::CreateDetached("c");
   clip->SetScale(3, 4);
   clip->UpdateClip(0.0f);

@@ -27,13 +27,11 @@ class SoundContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(mSounds->Init());
-    mRegistry.mSoundManager = mSounds;
-    mPreviousResources = gResourceManager;
-    gResourceManager = std::make_shared<ResourceManager>();
+    mRegistry.SetSoundManager(mSounds);
+    mRegistry.SetResourceManager(std::make_shared<ResourceManager>());
     mTone = WriteTone("tone", 8000);
     mHum = WriteTone("hum", 3000);
   }
-  void TearDown() override { gResourceManager = mPreviousResources; }
 
   // A tenth of a second of a constant level; the path without extension.
   std::string WriteTone(const std::string& name, std::int16_t level) {
@@ -57,7 +55,6 @@ class SoundContentTest : public ::testing::Test {
   std::uint32_t mNow = 0;
   std::shared_ptr<DSoundManager> mSounds = std::make_shared<DSoundManager>(
       [this] { return std::make_shared<SoundDevice>(mMixer); }, [this] { return mNow; });
-  std::shared_ptr<ResourceManager> mPreviousResources;
   std::string mTone;
   std::string mHum;
 };

@@ -25,7 +25,7 @@ class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     renderer = std::make_shared<RecordingRenderer>();
-    registry.mRenderer = renderer;
+    registry.SetRenderer(renderer);
     image = renderer->CreateImage();
     renderer->ClearCalls();
   }
@@ -313,7 +313,7 @@ TEST_F(GraphicsTest, TextIsJustifiedAndClipped) {
 }
 
 TEST_F(GraphicsTest, NoRendererMeansNothingHappens) {
-  registry.mRenderer.reset();
+  registry.SetRenderer(nullptr);
   Graphics g;
   g.SetDrawMode(1);
   g.SetClipRect(1.0f, 1.0f, 1.0f, 1.0f);
@@ -331,7 +331,7 @@ TEST_F(GraphicsTest, NoRendererMeansNothingHappens) {
 TEST(GraphicsFrame, RunsCleanOnTheNullRenderer) {
   KitTest::TestRegistry registry;
   auto null = std::make_shared<Kit::NullRenderer>();
-  registry.mRenderer = null;
+  registry.SetRenderer(null);
   const std::shared_ptr<Kit::Image> image = null->CreateImage();
   KitTest::FixedWidthFont font;
 

@@ -32,7 +32,7 @@ const Ops kPopState = {"SetClipRect",  "SetBlendFunc", "SetAddressU", "SetAddres
 class GuiGraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry.mRenderer = renderer;
+    registry.SetRenderer(renderer);
     image = renderer->CreateImage();
     renderer->ClearCalls();
   }

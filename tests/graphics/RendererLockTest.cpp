@@ -11,7 +11,7 @@
 TEST(RendererLock, LocksAroundItsScopeWhenARendererExists) {
   KitTest::TestRegistry registry;
   auto renderer = std::make_shared<KitTest::RecordingRenderer>();
-  registry.mRenderer = renderer;
+  registry.SetRenderer(renderer);
   {
     Kit::RendererLock outer;
     Kit::RendererLock inner;  // recursive use from one thread
@@ -27,14 +27,14 @@ TEST(RendererLock, LeavesOnlyTheLockItTook) {
   auto renderer = std::make_shared<KitTest::RecordingRenderer>();
   {
     Kit::RendererLock none;  // nothing registered: nothing to take
-    registry.mRenderer = renderer;
+    registry.SetRenderer(renderer);
   }
   // Registered meanwhile: a lock never entered is never left.
   EXPECT_TRUE(renderer->Calls().empty());
   auto replacement = std::make_shared<KitTest::RecordingRenderer>();
   {
     Kit::RendererLock locked;
-    registry.mRenderer = replacement;
+    registry.SetRenderer(replacement);
   }
   // Replaced meanwhile: the renderer that was locked is the one unlocked.
   EXPECT_EQ(renderer->CountOf("Lock"), 1);

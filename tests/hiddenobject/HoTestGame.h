@@ -58,10 +58,9 @@ class Game : public Kit::TakeUseGamesBase {
 // location whose scene has a root, a library and an objects container.
 struct World {
   World() {
-    registry.mApplication = app;
-    registry.mResourceManager = resources;
-    Kit::gResourceManager = resources;
-    registry.mCursorManager = cursors;
+    registry.SetApplication(app);
+    registry.SetResourceManager(resources);
+    registry.SetCursorManager(cursors);
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});
     game = std::make_shared<Game>();
     game->Resize(0.0f, 0.0f, 1024, 768);
@@ -79,7 +78,6 @@ struct World {
   }
   ~World() {
     Kit::cTooltip::sFont = nullptr;
-    Kit::gResourceManager.reset();
     Kit::SetCurrentGame(nullptr);
     manager.RemoveWidget(game.get());
   }

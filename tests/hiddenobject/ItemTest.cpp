@@ -123,7 +123,7 @@ TEST_F(ItemTest, CoordinatesAreRemappedOnlyWhenTheStateCrossesIntoOrOutOfGameCoo
   zoom->Refresh();
   zoom->SetZoom(1.0);
   zoom->Refresh();
-  world.registry.mZoomManager = zoom;
+  world.registry.SetZoomManager(zoom);
 
   key->MoveTo(100.0f, 50.0f);
   struct Step {
@@ -143,7 +143,7 @@ TEST_F(ItemTest, CoordinatesAreRemappedOnlyWhenTheStateCrossesIntoOrOutOfGameCoo
     EXPECT_NEAR(key->mTransform->GetPosition().y, step.y, 1e-3) << step.state;
     EXPECT_EQ(key->GetButton()->mTransformInput, step.transformedInput) << step.state;
   }
-  world.registry.mZoomManager.reset();
+  world.registry.SetZoomManager(nullptr);
 }
 
 TEST_F(ItemTest, TheGlowTemplateDependsOnlyOnWhetherBackParticlesExist) {
@@ -208,7 +208,7 @@ TEST_F(ItemTest, ACarriedItemIsDrawnThroughTheGuiGraphicsWhereThePointerIs) {
   zoom->Refresh();
   zoom->SetZoom(1.0);
   zoom->Refresh();
-  world.registry.mZoomManager = zoom;
+  world.registry.SetZoomManager(zoom);
   key->SetState(Item::kInHand);
   key->MoveTo(100.0f, 50.0f);
   key->mScale = 2.0f;
@@ -225,5 +225,5 @@ TEST_F(ItemTest, ACarriedItemIsDrawnThroughTheGuiGraphicsWhereThePointerIs) {
   EXPECT_NEAR(picture.mMatrix.At(2, 0), 306.0f, 1e-3);
   EXPECT_NEAR(picture.mMatrix.At(2, 1), 217.0f, 1e-3);
   gui->Clear();
-  world.registry.mZoomManager.reset();
+  world.registry.SetZoomManager(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
+#include "app/system/RunSystem.h"
 #include "app/system/WinSystem.h"
 #include "app/window/WinMainLoop.h"
 #include "clip/Scene.h"
@@ -114,7 +115,7 @@ class TypingSystem : public Kit::WinSystem {
  public:
   void Init() override {
     Kit::WinSystem::Init();
-    mMainLoop = std::make_shared<TypingMainLoop>();
+    SetMainLoop(std::make_shared<TypingMainLoop>());
   }
 };
 
@@ -128,8 +129,5 @@ int main(int argc, char** argv) {
   }
   char* args[] = {tail.data(), nullptr};
   TypingSystem system;
-  Kit::gSystem = &system;
-  const int code = system.Run(1, args, 1);
-  Kit::gSystem = nullptr;
-  return code;
+  return Kit::RunSystem(system, 1, args, 1);
 }

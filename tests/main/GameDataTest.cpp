@@ -69,8 +69,8 @@ class GameDataTest : public ::testing::Test {
   void SetUp() override {
     // As start-up does before it reads the manifests.
     HGE::RegisterParticleSystemMaker();
-    registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
-    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+    registry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
+    registry.SetResourceManager(std::make_shared<Kit::ResourceManager>());
   }
 
   // The three manifests, in the order the game reads them.
@@ -83,7 +83,7 @@ class GameDataTest : public ::testing::Test {
     }
   }
 
-  Kit::ResourceManager& manager() { return *registry.mResourceManager; }
+  Kit::ResourceManager& manager() { return *Kit::System::GetResourceManager(); }
 
   KitTest::TestRegistry registry;
 };
@@ -256,7 +256,6 @@ TEST_F(GameDataTest, EveryParticleEffectSpawnsWithItsTextureAndEmits) {
 
 TEST_F(GameDataTest, TheMusicListsNameTracksThatPlay) {
   LoadManifests();
-  Kit::gResourceManager = registry.mResourceManager;
   auto mixer = std::make_shared<Kit::Mixer>(22050);
   Kit::AudiereMusicInterface music({},
                                    [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
@@ -284,7 +283,6 @@ TEST_F(GameDataTest, TheMusicListsNameTracksThatPlay) {
   EXPECT_GT(stats.mRmsLeft, 500);
   EXPECT_LT(stats.mPeakLeft, 32767);
   music.UnloadAllMusic();
-  Kit::gResourceManager.reset();
 }
 
 // The whole road of the menu music to a sound device: the game's list and
@@ -296,7 +294,6 @@ TEST_F(GameDataTest, TheMenuListIsHeardOnTheAudioDevice) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   LoadManifests();
-  Kit::gResourceManager = registry.mResourceManager;
   {
     Kit::AudiereMusicInterface music;
     ASSERT_TRUE(music.HasDevice());
@@ -314,7 +311,6 @@ TEST_F(GameDataTest, TheMenuListIsHeardOnTheAudioDevice) {
     }
     // The interface gives the device back, which writes out the last block.
   }
-  Kit::gResourceManager.reset();
 
   const std::string bytes = KitTest::ReadFileBytes(output);
   std::vector<std::int16_t> samples(bytes.size() / 2);

@@ -40,28 +40,22 @@ class GameSceneDataTest : public ::testing::Test {
   // The game's manifests and the groups its menus draw from, and every
   // content element the application registers at start-up.
   void SetUp() override {
-    registry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
-    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
-    previousResources = Kit::gResourceManager;
-    Kit::gResourceManager = registry.mResourceManager;
+    registry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
+    registry.SetResourceManager(std::make_shared<Kit::ResourceManager>());
     for (const char* path :
          {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
-      ASSERT_TRUE(registry.mResourceManager->LoadResourceManifest(path));
+      ASSERT_TRUE(Kit::System::GetResourceManager()->LoadResourceManifest(path));
     }
     for (const char* group : {"Init", "TitleScreen"}) {
-      ASSERT_TRUE(registry.mResourceManager->LoadGroup(group));
+      ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group));
     }
     Kit::RegisterAnimationSceneElements();
     Kit::Scene::SetLoadErrorRecorder(
         [this](const Kit::SceneLoadError& e) { errors.push_back(e.mMessage); });
   }
-  void TearDown() override {
-    Kit::Scene::SetLoadErrorRecorder(nullptr);
-    Kit::gResourceManager = previousResources;
-  }
+  void TearDown() override { Kit::Scene::SetLoadErrorRecorder(nullptr); }
 
   KitTest::TestRegistry registry;
-  std::shared_ptr<Kit::ResourceManager> previousResources;
   std::vector<std::string> errors;
 };
 
@@ -113,7 +107,7 @@ TEST_F(GameSceneDataTest, MainMenuLoadsWithItsLayoutAndButtons) {
 TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
   for (const char* group : {"Menu", "MainMenuBackground", "MainMenuLocalized", "MenuSelectLevel",
                             "MenuSelectLevelHQ", "MenuSelectLevelLocalized", "MenuSimpleButtons"}) {
-    ASSERT_TRUE(registry.mResourceManager->LoadGroup(group)) << group;
+    ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group)) << group;
   }
   const auto scene = Kit::Scene::Create();
   ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuSelectLevel.xml"));
@@ -161,7 +155,9 @@ class GameScenePicture : public GameSceneDataTest,
   void SetUp() override {
     GameSceneDataTest::SetUp();
     std::string why;
-    ASSERT_TRUE(Open(why, L"cutscene picture", "Direct3D 9", Kit::CreateD3D9Renderer)) << why;
+    ASSERT_TRUE(Open(why, L"cutscene picture", "Direct3D 9", Kit::CreateD3D9Renderer,
+                     KitTest::kPixelW, KitTest::kPixelH, &registry))
+        << why;
   }
   void TearDown() override {
     Close();
@@ -230,7 +226,7 @@ TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
 }
 
 TEST_F(GameScenePicture, ADialogDimsTheScreenBehindItsPanel) {
-  ASSERT_TRUE(registry.mResourceManager->LoadGroup("Menu"));
+  ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup("Menu"));
   const auto scene = Kit::Scene::Create();
   ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuConfirmDialog.xml"));
   EXPECT_TRUE(errors.empty()) << errors.front();

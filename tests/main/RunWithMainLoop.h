@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/System.h"
+#include "app/system/RunSystem.h"
 #include "app/system/WinSystem.h"
 
 namespace KitTest {
@@ -16,7 +17,7 @@ class SystemWithMainLoop : public Kit::WinSystem {
  public:
   void Init() override {
     Kit::WinSystem::Init();
-    mMainLoop = std::make_shared<MainLoop>();
+    SetMainLoop(std::make_shared<MainLoop>());
   }
 };
 
@@ -31,10 +32,7 @@ int RunWithMainLoop(int argc, char** argv) {
   }
   char* args[] = {tail.data(), nullptr};
   SystemWithMainLoop<MainLoop> system;
-  Kit::gSystem = &system;
-  const int code = system.Run(1, args, 1);
-  Kit::gSystem = nullptr;
-  return code;
+  return Kit::RunSystem(system, 1, args, 1);
 }
 
 }  // namespace KitTest

@@ -71,13 +71,11 @@ class TitleScenePicture : public ::testing::Test,
     mRenderer->SetClipRect(0, 0, kW, kH);
     Kit::PropertiesParser texts(mApp.get());
     ASSERT_TRUE(texts.ParsePropertiesFile("properties/localized/Text.xml"));
-    mRegistry.mApplication = mApp;
+    mRegistry.SetApplication(mApp);
     ASSERT_TRUE(mSounds->Init());
-    mRegistry.mSoundManager = mSounds;
+    mRegistry.SetSoundManager(mSounds);
     mResources = std::make_shared<Kit::ResourceManager>();
-    mRegistry.mResourceManager = mResources;
-    mPreviousResources = Kit::gResourceManager;
-    Kit::gResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
     for (const char* path :
          {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
       ASSERT_TRUE(mResources->LoadResourceManifest(path)) << mResources->GetErrorText();
@@ -94,8 +92,7 @@ class TitleScenePicture : public ::testing::Test,
   void TearDown() override {
     Kit::Scene::SetLoadErrorRecorder(nullptr);
     mScene.reset();
-    Kit::gResourceManager = mPreviousResources;
-    mRegistry.mResourceManager.reset();
+    mRegistry.SetResourceManager(nullptr);
     mResources.reset();
     Kit::SetImageFileDecoder(nullptr);
     Close();
@@ -126,7 +123,6 @@ class TitleScenePicture : public ::testing::Test,
   std::shared_ptr<Kit::DSoundManager> mSounds = std::make_shared<Kit::DSoundManager>(
       [this] { return std::make_shared<Kit::SoundDevice>(mMixer); }, [] { return 0u; });
   std::shared_ptr<Kit::ResourceManager> mResources;
-  std::shared_ptr<Kit::ResourceManager> mPreviousResources;
   std::shared_ptr<Kit::Scene> mScene;
   std::vector<std::string> mErrors;
 };

@@ -24,7 +24,7 @@ class TallFont : public KitTest::FixedMetricsFont {
 struct ClipUiFixture : ::testing::Test, KitTest::ContentFixture {
   void SetUp() override {
     app->mStrings["TXT_PLAY"] = L"Play";
-    mRegistry.mApplication = app;
+    mRegistry.SetApplication(app);
     scene = Scene::Create();
     scene->mRoot = Clip::Create("_root", scene);
     label = scene->mRoot->AddChild(std::make_shared<TRenderableString>(), "Label");

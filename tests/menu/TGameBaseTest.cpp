@@ -54,8 +54,8 @@ class GameScreen : public TGameBase {};
 // temporary application-data folder.
 struct GameBaseFixture : ::testing::Test, KitTest::ContentFixture {
   void SetUp() override {
-    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    mRegistry.mProfileManager->CreateGlobalConfiguration();
+    mRegistry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
     host->profiles = TProfileManager::Create(
         owner, [this](const std::wstring& name, const std::weak_ptr<IProfileOwner>& o) {
           auto profile = std::make_shared<CountingProfile>();

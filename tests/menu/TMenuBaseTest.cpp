@@ -8,7 +8,7 @@
 #include "widgets/WidgetManager.h"
 
 #include "animation/AnimationTestSupport.h"
-#include "app/zoom/WinZoomManager.h"
+#include "support/MouseZoom.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "support/MenuTestHost.h"
@@ -47,8 +47,8 @@ struct MenuFixture : ::testing::Test, KitTest::ContentFixture {
   void SetUp() override {
     previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(MenuFixtureFolder());
-    mRegistry.mApplication = app;
-    mRegistry.mZoomManager = zoom;
+    mRegistry.SetApplication(app);
+    mRegistry.SetZoomManager(zoom);
     mResources->AddImage("IMG_BOX", 40.0f, 40.0f);
     mResources->AddImage("IMG_TICK", 40.0f, 40.0f);
     manager.Resize({0, 0, 1024, 768}, {0, 0, 1024, 768});
@@ -75,7 +75,7 @@ struct MenuFixture : ::testing::Test, KitTest::ContentFixture {
 
   std::filesystem::path previousFolder;
   std::shared_ptr<KitTest::TextTableApp> app = std::make_shared<KitTest::TextTableApp>();
-  std::shared_ptr<Kit::WinZoomManager> zoom = std::make_shared<Kit::WinZoomManager>();
+  std::shared_ptr<KitTest::MouseZoom> zoom = std::make_shared<KitTest::MouseZoom>();
   WidgetTest::FakeHost widgetHost;
   Kit::WidgetManager manager{&widgetHost};
   ScreenTest::PlainRows rows{

@@ -42,12 +42,12 @@ class FireworksPicture : public ::testing::Test,
         << why;
     Kit::ImageLib::InstallImageDecoders();
     HGE::RegisterParticleSystemMaker();
-    Kit::gSystem->mResourceManager = std::make_shared<Kit::ResourceManager>();
+    Kit::gSystem->SetResourceManager(std::make_shared<Kit::ResourceManager>());
     mRenderer->SetClearColor(kBackground);
     mRenderer->SetClipRect(0, 0, kWidth, kHeight);
   }
   void TearDown() override {
-    Kit::gSystem->mResourceManager.reset();
+    Kit::gSystem->SetResourceManager(nullptr);
     Kit::SetImageFileDecoder(nullptr);
     Close();
   }
@@ -66,7 +66,7 @@ int Brightness(std::uint32_t c) {
 }
 
 TEST_F(FireworksPicture, SparksAreDrawnWhereTheParticlesAreAndNowhereElse) {
-  Kit::ResourceManager& resources = *Kit::gSystem->mResourceManager;
+  Kit::ResourceManager& resources = *Kit::System::GetResourceManager();
   ASSERT_TRUE(resources.LoadResourceManifest("properties/ResourceManifest.xml"))
       << resources.GetErrorText();
   ASSERT_TRUE(resources.LoadGroup("Init")) << resources.GetErrorText();

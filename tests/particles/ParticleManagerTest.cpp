@@ -29,7 +29,7 @@ std::shared_ptr<hgeParticleSystem> ShortSystem(Kit::Image* image = nullptr) {
 class ParticleManagerTest : public ::testing::Test {
  protected:
   ParticleManagerTest() {
-    mRegistry.mResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
     mImage = mResources->AddImage("IMAGE_DOT", 4.0f, 4.0f);
   }
 

@@ -31,8 +31,8 @@ class ParticleResourceTest : public ::testing::Test {
  protected:
   ParticleResourceTest() {
     HGE::RegisterParticleSystemMaker();
-    mRegistry.mRenderer = std::make_shared<KitTest::ImageMemoryRenderer>();
-    mRegistry.mResourceManager = mResources;
+    mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
+    mRegistry.SetResourceManager(mResources);
     KitTest::TestPicture dot{2, 2, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}};
     Write(mFolder.File("images/spark.png"), KitTest::MakePng(dot));
     Write(mFolder.File("fx/sparks.psi"), Fixture("sparks_v5.psi"));

@@ -56,8 +56,8 @@ void RunSteps(hgeParticleSystem& ps, int n) {
 class ParticleSystemTest : public ::testing::Test {
  protected:
   ParticleSystemTest() {
-    mRegistry.mResourceManager = mResources;
-    mRegistry.mSoundManager = mSounds;
+    mRegistry.SetResourceManager(mResources);
+    mRegistry.SetSoundManager(mSounds);
     mImage = mResources->AddImage("IMAGE_SPARK", 16.0f, 8.0f);
     mResources->AddSound("SOUND_START", 3);
     mResources->AddSound("SOUND_END", 4);

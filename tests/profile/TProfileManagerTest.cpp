@@ -38,8 +38,8 @@ class TProfileManagerTest : public testing::Test {
   }
 
   void StartFileManager() {
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
+    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
   }
   std::shared_ptr<TProfileManager> NewManager() {
     return TProfileManager::Create(owner, &TGameProfile::Create);

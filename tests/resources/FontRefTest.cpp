@@ -11,18 +11,21 @@
 #include "app/core/System.h"
 #include "resources/FontRef.h"
 #include "support/SeededResources.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
 class FontRefTest : public ::testing::Test {
  protected:
+  // The resource manager the code under test finds.
+  KitTest::TestRegistry mRegistry;
   void SetUp() override {
     mManager->AddFont("FONT_TITLE", mTitle);
     mManager->AddFont("FONT_BODY", mBody);
     mManager->AddFont("FONT_NOT_LOADED", nullptr);
-    Kit::gResourceManager = mManager;
+    mRegistry.SetResourceManager(mManager);
   }
-  void TearDown() override { Kit::gResourceManager.reset(); }
+  void TearDown() override { mRegistry.SetResourceManager(nullptr); }
 
   std::shared_ptr<KitTest::SeededResourceManager> mManager =
       std::make_shared<KitTest::SeededResourceManager>();
@@ -106,12 +109,12 @@ TEST_F(FontRefTest, IdsTheManagerCannotResolveLoadAsNull) {
       boost::archive::binary_oarchive out(stream);
       Kit::SaveFontRef(out, c.saved);
     }
-    if (!c.withManager) Kit::gResourceManager.reset();
+    if (!c.withManager) mRegistry.SetResourceManager(nullptr);
     boost::archive::binary_iarchive in(stream);
     Kit::Font* loaded = mBody.get();
     Kit::LoadFontRef(in, loaded);
     EXPECT_EQ(loaded, c.expected) << c.name;
-    Kit::gResourceManager = mManager;
+    mRegistry.SetResourceManager(mManager);
   }
 }
 

@@ -85,8 +85,8 @@ class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
     renderer = std::make_shared<GlyphRenderer>();
-    registry.mRenderer = renderer;
-    registry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+    registry.SetRenderer(renderer);
+    registry.SetResourceManager(std::make_shared<Kit::ResourceManager>());
     std::filesystem::create_directories(folder.File("fonts"));
     KitTest::TestPicture picture{24, 12, std::vector<std::uint32_t>(24 * 12, 0xFF102030u)};
     ASSERT_TRUE(KitTest::WriteBytes(folder.File("fonts/_glyphs.tga"), KitTest::MakeTga(picture)));
@@ -187,7 +187,7 @@ TEST_F(FontTest, GlyphImageSitsBesideDescriptionWithItsOwnAlpha) {
   std::vector<std::uint32_t> pixels(24 * 12);
   ASSERT_TRUE(image->GetBits(pixels.data(), static_cast<int>(pixels.size() * 4)));
   EXPECT_EQ(pixels[0], 0x30102030u);
-  EXPECT_TRUE(registry.mResourceManager->HasImage("fonts/_glyphs"));
+  EXPECT_TRUE(Kit::System::GetResourceManager()->HasImage("fonts/_glyphs"));
 }
 
 TEST_F(FontTest, DrawsWholePixelGlyphRectangles) {
@@ -403,7 +403,7 @@ TEST_F(FontTest, ResourceManagerLoadsFontsOfAGroup) {
       "<Font id=\"FONT_GOOD\" path=\"fonts/good.txt\" corScaleX=\"0.5\" upper=\"true\"/>"
       "<Font id=\"FONT_BAD\" path=\"fonts/bad.txt\"/>"
       "</Resources></ResourceManifest>"));
-  Kit::ResourceManager& manager = *registry.mResourceManager;
+  Kit::ResourceManager& manager = *Kit::System::GetResourceManager();
   ASSERT_TRUE(manager.LoadResourceManifest("resources.xml")) << manager.GetErrorText();
   manager.LoadGroup("Fonts");
   EXPECT_EQ(manager.GetErrorText(), "Failed to load font: fonts/bad.txt");

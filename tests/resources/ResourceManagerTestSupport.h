@@ -78,8 +78,8 @@ class FakeSoundManager : public Kit::SoundManager {
 class ResourceFixture {
  public:
   ResourceFixture() : mFolder(true) {
-    mRegistry.mRenderer = mRenderer;
-    mRegistry.mSoundManager = mSounds;
+    mRegistry.SetRenderer(mRenderer);
+    mRegistry.SetSoundManager(mSounds);
     mManager = std::make_unique<Kit::ResourceManager>();
     mManager->SetResourceFolder("properties/atlases/textures");
     mManager->SetAtlasFolder("properties/atlases");

@@ -19,13 +19,9 @@
 #include "app/core/System.h"
 #include "support/HeadlessVideo.h"
 #include "support/PixelCompare.h"
+#include "support/TestRegistry.h"
 
 namespace KitTest {
-
-class SoftDeviceSystem : public Kit::System {
- public:
-  void Init() override {}
-};
 
 template <class RendererT>
 class SoftDeviceHarness {
@@ -49,8 +45,8 @@ class SoftDeviceHarness {
       return false;
     }
     if (!registry) {
-      registry = &mOwnSystem;
-      Kit::gSystem = registry;
+      mOwnSystem = std::make_unique<TestRegistry>();
+      registry = mOwnSystem.get();
     }
     mRegistry = registry;
     mRenderer = std::dynamic_pointer_cast<RendererT>(create());
@@ -58,7 +54,7 @@ class SoftDeviceHarness {
       why = "no " + name + " renderer";
       return false;
     }
-    mRegistry->mRenderer = mRenderer;
+    mRegistry->SetRenderer(mRenderer);
     Kit::OsWinData data(mWindow.get());
     if (!mRenderer->Init(&data, width, height)) {
       why = name + " device refused";
@@ -72,10 +68,10 @@ class SoftDeviceHarness {
 
   void Close() {
     if (mRenderer) mRenderer->Shutdown();
-    if (mRegistry) mRegistry->mRenderer.reset();
+    if (mRegistry) mRegistry->SetRenderer(nullptr);
     mRenderer.reset();
-    if (mRegistry == &mOwnSystem) Kit::gSystem = nullptr;
     mRegistry = nullptr;
+    mOwnSystem.reset();
     mWindow.reset();
     mVideo.reset();
   }
@@ -96,7 +92,7 @@ class SoftDeviceHarness {
   std::shared_ptr<RendererT> mRenderer;
 
  private:
-  SoftDeviceSystem mOwnSystem;
+  std::unique_ptr<TestRegistry> mOwnSystem;
   Kit::System* mRegistry = nullptr;
   std::unique_ptr<HeadlessVideo> mVideo;
   std::unique_ptr<Kit::NativeWindow> mWindow;

@@ -5,15 +5,35 @@
 #include <string>
 
 #include "app/core/IApplication.h"
+#include "app/core/ILogicalScreen.h"
+#include "app/core/ITextTable.h"
 #include "app/core/IStringTable.h"
 #include "app/core/StringHelpers.h"
 
 namespace KitTest {
 
 // An application that answers its size and a text table, nothing else;
-// the text-table parser can fill the table.
-class TextTableApp : public Kit::IApplication, public Kit::IStringTable {
+// the text-table parser can fill the table. While it lives it is the
+// registered text table and logical screen, as the application base is.
+class TextTableApp : public Kit::IApplication,
+                     public Kit::IStringTable,
+                     public Kit::ITextTable,
+                     public Kit::ILogicalScreen {
  public:
+  TextTableApp() {
+    Kit::SetTextTable(this);
+    Kit::SetLogicalScreen(this);
+  }
+  ~TextTableApp() override {
+    if (Kit::GetTextTable() == this) Kit::SetTextTable(nullptr);
+    if (Kit::GetLogicalScreen() == this) Kit::SetLogicalScreen(nullptr);
+  }
+  bool FindString(const std::string& id, std::wstring& out) const override {
+    if (id.empty()) return false;
+    const auto found = mStrings.find(id);
+    out = found == mStrings.end() ? Kit::StringToWString(id) : found->second;
+    return found != mStrings.end();
+  }
   void Init() override {}
   void Shutdown() override {}
   float StepFrame() override { return 0.0f; }
@@ -30,8 +50,9 @@ class TextTableApp : public Kit::IApplication, public Kit::IStringTable {
   std::wstring GetTitle() override { return L"test"; }
   // As the application base answers: the table's text, else the id.
   std::wstring GetString(const std::string& id) override {
-    const auto found = mStrings.find(id);
-    return found == mStrings.end() ? Kit::StringToWString(id) : found->second;
+    std::wstring text;
+    if (!FindString(id, text)) text = Kit::StringToWString(id);
+    return text;
   }
   int GetWidth() override { return mWidth; }
   int GetHeight() override { return 768; }

@@ -5,7 +5,6 @@
 #include "widgets/WidgetManager.h"
 #include "widgets/cImageHitMap.h"
 
-#include "app/application/TApplication.h"
 #include "graphics/Graphics.h"
 #include "support/ImageMemoryBackend.h"
 #include "support/RecordingRenderer.h"
@@ -50,19 +49,16 @@ class RecordingListener : public Kit::ButtonListener {
   Trace trace;
 };
 
-// One 40x20 button at (100, 50) in a 300x200 manager, with the game's
-// application in the registry so the focus rule can be switched.
+// One 40x20 button at (100, 50) in a 300x200 manager; the widget host
+// says whether the application has the focus.
 struct ButtonFixture : ::testing::Test {
   void SetUp() override {
-    app->SetActive(true);
-    registry.mApplication = app;
     manager.Resize({0, 0, 300, 200}, {0, 0, 300, 200});
     button.ResizeButton(100, 50, 40, 20);
     manager.AddWidget(&button);
   }
 
   KitTest::TestRegistry registry;
-  std::shared_ptr<TApplication> app = std::make_shared<TApplication>();
   FakeHost host;
   Kit::WidgetManager manager{&host};
   RecordingListener listener;
@@ -167,7 +163,7 @@ TEST_F(ButtonFixture, FocusLostMidPressGivesNoClickAndHeldRepeatsWhilePressed) {
   button.Update();
   button.Update();
   EXPECT_EQ(listener.Take(), (Trace{"held 7", "held 7"}));
-  app->SetActive(false);
+  host.mActive = false;
   manager.MouseUp(110, 55, 1);
   EXPECT_EQ(listener.Take(), Trace{});
 }
@@ -197,8 +193,8 @@ struct ButtonDrawFixture : ButtonFixture {
     ButtonFixture::SetUp();
     resources->AddImage("IMG_NORMAL", 40.0f, 20.0f);
     over = resources->AddImage("IMG_OVER", 40.0f, 20.0f);
-    registry.mResourceManager = resources;
-    registry.mRenderer = renderer;
+    registry.SetResourceManager(resources);
+    registry.SetRenderer(renderer);
     button.mNormalImage = "IMG_NORMAL";
     button.mOverImage = "IMG_OVER";
   }

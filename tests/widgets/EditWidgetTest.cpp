@@ -3,8 +3,8 @@
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
 
-#include "app/system/WinServices.h"
 #include "resources/Font.h"
+#include "support/MemoryServices.h"
 #include "support/TestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ class Listener : public Kit::EditListener {
 // it: key codes through KeyDown, characters through KeyChar.
 struct EditFixture : ::testing::Test {
   void SetUp() override {
-    registry.mServices = std::make_shared<Kit::WinServices>();
+    registry.SetServices(std::make_shared<KitTest::MemoryServices>());
     edit.Resize(0, 0, 200, 20);
     edit.SetFont(&font);
   }
@@ -178,11 +178,11 @@ TEST_F(EditFixture, LengthLimitKeepsTheFirstCharacters) {
   EXPECT_EQ(edit.mCursorPos, 15);
 }
 
-TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
+TEST_F(EditFixture, ClipboardThroughTheServices) {
   edit.SetText(L"abcdef", true);
   Select(1, 4);
   Command(L'C');
-  EXPECT_EQ(registry.mServices->GetClipboardText(), L"bcd");
+  EXPECT_EQ(Kit::System::GetServices()->GetClipboardText(), L"bcd");
   EXPECT_EQ(edit.GetText(), L"abcdef");
 
   Command(L'X');
@@ -194,12 +194,12 @@ TEST_F(EditFixture, ClipboardThroughThePlatformLayer) {
   Command(L'Z');
   EXPECT_EQ(edit.GetText(), L"aef") << "a paste is one undo step";
 
-  registry.mServices->SetClipboardText("ab\r\ncd");
+  Kit::System::GetServices()->SetClipboardText("ab\r\ncd");
   edit.SetText(L"", true);
   Command(L'V');
   EXPECT_EQ(edit.GetText(), L"ab") << "only the first line is pasted";
 
-  registry.mServices->SetClipboardText("x\ty\x01z0123456789012345");
+  Kit::System::GetServices()->SetClipboardText("x\ty\x01z0123456789012345");
   edit.SetText(L"", true);
   edit.SetMaxChars(8);
   Command(L'V');

@@ -107,6 +107,7 @@ class FakeHost : public Kit::IWidgetHost {
   FakeHost() { Kit::SetWidgetHost(this); }
   ~FakeHost() override { Kit::SetWidgetHost(nullptr); }
 
+  bool IsActive() override { return mActive; }
   bool IsShiftDown() const override { return mShift; }
   bool IsControlDown() const override { return mControl; }
   void SetCursor(const int cursorId) override {
@@ -132,6 +133,7 @@ class FakeHost : public Kit::IWidgetHost {
   void TextFieldFocused(Kit::Widget&) override { mCalls.push_back("text field focused"); }
   void TextFieldReleased() override { mCalls.push_back("text field released"); }
 
+  bool mActive = true;
   bool mShift = false;
   bool mControl = false;
   bool mSkipFirstLoad = false;

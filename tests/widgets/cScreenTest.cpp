@@ -67,7 +67,8 @@ TEST(FadingScreenTest, FadesAtTwoPerSecondAndReportsHidingOnce) {
 
 TEST(FadingScreenTest, ASceneScreenHidesItselfAfterItsTimeAndOnAPress) {
   KitTest::TestRegistry registry;
-  registry.mApplication = std::make_shared<KitTest::TextTableApp>();
+  // The logical screen the screen's button covers.
+  KitTest::TextTableApp screenSize;
   Owner owner;
   auto scene = Kit::Scene::Create();
   scene->mRoot = Kit::Clip::Create("_root", scene);

@@ -3,40 +3,37 @@
 #include <memory>
 #include <string>
 
-#include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "support/SeededResources.h"
 #include "support/TestRegistry.h"
+#include "support/TextTableApp.h"
 #include "widgets/cTooltip.h"
 
 namespace {
 
-// A registry with the game's application (its text table) and a resource
-// manager holding two background images; the tooltip font measures every
+// A text table and a registry whose resource manager holds two background
+// images; the tooltip font measures every
 // character 10 wide and spaces lines 16 apart.
 class TooltipTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mManager->AddImage("IMAGE_TALL", 100.0f, 40.0f);
     mManager->AddImage("IMAGE_FLAT", 100.0f, 10.0f);
-    mRegistry.mResourceManager = mManager;
-    auto app = std::make_shared<TApplication>();
-    app->SetStringW("TIP_ONE", L"Hello");
+    mRegistry.SetResourceManager(mManager);
+    mTexts.SetStringW("TIP_ONE", L"Hello");
     // As a text table holds it: the break is escaped.
-    app->SetStringW("TIP_TWO", L"ab\\ncdef");
-    app->SetStringW("TIP_WORDS", L"hello world");
-    mRegistry.mApplication = app;
-    Kit::gResourceManager = mManager;
+    mTexts.SetStringW("TIP_TWO", L"ab\\ncdef");
+    mTexts.SetStringW("TIP_WORDS", L"hello world");
     Kit::cTooltip::sFont = &mFont;
     Kit::cTooltip::sMargin = 0.0f;
   }
   void TearDown() override {
     Kit::cTooltip::sFont = nullptr;
     Kit::cTooltip::sMargin = 0.0f;
-    Kit::gResourceManager.reset();
   }
 
   KitTest::TestRegistry mRegistry;
+  KitTest::TextTableApp mTexts;
   std::shared_ptr<KitTest::SeededResourceManager> mManager =
       std::make_shared<KitTest::SeededResourceManager>();
   KitTest::FixedMetricsFont mFont{10.0f, 16.0f};

@@ -10,8 +10,8 @@
 namespace Kit {
 
 Image* FindFaderImage(const ImageAttributes& attributes) {
-  if (attributes.mPath.empty() || !gResourceManager) return nullptr;
-  return gResourceManager->GetImagePtr(attributes.mPath);
+  if (attributes.mPath.empty() || !System::GetResourceManager()) return nullptr;
+  return System::GetResourceManager()->GetImagePtr(attributes.mPath);
 }
 
 void PlaceAndAttachFader(const std::shared_ptr<Clip>& clip, const ImageAttributes& attributes,

@@ -16,9 +16,9 @@ void BuildImageElement(Scene& scene, const XMLElement& element, const ClipBase::
   ReadImageAttributes(element, attributes);
   const std::shared_ptr<Clip> clip = MakeElementClip(scene, attributes);
   clip->SetGroupMask(static_cast<std::int32_t>(attributes.mGroup));
-  Image* const image = attributes.mPath.empty() || !gResourceManager
+  Image* const image = attributes.mPath.empty() || !System::GetResourceManager()
                            ? nullptr
-                           : gResourceManager->GetImagePtr(attributes.mPath);
+                           : System::GetResourceManager()->GetImagePtr(attributes.mPath);
   if (image) {
     auto content = std::make_shared<TImageExRenderable>(attributes.mPath);
     content->mSetVisible(attributes.mbVisible);

@@ -13,9 +13,9 @@ namespace Kit {
 namespace {
 
 std::shared_ptr<HGE::hgeParticleSystem> NewParticleSystem(const std::string& id) {
-  if (!gResourceManager) return {};
+  if (!System::GetResourceManager()) return {};
   try {
-    return HGE::AsParticleSystem(gResourceManager->GetParticleThrow(id));
+    return HGE::AsParticleSystem(System::GetResourceManager()->GetParticleThrow(id));
   } catch (...) {
     // The manager keeps the not-found message; the element only adds nothing.
     return {};

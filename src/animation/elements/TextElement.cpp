@@ -21,7 +21,9 @@ int HorizontalAlignment(int align) {
 void BuildTextElement(Scene& scene, const XMLElement& element, const ClipBase::Ptr& parent) {
   TextAttributes attributes;
   ReadTextAttributes(element, attributes);
-  Font* const font = gResourceManager ? gResourceManager->FindFont(attributes.msFont) : nullptr;
+  Font* const font = System::GetResourceManager()
+                         ? System::GetResourceManager()->FindFont(attributes.msFont)
+                         : nullptr;
   const std::shared_ptr<Clip> clip = MakeElementClip(scene, attributes);
   clip->SetGroupMask(static_cast<std::int32_t>(attributes.mGroup));
   PlaceElementClip(*clip, attributes);

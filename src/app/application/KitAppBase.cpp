@@ -1,5 +1,7 @@
 #include "app/application/KitAppBase.h"
 
+#include "app/system/RunSystem.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,8 +46,9 @@ KitAppBase::KitAppBase() {
   mWidgetManager = std::make_shared<WidgetManager>(this);
   SetWidgetHost(this);
   SetGroupLoadHost(this);
-  gResourceManager = System::GetResourceManager();
-  mResourceManager = gResourceManager;
+  SetTextTable(this);
+  SetLogicalScreen(this);
+  mResourceManager = System::GetResourceManager();
 }
 
 KitAppBase::~KitAppBase() {
@@ -56,6 +59,8 @@ KitAppBase::~KitAppBase() {
   mWidgetManager.reset();
   if (GetWidgetHost() == this) SetWidgetHost(nullptr);
   if (GetGroupLoadHost() == this) SetGroupLoadHost(nullptr);
+  if (GetTextTable() == this) SetTextTable(nullptr);
+  if (GetLogicalScreen() == this) SetLogicalScreen(nullptr);
 }
 
 void KitAppBase::Startup() {
@@ -64,9 +69,9 @@ void KitAppBase::Startup() {
   GetWindowTitle(mTitle);
   const std::string textures = GetAtlasTexturesFolder();
   const std::string atlases = GetAtlasFolder();
-  if (gResourceManager) {
-    gResourceManager->SetResourceFolder(textures);
-    gResourceManager->SetAtlasFolder(atlases);
+  if (mResourceManager) {
+    mResourceManager->SetResourceFolder(textures);
+    mResourceManager->SetAtlasFolder(atlases);
   }
 }
 
@@ -171,23 +176,22 @@ void KitAppBase::LoadStartupGroups() {
 }
 
 void KitAppBase::LoadResourceManifest(const std::string& path) {
-  if (!gResourceManager) return;
-  if (gResourceManager->LoadResourceManifest(path)) return;
+  if (!mResourceManager) return;
+  if (mResourceManager->LoadResourceManifest(path)) return;
   // Without its resources the game cannot run; the player is told which
   // file and line stopped it, and the exit code says it failed.
-  std::string message = gResourceManager->GetErrorText();
+  std::string message = mResourceManager->GetErrorText();
   if (message.empty()) message = "The resource manifest \"" + path + "\" could not be loaded.";
   std::cerr << message << "\n";
   ShowMessage(message);
-  // At once, as nothing of this run may be saved: no exit-time destructor
-  // runs (they would write the settings through half-destroyed services).
-  std::fflush(nullptr);
-  std::_Exit(1);
+  // At once, as nothing of this run may be saved: the shut-down, which
+  // would write the settings, does not run.
+  throw AbandonedRun{1};
 }
 
 bool KitAppBase::LoadResourceGroup(const std::string& name) {
   if (mLoadingAborted) return false;
-  const std::shared_ptr<ResourceManager> resources = gResourceManager;
+  const std::shared_ptr<ResourceManager> resources = mResourceManager;
   if (!resources) return false;
   mLoadingGroup = true;
   // Every resource tries names that may not exist: the folders are listed
@@ -211,7 +215,7 @@ bool KitAppBase::LoadResourceGroup(const std::string& name) {
 }
 
 IFont* KitAppBase::GetDefaultFont() {
-  return gResourceManager ? gResourceManager->GetDefaultFont() : nullptr;
+  return mResourceManager ? mResourceManager->GetDefaultFont() : nullptr;
 }
 
 void KitAppBase::SetCursor(int cursorId) {
@@ -229,12 +233,12 @@ bool KitAppBase::UsesImageCursors() const {
 }
 
 void KitAppBase::LoadMetaAtlas(const std::string& name) {
-  if (gResourceManager) gResourceManager->LoadMetaAtlas(name);
+  if (mResourceManager) mResourceManager->LoadMetaAtlas(name);
 }
 
 std::shared_ptr<IResourceGroup> KitAppBase::GetResGroup(const std::string& name) {
-  if (!gResourceManager) return nullptr;
-  return gResourceManager->GetResGroup(name);
+  if (!mResourceManager) return nullptr;
+  return mResourceManager->GetResGroup(name);
 }
 
 void KitAppBase::QueueResGroup(const std::shared_ptr<IResourceGroup>& group) {
@@ -267,19 +271,19 @@ void KitAppBase::ShowMessage(const std::string& text) {
 Renderer* KitAppBase::GetRendererRaw() { return System::GetRenderer().get(); }
 
 std::shared_ptr<cResInstance> KitAppBase::GetResInstance(const std::string& name) {
-  if (!gResourceManager) return nullptr;
-  return gResourceManager->GetGroupRegistry().GetInstance(name);
+  if (!mResourceManager) return nullptr;
+  return mResourceManager->GetGroupRegistry().GetInstance(name);
 }
 
 void KitAppBase::PlaySoundByName(const std::string& id, int pan, float volume, bool loop) {
-  if (!gResourceManager) return;
-  PlaySoundPanVolume(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), pan, volume,
+  if (!mResourceManager) return;
+  PlaySoundPanVolume(static_cast<unsigned int>(mResourceManager->GetSoundId(id)), pan, volume,
                      loop);
 }
 
 void KitAppBase::PlaySample(const std::string& id) {
-  if (!gResourceManager) return;
-  PlaySound(static_cast<unsigned int>(gResourceManager->GetSoundId(id)), false);
+  if (!mResourceManager) return;
+  PlaySound(static_cast<unsigned int>(mResourceManager->GetSoundId(id)), false);
 }
 
 std::shared_ptr<SoundInstance> KitAppBase::PlaySoundPanVolume(unsigned int soundId, int pan,
@@ -350,7 +354,6 @@ void KitAppBase::Shutdown() {
   if (const auto music = System::GetMusicInterface()) music->StopAllMusic();
   WriteSettings();
   ProcessDeleteQueue();
-  gResourceManager.reset();
   mResourceManager.reset();
   mWidgetManager.reset();
 }

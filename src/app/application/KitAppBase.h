@@ -9,6 +9,8 @@
 
 #include "app/screens/ScreenManager.h"
 #include "app/core/IGroupLoadHost.h"
+#include "app/core/ILogicalScreen.h"
+#include "app/core/ITextTable.h"
 #include "widgets/IWidgetHost.h"
 
 namespace Kit {
@@ -24,7 +26,11 @@ class WidgetManager;
 // The framework's application object: the logical screen size, the names
 // of company and product, the string table, the frame clock and the fixed
 // order in which a game starts and ends.
-class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHost {
+class KitAppBase : public ScreenManager,
+                   public IWidgetHost,
+                   public IGroupLoadHost,
+                   public ITextTable,
+                   public ILogicalScreen {
  public:
   KitAppBase();
   ~KitAppBase() override;
@@ -169,7 +175,7 @@ class KitAppBase : public ScreenManager, public IWidgetHost, public IGroupLoadHo
   // The string table. FindString answers false for an empty id (leaving
   // out as it was) and for a missing one (out becomes the id itself).
   void SetStringW(const std::string& id, const std::wstring& text);
-  bool FindString(const std::string& id, std::wstring& out) const;
+  bool FindString(const std::string& id, std::wstring& out) const override;
   bool GetStringW(const std::string& id, std::wstring& out) const { return FindString(id, out); }
   std::wstring GetStringOrDefault(const std::string& id,
                                   const std::string& defaultText) const override;

@@ -237,9 +237,9 @@ void TApplication::OnResourcesLoaded() {
   mbLoading = false;
   if (!mbStartupLoad) return;
   const auto cursors = Kit::System::GetCursorManager();
-  if (cursors && Kit::gResourceManager) {
-    cursors->SetCursorImage(0, Kit::gResourceManager->GetImage("IMAGE_GAME_CURSOR"));
-    cursors->SetCursorImage(1, Kit::gResourceManager->GetImage("IMAGE_HAND_CURSOR"));
+  if (cursors && Kit::System::GetResourceManager()) {
+    cursors->SetCursorImage(0, Kit::System::GetResourceManager()->GetImage("IMAGE_GAME_CURSOR"));
+    cursors->SetCursorImage(1, Kit::System::GetResourceManager()->GetImage("IMAGE_HAND_CURSOR"));
   }
   if (const auto music = Kit::System::GetMusicInterface()) {
     music->LoadMusicList("properties\\MusicSetList.xml");

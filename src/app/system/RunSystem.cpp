@@ -1,26 +1,80 @@
 #include "app/system/RunSystem.h"
 
-#include <memory>
+#include <string>
 
-#include "app/system/WinSystem.h"
+#include "app/application/KitAppBase.h"
+#include "app/application/TApplication.h"
+#include "app/core/AppDataFolder.h"
+#include "app/core/ICursorManager.h"
+#include "app/core/IMainLoop.h"
+#include "app/core/IZoomManager.h"
+#include "app/core/OSServices.h"
+#include "app/core/System.h"
+#include "app/system/WinServices.h"
+#include "platform/system/ProcessInfo.h"
+#include "platform/window/NativeWindow.h"
+#include "profile/ProfileManager.h"
+#include "resources/ResourceManager.h"
 
 namespace Kit {
 namespace {
 
-// The registry lives from before the entry point until exit; its
-// destructor shuts down whatever is still running.
-std::shared_ptr<System> MakeRegistry() {
-  auto registry = std::make_shared<WinSystem>();
-  gSystem = registry.get();
-  return registry;
+// The settings and profiles folder: the user's application-data base (the
+// game's own folder without one, never the file-system root), the company
+// and the product.
+void MakeUserDataFolder(IApplication& application) {
+  std::wstring folder = GetAppDataPath();
+  if (folder.empty()) folder = L".";
+  const auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
+  folder +=
+      L"/" + widen(application.GetCompanyName()) + L"/" + widen(application.GetProductFolderName());
+  CreateDirectories(folder);
+  GrantEveryoneAccess(folder);
+  SetAppDataFolder(folder + L"/");
 }
 
-std::shared_ptr<System> gSystemOwner = MakeRegistry();
+int StartAndRun(System& registry, int argc, char** argv, int settingsScope) {
+  registry.SetArguments(argc, argv);
+  registry.Init();
+  registry.SetResourceManager(std::make_shared<ResourceManager>());
+
+  const std::shared_ptr<OSServices> services = System::GetServices();
+  const std::wstring modulePath = services ? services->GetModuleFileName() : std::wstring();
+  ChangeWorkingFolder(FolderOfPath(WideToUtf8(modulePath)));
+
+  const std::shared_ptr<IApplication> application = CreateApplication();
+  registry.SetApplication(application);
+  if (!application) return -1;
+  MakeUserDataFolder(*application);
+
+  const std::shared_ptr<IZoomManager> zoom = application->CreateZoomManager();
+  registry.SetZoomManager(zoom);
+  const auto profiles = std::make_shared<ProfileManager>(settingsScope);
+  registry.SetProfileManager(profiles);
+  profiles->CreateGlobalConfiguration();
+  if (services) services->BeginTimerPeriod();
+  if (const auto cursors = System::GetCursorManager()) cursors->CreateBuiltInCursors();
+  if (zoom) zoom->ResetView();
+
+  const auto app = std::dynamic_pointer_cast<KitAppBase>(application);
+  const std::shared_ptr<IMainLoop> loop = System::GetMainLoop();
+  if ((!app || app->ParseCommandLine(argc, argv)) && loop) {
+    loop->Init();
+    loop->Run(argc, argv);
+  }
+  registry.Shutdown();
+  return 0;
+}
 
 }  // namespace
 
-int RunSystem(int argc, char** argv, int settingsScope) {
-  return gSystem->Run(argc, argv, settingsScope);
+int RunSystem(System& registry, int argc, char** argv, int settingsScope) {
+  try {
+    return StartAndRun(registry, argc, argv, settingsScope);
+  } catch (const AbandonedRun& abandoned) {
+    registry.Abandon();
+    return abandoned.exitCode;
+  }
 }
 
 }  // namespace Kit

@@ -88,17 +88,18 @@ std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
 }
 
 void WinSystem::Init() {
-  mServices = std::make_shared<WinServices>();
-  mInputManager = std::make_shared<Win32InputManager>();
-  mCursorManager = std::make_shared<WinCursorManager>();
-  mMainLoop = std::make_shared<WinMainLoop>();
+  SetServices(std::make_shared<WinServices>());
+  SetInputManager(std::make_shared<Win32InputManager>());
+  SetCursorManager(std::make_shared<WinCursorManager>());
+  SetMainLoop(std::make_shared<WinMainLoop>());
   // A play-list track's time runs down by the application's real frame
   // time, read when the music is updated.
-  mMusicInterface = std::make_shared<AudiereMusicInterface>(
-      [] { return gKitAppBase ? gKitAppBase->GetLastFrameTime() : 0.0f; });
-  mSoundManager = std::make_shared<DSoundManager>();
-  const std::string commandLine = mArgc > 0 && mArgv && mArgv[0] ? mArgv[0] : "";
-  mRenderer = CreateRenderer(ParseRendererChoice(commandLine));
+  SetMusicInterface(std::make_shared<AudiereMusicInterface>(
+      [] { return gKitAppBase ? gKitAppBase->GetLastFrameTime() : 0.0f; }));
+  SetSoundManager(std::make_shared<DSoundManager>());
+  char** const argv = GetArgv();
+  const std::string commandLine = GetArgc() > 0 && argv && argv[0] ? argv[0] : "";
+  SetRenderer(CreateRenderer(ParseRendererChoice(commandLine)));
 }
 
 }  // namespace Kit

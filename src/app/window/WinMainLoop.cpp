@@ -1,5 +1,7 @@
 #include "app/window/WinMainLoop.h"
 
+#include "app/system/RunSystem.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -160,11 +162,9 @@ void WinMainLoop::Init() {
   mScreenBitsPerPixel = GetDesktopBitsPerPixel();
 
   if (!TakeSingleInstance(*app)) {
-    // The first copy keeps its settings: this one leaves at once, running
-    // neither the shut-down nor any exit-time destructor (they would write
-    // settings, and tear the registry down after globals it still uses).
-    std::fflush(nullptr);
-    std::_Exit(0);
+    // The first copy keeps its settings: this one leaves at once without
+    // the shut-down, which would write them.
+    throw AbandonedRun{0};
   }
 
   mWindowCannotFit = ComputeWindowCannotFit(*app);

@@ -33,9 +33,10 @@ bool IsSlideName(const std::string& name) {
 // The manifest's image when it knows the id, else one already loaded
 // under it.
 std::shared_ptr<Kit::Image> FindSlideImage(const std::string& id) {
-  if (!Kit::gResourceManager) return nullptr;
-  if (Kit::gResourceManager->HasImage(id)) return Kit::gResourceManager->GetImage(id);
-  return Kit::gResourceManager->GetImageIfLoaded(id);
+  if (!Kit::System::GetResourceManager()) return nullptr;
+  if (Kit::System::GetResourceManager()->HasImage(id))
+    return Kit::System::GetResourceManager()->GetImage(id);
+  return Kit::System::GetResourceManager()->GetImageIfLoaded(id);
 }
 
 // The colour on the clip and on every clip below it, so that a veil or a

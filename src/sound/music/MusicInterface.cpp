@@ -73,10 +73,10 @@ void MusicInterface::AddToPlaylist(int trackId) {
 }
 
 bool MusicInterface::LoadMusicResource(int trackId, const std::string& resourceId) {
-  if (!gResourceManager) return false;
+  if (!System::GetResourceManager()) return false;
   std::string path;
   try {
-    path = gResourceManager->GetMusicThrow(resourceId);
+    path = System::GetResourceManager()->GetMusicThrow(resourceId);
   } catch (const ResourceManagerException& error) {
     ReportOnce(error.mMessage);
     return false;

@@ -164,7 +164,7 @@ class ClipperPixelTest : public ::testing::Test {
     gSystem = &mSystem;
     mApp = std::make_shared<KitTest::TestApp>();
     mApp->SetGameSize(kW, kH);
-    mSystem.mApplication = mApp;
+    mSystem.SetApplication(mApp);
     std::string why;
     ASSERT_TRUE(mDevice.Open(why, L"clipper", "Direct3D 9", CreateD3D9Renderer, kW, kH, &mSystem))
         << why;
@@ -174,7 +174,7 @@ class ClipperPixelTest : public ::testing::Test {
   void TearDown() override {
     mRenderer.reset();
     mDevice.Close();
-    mSystem.mApplication.reset();
+    mSystem.SetApplication(nullptr);
     mApp.reset();
     gSystem = nullptr;
   }

@@ -59,7 +59,7 @@ class GlHarness {
     }
     gSystem = &mSystem;
     mRenderer = std::make_shared<TestGlRenderer>();
-    mSystem.mRenderer = mRenderer;
+    mSystem.SetRenderer(mRenderer);
     OsWinData data(mWindow.get());
     if (!mRenderer->Init(&data, w, h)) {
       why = "no GL context could be made on this display";
@@ -71,7 +71,7 @@ class GlHarness {
 
   void TearDown() {
     if (mRenderer) mRenderer->Shutdown();
-    mSystem.mRenderer.reset();
+    mSystem.SetRenderer(nullptr);
     mRenderer.reset();
     gSystem = nullptr;
     mWindow.reset();

@@ -89,11 +89,11 @@ class FakeCursors : public Kit::ICursorManager {
 // recording sound manager, fake music and a cursor manager.
 struct SettingsFixture : testing::Test {
   SettingsFixture() {
-    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    mRegistry.mProfileManager->CreateGlobalConfiguration();
-    mRegistry.mSoundManager = mSounds;
-    mRegistry.mMusicInterface = mMusic;
-    mRegistry.mCursorManager = mCursors;
+    mRegistry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
+    mRegistry.SetSoundManager(mSounds);
+    mRegistry.SetMusicInterface(mMusic);
+    mRegistry.SetCursorManager(mCursors);
   }
 
   // The settings store as a fresh start reads it from disk.
@@ -103,10 +103,10 @@ struct SettingsFixture : testing::Test {
     return profiles;
   }
   void Store(const std::string& key, const std::string& text) {
-    auto& profiles = *mRegistry.mProfileManager;
+    auto& profiles = *Kit::System::GetProfileManager();
     profiles.SetString(profiles.MakeScopedKey(key), text);
     ASSERT_TRUE(profiles.Save());
-    mRegistry.mProfileManager = Reread();
+    mRegistry.SetProfileManager(Reread());
   }
   int Saved(const std::string& key) {
     const auto profiles = Reread();
@@ -149,7 +149,7 @@ TEST_F(SettingsFixture, VolumesSurviveAReadAndAWrite) {
       EXPECT_EQ(read, c.read) << label;
       app.WriteSettings();
       EXPECT_EQ(Saved(key), c.written) << label;
-      mRegistry.mProfileManager = Reread();
+      mRegistry.SetProfileManager(Reread());
     }
   }
 }

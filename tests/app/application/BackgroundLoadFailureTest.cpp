@@ -38,10 +38,10 @@ class BackgroundLoadFailureTest : public testing::Test {
         mDevice.Open(why, L"test", "Direct3D 9", Kit::CreateD3D9Renderer, kW, kH, &mRegistry))
         << why;
     mRenderer = mDevice.Device();
-    mRegistry.mServices = std::make_shared<KitTest::FakeServices>();
+    mRegistry.SetServices(std::make_shared<KitTest::FakeServices>());
     mSounds->Init();
-    mRegistry.mSoundManager = mSounds;
-    mRegistry.mResourceManager = std::make_shared<Kit::ResourceManager>();
+    mRegistry.SetSoundManager(mSounds);
+    mRegistry.SetResourceManager(std::make_shared<Kit::ResourceManager>());
 
     Write("sounds/ok.wav", KitTest::MakeSimpleWav(1, 22050, 16, std::string(400, '\0')));
     Write("images/broken.png", "\x89PNG but not really");
@@ -62,7 +62,7 @@ class BackgroundLoadFailureTest : public testing::Test {
   }
 
   void TearDown() override {
-    mRegistry.mResourceManager.reset();
+    mRegistry.SetResourceManager(nullptr);
     mRenderer.reset();
     mDevice.Close();
   }

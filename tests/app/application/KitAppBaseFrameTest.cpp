@@ -60,9 +60,9 @@ class TraceMusic : public Kit::MusicInterface {
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
-    mRegistry.mServices = mServices;
-    mRegistry.mZoomManager = mZoom;
-    mRegistry.mRenderer = mRenderer;
+    mRegistry.SetServices(mServices);
+    mRegistry.SetZoomManager(mZoom);
+    mRegistry.SetRenderer(mRenderer);
     mApp = std::make_shared<TestApp>();
   }
 
@@ -156,10 +156,10 @@ TEST_F(FrameTest, UpdateOrderAndWhatAnInactiveWindowStillRuns) {
   mZoom->mTrace = &trace;
   auto sound = std::make_shared<TraceSound>();
   sound->mTrace = &trace;
-  mRegistry.mSoundManager = sound;
+  mRegistry.SetSoundManager(sound);
   auto music = std::make_shared<TraceMusic>();
   music->mTrace = &trace;
-  mRegistry.mMusicInterface = music;
+  mRegistry.SetMusicInterface(music);
   auto screen = std::make_shared<TraceScreen>("screen", trace);
   // The queued addition is made before the widgets update.
   mApp->AddScreen(screen, false);
@@ -198,7 +198,7 @@ TEST_F(FrameTest, LosingTheFocusPausesTheMusicUntilItComesBack) {
   auto music = std::make_shared<Kit::AudiereMusicInterface>(
       [this] { return mApp->GetLastFrameTime(); },
       [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
-  mRegistry.mMusicInterface = music;
+  mRegistry.SetMusicInterface(music);
   const auto pull = [&mixer] {
     std::vector<std::int16_t> out(800 * 2);
     mixer->Mix(out.data(), 800);
@@ -219,7 +219,7 @@ TEST_F(FrameTest, LosingTheFocusPausesTheMusicUntilItComesBack) {
   const auto stats = pull();
   EXPECT_NEAR(stats.mFrequency, 400, 10);
   EXPECT_NEAR(stats.mRmsLeft, 9000 / std::sqrt(2.0), 500);
-  mRegistry.mMusicInterface.reset();
+  mRegistry.SetMusicInterface(nullptr);
 }
 
 // Marks when it is destroyed, to see the delete queue's timing.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/system/RunSystem.h"
 #include "app/application/AppBaseTestApp.h"
 #include "app/core/GroupLoader.h"
 #include "app/core/System.h"
@@ -48,8 +49,8 @@ class CountingResources : public Kit::ResourceManager {
 class LoadingTest : public testing::Test {
  protected:
   void SetUp() override {
-    mRegistry.mResourceManager = mResources;
-    mRegistry.mServices = std::make_shared<KitTest::FakeServices>();
+    mRegistry.SetResourceManager(mResources);
+    mRegistry.SetServices(std::make_shared<KitTest::FakeServices>());
     mApp = std::make_shared<TestApp>();
     mApp->Init();
   }
@@ -120,7 +121,7 @@ TEST_F(LoadingTest, ShutdownDuringABackgroundLoadStopsAndJoinsTheLoader) {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(loaded.load(), atShutdown) << "nothing loads after the shut-down";
   mApp.reset();
-  mRegistry.mResourceManager.reset();
+  mRegistry.SetResourceManager(nullptr);
   mResources.reset();
 }
 
@@ -128,9 +129,20 @@ TEST_F(LoadingTest, ABrokenManifestIsShownAndFailsTheRun) {
   KitTest::TempFolder temp(true);
   std::ofstream(temp.File("resources.xml"))
       << "<ResourceManifest>\n<Resources id=\"x\">\n<Image id=\"\n";
-  EXPECT_EXIT(mApp->LoadResourceManifest("resources.xml"), testing::ExitedWithCode(1),
-              "resources.xml");
-  EXPECT_EXIT(mApp->LoadResourceManifest("missing.xml"), testing::ExitedWithCode(1), "missing.xml");
+  // The run ends at once with exit code 1, saving nothing, after naming
+  // the file.
+  for (const char* file : {"resources.xml", "missing.xml"}) {
+    testing::internal::CaptureStderr();
+    int exitCode = 0;
+    try {
+      mApp->LoadResourceManifest(file);
+    } catch (const Kit::AbandonedRun& abandoned) {
+      exitCode = abandoned.exitCode;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 1) << file;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+  }
 }
 
 }  // namespace

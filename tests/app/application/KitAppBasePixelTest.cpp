@@ -39,8 +39,8 @@ class FramePixelsTest : public testing::Test {
     mZoom->mSource = {0, 0, 32, 24};
     mZoom->mDest = {0, 0, kW, kH};
     mZoom->mRotated = {0, 0, kW, kH};
-    mRegistry.mZoomManager = mZoom;
-    mRegistry.mServices = std::make_shared<KitTest::FakeServices>();
+    mRegistry.SetZoomManager(mZoom);
+    mRegistry.SetServices(std::make_shared<KitTest::FakeServices>());
   }
   void TearDown() override { mDevice.Close(); }
 

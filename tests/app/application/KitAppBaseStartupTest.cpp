@@ -44,8 +44,8 @@ std::string ReadThroughPaks(const std::string& name) {
 class StartupTest : public testing::Test {
  protected:
   void SetUp() override {
-    mRegistry.mServices = mServices;
-    mRegistry.mZoomManager = std::make_shared<KitTest::FakeZoom>();
+    mRegistry.SetServices(mServices);
+    mRegistry.SetZoomManager(std::make_shared<KitTest::FakeZoom>());
   }
 
   KitTest::TestRegistry mRegistry;
@@ -216,7 +216,7 @@ TEST_F(StartupTest, BackRenderTargetOrLinearFiltering) {
     } else {
       renderer = std::make_shared<KitTest::RecordingRenderer>();
     }
-    mRegistry.mRenderer = renderer;
+    mRegistry.SetRenderer(renderer);
     TestApp app;
     testing::internal::CaptureStderr();
     app.Init();

@@ -38,9 +38,9 @@ class TApplicationGameTest : public testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<KitTest::FakeServices>();
-    registry.mServices = services;
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
+    registry.SetServices(services);
+    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
   }
   void TearDown() override {
     for (int id = 0; id < EMenuId::ID_COUNT; ++id) {
@@ -149,12 +149,12 @@ TEST_F(TApplicationGameTest, TheStartupLoadStartsTheMenuMusicAndQuittingFadesItO
                                       "<clip name=\"MUSIC_MENU\"/></clip></root></scene>"));
   auto resources = std::make_shared<KitTest::SeededResourceManager>();
   resources->AddMusic("MUSIC_MENU", "music\\menu");
-  registry.mResourceManager = resources;
+  registry.SetResourceManager(resources);
   auto mixer = std::make_shared<Kit::Mixer>(8000);
   auto music = std::make_shared<Kit::AudiereMusicInterface>(
       Kit::MusicInterface::FrameTimeSource{},
       [mixer] { return std::make_shared<Kit::MusicDevice>(mixer); });
-  registry.mMusicInterface = music;
+  registry.SetMusicInterface(music);
   OfferScreen(EMenuId::ID_LOADING);
   const auto app = Make("Gloamhall");
   app->InitManagers();
@@ -178,7 +178,7 @@ TEST_F(TApplicationGameTest, TheStartupLoadStartsTheMenuMusicAndQuittingFadesItO
   EXPECT_FALSE(music->IsPlaylistPlaying());
   EXPECT_FLOAT_EQ(music->FindTrack(track)->mFadeTime, -2.0f);
   EXPECT_TRUE(music->FindTrack(track)->mStopWhenFaded);
-  registry.mMusicInterface.reset();
+  registry.SetMusicInterface(nullptr);
   music->UnloadAllMusic();
 }
 
@@ -241,7 +241,7 @@ TEST_F(TApplicationGameTest, ExpertModeAndRateMyAppGoToTheCurrentGameProfile) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(TProfile::GetInt("RateMyAppStage", 0), 2);
   std::shared_ptr<Kit::PlayerProfile> stored;
-  ASSERT_TRUE(registry.mProfileManager->LoadProfileByName(stored, L"Ann"));
+  ASSERT_TRUE(Kit::System::GetProfileManager()->LoadProfileByName(stored, L"Ann"));
   EXPECT_EQ(stored->GetVarW("1.RateMyAppStage", L""), L"2");
 }
 
@@ -302,7 +302,7 @@ TEST_F(TApplicationGameTest, ShutdownSavesTheCurrentProfileAndDropsTheManagers) 
   EXPECT_EQ(app->GetTrophyManager(), nullptr);
   EXPECT_EQ(Kit::GetCurrentPlayerProfile(), nullptr);
   std::shared_ptr<Kit::PlayerProfile> stored;
-  ASSERT_TRUE(registry.mProfileManager->LoadProfileByName(stored, L"Ann"));
+  ASSERT_TRUE(Kit::System::GetProfileManager()->LoadProfileByName(stored, L"Ann"));
   EXPECT_EQ(stored->GetVarW("1.Level", L""), L"3");
 }
 

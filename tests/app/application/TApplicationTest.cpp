@@ -125,7 +125,7 @@ TEST(TextTablesTest, OverridesLinksByLanguageAndCreditsChooseTheirFiles) {
     KitTest::TestRegistry registry;
     const auto services = std::make_shared<Kit::WinServices>();
     services->SetStoredString(c.language);
-    registry.mServices = services;
+    registry.SetServices(services);
     const auto app = CreateApplication();
     ASSERT_NE(app, nullptr) << c.product;
     testing::internal::CaptureStderr();

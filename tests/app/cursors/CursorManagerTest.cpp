@@ -77,10 +77,10 @@ class FakeZoom : public Kit::WinZoomManager {
 class CursorManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry.mApplication = app;
-    registry.mInputManager = input;
-    registry.mZoomManager = zoom;
-    registry.mRenderer = renderer;
+    registry.SetApplication(app);
+    registry.SetInputManager(input);
+    registry.SetZoomManager(zoom);
+    registry.SetRenderer(renderer);
     input->SetInside(true);
     manager = std::make_unique<WinCursorManager>();
     manager->CreateBuiltInCursors();

@@ -39,7 +39,7 @@ class SoftwareCursorFrameTest : public ::testing::Test {
         device.Open(why, L"cursor", "Direct3D 9", Kit::CreateD3D9Renderer, kW, kH, &registry))
         << why;
     renderer = device.Device();
-    registry.mZoomManager = std::make_shared<MouseAt>();
+    registry.SetZoomManager(std::make_shared<MouseAt>());
     renderer->SetClearColor(kBlack);
   }
   void TearDown() override {

@@ -49,7 +49,7 @@ TEST(DebugModeTest, AnswersTheFirstApplicationListenersFlag) {
   for (const Case& c : cases) {
     auto input = std::make_shared<Kit::InputManager>();
     for (const auto& listener : c.listeners) input->AddListener(listener);
-    registry.mInputManager = input;
+    registry.SetInputManager(input);
     EXPECT_EQ(Kit::IsDebugModeEnabled(), c.expected) << c.name;
   }
 }

@@ -144,7 +144,7 @@ TEST(InputClickTest, DISABLED_ChildShowsTheWindowAndReportsTheClick) {
   zoom->SetZoom(0.0);
   zoom->SetWindowSize(768, 576, false);
   zoom->ResetView();
-  registry.mZoomManager = zoom;
+  registry.SetZoomManager(zoom);
 
   WidgetTest::FakeHost host;
   WidgetTest::Trace trace;

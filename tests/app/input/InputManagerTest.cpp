@@ -80,7 +80,7 @@ class InputManagerTest : public ::testing::Test {
     mZoom->SetZoom(0.0);
     mZoom->SetWindowSize(768, 576, false);
     mZoom->ResetView();
-    mRegistry.mZoomManager = mZoom;
+    mRegistry.SetZoomManager(mZoom);
     mInput.AddListener(std::make_shared<RecordingListener>(mLog));
   }
 

@@ -19,7 +19,7 @@ using KitTest::TraceScreen;
 class ScreenManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    mRegistry.mZoomManager = mZoom;
+    mRegistry.SetZoomManager(mZoom);
     mApp = std::make_shared<TestApp>();
   }
 

@@ -71,25 +71,24 @@ class RecordingSystem : public Kit::System {
  public:
   void Init() override {}
   void Fill() {
-    mApplication = std::make_shared<RecordingApp>();
-    mServices = std::make_shared<RecordingServices>();
-    mInputManager = std::make_shared<RecordingInput>();
-    mCursorManager = std::make_shared<RecordingCursors>();
-    mMainLoop = std::make_shared<RecordingLoop>();
-    mMusicInterface = Recorded<Kit::MusicInterface>("music");
-    mSoundManager = Recorded<Kit::SoundManager>("sound");
-    mZoomManager = Recorded<Kit::IZoomManager>("zoom");
-    mRenderer = std::make_shared<RecordingRenderer>();
-    mResourceManager = Recorded<Kit::ResourceManager>("resources");
-    mProfileManager = Recorded<Kit::ProfileManager>("profiles");
-    mWindow = Recorded<Kit::AppWindow>("window");
+    SetApplication(std::make_shared<RecordingApp>());
+    SetServices(std::make_shared<RecordingServices>());
+    SetInputManager(std::make_shared<RecordingInput>());
+    SetCursorManager(std::make_shared<RecordingCursors>());
+    SetMainLoop(std::make_shared<RecordingLoop>());
+    SetMusicInterface(Recorded<Kit::MusicInterface>("music"));
+    SetSoundManager(Recorded<Kit::SoundManager>("sound"));
+    SetZoomManager(Recorded<Kit::IZoomManager>("zoom"));
+    SetRenderer(std::make_shared<RecordingRenderer>());
+    SetResourceManager(Recorded<Kit::ResourceManager>("resources"));
+    SetProfileManager(Recorded<Kit::ProfileManager>("profiles"));
+    SetWindow(Recorded<Kit::AppWindow>("window"));
   }
 };
 
 TEST(SystemShutdownTest, SlotsAreEmptiedInTheFixedOrder) {
   gEvents.clear();
   RecordingSystem system;
-  Kit::gSystem = &system;
   system.Fill();
   system.Shutdown();
   const std::vector<std::string> expected = {
@@ -114,40 +113,63 @@ TEST(SystemShutdownTest, SlotsAreEmptiedInTheFixedOrder) {
   EXPECT_EQ(gEvents, expected);
   EXPECT_EQ(Kit::System::GetRenderer(), nullptr);
   EXPECT_EQ(Kit::System::GetApplication(), nullptr);
-  Kit::gSystem = nullptr;
+}
+
+// A run that must save nothing drops the services in the same order, and
+// none of them is shut down.
+TEST(SystemShutdownTest, AnAbandonedRunReleasesTheSlotsWithoutShuttingAnythingDown) {
+  gEvents.clear();
+  RecordingSystem system;
+  system.Fill();
+  system.Abandon();
+  const std::vector<std::string> expected = {
+      "~mainloop", "~application", "~resources", "~services", "~input",    "~cursors",
+      "~profiles", "~music",       "~sound",     "~zoom",     "~renderer", "~window",
+  };
+  EXPECT_EQ(gEvents, expected);
+  EXPECT_EQ(Kit::System::GetMainLoop(), nullptr);
 }
 
 TEST(SystemShutdownTest, DestructorShutsDownOnlyWhileTheMainLoopIsThere) {
   gEvents.clear();
   {
     RecordingSystem system;
-    Kit::gSystem = &system;
-    system.mMainLoop = std::make_shared<RecordingLoop>();
+    system.SetMainLoop(std::make_shared<RecordingLoop>());
   }
   EXPECT_EQ(gEvents, (std::vector<std::string>{"mainloop.Shutdown", "~mainloop"}));
   gEvents.clear();
   {
     RecordingSystem system;
-    Kit::gSystem = &system;
-    system.mRenderer = std::make_shared<RecordingRenderer>();
+    system.SetRenderer(std::make_shared<RecordingRenderer>());
   }
   // No shut-down: the renderer is only released.
   EXPECT_EQ(gEvents, (std::vector<std::string>{"~renderer"}));
-  Kit::gSystem = nullptr;
 }
 
-TEST(SystemGetterTest, EmptyRegistryGivesEmptyPointers) {
-  Kit::gSystem = nullptr;
+// The getters answer the registry that lives now: a registry made while
+// another lives stands in for it and gives it back when it goes.
+TEST(SystemGetterTest, TheLivingRegistryAnswersAndTheOuterOneComesBack) {
+  EXPECT_EQ(Kit::gSystem, nullptr);
   EXPECT_EQ(Kit::System::GetServices(), nullptr);
   EXPECT_EQ(Kit::System::GetWindow(), nullptr);
-  RecordingSystem system;
-  Kit::gSystem = &system;
-  EXPECT_EQ(Kit::System::GetMainLoop(), nullptr);
-  system.mServices = std::make_shared<RecordingServices>();
-  EXPECT_EQ(Kit::System::GetServices(), system.mServices);
-  system.mServices.reset();
+  {
+    RecordingSystem outer;
+    EXPECT_EQ(Kit::gSystem, &outer);
+    EXPECT_EQ(Kit::System::GetMainLoop(), nullptr);
+    const auto services = std::make_shared<RecordingServices>();
+    outer.SetServices(services);
+    EXPECT_EQ(Kit::System::GetServices(), services);
+    {
+      RecordingSystem inner;
+      EXPECT_EQ(Kit::gSystem, &inner);
+      EXPECT_EQ(Kit::System::GetServices(), nullptr);
+    }
+    EXPECT_EQ(Kit::gSystem, &outer);
+    EXPECT_EQ(Kit::System::GetServices(), services);
+    outer.SetServices(nullptr);
+  }
+  EXPECT_EQ(Kit::gSystem, nullptr);
   gEvents.clear();
-  Kit::gSystem = nullptr;
 }
 
 }  // namespace

@@ -40,20 +40,20 @@ class MainLoopPictureTest : public testing::TestWithParam<bool> {
     mRenderer = std::dynamic_pointer_cast<Kit::D3D9Renderer>(
         GetParam() ? Kit::CreateD3D8Renderer() : Kit::CreateD3D9Renderer());
     ASSERT_TRUE(mRenderer);
-    mRegistry.mRenderer = mRenderer;
+    mRegistry.SetRenderer(mRenderer);
     auto services = std::make_shared<KitTest::FakeServices>();
     services->mScreenWidth = kW;
     services->mScreenHeight = kH;
-    mRegistry.mServices = services;
-    mRegistry.mApplication = mApp;
+    mRegistry.SetServices(services);
+    mRegistry.SetApplication(mApp);
     mApp->SetGameSize(kW, kH);
   }
   void TearDown() override {
     mApp->Shutdown();
     mLoop.Shutdown();
     if (mRenderer) mRenderer->Shutdown();
-    mRegistry.mApplication.reset();
-    mRegistry.mRenderer.reset();
+    mRegistry.SetApplication(nullptr);
+    mRegistry.SetRenderer(nullptr);
     mRenderer.reset();
   }
 

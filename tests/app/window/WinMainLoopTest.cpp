@@ -25,10 +25,10 @@ class WinMainLoopTest : public testing::Test {
  protected:
   void SetUp() override {
     gSystem = &mSystem;
-    mSystem.mApplication = mApp;
+    mSystem.SetApplication(mApp);
   }
   void TearDown() override {
-    mSystem.mApplication.reset();
+    mSystem.SetApplication(nullptr);
     gSystem = nullptr;
   }
   LoopSystem mSystem;

@@ -49,19 +49,19 @@ class WindowDutiesTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(mVideo.Ready()) << mVideo.Error();
-    mRegistry.mRenderer = mRenderer;
-    mRegistry.mServices = mServices;
-    mRegistry.mApplication = mApp;
+    mRegistry.SetRenderer(mRenderer);
+    mRegistry.SetServices(mServices);
+    mRegistry.SetApplication(mApp);
     mProfiles->CreateGlobalConfiguration();
-    mRegistry.mProfileManager = mProfiles;
+    mRegistry.SetProfileManager(mProfiles);
   }
   void TearDown() override {
     Kit::NativeWindow::SetFrameOverride(std::nullopt);
     mApp->Shutdown();
     mLoop.Shutdown();
-    mRegistry.mApplication.reset();
-    mRegistry.mRenderer.reset();
-    mRegistry.mProfileManager.reset();
+    mRegistry.SetApplication(nullptr);
+    mRegistry.SetRenderer(nullptr);
+    mRegistry.SetProfileManager(nullptr);
   }
 
   void Start(int gameW, int gameH, const int* screenMode) {

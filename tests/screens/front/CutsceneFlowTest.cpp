@@ -29,9 +29,9 @@ class CutsceneFlowTest : public testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<KitTest::FakeServices>();
-    registry.mServices = services;
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
+    registry.SetServices(services);
+    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
     std::ofstream(folder.File("game.ini"), std::ios::binary) << "Gloamhall\r\n";
     std::filesystem::create_directories(folder.File("properties/cutscene"));
     std::filesystem::copy_file(ScreenTest::FixtureFolder() + "/CutsceneFixture.xml",

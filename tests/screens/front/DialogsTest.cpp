@@ -145,8 +145,8 @@ class CorruptionReportTest : public FrontEndTest {
     ASSERT_TRUE(KitTest::WriteFileBytes(appData.File("Profile_05.xml"), "\xff\xfe<"));
   }
   void MakeGoodProfile() {
-    registry.mProfileManager->CreateGlobalConfiguration();
-    ASSERT_TRUE(registry.mProfileManager->CreateProfile(L"Ann"));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
+    ASSERT_TRUE(Kit::System::GetProfileManager()->CreateProfile(L"Ann"));
   }
 };
 

@@ -36,10 +36,10 @@ std::string FixtureFolder() {
 
 void FrontEndTest::SetUp() {
   services = std::make_shared<KitTest::FakeServices>();
-  registry.mServices = services;
-  registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
+  registry.SetServices(services);
+  registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
   resources = std::make_shared<KitTest::SeededResourceManager>();
-  registry.mResourceManager = resources;
+  registry.SetResourceManager(resources);
   for (const char* id : {"IMAGE_BUTTON", "IMAGE_BUTTON_OVER", "IMAGE_BUTTON_PUSH",
                          "IMAGE_BUTTON_DISABLED", "IMAGE_PROFILE_SLOT_DISABLED"})
     resources->AddImage(id, 200.0f, 52.0f);
@@ -80,11 +80,11 @@ void FrontEndTest::TearDown() {
 }
 
 void FrontEndTest::Start(const char* product) {
-  registry.mProfileManager->CreateGlobalConfiguration();
+  Kit::System::GetProfileManager()->CreateGlobalConfiguration();
   std::ofstream(folder.File("game.ini"), std::ios::binary) << product << "\r\n";
   app = CreateApplication();
   ASSERT_NE(app, nullptr);
-  registry.mApplication = app;
+  registry.SetApplication(app);
   app->InitManagers();
   std::filesystem::current_path(FixtureFolder());
   app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});

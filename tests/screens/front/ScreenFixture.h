@@ -44,8 +44,8 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
     services = std::make_shared<KitTest::FakeServices>();
-    mRegistry.mServices = services;
-    mRegistry.mZoomManager = zoom;
+    mRegistry.SetServices(services);
+    mRegistry.SetZoomManager(zoom);
     std::filesystem::create_directories(folder.File("properties/menu"));
     for (const char* file : {"MenuMain.xml", "MenuSelectLevel.xml"}) {
       std::filesystem::copy_file(GameMenuFolder() + "/" + file,
@@ -80,11 +80,11 @@ class ScreenFixture : public testing::Test, public KitTest::ContentFixture {
   // the stored profiles again.
   void StartApplication() {
     StopApplication();
-    mRegistry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    mRegistry.mProfileManager->CreateGlobalConfiguration();
+    mRegistry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
     app = CreateApplication();
     ASSERT_NE(app, nullptr);
-    mRegistry.mApplication = app;
+    mRegistry.SetApplication(app);
     app->InitManagers();
     app->SetStringW("COMMON_WELCOME", L"Welcome, [%1]!");
   }

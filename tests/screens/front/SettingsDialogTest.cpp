@@ -43,13 +43,11 @@ class FakeCursors : public Kit::ICursorManager {
 class SettingsDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    registry.mServices = std::make_shared<KitTest::FakeServices>();
-    registry.mProfileManager = std::make_shared<Kit::ProfileManager>(1);
-    registry.mProfileManager->CreateGlobalConfiguration();
-    registry.mCursorManager = cursors;
-    registry.mResourceManager = resources;
-    previousResources = Kit::gResourceManager;
-    Kit::gResourceManager = resources;
+    registry.SetServices(std::make_shared<KitTest::FakeServices>());
+    registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+    Kit::System::GetProfileManager()->CreateGlobalConfiguration();
+    registry.SetCursorManager(cursors);
+    registry.SetResourceManager(resources);
     resources->AddImage("IMG_BOX", 40.0f, 40.0f);
     resources->AddImage("IMG_TICK", 40.0f, 40.0f);
     resources->AddFont("FONT_TEST", std::make_shared<KitTest::FixedMetricsFont>(8.0f, 16.0f));
@@ -71,7 +69,6 @@ class SettingsDialogTest : public testing::Test {
     for (int id = 0; id < EMenuId::ID_COUNT; ++id) {
       if (FindMenuInfo(id)) SetMenuCreator(static_cast<EMenuId::TYPE>(id), {});
     }
-    Kit::gResourceManager = previousResources;
     Kit::ResetGlobalProfileState();
   }
   std::shared_ptr<TGameProfile> SelectProfile() {
@@ -116,7 +113,6 @@ class SettingsDialogTest : public testing::Test {
   std::shared_ptr<FakeCursors> cursors = std::make_shared<FakeCursors>();
   std::shared_ptr<KitTest::SeededResourceManager> resources =
       std::make_shared<KitTest::SeededResourceManager>();
-  std::shared_ptr<Kit::ResourceManager> previousResources;
   std::shared_ptr<TApplication> app;
   std::shared_ptr<TMenuManager> menus;
   std::shared_ptr<TMenuSettingsDialog> dialog;

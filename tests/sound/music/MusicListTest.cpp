@@ -6,6 +6,7 @@
 #include "support/SoundMaker.h"
 #include "support/TempFolder.h"
 #include "support/TextFiles.h"
+#include "support/TestRegistry.h"
 
 #include "app/core/System.h"
 #include "clip/Scene.h"
@@ -19,6 +20,8 @@ namespace {
 
 class MusicListTest : public ::testing::Test {
  protected:
+  // The resource manager the code under test finds.
+  KitTest::TestRegistry mRegistry;
   MusicListTest() {
     const std::string ogg = KitTest::MakeOgg(1, 8000, KitTest::Sine(300, 8000, 8000, 9000));
     for (const char* name : {"a.ogg", "b.ogg"})
@@ -26,13 +29,13 @@ class MusicListTest : public ::testing::Test {
     mResources->AddMusic("MUSIC_A", mFolder.File("a"));
     mResources->AddMusic("MUSIC_B", mFolder.File("b"));
     mResources->AddMusic("MUSIC_GONE", mFolder.File("gone"));
-    gResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
     Scene::SetLoadErrorRecorder(
         [this](const SceneLoadError& error) { mSceneErrors.push_back(error.mMessage); });
   }
   ~MusicListTest() override {
     Scene::SetLoadErrorRecorder({});
-    gResourceManager.reset();
+    mRegistry.SetResourceManager(nullptr);
   }
 
   std::string WriteList(const std::string& name, const std::string& root) {

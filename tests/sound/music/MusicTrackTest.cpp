@@ -10,6 +10,7 @@
 #include "support/SoundMaker.h"
 #include "support/TempFolder.h"
 #include "support/TextFiles.h"
+#include "support/TestRegistry.h"
 
 #include "app/core/PakInterface.h"
 #include "app/core/System.h"
@@ -28,6 +29,8 @@ constexpr int kMixRate = 8000;
 
 class MusicTrackTest : public ::testing::Test {
  protected:
+  // The resource manager the code under test finds.
+  KitTest::TestRegistry mRegistry;
   // The tracks' files belong to the archives: they close first.
   ~MusicTrackTest() override {
     mMusic.UnloadAllMusic();
@@ -164,9 +167,9 @@ TEST_F(MusicTrackTest, MusicResourcesNameTheirFiles) {
                                  KitTest::MakeOgg(1, 8000, KitTest::Sine(250, 8000, 8000, 900))));
   auto resources = std::make_shared<KitTest::SeededResourceManager>();
   resources->AddMusic("MUSIC_MENU", "music\\menu");
-  gResourceManager = resources;
+  mRegistry.SetResourceManager(resources);
   const int id = mMusic.AddTrack("MUSIC_MENU");
-  gResourceManager.reset();
+  mRegistry.SetResourceManager(nullptr);
   ASSERT_GE(id, 100000);
   EXPECT_FLOAT_EQ(mMusic.GetMusicLength(id), 1.0f);
 }
@@ -179,9 +182,9 @@ TEST_F(MusicTrackTest, WithoutADeviceNothingLoadsAndEverythingElseStillAnswers) 
   EXPECT_FALSE(silent.LoadMusic(1, "music\\menu"));
   auto resources = std::make_shared<KitTest::SeededResourceManager>();
   resources->AddMusic("MUSIC_MENU", "music\\menu");
-  gResourceManager = resources;
+  mRegistry.SetResourceManager(resources);
   EXPECT_EQ(silent.AddTrack("MUSIC_MENU"), -1);
-  gResourceManager.reset();
+  mRegistry.SetResourceManager(nullptr);
   silent.PlayPlaylist();
   silent.SelectPlaylist("Menu");
   silent.StopPlaylist(true);

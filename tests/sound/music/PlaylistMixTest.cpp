@@ -8,6 +8,7 @@
 #include "support/SeededResources.h"
 #include "support/SoundMaker.h"
 #include "support/TempFolder.h"
+#include "support/TestRegistry.h"
 
 #include "app/core/PakInterface.h"
 #include "app/core/Random.h"
@@ -41,6 +42,8 @@ class ListedMusic : public AudiereMusicInterface {
 
 class PlaylistMixTest : public ::testing::Test {
  protected:
+  // The resource manager the code under test finds.
+  KitTest::TestRegistry mRegistry;
   PlaylistMixTest() {
     SeedRandom(3);
     // Six seconds each: A at 300 Hz, B at 600 Hz.
@@ -57,11 +60,11 @@ class PlaylistMixTest : public ::testing::Test {
     mResources->AddMusic("MUSIC_A", "music\\a");
     mResources->AddMusic("MUSIC_B", "music\\b");
     mResources->AddMusic("MUSIC_GONE", "music\\gone");
-    gResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
   }
   ~PlaylistMixTest() override {
     mMusic.UnloadAllMusic();
-    gResourceManager.reset();
+    mRegistry.SetResourceManager(nullptr);
     gPakFileSystem = nullptr;
   }
 

@@ -4,6 +4,7 @@
 #include "sound/music/MusicSource.h"
 
 #include "support/SeededResources.h"
+#include "support/TestRegistry.h"
 
 #include "app/core/Random.h"
 #include "app/core/System.h"
@@ -110,15 +111,17 @@ class FakeMusic : public MusicInterface {
 
 class PlaylistTest : public ::testing::Test {
  protected:
+  // The resource manager the code under test finds.
+  KitTest::TestRegistry mRegistry;
   PlaylistTest() {
     SeedRandom(1);
     mResources->AddMusic("MUSIC_A", "10");
     mResources->AddMusic("MUSIC_B", "6");
     mResources->AddMusic("MUSIC_C", "8");
     mResources->AddMusic("MUSIC_GONE", "missing");
-    gResourceManager = mResources;
+    mRegistry.SetResourceManager(mResources);
   }
-  ~PlaylistTest() override { gResourceManager.reset(); }
+  ~PlaylistTest() override { mRegistry.SetResourceManager(nullptr); }
 
   std::shared_ptr<KitTest::SeededResourceManager> mResources =
       std::make_shared<KitTest::SeededResourceManager>();
@@ -426,7 +429,7 @@ TEST_F(PlaylistTest, UnknownIdsAreIgnoredAndMissingTracksSkipped) {
   EXPECT_FLOAT_EQ(mMusic.GetMusicLength(added), 8.0f);
 
   // Without a resource manager nothing loads.
-  gResourceManager.reset();
+  mRegistry.SetResourceManager(nullptr);
   EXPECT_EQ(mMusic.AddTrack("MUSIC_C"), -1);
 }
 
