@@ -10,7 +10,8 @@ icon) are drawn here from tables in this script; the title screen's art
 comes from make_intro_art.py, the dialogs' from make_menu_art.py, the
 intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
-make_map_art.py, and the music tracks from make_music.py beside it. The tool writes:
+make_map_art.py, the hotel screen's from make_level_art.py,
+and the music tracks from make_music.py beside it. The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -32,6 +33,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_frontend_art  # noqa: E402  (beside this script)
 import make_intro_art  # noqa: E402
+import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
@@ -612,6 +614,7 @@ def drawn_files():
         **make_frontend_art.frontend_files(png_bytes),
         **make_menu_art.menu_files(png_bytes),
         **make_map_art.map_files(png_bytes, glyph_cells),
+        **make_level_art.level_files(png_bytes),
     }
 
 

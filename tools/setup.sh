@@ -4,7 +4,7 @@
 
 KIT_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libsdl2-dev libx11-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libmpg123-dev liblua5.1-0-dev
   libboost-dev libboost-serialization1.74-dev
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0

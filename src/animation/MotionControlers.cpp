@@ -45,9 +45,8 @@ std::shared_ptr<TCommand> AttachMoveControler(TCommandManager& commands,
   controler->mTarget = OrOwnTransform(std::move(target));
   controler->mSpeedX = speedX;
   controler->mSpeedY = speedY;
-  return Schedule(commands,
-                  BindNamedUpdate("cMoveControler::mUpdate", controler, &cMoveControler::mUpdate),
-                  duration, delay, saveable);
+  return Schedule(commands, BindNamedUpdate(controler, &cMoveControler::mUpdate), duration, delay,
+                  saveable);
 }
 
 std::shared_ptr<TCommand> AttachRotationControler(TCommandManager& commands,
@@ -56,10 +55,8 @@ std::shared_ptr<TCommand> AttachRotationControler(TCommandManager& commands,
   auto controler = std::make_shared<cRotationControler>();
   controler->mTarget = OrOwnTransform(std::move(target));
   controler->mSpeed = speed;
-  return Schedule(
-      commands,
-      BindNamedUpdate("cRotationControler::mUpdate", controler, &cRotationControler::mUpdate),
-      duration, delay, saveable);
+  return Schedule(commands, BindNamedUpdate(controler, &cRotationControler::mUpdate), duration,
+                  delay, saveable);
 }
 
 }  // namespace Kit

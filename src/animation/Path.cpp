@@ -99,9 +99,8 @@ float PathWalker::GetTotalDuration() const {
 std::shared_ptr<TCommand> PathWalker::Start(const std::shared_ptr<PathWalker>& walker,
                                             TCommandManager& commands, float delay) {
   walker->mStartPending = true;
-  return commands.AddUpdateCommand(
-      BindNamedUpdate("PathWalker::mUpdate", walker, &PathWalker::mUpdate),
-      walker->GetTotalDuration(), delay);
+  return commands.AddUpdateCommand(BindNamedUpdate(walker, &PathWalker::mUpdate),
+                                   walker->GetTotalDuration(), delay);
 }
 
 void PathWalker::mUpdate(float dt) {

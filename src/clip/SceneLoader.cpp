@@ -26,7 +26,7 @@ namespace Kit {
 
 namespace {
 
-const char kCantOpen[] = "Nie mogÃª otworzyÃ¦ pliku %s";
+const char kCantOpen[] = "Nie mogę otworzyć pliku %s";
 
 void WriteToStandardError(const SceneLoadError& error) {
   std::fprintf(stderr, "%s, line %d: %s\n", error.mFile.c_str(), error.mLine,

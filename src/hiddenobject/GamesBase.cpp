@@ -32,10 +32,12 @@ float gTooltipOffset = 0.0f;
 float gTooltipTextWidth = 0.0f;
 
 // The time a message of this text stays: 0.12 s a character, 3 to 600.
+// The single-precision 0.12 multiplies in double, so that 100 characters
+// give 11 seconds (a float product would round up to 12).
 int ComputedDisplayTime(const std::string& textId) {
   const std::shared_ptr<IApplication> app = System::GetApplication();
   const std::wstring text = app ? app->GetString(textId) : std::wstring();
-  const int time = static_cast<int>(static_cast<float>(text.size()) * 0.12f);
+  const int time = static_cast<int>(static_cast<double>(text.size()) * static_cast<double>(0.12f));
   return std::clamp(time, 3, 600);
 }
 
@@ -269,8 +271,7 @@ std::shared_ptr<TCommand> GamesBase::MoveTransform(std::shared_ptr<TTransform> t
   controler->mSpeedY = dy;
   controler->mTarget = transform ? std::move(transform) : std::make_shared<TTransform>();
   std::shared_ptr<TCommand> command = mCommandManager.AddUpdateCommand(
-      BindNamedUpdate("cMoveControler::mUpdate", controler, &cMoveControler::mUpdate), duration,
-      delay);
+      BindNamedUpdate(controler, &cMoveControler::mUpdate), duration, delay);
   command->mSaveable = saveable;
   // Kept with the running commands, so that the mover can cancel it.
   mRunningCommands.push_back(command);

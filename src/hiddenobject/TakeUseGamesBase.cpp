@@ -291,9 +291,8 @@ std::shared_ptr<HGE::hgeParticleSystem> TakeUseGamesBase::ShowOrbitEffect(
     const auto turner = std::make_shared<cRotationControler>();
     turner->mSpeed = -(speed / radius) * 180.0f / static_cast<float>(M_PI);
     turner->mTarget = clip->GetTransformPtr();
-    mCommandManager.AddUpdateCommand(
-        BindNamedUpdate("cRotationControler::mUpdate", turner, &cRotationControler::mUpdate),
-        walker->GetTotalDuration(), 0.0f);
+    mCommandManager.AddUpdateCommand(BindNamedUpdate(turner, &cRotationControler::mUpdate),
+                                     walker->GetTotalDuration(), 0.0f);
   }
   const auto controler = std::dynamic_pointer_cast<TParticleControler>(clip->GetContent());
   return controler ? controler->GetParticleSystem() : nullptr;

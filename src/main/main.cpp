@@ -3,6 +3,7 @@
 #include "app/system/RunSystem.h"
 #include "app/system/WinSystem.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
+#include "hiddenobject/RegisterNamedFunctions.h"
 #include "screens/RegisterScreens.h"
 
 // The program receives its command line as one string, the words after the
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   char* args[] = {tail.data(), nullptr};
   RegisterScreens();
   Kit::RegisterHiddenObjects();
+  Kit::RegisterNamedFunctions();
   // The one registry, for as long as the program runs: its services are
   // gone before any static object of the program is destroyed.
   Kit::WinSystem registry;

@@ -178,9 +178,13 @@ void TMenuBase::Draw(Kit::Graphics& g) {
   if (IsVisible() && mScene && mScene->mRoot) mScene->mRoot->DrawAt(&g, 0.0f, 0.0f);
 }
 
-void TMenuBase::KeyDown(const int key) { OnKeyDown(key); }
+void TMenuBase::KeyDown(const int key) {
+  if (AcceptsInput()) OnKeyDown(key);
+}
 
-void TMenuBase::KeyUp(const int key) { OnKeyUp(key); }
+void TMenuBase::KeyUp(const int key) {
+  if (AcceptsInput()) OnKeyUp(key);
+}
 
 Kit::KitVector2 TMenuBase::MouseInClipSpace(const TButton& button) const {
   const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
@@ -212,7 +216,7 @@ void TMenuBase::EndSlide() {
 }
 
 void TMenuBase::ButtonPress(const int id, const int button, int) {
-  if (button != 0) return;
+  if (button != 0 || !AcceptsInput()) return;
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
   const ButtonPtr pressed = FindButtonById(id);
   if (!pressed) return;
@@ -227,7 +231,7 @@ void TMenuBase::ButtonPress(const int id, const int button, int) {
 }
 
 void TMenuBase::ButtonClick(const int id, const int button) {
-  if (button != 0) return;
+  if (button != 0 || !AcceptsInput()) return;
   // A click may take this screen off the stack: it lives until the end.
   const std::shared_ptr<TMenuBase> keep = mWeakSelf.lock();
   const ButtonPtr clicked = FindButtonById(id);

@@ -91,6 +91,11 @@ class TMenuBase : public Kit::Widget, public Kit::ButtonListener {
   std::shared_ptr<Kit::Widget> GetSharedWidget() const { return mWeakSelf.lock(); }
 
  protected:
+  // The menus disable a screen the moment its entry leaves the stack or
+  // another menu opens over it; presses that still reach it in the same
+  // frame must not navigate from a screen that has gone.
+  bool AcceptsInput() const { return !mDisabled; }
+
   std::weak_ptr<TMenuBase> mWeakSelf;
   std::weak_ptr<IMenuHost> mApp;
   std::shared_ptr<Kit::Scene> mScene;

@@ -47,10 +47,15 @@ void ReportMissingScreen(const TMenuInfo& info) {
 
 }  // namespace
 
+// The screen list drops a screen only on the next frame; until then a
+// second press in the same frame would still reach it. A screen is disabled
+// the moment its entry leaves the stack, so it takes no more input.
 void TMenuManager::RemoveFrom(std::size_t cut) {
   const std::shared_ptr<IMenuHost> app = mApp.lock();
   for (std::size_t i = cut; i < mMenus.size(); ++i) {
-    if (app && mMenus[i].menu) app->RemoveMenuScreen(mMenus[i].menu->GetSharedWidget());
+    if (!mMenus[i].menu) continue;
+    mMenus[i].menu->SetDisabled(true);
+    if (app) app->RemoveMenuScreen(mMenus[i].menu->GetSharedWidget());
   }
   mMenus.erase(mMenus.begin() + static_cast<std::ptrdiff_t>(cut), mMenus.end());
 }
@@ -66,6 +71,9 @@ bool TMenuManager::Open(int id, const std::string& xmlPath, bool dialog, const C
   const std::shared_ptr<TMenuBase> menu =
       info->creator(app, xmlPath.empty() ? info->xmlPath : xmlPath);
   if (!menu) return false;
+  // The screen below takes no input from now on, as it will once the screen
+  // list puts the new one over it: a second click in this frame opens nothing.
+  if (!mMenus.empty() && mMenus.back().menu) mMenus.back().menu->SetDisabled(true);
   app->AddMenuScreen(menu->GetSharedWidget());
   mMenus.push_back(TEntry{info->id, dialog, menu});
   if (callback) callback(menu);

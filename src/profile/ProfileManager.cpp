@@ -102,10 +102,14 @@ bool ProfileManager::FindProfileEntry(const std::wstring& name, ProfileEntry& en
   return false;
 }
 
+// A slot is free only when no file holds it: a file that is not listed (a
+// second one of a listed name) would be overwritten by the next player.
 bool ProfileManager::FindFreeSlot(int& slot) const {
   for (int candidate = 0; candidate < kSlotCount; ++candidate) {
     bool used = false;
     for (const ProfileEntry& entry : mProfiles) used = used || entry.slot == candidate;
+    std::error_code error;
+    used = used || std::filesystem::exists(PathOf(MakeProfileFileName(candidate)), error) || error;
     if (!used) {
       slot = candidate;
       return true;
@@ -145,11 +149,13 @@ bool ProfileManager::ReadProfileName(const std::string& fileName, std::wstring& 
     case ArchiveNameResult::Read:
       name = read;
       return true;
+    // A file whose name can't be read is listed under its file name, as
+    // one with a broken header is: its load then fails, moves it aside and
+    // reports it, where skipping it would hide it from the player.
     case ArchiveNameResult::BadHeader:
+    case ArchiveNameResult::BadName:
       name = WidenProfileText(fileName);
       return true;
-    case ArchiveNameResult::BadName:
-      return false;
   }
   return false;
 }

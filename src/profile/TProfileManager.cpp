@@ -149,10 +149,12 @@ std::shared_ptr<TProfile> TProfileManager::CreateProfile(const std::wstring& nam
   return nullptr;
 }
 
-void TProfileManager::SaveCurrentProfile() {
-  if (!mCurrentProfile) return;
+bool TProfileManager::SaveCurrentProfile() {
+  if (!mCurrentProfile) return true;
   mCurrentProfile->OnSave();
-  if (Kit::SyncAndSaveCurrentPlayerProfile()) StoreCurrentProfilePath();
+  if (!Kit::SyncAndSaveCurrentPlayerProfile()) return false;
+  StoreCurrentProfilePath();
+  return true;
 }
 
 bool TProfileManager::DeleteCurrentProfile() {

@@ -45,7 +45,9 @@ class TProfileManager {
   // current again.
   std::shared_ptr<TProfile> CreateProfile(const std::wstring& name);
   std::shared_ptr<TProfile> SelectProfile(const std::wstring& name);
-  void SaveCurrentProfile();
+  // False when the current profile's file could not be written; true also
+  // when no profile is current (nothing to write).
+  bool SaveCurrentProfile();
   // Deletes the current profile's files and leaves no profile current. The
   // summary goes from the list only when the file went from the disk; false
   // when it did not (or no profile was current).

@@ -304,7 +304,16 @@ void ResourceManager::StartLoadGroup(const std::string& group) {
   mErrorText.clear();
   mFailed = false;
   mCurrentGroup = group;
-  mCurrentList = &mGroupLists[group];
+  const auto found = mGroupLists.find(group);
+  // A group no manifest declares loads nothing, and that is said once by
+  // its name: a screen asking for it would otherwise come up without its
+  // pictures and nobody would know why. It stays undeclared.
+  if (found == mGroupLists.end()) {
+    mCurrentList = nullptr;
+    RecordLoadFailure("Resource group not found: " + group);
+    return;
+  }
+  mCurrentList = &found->second;
   mLoadPosition = mCurrentList->begin();
 }
 
@@ -324,7 +333,10 @@ bool ResourceManager::LoadGroup(const std::string& group) {
     const MapGuard lock(mMapLock);
     mErrorText.clear();
     mFailed = false;
-    if (mGroupLists.find(group) == mGroupLists.end()) return false;
+    if (mGroupLists.find(group) == mGroupLists.end()) {
+      RecordLoadFailure("Resource group not found: " + group);
+      return false;
+    }
   }
   // Every resource tries names that may not exist: the folders are listed
   // once for the whole group.

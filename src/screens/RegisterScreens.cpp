@@ -16,6 +16,8 @@
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/front/TMenuSettingsDialog.h"
 #include "screens/front/TMenuTryExpertModeDialog.h"
+#include "screens/game/THotelGame.h"
+#include "screens/game/TMenuInGame.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
@@ -34,4 +36,6 @@ void RegisterScreens() {
   SetMenuCreator(EMenuId::ID_TRY_EXPERT_MODE_DIALOG, &MakeScreen<TMenuTryExpertModeDialog>);
   SetMenuCreator(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
                  &MakeScreen<TMenuReportProfileCorruptionDialog>);
+  SetMenuCreator(EMenuId::ID_IN_GAME, &MakeScreen<TMenuInGame>);
+  SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
 }

@@ -6,6 +6,7 @@
 #include "resources/Font.h"
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
+#include "platform/system/Utf8Text.h"
 
 #include <algorithm>
 #include <clocale>
@@ -226,11 +227,10 @@ void EditWidget::CopySelection() {
   const std::wstring selected =
       mText.substr(static_cast<std::size_t>(SelectionStart()),
                    static_cast<std::size_t>(SelectionEnd() - SelectionStart()));
-  // The clipboard takes 8-bit text: each character keeps its low byte.
-  std::string narrow;
-  for (const wchar_t c : selected) narrow.push_back(static_cast<char>(c & 0xFF));
+  // The desktop's clipboard holds UTF-8; the low byte of each character
+  // would turn every letter beyond ASCII into another one.
   if (const std::shared_ptr<OSServices> services = System::GetServices()) {
-    services->SetClipboardText(narrow);
+    services->SetClipboardText(WideToUtf8(selected));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "animation/NamedUpdate.h"
+#include "support/NamedUpdateProbe.h"
 #include "animation/TFader.h"
 #include "clip/TCommandManager.h"
 #include "clip/transform/TTransform.h"
@@ -19,7 +20,7 @@ TEST(MotionControlerTest, MoveControlerMovesRateTimesDuration) {
       AttachMoveControler(commands, target, 100.0f, 0.0f, 0.5f, 0.0f, false);
   ASSERT_TRUE(command);
   EXPECT_FALSE(command->mSaveable);
-  EXPECT_EQ(GetNamedUpdateName(command->mUpdateCallback), "cMoveControler::mUpdate");
+  EXPECT_TRUE(IsNamedUpdate(command->mUpdateCallback, &cMoveControler::mUpdate));
   const float expected[] = {20.0f, 40.0f, 50.0f, 50.0f};
   for (float x : expected) {
     commands.Update(0.2f);
@@ -34,7 +35,7 @@ TEST(MotionControlerTest, RotationControlerWaitsItsDelayAndStopsWhenRemoved) {
   const std::shared_ptr<TCommand> command =
       AttachRotationControler(commands, target, 90.0f, 10.0f, 0.5f, true);
   EXPECT_TRUE(command->mSaveable);
-  EXPECT_EQ(GetNamedUpdateName(command->mUpdateCallback), "cRotationControler::mUpdate");
+  EXPECT_TRUE(IsNamedUpdate(command->mUpdateCallback, &cRotationControler::mUpdate));
   commands.Update(0.5f);
   EXPECT_FLOAT_EQ(target->GetRotation(), 0.0f);
   commands.Update(1.0f);
@@ -67,8 +68,7 @@ TEST(MotionControlerTest, FaderAndScaleControlers) {
   scaling->mSpeedY = -0.5f;
   scaling->mTarget = transform;
   TCommandManager commands;
-  commands.AddUpdateCommand(
-      BindNamedUpdate("cScaleControler::mUpdate", scaling, &cScaleControler::mUpdate), 1.0f, 0.0f);
+  commands.AddUpdateCommand(BindNamedUpdate(scaling, &cScaleControler::mUpdate), 1.0f, 0.0f);
   scaling.reset();
   for (int i = 0; i < 3; ++i) commands.Update(0.4f);
   EXPECT_NEAR(transform->GetScale().x, 2.0f, 1e-5);

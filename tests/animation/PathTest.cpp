@@ -6,7 +6,7 @@
 #include <memory>
 #include <numbers>
 
-#include "animation/NamedUpdate.h"
+#include "support/NamedUpdateProbe.h"
 #include "clip/Clip.h"
 #include "clip/TCommandManager.h"
 
@@ -150,7 +150,7 @@ TEST_F(PathWalkerTest, ACommandWalksAQueueOfThreePaths) {
   TCommandManager commands;
   std::shared_ptr<TCommand> command = PathWalker::Start(mWalker, commands, 0.5f);
   ASSERT_TRUE(command);
-  EXPECT_EQ(GetNamedUpdateName(command->mUpdateCallback), "PathWalker::mUpdate");
+  EXPECT_TRUE(IsNamedUpdate(command->mUpdateCallback, &PathWalker::mUpdate));
   std::weak_ptr<PathWalker> watch = mWalker;
   mWalker.reset();
   command.reset();

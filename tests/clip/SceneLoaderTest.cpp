@@ -124,7 +124,7 @@ TEST_F(SceneLoaderTest, EveryLoadErrorHasItsExactMessage) {
     int line;
   };
   const Case cases[] = {
-      {"missing.xml", "Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku missing.xml", 0},
+      {"missing.xml", "Nie mog\xc4\x99 otworzy\xc4\x87 pliku missing.xml", 0},
       {"bad_capital_scene.xml", "Oczekiwalem sekcji 'scene'a dostalem 'Scene'", 1},
       {"bad_end_first.xml", "Nieoczekiwana sekcja 'scene'", 1},
       {"bad_two_roots.xml", "Nieoczekiwana sekcja 'root' ", 4},
@@ -178,7 +178,7 @@ TEST_F(SceneLoaderTest, SectionsVariablesAndTheScenesOwnElements) {
   // The library: an import before its template finds nothing; the included
   // file adds its clip and its include of itself is refused.
   EXPECT_EQ(ChildNames(scene->mLibrary), (Strings{"Template", "FromFile"}));
-  EXPECT_EQ(Messages(), (Strings{"Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku "
+  EXPECT_EQ(Messages(), (Strings{"Nie mog\xc4\x99 otworzy\xc4\x87 pliku "
                                  "good_library.xml"}));
 
   // The root: an include there loads nothing; imports copy templates read
@@ -260,6 +260,11 @@ TEST_F(SceneLoaderTest, AFileThatMergesItselfEndsInsteadOfRecursing) {
   EXPECT_EQ(scene->mRoot->GetChildCount(), 0);
 }
 
+TEST_F(SceneLoaderTest, AMergeNamingAFolderMergesNothingAndTheSceneGoesOn) {
+  const auto scene = Load("merge_folder.xml", true);
+  EXPECT_EQ(ChildNames(scene->mRoot), Strings{"After"});
+}
+
 TEST_F(SceneLoaderTest, LibraryFilesThatFailAreCaughtAndTheSceneGoesOn) {
   struct Case {
     const char* file;
@@ -272,7 +277,7 @@ TEST_F(SceneLoaderTest, LibraryFilesThatFailAreCaughtAndTheSceneGoesOn) {
       {"include_broken_library.xml", {"BeforeError", "Bad"}, "Brak zamkniecia elementu"},
       {"include_missing_library.xml",
        {},
-       "Nie mog\xc3\x83\xc2\xaa otworzy\xc3\x83\xc2\xa6 pliku missing_library.xml"},
+       "Nie mog\xc4\x99 otworzy\xc4\x87 pliku missing_library.xml"},
   };
   for (const Case& c : cases) {
     errors.clear();

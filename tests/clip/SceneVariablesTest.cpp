@@ -181,12 +181,12 @@ TEST(SceneVariables, AttributeReadersTreatEmptyAsAbsent) {
 
 TEST(SceneVariables, SceneErrorKeepsAtMost255Characters) {
   try {
-    Kit::RaiseSceneError("Nie mogÃª otworzyÃ¦ pliku %s", std::string(400, 'x').c_str());
+    Kit::RaiseSceneError("Nie mogę otworzyć pliku %s", std::string(400, 'x').c_str());
     FAIL() << "no exception";
   } catch (const Kit::Scene::xSceneException& e) {
     const std::string text = e.what();
     EXPECT_EQ(text.size(), 255u);
-    EXPECT_EQ(text.rfind("Nie mogÃª otworzyÃ¦ pliku xxx", 0), 0u);
+    EXPECT_EQ(text.rfind("Nie mogę otworzyć pliku xxx", 0), 0u);
   }
 }
 

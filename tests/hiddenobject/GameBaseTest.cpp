@@ -142,3 +142,54 @@ TEST_F(GameBaseTest, AGameTakesItsScreenButtonsWithItWhenItGoes) {
   world.game.reset();
   EXPECT_TRUE(world.manager.GetWidgets().empty());
 }
+
+namespace {
+
+// The message panel: how long a text stays, and when the fade takes hold.
+struct TooltipTest : ::testing::Test {
+  TooltipTest() { world.game->mTooltip = std::make_shared<Kit::cTooltip>(); }
+  // A text of that many characters under a fresh id.
+  std::string Text(std::size_t length) {
+    const std::string id = "TEXT_" + std::to_string(++mCount);
+    world.app->mStrings[id] = std::wstring(length, L'x');
+    return id;
+  }
+  HoTest::World world;
+  int mCount = 0;
+};
+
+TEST_F(TooltipTest, TheDisplayTimeIsTwelveHundredthsOfASecondACharacterFromThreeTo600) {
+  struct Case {
+    std::size_t length;
+    int time;
+    float shown;
+  } const cases[] = {
+      {0, 0, 3.0f},       {10, 0, 3.0f},     {33, 0, 3.0f},     {34, 0, 4.0f},
+      {50, 0, 5.0f},      {100, 0, 11.0f},  // the single-precision 0.12 is just below it
+      {4999, 0, 599.0f},  {5001, 0, 600.0f}, {9000, 0, 600.0f}, {10, 7, 7.0f},
+      {10, -1, 86400.0f}, {10, 2, 2.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(world.game->ShowTooltipTextB(Text(c.length), c.time, 0.0f), c.shown)
+        << c.length << " characters, time " << c.time;
+  }
+}
+
+TEST_F(TooltipTest, TheFadeTakesHoldFromTheNextMessageAndARepeatHidesThePanel) {
+  const std::shared_ptr<Kit::cTooltip> panel = world.game->mTooltip;
+  const std::string first = Text(10);
+  EXPECT_EQ(world.game->ShowTooltipTextB(first, 5, 0.5f), 5.0f);
+  EXPECT_DOUBLE_EQ(panel->GetEnd(), 5.0) << "the fade before this message was 0";
+  EXPECT_DOUBLE_EQ(panel->GetFadeTime(), 0.5);
+  EXPECT_EQ(world.game->ShowTooltipTextB(Text(10), 5, 2.0f), 5.0f);
+  EXPECT_DOUBLE_EQ(panel->GetEnd(), 6.0) << "twice the previous fade plus the time";
+  EXPECT_DOUBLE_EQ(panel->GetFadeTime(), 2.0);
+
+  const std::string again = Text(10);
+  EXPECT_EQ(world.game->ShowTooltipTextB(again, 5, 0.0f), 5.0f);
+  EXPECT_TRUE(panel->IsVisible() && panel->IsNotExpired());
+  EXPECT_EQ(world.game->ShowTooltipTextB(again, 5, 0.0f), 0.0f) << "the repeat hides";
+  EXPECT_FALSE(panel->IsVisible() && panel->IsNotExpired());
+}
+
+}  // namespace

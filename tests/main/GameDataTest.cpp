@@ -17,6 +17,7 @@
 #include "Renderer/Image.h"
 #include "Renderer/ImageFileReader.h"
 #include "app/application/TApplication.h"
+#include "app/cursors/WinCursorManager.h"
 #include "app/core/IStringTable.h"
 #include "app/core/PakInterface.h"
 #include "particles/hgeParticleManager.h"
@@ -25,6 +26,7 @@
 #include "resources/ResourceManager.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MusicDevice.h"
+#include "platform/window/SystemCursor.h"
 #include "profile/TTrophyManager.h"
 #include "sound/music/AudiereMusicInterface.h"
 #include "support/ImageMemoryBackend.h"
@@ -186,28 +188,37 @@ TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
   EXPECT_LT(solid, static_cast<int>(pixels.size()) / 2);
 }
 
-TEST_F(GameDataTest, CursorImagesHaveTheirHotSpotsAndShapes) {
+// The desktop cursor made from each cursor image clicks at the tip of its
+// art: the topmost row's first drawn pixel. The manifest's "HotSpotX" and
+// "HotSpotY" are offsets from the cel's middle (the first one down, the
+// second one across), for the desktop cursor and the software one alike.
+TEST_F(GameDataTest, TheDesktopCursorsClickAtTheTipsOfTheirArt) {
   LoadManifests();
   ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  Kit::WinCursorManager cursors;
   struct Case {
     const char* id;
-    int hotX;
-    int hotY;
+    int slot;
   };
-  for (const Case& c : {Case{"IMAGE_GAME_CURSOR", 0, 0}, Case{"IMAGE_HAND_CURSOR", 5, 0}}) {
+  for (const Case& c : {Case{"IMAGE_GAME_CURSOR", 0}, Case{"IMAGE_HAND_CURSOR", 1}}) {
     const std::shared_ptr<Kit::Image> image = manager().GetImage(c.id);
     ASSERT_TRUE(image && image->IsLoaded()) << c.id;
     EXPECT_EQ(image->GetWidthInt(), 32) << c.id;
     EXPECT_EQ(image->GetHeightInt(), 32) << c.id;
-    EXPECT_EQ(image->GetHotSpotX(), c.hotX) << c.id;
-    EXPECT_EQ(image->GetHotSpotY(), c.hotY) << c.id;
-    std::uint32_t hot = 0;
-    std::uint32_t corner = 0;
-    ASSERT_TRUE(image->ReadPixels(c.hotX, c.hotY, 1, 1, &hot));
-    ASSERT_TRUE(image->ReadPixels(31, 31, 1, 1, &corner));
-    // The pixel that clicks is drawn; the far corner is clear.
-    EXPECT_EQ(Alpha(hot), 0xFFu) << c.id;
-    EXPECT_EQ(Alpha(corner), 0u) << c.id;
+    std::vector<std::uint32_t> pixels(32 * 32);
+    ASSERT_TRUE(image->ReadPixels(0, 0, 32, 32, pixels.data()));
+    int tipX = -1;
+    for (int x = 31; x >= 0; --x) {
+      if (Alpha(pixels[static_cast<std::size_t>(x)]) == 0xFFu) tipX = x;
+    }
+    ASSERT_GE(tipX, 0) << c.id << ": the top row holds the tip";
+    EXPECT_EQ(Alpha(pixels.back()), 0u) << c.id << ": the far corner is clear";
+
+    ASSERT_TRUE(cursors.SetCursorImage(c.slot, image)) << c.id;
+    const Kit::SystemCursor* icon = cursors.GetIcon(c.slot);
+    ASSERT_NE(icon, nullptr) << c.id;
+    EXPECT_EQ(icon->GetHotSpotX(), tipX) << c.id;
+    EXPECT_EQ(icon->GetHotSpotY(), 0) << c.id;
   }
 }
 

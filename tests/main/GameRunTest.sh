@@ -7,7 +7,11 @@
 #    with 0, tells that copy, and writes no settings;
 #  - kept running, it shuts down in order on SIGTERM, exits 0 and writes
 #    its settings;
-#  - without game.ini beside it, it refuses with the launcher's message.
+#  - without game.ini beside it, it refuses with the launcher's message;
+#  - without its Game.pak, or with a damaged one, it names the archive and
+#    says that the game's data is missing or damaged, and exits 1;
+#  - with no display at all it says so and exits 1 instead of running
+#    unseen.
 # Programs in the background write their status lines to a pipe the test
 # reads, so every wait is for an event, with a time limit.
 # Usage: GameRunTest.sh <game> <instance holder> <stay-up game>
@@ -167,4 +171,33 @@ rc=$?
 [ "$rc" -eq 255 ] || fail "$what: the exit code was $rc: $(cat "$root/bare.log")"
 grep -q "Game data files were corrupted. Please reinstall the game." "$root/bare.log" ||
   fail "$what: no launcher message: $(cat "$root/bare.log")"
+# 5. A missing or damaged Game.pak: the message names the archive and what
+# that means for the player, not only the manifest the archive held.
+for pak in missing damaged; do
+  what="$pak Game.pak"
+  use_home "pak-$pak"
+  mkdir -p "$root/pak-$pak"
+  cp "$game" "$root/pak-$pak/Gloamhall"
+  cp "$gamedir/game.ini" "$gamedir/Url.xml" "$root/pak-$pak/"
+  [ "$pak" = damaged ] && head -c 3000 /dev/urandom >"$root/pak-$pak/Game.pak"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    timeout 60 "$root/pak-$pak/Gloamhall" -null_renderer >"$root/pak-$pak.log" 2>&1
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "$what: the exit code was $rc: $(cat "$root/pak-$pak.log")"
+  grep -q "The game's data is missing or damaged: Pak archive 'Game.pak'" "$root/pak-$pak.log" ||
+    fail "$what: the message does not name the archive: $(cat "$root/pak-$pak.log")"
+done
+
+# 6. No display at all: no X or Wayland display named and no video driver
+# asked for. The game says so and exits 1 at once, writing nothing.
+what="no display"
+use_home nodisplay
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  timeout 60 "$game" -null_renderer >"$root/nodisplay.log" 2>&1
+rc=$?
+[ "$rc" -eq 1 ] || fail "$what: the exit code was $rc: $(cat "$root/nodisplay.log")"
+grep -q "^No display could be opened" "$root/nodisplay.log" ||
+  fail "$what: no message: $(cat "$root/nodisplay.log")"
+[ -e "$folder" ] && fail "$what: the data folder was made"
 echo "PASS"

@@ -145,6 +145,41 @@ TEST_F(GameSceneDataTest, LevelMapHasEveryButtonClipAndPathTheScreenLooksUp) {
   }
 }
 
+// The first level as the hotel screen loads it, with the groups it names
+// and the in-game menu it opens over it.
+TEST_F(GameSceneDataTest, LevelZeroAndTheInGameMenuHaveWhatTheHotelScreenAndItsShiftRead) {
+  for (const char* group : {"Menu", "CommonGame", "Level_00"}) {
+    ASSERT_TRUE(Kit::System::GetResourceManager()->LoadGroup(group)) << group;
+  }
+  const auto level = Kit::Scene::Create();
+  ASSERT_TRUE(level->LoadSceneFile("properties/level/Level_00.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const char* clip : {"_root.Background", "_root.Characters", "_root.HUD",
+                           "_root.HUD.PointCount", "_root.HUD.NormalBackground.Watch",
+                           "_root.HUD.NormalBackground.Goal", "_root.EndOfShift"}) {
+    EXPECT_NE(level->GetClip(clip), nullptr) << clip;
+  }
+  ASSERT_EQ(level->mVars.count("Level00Cfg"), 1u) << "stage 0's configuration";
+  float time = 0.0f;
+  level->mVars.at("Level00Cfg")->GetFloat("Time", time, 0.0f);
+  EXPECT_GT(time, 0.0f);
+
+  const auto menu = Kit::Scene::Create();
+  ASSERT_TRUE(menu->LoadSceneFile("properties/menu/MenuInGame.xml"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const auto& [scene, buttons] :
+       {std::pair{level, std::vector<std::string>{"PauseButton"}},
+        std::pair{menu,
+                  std::vector<std::string>{"ResumeButton", "RetryButton", "MainMenuButton"}}}) {
+    for (const std::string& button : buttons) {
+      ASSERT_EQ(scene->mVars.count(button), 1u) << button;
+      std::string clip;
+      scene->mVars.at(button)->GetString("clip", clip, "");
+      EXPECT_NE(scene->GetClip(clip), nullptr) << button << ": " << clip;
+    }
+  }
+}
+
 namespace {
 
 // The Direct3D 9 renderer on the software device, with the game's
@@ -247,4 +282,24 @@ TEST_F(GameScenePicture, ADialogDimsTheScreenBehindItsPanel) {
   EXPECT_NEAR(KitTest::Channel(panel, 16), 58 - 28 * t, 4);
   EXPECT_NEAR(KitTest::Channel(panel, 8), 36 - 18 * t, 4);
   EXPECT_NEAR(KitTest::Channel(panel, 0), 74 - 32 * t, 4);
+}
+
+// The intro's backdrop and its fading veil are rectangles placed by their
+// centre; each must cover the whole screen, not only its top-left quarter.
+TEST_F(GameScenePicture, TheIntroBackdropAndFaderEachCoverTheWholeScreen) {
+  const auto scene = Kit::Scene::Create();
+  ASSERT_TRUE(scene->LoadSceneFile("properties/menu/MenuIntro.xml"));
+  EXPECT_TRUE(errors.empty());
+  for (const char* shown : {"Background", "Fader"}) {
+    for (const char* name : {"Background", "Fader"}) {
+      const auto clip = scene->GetClip(std::string("_root.") + name);
+      ASSERT_NE(clip, nullptr) << name;
+      clip->Show(std::string(name) == shown);
+    }
+    const std::vector<std::uint32_t> got = Draw(scene->mRoot);
+    int uncovered = 0;
+    for (const std::uint32_t pixel : got) uncovered += (pixel & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_EQ(uncovered, 0) << shown << " leaves pixels of the backdrop colour";
+    EXPECT_EQ(got.back() & 0xFFFFFFu, 0xFFFFFFu) << shown << ": the bottom-right corner";
+  }
 }

@@ -72,7 +72,7 @@ TEST_F(FireworksPicture, SparksAreDrawnWhereTheParticlesAreAndNowhereElse) {
   ASSERT_TRUE(resources.LoadGroup("Init")) << resources.GetErrorText();
 
   HGE::hgeParticleManager effects;
-  const auto fireworks = effects.SpawnPSByName("PARTICLE_FIREWORKS", 128.0f, 90.0f);
+  const auto fireworks = effects.SpawnPSByName("PARTICLE_G_FIREWORKS", 128.0f, 90.0f);
   ASSERT_TRUE(fireworks);
   ASSERT_TRUE(fireworks->HasImage());
   Kit::SeedRandFloat(99);

@@ -371,7 +371,8 @@ TEST_F(ProfileManagerTest, ListingFollowsTheSlotsAndNewProfilesTakeTheLowestFree
   WriteFile("Profile_05.xml", ProfileFile(record));
   // A second file with a listed name is not listed again.
   WriteFile("Profile_07.xml", ProfileFile(record));
-  // A header that reads but no "name" item: not a profile.
+  // A header that reads but no "name" item: listed by its file name, so
+  // that its load moves it aside and reports it.
   WriteFile("Profile_08.xml",
             CrLfLines({Header("5")[0], Header("5")[1], Header("5")[2], "</boost_serialization>"}));
   // Cut short after its name: listed, though it will not load.
@@ -380,19 +381,51 @@ TEST_F(ProfileManagerTest, ListingFollowsTheSlotsAndNewProfilesTakeTheLowestFree
 
   ProfileManager manager(1);
   manager.CreateGlobalConfiguration();
-  EXPECT_EQ(Listed(manager),
-            (std::vector<std::pair<std::wstring, int>>{{L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
+  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{
+                                 {L"Bo", 1}, {L"Cy", 4}, {L"Profile_08.xml", 7}, {L"Ed", 8}}));
   EXPECT_TRUE(manager.HasProfileName(L"Cy"));
   EXPECT_FALSE(manager.HasProfileName(L"cy"));
   EXPECT_FALSE(manager.HasProfileName(L"C"));
   std::wstring name;
   EXPECT_FALSE(manager.GetProfileName(-1, name));
-  EXPECT_FALSE(manager.GetProfileName(3, name));
+  EXPECT_FALSE(manager.GetProfileName(4, name));
 
   ASSERT_TRUE(manager.CreateProfile(L"Di"));
   EXPECT_TRUE(Exists("Profile_01.xml"));
-  EXPECT_EQ(Listed(manager), (std::vector<std::pair<std::wstring, int>>{
-                                 {L"Di", 0}, {L"Bo", 1}, {L"Cy", 4}, {L"Ed", 8}}));
+  EXPECT_EQ(Listed(manager),
+            (std::vector<std::pair<std::wstring, int>>{
+                {L"Di", 0}, {L"Bo", 1}, {L"Cy", 4}, {L"Profile_08.xml", 7}, {L"Ed", 8}}));
+}
+
+// A profile whose count its text cannot hold, and a second file of a
+// listed name: neither slot is handed to a new player, and the damaged
+// one is moved aside when it is loaded.
+TEST_F(ProfileManagerTest, NoFileIsOverwrittenByANewPlayer) {
+  RecordText record;
+  record.name = "Bo";
+  const std::string bo = ProfileFile(record);
+  WriteFile("Profile_01.xml", bo);
+  WriteFile("Profile_02.xml", bo);
+  std::string tooMany = ProfileFile(record);
+  tooMany.replace(tooMany.find("<count>6</count>"), 16, "<count>4294967295</count>");
+  WriteFile("Profile_03.xml", tooMany);
+
+  ProfileManager manager(1);
+  manager.CreateGlobalConfiguration();
+  EXPECT_EQ(Listed(manager),
+            (std::vector<std::pair<std::wstring, int>>{{L"Bo", 0}, {L"Profile_03.xml", 2}}));
+  int slot = -1;
+  ASSERT_TRUE(manager.FindFreeSlot(slot));
+  EXPECT_EQ(slot, 3);
+  ASSERT_TRUE(manager.CreateProfile(L"Di"));
+  EXPECT_TRUE(Exists("Profile_04.xml"));
+  EXPECT_EQ(ReadFile("Profile_02.xml"), bo);
+  EXPECT_EQ(ReadFile("Profile_03.xml"), tooMany);
+
+  std::shared_ptr<PlayerProfile> profile;
+  EXPECT_FALSE(manager.LoadProfileByName(profile, L"Profile_03.xml"));
+  EXPECT_FALSE(Exists("Profile_03.xml"));
+  EXPECT_EQ(ReadFile("Profile_03.xml.bad"), tooMany);
 }
 
 TEST_F(ProfileManagerTest, CreateFailsWhenAllSlotsAreUsed) {

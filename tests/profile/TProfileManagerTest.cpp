@@ -153,6 +153,29 @@ TEST_F(TProfileManagerTest, DamagedProfileIsReportedAndMovedAsideNotDeleted) {
   EXPECT_FALSE(Kit::System::GetProfileManager()->HasProfileName(L"Bo"));
 }
 
+// A count its text cannot hold fails before the name is read: the file is
+// still reported, under its file name, and moved aside.
+TEST_F(TProfileManagerTest, AProfileWithACountItsTextCannotHoldIsReportedNotOverwritten) {
+  auto manager = NewManager();
+  manager->LoadProfiles();
+  manager->CreateProfile(L"Ann");
+  manager->CreateProfile(L"Bo");
+  manager->Shutdown();
+  const std::string path = appData.File("Profile_02.xml");
+  std::string bytes = KitTest::ReadFileBytes(path);
+  const std::size_t count = bytes.find("<count>");
+  ASSERT_NE(count, std::string::npos);
+  bytes.replace(count, bytes.find("</count>", count) - count, "<count>4294967295");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, bytes));
+
+  manager = Restart();
+  EXPECT_EQ(manager->GetDamagedProfiles(), std::vector<std::wstring>{L"Profile_02.xml"});
+  EXPECT_EQ(KitTest::ReadFileBytes(appData.File("Profile_02.xml.bad")), bytes);
+  manager->CreateProfile(L"Cy");
+  EXPECT_EQ(KitTest::ReadFileBytes(appData.File("Profile_02.xml.bad")), bytes)
+      << "the damaged copy is kept whatever the next player takes";
+}
+
 TEST_F(TProfileManagerTest, AFileNamingAnotherPlayerIsDamagedOnceAndThenGone) {
   auto manager = NewManager();
   manager->LoadProfiles();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <set>
 #include <string>
@@ -325,6 +327,39 @@ TEST_F(ResourceManagerTest, AWholeGroupLoads) {
   EXPECT_FALSE(Manager().HadError());
   EXPECT_GE(Manager().GetSoundId("S_OK"), 0);
   EXPECT_TRUE(Manager().FindImageRes("I")->mImage->IsLoaded());
+}
+
+TEST_F(ResourceManagerTest, AnUndeclaredGroupIsReportedOnceByNameAndStaysUndeclared) {
+  LoadManifest(R"(<Resources id="Empty"/><Resources id="G"/>)");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Manager().LoadGroup("Empty")) << "a declared group may hold nothing";
+  EXPECT_FALSE(Manager().LoadGroup("Cutscene"));
+  Manager().StartLoadGroup("Cutscene");
+  EXPECT_FALSE(Manager().LoadNextResource());
+  EXPECT_FALSE(Manager().HadError()) << "the loader goes on with the next group";
+  EXPECT_FALSE(Manager().LoadGroup("Cutscene")) << "a load attempt does not declare it";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Resource group not found: Cutscene\n");
+  EXPECT_EQ(Manager().GetLoadFailures(),
+            std::vector<std::string>{"Resource group not found: Cutscene"});
+}
+
+// A folder where a file is named, the root folder included, is no file:
+// it fails as a missing one does, by its name, and nothing is read from it.
+TEST_F(ResourceManagerTest, AFolderNamedAsAFileFailsAsAMissingFileDoes) {
+  std::filesystem::create_directories(mFolder.File("fonts/Folder.txt"));
+  std::filesystem::create_directories(mFolder.File("sounds/folder.wav"));
+  testing::internal::CaptureStderr();
+  LoadManifest(R"(<Resources id="G"><Font id="FONT_ROOT" path="/"/>)"
+               R"(<Font id="FONT_FOLDER" path="fonts/Folder.txt"/>)"
+               R"(<Sound id="SOUND_FOLDER" path="sounds/folder"/></Resources>)");
+  Manager().LoadGroup("G");
+  testing::internal::GetCapturedStderr();
+  const std::vector<std::string> failures = Manager().GetLoadFailures();
+  for (const char* expected : {"Failed to load font: /", "Failed to load font: fonts/Folder.txt",
+                               "Failed to load sound: sounds/folder"}) {
+    EXPECT_NE(std::find(failures.begin(), failures.end(), expected), failures.end()) << expected;
+  }
+  EXPECT_EQ(Manager().GetSoundId("SOUND_FOLDER"), -1);
 }
 
 TEST_F(ResourceManagerTest, GroupInstancesAreSharedWhileAlive) {

@@ -207,6 +207,21 @@ TEST_F(EditFixture, ClipboardThroughTheServices) {
   EXPECT_EQ(edit.mCursorPos, 8);
 }
 
+// The desktop's clipboard takes UTF-8: the copy holds the letters beyond
+// ASCII as such, not their low bytes ("Zół" would become "ZóB").
+TEST_F(EditFixture, CopiedTextIsUtf8) {
+  const auto services =
+      std::dynamic_pointer_cast<KitTest::MemoryServices>(Kit::System::GetServices());
+  ASSERT_NE(services, nullptr);
+  edit.SetText(L"Z\u00F3\u0142 \u20AC", true);
+  Select(0, 5);
+  Command(L'C');
+  EXPECT_EQ(services->mClipboard, "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC");
+  Command(L'X');
+  EXPECT_EQ(services->mClipboard, "Z\xC3\xB3\xC5\x82 \xE2\x82\xAC");
+  EXPECT_EQ(edit.GetText(), L"");
+}
+
 TEST_F(EditFixture, MouseSelectsWordsAndAClickLeftOfTheTextScrollsBack) {
   edit.SetText(L"hello big world", true);
   // Character i spans [4 + 10 i, 14 + 10 i) on screen; its middle plus 5

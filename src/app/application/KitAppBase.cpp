@@ -78,8 +78,11 @@ void KitAppBase::Startup() {
 void KitAppBase::MountPaks() {
   PakInterface& paks = GetPakInterface();
   const std::string base = "Game";
-  if (!paks.AddPakFile(base + ".pak", "") &&
-      !paks.AddPakFile("../Resources/" + base + ".pak", "")) {
+  const bool mounted = paks.AddPakFile(base + ".pak", "");
+  // What kept the archive beside the game from being read, for the message
+  // should the game's data then not be found at all.
+  if (!mounted) mMainPakError = paks.GetLastError();
+  if (!mounted && !paks.AddPakFile("../Resources/" + base + ".pak", "")) {
     const auto services = System::GetServices();
     const std::string language = services ? services->GetSystemLanguage() : "en";
     const std::string p = GetProjectFolderName();
@@ -90,6 +93,7 @@ void KitAppBase::MountPaks() {
     paks.AddSearchPath("../../../../" + p + "/" + d + "/Game/");
     return;
   }
+  mMainPakError.clear();
   const auto services = System::GetServices();
   const std::string language = services ? services->GetSystemLanguage() : "en";
   if (paks.AddPakFile(base + "_" + language + ".pak", "") ||
@@ -182,6 +186,10 @@ void KitAppBase::LoadResourceManifest(const std::string& path) {
   // file and line stopped it, and the exit code says it failed.
   std::string message = mResourceManager->GetErrorText();
   if (message.empty()) message = "The resource manifest \"" + path + "\" could not be loaded.";
+  // Without the archive the manifest is missing too; the player is told
+  // what is really wrong.
+  if (!mMainPakError.empty())
+    message = "The game's data is missing or damaged: " + mMainPakError + " (" + message + ")";
   std::cerr << message << "\n";
   ShowMessage(message);
   // At once, as nothing of this run may be saved: the shut-down, which

@@ -239,6 +239,8 @@ class KitAppBase : public ScreenManager,
   float mTimeScale = 1.0f;
   std::list<std::shared_ptr<void>> mDeleteQueue;
   std::atomic<bool> mLoadingAborted{false};
+  // Why "Game.pak" beside the game could not be mounted; empty when it was.
+  std::string mMainPakError;
   std::map<std::string, std::wstring> mStrings;
   std::shared_ptr<ResourceManager> mResourceManager;
   bool mWindowClosed = false;

@@ -186,7 +186,7 @@ void TApplication::Update(float dt) {
 
 void TApplication::OnDeactivated() {
   KitAppBase::OnDeactivated();
-  if (const std::shared_ptr<IGame> game = GetCurrentGame()) game->OnAppDeactivated();
+  if (const std::shared_ptr<IGame> game = GetCurrentGame()) game->RequestPause();
 }
 
 void TApplication::OnCloseRequest() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/application/KitAppBase.h"
+#include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
 #include "menu/TGameSession.h"
 #include "profile/IProfileOwner.h"
@@ -23,7 +24,10 @@ class TCommandManager;
 // from "game.ini" beside the executable) and what follows from it, the
 // game-level managers, the start-up data the framework asks for, and the
 // session state the screens share.
-class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuHost {
+class TApplication : public Kit::KitAppBase,
+                     public IProfileOwner,
+                     public IMenuHost,
+                     public IGameHost {
  public:
   // Image contents filter only where they ask to.
   TApplication();
@@ -101,8 +105,10 @@ class TApplication : public Kit::KitAppBase, public IProfileOwner, public IMenuH
     KitAppBase::SetFullscreenToggle(fullscreen);
   }
 
-  void SetCurrentGame(const std::shared_ptr<IGame>& game) { mCurrentGame = game; }
-  std::shared_ptr<IGame> GetCurrentGame() const { return mCurrentGame.lock(); }
+  void SetCurrentGame(const std::shared_ptr<IGame>& game) override { mCurrentGame = game; }
+  std::shared_ptr<IGame> GetCurrentGame() const override { return mCurrentGame.lock(); }
+  void PauseSound(bool automatic) override { Mute(automatic); }
+  void ResumeSound(bool automatic) override { Unmute(automatic); }
 
   // "Level_%02d".
   static std::string GetLevelName(int level);

@@ -1,5 +1,7 @@
 #include "app/core/UTFReader.h"
 
+#include "app/core/InputLimits.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -78,8 +80,11 @@ void UTFReader::LoadWholeFile() {
   if (mFile == nullptr) return;
   if (mBuffer.empty()) {
     p_fseek(mFile, 0, SEEK_END);
-    const long size = std::max(p_ftell(mFile), 0L);
+    long size = std::max(p_ftell(mFile), 0L);
     p_fseek(mFile, 0, SEEK_SET);
+    // A size the stream claims is checked before anything is allocated: a
+    // text beyond one block is not read, as if it were empty.
+    if (!InputLimits::BlockFits(static_cast<std::uint64_t>(size))) size = 0;
     mBuffer.assign(static_cast<std::size_t>(size) + 1, '\0');
     // A short read keeps only the bytes that arrived.
     const std::size_t got =

@@ -1,5 +1,6 @@
 #include "app/system/RunSystem.h"
 
+#include <iostream>
 #include <string>
 
 #include "app/application/KitAppBase.h"
@@ -11,7 +12,9 @@
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "app/system/WinServices.h"
+#include "platform/system/Desktop.h"
 #include "platform/system/ProcessInfo.h"
+#include "platform/system/Utf8Text.h"
 #include "platform/window/NativeWindow.h"
 #include "profile/ProfileManager.h"
 #include "resources/ResourceManager.h"
@@ -34,6 +37,12 @@ void MakeUserDataFolder(IApplication& application) {
 }
 
 int StartAndRun(System& registry, int argc, char** argv, int settingsScope) {
+  // Without a display the game could only run unseen until it is killed.
+  if (!EnsureVideoStarted()) {
+    std::cerr << "No display could be opened (" << GetVideoStartError()
+              << "); the game needs one to run.\n";
+    return 1;
+  }
   registry.SetArguments(argc, argv);
   registry.Init();
   registry.SetResourceManager(std::make_shared<ResourceManager>());

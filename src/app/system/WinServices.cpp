@@ -1,42 +1,18 @@
 #include "app/system/WinServices.h"
 
-#include <new>
-
 #include "platform/system/Clock.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/OpenLink.h"
 #include "platform/system/ProcessInfo.h"
+#include "platform/system/Utf8Text.h"
+
+#include <new>
 
 namespace Kit {
 namespace {
 
 std::string gLocaleName;
-
-std::wstring Utf8ToWide(const std::string& text) {
-  std::wstring out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::uint32_t cp = c;
-    int extra = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    out += static_cast<wchar_t>(cp);
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "platform/system/Desktop.h"
+#include "platform/system/Utf8Text.h"
 #include "platform/window/MessagePump.h"
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/ProfileManager.h"

@@ -1,10 +1,27 @@
 #pragma once
 
+#include <memory>
+
+class TConfig;
+class TGameBase;
+namespace Kit {
+class TCommandManager;
+}
+
 // A running game core (the hotel shift or the boarding house), as the
-// application reaches it.
+// application, its screens and the core's own objects reach it.
 class IGame {
  public:
   virtual ~IGame() = default;
-  // The application window has lost the focus.
-  virtual void OnAppDeactivated() = 0;
+  // The game screen that owns the core; empty once it is gone.
+  virtual std::shared_ptr<TGameBase> GetOwner() = 0;
+  // The configuration tree read from the level file.
+  virtual std::shared_ptr<TConfig> GetConfig() = 0;
+  // The core's own scheduler: every delay of the game runs through it.
+  virtual std::shared_ptr<Kit::TCommandManager> GetCommandManager() = 0;
+  // Opens the in-game menu when the game is in a state that allows it; the
+  // application asks for it when its window loses the focus.
+  virtual void RequestPause() = 0;
+  virtual void OnRetry() = 0;
+  virtual bool CanRetry() { return true; }
 };

@@ -10,6 +10,8 @@ namespace Kit {
 
 namespace {
 
+constexpr Uint32 kFadeOutWaitMs = 100;
+
 std::mutex gOutputLock;
 std::weak_ptr<AudioOutput> gOutput;
 
@@ -50,6 +52,9 @@ AudioOutput::AudioOutput(std::uint32_t device, std::shared_ptr<Mixer> mixer)
     : mDevice(device), mMixer(std::move(mixer)) {}
 
 AudioOutput::~AudioOutput() {
+  // The last sound's fade-out is heard before the device goes: at most a
+  // few callbacks, and never longer than kFadeOutWaitMs.
+  for (Uint32 waited = 0; waited < kFadeOutWaitMs && mMixer->IsFadingOut(); ++waited) SDL_Delay(1);
   // Closing waits for the callback to return, so the mixer outlives it.
   SDL_CloseAudioDevice(mDevice);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -7,7 +7,8 @@
 
 namespace Kit {
 
-Mixer::Mixer(unsigned rate) : mRate(rate) {}
+Mixer::Mixer(unsigned rate)
+    : mRate(rate), mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)) {}
 
 void Mixer::Add(MixSource* source) {
   const std::lock_guard guard(mLock);
@@ -36,10 +37,36 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     else
       mSources.erase(mSources.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  MixFadeOut(frames);
   for (std::size_t i = 0; i < frames * 2; ++i) {
     const float v = std::clamp(std::nearbyint(mScratch[i]), -32768.0f, 32767.0f);
     out[i] = static_cast<std::int16_t>(v);
   }
+}
+
+void Mixer::FadeOut(float left, float right) {
+  const std::lock_guard guard(mLock);
+  // A fade still running goes on from where it is, with the new level on
+  // top, over a whole fade-out again.
+  mTail[0] += left;
+  mTail[1] += right;
+  mTailFrames = mFadeOutFrames;
+  for (int c = 0; c < 2; ++c) mTailStep[c] = mTail[c] / static_cast<float>(mFadeOutFrames);
+}
+
+bool Mixer::IsFadingOut() {
+  const std::lock_guard guard(mLock);
+  return mTailFrames > 0;
+}
+
+void Mixer::MixFadeOut(std::size_t frames) {
+  for (std::size_t i = 0; i < frames && mTailFrames > 0; ++i, --mTailFrames) {
+    for (int c = 0; c < 2; ++c) {
+      mTail[c] -= mTailStep[c];
+      mScratch[i * 2 + static_cast<std::size_t>(c)] += mTail[c];
+    }
+  }
+  if (mTailFrames == 0) mTail[0] = mTail[1] = 0.0f;
 }
 
 }  // namespace Kit

@@ -32,11 +32,26 @@ class Mixer {
   // Fills `frames` interleaved stereo frames, clipping at full scale.
   void Mix(std::int16_t* out, std::size_t frames);
 
+  // A source taken out while it sounds leaves the level it last gave
+  // (left, right, full scale ±32768); the mixer brings that level down to
+  // silence over kFadeOutMilliseconds instead of dropping it in one
+  // sample, which clicks. Takes the lock.
+  static constexpr unsigned kFadeOutMilliseconds = 5;
+  void FadeOut(float left, float right);
+  // True while a fade-out is still to be mixed.
+  bool IsFadingOut();
+
  private:
+  void MixFadeOut(std::size_t frames);
+
   const unsigned mRate;
+  const std::size_t mFadeOutFrames;
   std::recursive_mutex mLock;
   std::vector<MixSource*> mSources;
   std::vector<float> mScratch;
+  float mTail[2] = {};
+  float mTailStep[2] = {};
+  std::size_t mTailFrames = 0;
 };
 
 }  // namespace Kit

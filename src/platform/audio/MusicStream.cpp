@@ -19,7 +19,11 @@ MusicStream::MusicStream(std::shared_ptr<Mixer> mixer, std::unique_ptr<SampleSou
       mRate(mSource->GetSampleRate()),
       mBlock(static_cast<std::size_t>(kBlockFrames) * static_cast<std::size_t>(mChannels)) {}
 
-MusicStream::~MusicStream() { mMixer->Remove(this); }
+MusicStream::~MusicStream() {
+  const std::lock_guard guard(mMixer->GetLock());
+  FadeOutOnMixer();
+  mMixer->Remove(this);
+}
 
 void MusicStream::Play() {
   const std::lock_guard guard(mMixer->GetLock());
@@ -29,6 +33,7 @@ void MusicStream::Play() {
 
 void MusicStream::Stop() {
   const std::lock_guard guard(mMixer->GetLock());
+  FadeOutOnMixer();
   mPlaying = false;
   mMixer->Remove(this);
 }
@@ -78,6 +83,13 @@ void MusicStream::SetPosition(int frame) {
 int MusicStream::GetPosition() {
   const std::lock_guard guard(mMixer->GetLock());
   return mPrimed ? mPrevFrame : mSource->GetPosition();
+}
+
+void MusicStream::FadeOutOnMixer() {
+  if (!mPlaying || !mPrimed) return;
+  const auto phase = static_cast<float>(mPhase);
+  mMixer->FadeOut((mPrev[0] + (mNext[0] - mPrev[0]) * phase) * mVolume,
+                  (mPrev[1] + (mNext[1] - mPrev[1]) * phase) * mVolume);
 }
 
 // Forgets what was decoded: the next mix starts at the source's position.

@@ -15,8 +15,10 @@ class Mixer;
 // inside the mixer's callback as they are played, and resampled linearly to
 // the mixer's rate; nothing is decoded ahead of that. Stopping keeps the
 // position; a track that plays to its end without repeat stops and goes
-// back to its start. The volume is a linear gain and may exceed 1. Every
-// operation takes the mixer's lock.
+// back to its start. A stream stopped or destroyed while it sounds leaves
+// its level with the mixer to fade out over a few milliseconds. The volume
+// is a linear gain and may exceed 1. Every operation takes the mixer's
+// lock.
 class MusicStream final : public MixSource {
  public:
   MusicStream(std::shared_ptr<Mixer> mixer, std::unique_ptr<SampleSource> source);
@@ -46,6 +48,9 @@ class MusicStream final : public MixSource {
   // The next decoded frame into `left` and `right`; false at the end of a
   // stream that does not repeat.
   bool NextFrame(float& left, float& right);
+  // Leaves the level this stream sounds at with the mixer to fade out, when
+  // it is sounding: called as it stops or goes.
+  void FadeOutOnMixer();
   bool Refill();
   void Restart();
 

@@ -3,6 +3,7 @@
 #include "platform/files/DiskPath.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,7 +32,27 @@ void AppendUtf8(std::string& out, unsigned cp) {
 // where a stream on the file would add size queries and seeks.
 constexpr std::size_t kWholeFileLimit = 64 * 1024;
 
-int OpenReadOnly(const std::string& disk) { return ::open(disk.c_str(), O_RDONLY | O_CLOEXEC); }
+// Only a regular file opens for reading. A folder would open as a stream
+// of size LONG_MAX that reads nothing, and a device or a pipe has no size
+// at all, so each fails as a missing file does.
+int NotARegularFile(const int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : ENOENT;
+}
+
+// A descriptor for reading a regular file, or -1 with errno set.
+int OpenReadOnly(const std::string& disk) {
+  const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (const int why = NotARegularFile(fd)) {
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
 
 // A stream on fd, which it then owns; null (fd closed) when that fails.
 std::FILE* StreamForReading(int fd, const std::string& mode) {
@@ -42,8 +63,8 @@ std::FILE* StreamForReading(int fd, const std::string& mode) {
   do {
     got = ::read(fd, bytes, kWholeFileLimit);
   } while (got < 0 && errno == EINTR);
-  // A read of a file comes up short only at its end. A longer file, or
-  // anything that is not read this way (a folder), gets a stream on it.
+  // A read of a file comes up short only at its end. A longer file gets a
+  // stream on it.
   if (got < 0 || static_cast<std::size_t>(got) >= kWholeFileLimit) {
     if (got > 0 && ::lseek(fd, 0, SEEK_SET) != 0) {
       ::close(fd);

@@ -26,7 +26,11 @@ std::string GetClipboardUtf8();
 bool SetClipboardUtf8(const std::string& text);
 
 // Starts SDL's video layer once for the process (events, timers and
-// clipboard need it); true when it runs.
+// clipboard need it); true when it runs. Without a display server named
+// (DISPLAY, WAYLAND_DISPLAY) and no video driver asked for by
+// SDL_VIDEODRIVER, it does not start.
 bool EnsureVideoStarted();
+// Why the video layer did not start.
+std::string GetVideoStartError();
 
 }  // namespace Kit

@@ -10,6 +10,7 @@
 #include "platform/system/Desktop.h"
 #include "platform/window/EventTranslator.h"
 #include "platform/window/NativeWindow.h"
+#include "platform/window/X11ConnectionWatch.h"
 
 namespace Kit {
 namespace {
@@ -113,6 +114,9 @@ void PumpMessages() {
       Deliver(message);
     }
   }
+  // A window destroyed from outside or a lost display connection ends the
+  // session as the desktop's quit does: the game saves and shuts down.
+  if (TakeX11ConnectionLoss()) Deliver({nullptr, WM_ENDSESSION, 1, 0});
   CheckDisplayMode();
   std::deque<WindowMessage> posted;
   posted.swap(Posted());

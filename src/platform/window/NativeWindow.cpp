@@ -8,6 +8,8 @@
 
 #include "platform/system/Clock.h"
 #include "platform/system/Desktop.h"
+#include "platform/system/Utf8Text.h"
+#include "platform/window/X11ConnectionWatch.h"
 
 namespace Kit {
 namespace {
@@ -27,34 +29,7 @@ std::vector<NativeWindow*>& Windows() {
   return windows;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
-
-std::string WideToUtf8(const std::wstring& text) {
-  std::string out;
-  for (const wchar_t c : text) {
-    const auto cp = static_cast<std::uint32_t>(c);
-    AppendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000) ? 0xFFFDu : cp);
-  }
-  return out;
-}
 
 std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title,
                                                    const Placement& placement, bool openGl,
@@ -71,6 +46,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title,
       SDL_CreateWindow(WideToUtf8(title).c_str(), placement.x, placement.y,
                        std::max(placement.width, 1), std::max(placement.height, 1), flags);
   if (!window) return nullptr;
+  WatchX11Connection(window);
   return std::unique_ptr<NativeWindow>(new NativeWindow(window, std::move(procedure)));
 }
 
@@ -82,7 +58,7 @@ NativeWindow::NativeWindow(SDL_Window* window, WindowProcedure procedure)
 NativeWindow::~NativeWindow() {
   auto& windows = Windows();
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-  SDL_DestroyWindow(mWindow);
+  if (!IsX11ConnectionLost()) SDL_DestroyWindow(mWindow);
 }
 
 NativeWindow* NativeWindow::FromId(std::uint32_t id) {
@@ -99,20 +75,26 @@ LRESULT NativeWindow::Send(std::uint32_t message, WPARAM wParam, LPARAM lParam) 
   return mProcedure(this, message, wParam, lParam);
 }
 
-void NativeWindow::Show() { SDL_ShowWindow(mWindow); }
+void NativeWindow::Show() {
+  if (!IsX11ConnectionLost()) SDL_ShowWindow(mWindow);
+}
 
-void NativeWindow::Hide() { SDL_HideWindow(mWindow); }
+void NativeWindow::Hide() {
+  if (!IsX11ConnectionLost()) SDL_HideWindow(mWindow);
+}
 
 bool NativeWindow::IsVisible() const {
   return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void NativeWindow::SetFullscreenStyle(bool fullscreen) {
+  if (IsX11ConnectionLost()) return;
   SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowBordered(mWindow, fullscreen ? SDL_FALSE : SDL_TRUE);
 }
 
 void NativeWindow::Move(const Placement& placement) {
+  if (IsX11ConnectionLost()) return;
   SDL_SetWindowSize(mWindow, std::max(placement.width, 1), std::max(placement.height, 1));
   SDL_SetWindowPosition(mWindow, placement.x, placement.y);
 }
@@ -126,16 +108,20 @@ NativeWindow::Placement NativeWindow::GetPlacement() const {
 
 void NativeWindow::Minimize() {
   if (mMinimizeObserver) mMinimizeObserver();
-  SDL_MinimizeWindow(mWindow);
+  if (!IsX11ConnectionLost()) SDL_MinimizeWindow(mWindow);
 }
 
-void NativeWindow::Restore() { SDL_RestoreWindow(mWindow); }
+void NativeWindow::Restore() {
+  if (!IsX11ConnectionLost()) SDL_RestoreWindow(mWindow);
+}
 
 bool NativeWindow::IsMinimized() const {
   return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void NativeWindow::Raise() { SDL_RaiseWindow(mWindow); }
+void NativeWindow::Raise() {
+  if (!IsX11ConnectionLost()) SDL_RaiseWindow(mWindow);
+}
 
 bool NativeWindow::HasFocus() const {
   // Without a window manager (offscreen, dummy) nothing hands out the

@@ -122,7 +122,4 @@ class NativeWindow {
   std::vector<Timer> mTimers;
 };
 
-// Wide text to UTF-8, code point by code point.
-std::string WideToUtf8(const std::wstring& text);
-
 }  // namespace Kit

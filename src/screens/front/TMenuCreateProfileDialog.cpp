@@ -135,7 +135,7 @@ void TMenuCreateProfileDialog::OnButtonClick(const ButtonPtr& button) {
 }
 
 void TMenuCreateProfileDialog::TextEntered(int, const std::wstring& text) {
-  if (mCreateButton && !mCreateButton->IsWidgetEnabled()) return;
+  if (!AcceptsInput() || (mCreateButton && !mCreateButton->IsWidgetEnabled())) return;
   const std::wstring name = Kit::TrimWide(text);
   const std::shared_ptr<TProfileManager> profiles = ScreenAccess::Profiles(*this);
   if (profiles && profiles->FindProfileByName(StoredName(name))) {

@@ -49,6 +49,7 @@ class MemoryFile final : public StreamFile {
 };
 
 constexpr int kMixRate = 8000;
+constexpr int kFadeOutFrames = kMixRate * static_cast<int>(Mixer::kFadeOutMilliseconds) / 1000;
 
 class MusicStreamTest : public ::testing::Test {
  protected:
@@ -101,7 +102,13 @@ TEST_F(MusicStreamTest, StopKeepsThePositionResetGoesBackAndTheEndStopsAndRewind
   Pull(1000);
   stream->Stop();
   EXPECT_FALSE(stream->IsPlaying());
-  EXPECT_EQ(KitTest::MeasureStereo(Pull(500), kMixRate).mPeakLeft, 0);
+  // Past the few milliseconds of its fade-out, nothing.
+  const auto stopped = Pull(500);
+  EXPECT_EQ(
+      KitTest::MeasureStereo(
+          std::vector<std::int16_t>(stopped.begin() + kFadeOutFrames * 2, stopped.end()), kMixRate)
+          .mPeakLeft,
+      0);
   EXPECT_EQ(stream->GetPosition(), 1000);
   stream->Play();
   Pull(1000);
@@ -119,6 +126,42 @@ TEST_F(MusicStreamTest, StopKeepsThePositionResetGoesBackAndTheEndStopsAndRewind
   EXPECT_FALSE(stream->IsPlaying());
   EXPECT_EQ(stream->GetPosition(), 0);
   EXPECT_EQ(mMixer->GetSourceCount(), 0u);
+}
+
+// A stream stopped, or unloaded as on quitting, at the crest of its wave:
+// the output comes down to silence over five milliseconds in even steps,
+// where dropping it would jump from the crest to zero in one sample.
+TEST_F(MusicStreamTest, StoppingOrUnloadingWhileSoundingRampsDownInsteadOfClicking) {
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unloaded" : "stopped");
+    MemoryFile file(KitTest::MakeOgg(1, kMixRate, KitTest::Sine(250, kMixRate, 4000, 10000)));
+    auto stream = Open(file);
+    ASSERT_TRUE(stream);
+    stream->Play();
+    // Frame 1000 of 250 Hz at 8 kHz is 31 1/4 periods in: the crest.
+    const auto played = Pull(1000);
+    const int crest = played[999 * 2];
+    ASSERT_GT(crest, 9000);
+    if (unload)
+      stream.reset();
+    else
+      stream->Stop();
+    const auto after = Pull(100);
+    int previous = crest;
+    int largestStep = 0;
+    for (int i = 0; i < kFadeOutFrames; ++i) {
+      const int level = after[static_cast<std::size_t>(i) * 2];
+      EXPECT_LE(level, previous) << "frame " << i;
+      EXPECT_GE(level, 0) << "frame " << i;
+      largestStep = std::max(largestStep, previous - level);
+      previous = level;
+    }
+    // At most twice an even step of the fade; a cut would be the crest.
+    EXPECT_LE(largestStep, 2 * crest / kFadeOutFrames);
+    EXPECT_TRUE(std::all_of(after.begin() + kFadeOutFrames * 2, after.end(),
+                            [](std::int16_t v) { return v == 0; }));
+    EXPECT_FALSE(mMixer->IsFadingOut());
+  }
 }
 
 TEST_F(MusicStreamTest, RepeatWrapsWithoutAGapAndSetPositionSeeks) {

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -32,6 +33,16 @@ TEST(DiskPathTest, BackslashesAndLetterCaseFindTheFile) {
   // A name still to be created keeps its spelling below the matched folders.
   EXPECT_EQ(Kit::ResolveDiskPath(folder.File("data/images/New.png")),
             folder.File("Data/Images/New.png"));
+}
+
+TEST(DiskPathTest, AFolderDoesNotOpenAsAFile) {
+  KitTest::TempFolder folder;
+  fs::create_directories(folder.File("Data/Images"));
+  for (const std::string& path : {std::string("/"), folder.Path(), folder.File("data/images")}) {
+    errno = 0;
+    EXPECT_EQ(Kit::NarrowFOpen(path, "rb"), nullptr) << path;
+    EXPECT_EQ(errno, EISDIR) << path;
+  }
 }
 
 TEST(DiskPathTest, FilesCreatedAfterALookupAreFound) {

@@ -80,6 +80,57 @@ TEST_F(FrontEndTest, TheExitDialogQuitsOnTheNextCommandUpdateAndEscapeClosesIt) 
   EXPECT_TRUE(app->IsQuitting());
 }
 
+// Two presses inside one frame: the first one takes the dialog off the
+// stack, the second must not reach the screen that has gone, nor act on
+// the main menu below as if it were the dialog.
+TEST_F(FrontEndTest, ASecondPressInTheSameFrameDoesNotActOnAScreenThatHasGone) {
+  Start();
+  const std::size_t mainOnly = app->GetMenuManager()->GetMenus().size();
+
+  Show(EMenuId::ID_EXIT_DIALOG);
+  ASSERT_NE(Top<TMenuExitDialog>(), nullptr);
+  const auto dialog = Top<TMenuBase>();
+  MouseClick(dialog, "NoButton");
+  MouseClick(dialog, "NoButton", 2);
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_MAIN) << "a double click on No";
+  EXPECT_EQ(app->GetMenuManager()->GetMenus().size(), mainOnly);
+  EXPECT_FALSE(app->IsQuitting());
+
+  for (const EMenuId::TYPE id : {EMenuId::ID_EXIT_DIALOG, EMenuId::ID_CONFIRM_DIALOG}) {
+    Show(id);
+    ASSERT_EQ(TopId(), id);
+    Key(27);
+    Key(27);
+    Settle();
+    EXPECT_EQ(TopId(), EMenuId::ID_MAIN) << "two Escapes on dialog " << id;
+    EXPECT_EQ(app->GetMenuManager()->GetMenus().size(), mainOnly);
+    EXPECT_FALSE(app->IsQuitting());
+  }
+}
+
+// The profile list's Create and Delete buttons each open a dialog; clicked
+// inside one frame, only the first one's opens.
+TEST_F(FrontEndTest, TwoClicksInOneFrameOpenOneDialog) {
+  Start();
+  MakeProfiles({L"Ann"});
+  Profiles()->SelectProfile(L"Ann");
+  Show(EMenuId::ID_CHOOSE_PROFILE);
+  const auto list = Top<TMenuBase>();
+  ASSERT_EQ(TopId(), EMenuId::ID_CHOOSE_PROFILE);
+  ASSERT_TRUE(list->FindButton("DeleteButton")->IsWidgetEnabled());
+  MouseClick(list, "CreateButton");
+  MouseClick(list, "DeleteButton");
+  Settle();
+  std::vector<int> above;
+  bool seen = false;
+  for (const auto& entry : app->GetMenuManager()->GetMenus()) {
+    if (seen) above.push_back(entry.id);
+    seen = seen || entry.id == EMenuId::ID_CHOOSE_PROFILE;
+  }
+  EXPECT_EQ(above, std::vector<int>{EMenuId::ID_CREATE_PROFILE});
+}
+
 TEST_F(FrontEndTest, TheDifficultyDialogSwallowsEscapeAndRecordsTheChoice) {
   Start();
   struct Case {

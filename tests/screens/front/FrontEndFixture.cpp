@@ -4,6 +4,7 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
+#include "menu/TButtonEx.h"
 #include "menu/TMenuTable.h"
 #include "profile/CurrentPlayerProfile.h"
 #include "profile/PlayerProfile.h"
@@ -122,6 +123,22 @@ void FrontEndTest::Click(const std::shared_ptr<TMenuBase>& screen, const std::st
   ASSERT_NE(found, nullptr) << button;
   ASSERT_TRUE(found->IsWidgetEnabled()) << button << " is disabled";
   screen->ButtonClick(found->mId, 0);
+}
+
+void FrontEndTest::MouseClick(const std::shared_ptr<TMenuBase>& screen, const std::string& button,
+                              const int clickCode) {
+  ASSERT_NE(screen, nullptr);
+  const auto found = screen->FindButton(button);
+  ASSERT_NE(found, nullptr) << button;
+  ASSERT_NE(found->mWidget, nullptr) << button;
+  Kit::TPoint<int> at{};
+  found->mWidget->GetAbsPos(at);
+  const int x = at.x + found->mWidget->mWidth / 2;
+  const int y = at.y + found->mWidget->mHeight / 2;
+  const auto widgets = app->GetWidgetManager();
+  widgets->MouseMove(x, y);
+  widgets->MouseDown(x, y, clickCode);
+  widgets->MouseUp(x, y, clickCode);
 }
 
 void FrontEndTest::Type(const std::wstring& text) {

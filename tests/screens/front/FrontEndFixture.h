@@ -47,6 +47,11 @@ class FrontEndTest : public testing::Test {
   void Show(EMenuId::TYPE id);
   // A left click on the screen's button, as its widget reports it.
   void Click(const std::shared_ptr<TMenuBase>& screen, const std::string& button);
+  // A left click (a double click's second half with clickCode 2) at the
+  // middle of the screen's button, through the widget manager as the
+  // window's messages deliver it; no frame runs.
+  void MouseClick(const std::shared_ptr<TMenuBase>& screen, const std::string& button,
+                  int clickCode = 1);
   // Keys and characters through the widget manager to the focused widget.
   void Type(const std::wstring& text);
   void Key(int key);

@@ -199,14 +199,39 @@ TEST_F(LoadingTest, TheBarAndItsTimelineFollowTheProgressWithTheFrameTruncated) 
   }
 }
 
+// Where every clip of a tree stands: its path with the world places of its
+// origin and of the point (1, 1), which a scale would move.
+std::vector<std::string> Placements(const Kit::ClipBase::Ptr& clip) {
+  const Kit::KitTransform2D world = clip->GetWorldMatrix();
+  const Kit::KitVector2 origin = world.TransformPoint({0.0f, 0.0f});
+  const Kit::KitVector2 unit = world.TransformPoint({1.0f, 1.0f});
+  std::vector<std::string> placed{clip->GetFullPath() + " " + std::to_string(origin.x) + "," +
+                                  std::to_string(origin.y) + " " + std::to_string(unit.x) + "," +
+                                  std::to_string(unit.y)};
+  for (const auto& child : clip->GetChildren()) {
+    const std::vector<std::string> below = Placements(child);
+    placed.insert(placed.end(), below.begin(), below.end());
+  }
+  return placed;
+}
+
+// A layout with neither the progress bar nor the bar's timeline: the
+// screen neither scales nor moves anything of it, whatever the progress.
 TEST_F(ScreenFixture, ALoadingLayoutWithoutItsClipsSkipsThatDisplay) {
   const auto app = std::make_shared<LoadingApp>();
   const auto loading = std::make_shared<TMenuLoading>();
   loading->Init(loading, app, "IntroFixture.xml", {});
   loading->Load();
-  app->SetCounts(2, 1);
-  loading->UpdateF(0.1f);
-  EXPECT_NE(loading->GetScene()->GetClip("_root.Slides"), nullptr);
+  const auto root = loading->GetScene()->mRoot;
+  ASSERT_EQ(loading->GetScene()->GetClip("_root.ProgressBar"), nullptr);
+  ASSERT_EQ(loading->GetScene()->GetClip("_root.Bar.PIVOT_Bar.Bar"), nullptr);
+  const std::vector<std::string> before = Placements(root);
+  ASSERT_GT(before.size(), 5u) << "the layout's own clips are there";
+  for (const int done : {0, 1, 2}) {
+    app->SetCounts(2, done);
+    loading->UpdateF(0.1f);
+    EXPECT_EQ(Placements(root), before) << done << " of 2 loaded";
+  }
 }
 
 }  // namespace

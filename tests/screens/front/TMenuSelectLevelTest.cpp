@@ -151,8 +151,8 @@ TEST_F(TMenuSelectLevelTest, AnExpertStageShowsItsTwinWithTheSameLabelAndStartsT
   EXPECT_EQ(app->GetSession().GetStage(), 3);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
   EXPECT_FALSE(app->GetSession().IsCutsceneSkipped());
-  EXPECT_EQ(Stack(), (std::vector<int>{ID_SELECT_LEVEL}))
-      << "without a hotel screen the map stays usable";
+  EXPECT_EQ(Stack(), (std::vector<int>{ID_SELECT_LEVEL, ID_HOTEL_GAME}))
+      << "the stage opens over the map";
 }
 
 TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessMode) {
@@ -185,6 +185,8 @@ TEST_F(TMenuSelectLevelTest, PlayStartsTheSelectedStageOrTheEndlessOne) {
   EXPECT_EQ(app->GetSession().GetStage(), 6);
   EXPECT_EQ(app->GetPendingMenu(), ID_HOTEL_GAME);
 
+  // The hotel screen opened over the map; back on the map, it takes input.
+  map->SetDisabled(false);
   app->GetSession().ChooseEndless(true);
   Click(*map, "PlayButton");
   EXPECT_EQ(app->GetSession().GetStage(), 10);
@@ -202,6 +204,9 @@ TEST_F(TMenuSelectLevelTest, EscapeAndBackLeadToTheMainMenu) {
 
   Menus()->SwitchTo(ID_BACK, {});
   ASSERT_EQ(TopId(), ID_SELECT_LEVEL);
+  // The main menu opened over the map took its input; once the map is on
+  // top again the screen list enables it.
+  map->SetDisabled(false);
   Click(*map, "BackButton");
   EXPECT_EQ(TopId(), ID_MAIN);
 }

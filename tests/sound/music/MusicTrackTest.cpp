@@ -129,7 +129,13 @@ TEST_F(MusicTrackTest, OggAndMp3TracksStreamFromAPakArchive) {
   EXPECT_NEAR(stats.mFrequency, 250, 5);
   EXPECT_NEAR(stats.mRmsLeft, 9000 / std::sqrt(2.0), 500);
   mMusic.StopMusic(1);
-  EXPECT_EQ(KitTest::MeasureStereo(Pull(800), kMixRate).mPeakLeft, 0);
+  // Silent once the stop's few milliseconds of fade-out have passed.
+  const auto stopped = Pull(800);
+  const std::size_t fade = kMixRate * Kit::Mixer::kFadeOutMilliseconds / 1000;
+  EXPECT_EQ(KitTest::MeasureStereo(
+                std::vector<std::int16_t>(stopped.begin() + fade * 2, stopped.end()), kMixRate)
+                .mPeakLeft,
+            0);
 
   if (mp3.empty()) GTEST_SKIP() << "lame is not installed: the mp3 track can't be made";
   ASSERT_TRUE(mMusic.LoadMusic(2, "music/game"));

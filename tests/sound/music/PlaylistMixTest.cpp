@@ -140,7 +140,10 @@ TEST_F(PlaylistMixTest, APauseListKeepsFourSecondsOfSilenceAndSkipsAMissingTrack
     ExpectHeard(steps[0], 1.0, 300);
     ExpectHeard(steps[46], 1.0, 300);
   }
-  for (std::size_t i = 47; i < 79; ++i) EXPECT_EQ(steps[i].mPeakLeft, 0) << i;
+  // A's stop fades out where A stood, near the end of its wave, in the
+  // first milliseconds of step 47; then the pause is silent.
+  EXPECT_LE(steps[47].mPeakLeft, 0.01 * kAmplitude);
+  for (std::size_t i = 48; i < 79; ++i) EXPECT_EQ(steps[i].mPeakLeft, 0) << i;
   {
     SCOPED_TRACE("B after the pause");
     ExpectHeard(steps[79], 1.0, 600);
@@ -153,7 +156,11 @@ TEST_F(PlaylistMixTest, PausedMusicIsSilentAndGoesOnWhereItStopped) {
   mMusic.SelectPlaylist("Loop");
   Play(2.0f);
   mMusic.PauseAllMusic();
-  for (const auto& stats : Play(3.0f)) EXPECT_EQ(stats.mPeakLeft, 0);
+  // The pause fades out where A stood, near the end of a period of its
+  // wave, in the first milliseconds; then nothing.
+  const auto paused = Play(3.0f);
+  EXPECT_LE(paused.front().mPeakLeft, 0.01 * kAmplitude);
+  for (std::size_t i = 1; i < paused.size(); ++i) EXPECT_EQ(paused[i].mPeakLeft, 0) << i;
   mMusic.ResumeAllMusic();
   // Four seconds of A were left: they play out before the list restarts it.
   const auto steps = Play(4.0f);

@@ -1,0 +1,168 @@
+// The shift's five states: what entering and leaving each does and the
+// update each runs once a frame.
+#include "hotel/core/THotelImpl.h"
+
+#include "clip/ClipBase.h"
+#include "clip/TCommandManager.h"
+#include "menu/EMenuId.h"
+#include "menu/TGameSession.h"
+#include "menu/TButton.h"
+#include "menu/TGameBase.h"
+#include "menu/TMenuManager.h"
+#include "profile/TGameProfile.h"
+#include "profile/TProfile.h"
+
+namespace {
+
+// Shared by the briefing, results and upgrade states: entering one sets it
+// to 5, and the state looks at the screen again only once it has counted
+// down past 0, so that a panel opened by a zero-delay command is up by then.
+std::int32_t gPanelFrames = 0;
+constexpr std::int32_t kPanelFrames = 5;
+
+// Past the end of the clock by this much, a shift whose guests are still
+// due ends anyway.
+constexpr float kOvertime = -3.0f;
+constexpr float kResultsDelay = 2.5f;
+constexpr float kEndOfShiftBanner = 0.5f;
+
+// Counts the panel frames down; true while the state still waits.
+bool CountPanelFrame() {
+  if (gPanelFrames < 0) return false;
+  --gPanelFrames;
+  return true;
+}
+
+}  // namespace
+
+void THotelImpl::ChangeState(const EHotelState::TYPE state) {
+  Leave();
+  mState = state;
+  Enter(state);
+}
+
+void THotelImpl::Leave() {
+  if (mState == EHotelState::Results) LeaveResults();
+  if (mState == EHotelState::Upgrade) LeaveUpgrade();
+}
+
+void THotelImpl::Enter(const EHotelState::TYPE state) {
+  switch (state) {
+    case EHotelState::Briefing:
+      EnterBriefing();
+      break;
+    case EHotelState::Play:
+      EnterPlay();
+      break;
+    case EHotelState::Results:
+      EnterResults();
+      break;
+    case EHotelState::Upgrade:
+      EnterUpgrade();
+      break;
+    case EHotelState::None:
+    case EHotelState::Paused:
+      break;
+  }
+}
+
+// Briefing.
+
+void THotelImpl::EnterBriefing() {
+  gPanelFrames = kPanelFrames;
+  PlayList("InGameMenu");
+}
+
+void THotelImpl::UpdateBriefing(float) {
+  if (CountPanelFrame()) return;
+  if (IsOwnerDisabled()) return;
+  ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
+}
+
+// Play.
+
+void THotelImpl::EnterPlay() { PlayList(LevelName()); }
+
+void THotelImpl::UpdatePlay(const float dt) {
+  if (IsOwnerDisabled()) {
+    mState = EHotelState::Paused;
+    return;
+  }
+  mTimeLeft -= dt;
+  mElapsed += dt;
+  if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
+  if (IsShiftOver() && !mShiftEnding) {
+    mShiftEnding = true;
+    const std::weak_ptr<THotel> self = mSelf;
+    mCommandManager->AddCommand(
+        [self] {
+          if (const std::shared_ptr<THotel> hotel = self.lock())
+            hotel->SetState(EHotelState::Results);
+        },
+        0.0f, kResultsDelay);
+  }
+}
+
+// No guest is in the hotel yet, and the player carries nothing; the shift
+// is over once no guest is due or the clock is well past zero. The endless
+// stage ends only by its health meter, which it does not have yet.
+bool THotelImpl::IsShiftOver() const {
+  if (IsEndless()) return false;
+  return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
+}
+
+// Paused.
+
+void THotelImpl::UpdatePaused(float) {
+  if (IsOwnerDisabled()) return;
+  // A return from a pause is not a new start of play: the level's music
+  // plays again, but the tutorial stays on its step.
+  mState = EHotelState::Play;
+  PlayList(LevelName());
+}
+
+// Results.
+
+void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
+
+void THotelImpl::UpdateResults(float) {
+  if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
+  mResultsLeft = true;
+  if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
+}
+
+void THotelImpl::LeaveResults() { PlayList(LevelName()); }
+
+// Upgrade.
+
+void THotelImpl::EnterUpgrade() {
+  gPanelFrames = kPanelFrames;
+  mHiddenButtons.clear();
+  if (const std::shared_ptr<TGameBase> owner = mOwner.lock()) {
+    for (const char* name : {"RetryButton", "PauseButton"}) {
+      const std::shared_ptr<TButton> button = owner->FindButton(name);
+      if (button && button->IsWidgetEnabled() && button->IsVisible()) {
+        button->SetVisible(false);
+        mHiddenButtons.push_back(button);
+      }
+    }
+  }
+  if (const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD")) hud->SetVisible(false);
+  if (const std::shared_ptr<TMenuManager> menus = Menus())
+    menus->ShowMenu(EMenuId::ID_UPGRADE_DIALOG, {});
+  PlayList("InGameMenu");
+}
+
+void THotelImpl::UpdateUpgrade(float) {
+  if (CountPanelFrame() || IsOwnerDisabled()) return;
+  ChangeState(EHotelState::Play);
+}
+
+void THotelImpl::LeaveUpgrade() {
+  ApplyUpgrades();
+  for (const std::shared_ptr<TButton>& button : mHiddenButtons) button->SetVisible(true);
+  mHiddenButtons.clear();
+  if (const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD")) hud->SetVisible(true);
+  if (const std::shared_ptr<TGameProfile> profile = mProfile.lock())
+    mProfilePoints = profile->GetPointCount();
+}

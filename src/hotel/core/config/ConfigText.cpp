@@ -1,0 +1,63 @@
+#include "hotel/core/config/ConfigText.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+ConfigMessageSink& Sink() {
+  static ConfigMessageSink sink;
+  return sink;
+}
+
+// from_chars takes a minus sign but no plus sign.
+const char* SkipPlus(const std::string& text) {
+  const char* begin = text.c_str();
+  if (text.size() > 1 && begin[0] == '+' && begin[1] != '-') ++begin;
+  return begin;
+}
+
+}  // namespace
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::size_t length = std::strlen(suffix);
+  return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+bool ReadWholeInt(const std::string& text, int& out) {
+  const char* begin = SkipPlus(text);
+  const char* end = text.c_str() + text.size();
+  int value = 0;
+  const auto result = std::from_chars(begin, end, value, 10);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return false;
+  out = value;
+  return true;
+}
+
+bool ReadWholeFloat(const std::string& text, float& out) {
+  const char* begin = SkipPlus(text);
+  const char* end = text.c_str() + text.size();
+  float value = 0.0f;
+  const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return false;
+  out = value;
+  return true;
+}
+
+void ReportConfigMessage(const std::string& message) {
+  if (Sink()) {
+    Sink()(message);
+    return;
+  }
+  std::cerr << message << '\n';
+}
+
+ConfigMessageSink SetConfigMessageSink(ConfigMessageSink sink) {
+  return std::exchange(Sink(), std::move(sink));
+}

@@ -1,0 +1,170 @@
+#include "hotel/core/ShiftFixture.h"
+
+#include "clip/ClipBase.h"
+#include "clip/TCommandManager.h"
+#include "menu/TButton.h"
+
+using ShiftTest::ShiftFixture;
+
+TEST_F(ShiftFixture, TheBriefingWaitsSixFramesAndThenForItsPanelToClose) {
+  Start();
+  const float full = hotel->GetTimeLeft();
+  Step(6);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Briefing);
+  screen->mDisabled = true;  // a panel over the hotel
+  Step(3);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Briefing);
+  screen->mDisabled = false;
+  Step(1, 0.25f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), full - 0.25f)
+      << "the first play update runs in the frame that leaves the briefing";
+}
+
+TEST_F(ShiftFixture, ThePlayClockRunsDownAndGoesOnBelowZero) {
+  StartPlaying();
+  const float before = hotel->GetTimeLeft();
+  Step(4, 0.5f);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before - 2.0f);
+}
+
+// A frame that finds the hotel screen covered pauses the shift and runs
+// nothing more; the paused frames leave the clock alone; the frame that
+// finds the screen free again returns to play, whose update (and clock)
+// runs from the next frame on.
+TEST_F(ShiftFixture, APauseStopsTheClockUntilTheScreenIsFreeAgain) {
+  StartPlaying();
+  const float before = hotel->GetTimeLeft();
+  screen->mDisabled = true;
+  Step(1);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Paused);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before);
+  Step(20);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Paused);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before);
+  screen->mDisabled = false;
+  Step(1);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before);
+  Step(1);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before - 0.1f);
+}
+
+TEST_F(ShiftFixture, TheEndOfShiftBannerShowsInTheLastHalfSecond) {
+  StartPlaying();
+  const auto banner = Clip("_root.EndOfShift");
+  ASSERT_NE(banner, nullptr);
+  while (hotel->GetTimeLeft() >= 0.9f) Step(1, 0.3f);
+  EXPECT_FALSE(banner->IsVisible());
+  Step(1, 0.45f);
+  EXPECT_TRUE(banner->IsVisible());
+}
+
+// Stage 1 names no guest that could come: the shift is over at once; the
+// results follow 2.5 s later, scheduled once, and come even while the
+// shift is paused.
+TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLater) {
+  host->session.SelectStage(1);
+  StartPlaying();
+  const std::size_t commands = hotel->GetCommandManager()->GetCommandCount();
+  EXPECT_EQ(commands, 1u);
+  Step(5, 0.2f);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 1u) << "scheduled once";
+  screen->mDisabled = true;
+  Step(6, 0.2f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Paused);
+  Step(2, 0.2f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u);
+}
+
+TEST_F(ShiftFixture, WithAGuestStillDueTheShiftEndsThreeSecondsPastTheClock) {
+  StartPlaying();
+  while (hotel->GetTimeLeft() >= -2.8f) Step(1, 0.4f);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u) << "not yet over";
+  Step(1, 0.4f);
+  ASSERT_LT(hotel->GetTimeLeft(), -3.0f);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 1u);
+  Step(6, 0.4f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  Step(1, 0.4f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+}
+
+TEST_F(ShiftFixture, TheResultsLeaveForTheMainMenuOnceTheirPanelHasGone) {
+  host->session.SelectStage(1);
+  StartPlaying();
+  Step(26, 0.1f);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Results);
+  screen->mDisabled = true;  // the results panel
+  Step(10);
+  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME}));
+  screen->mDisabled = false;
+  Step(1);
+  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_MAIN}));
+  // Until the screen list has taken the hotel screen away it is still
+  // updated; the player may even have left the main menu by then.
+  host->manager->SwitchTo(EMenuId::ID_BACK, {});
+  ASSERT_TRUE(Stack().empty());
+  Step(5);
+  EXPECT_TRUE(Stack().empty()) << "the results switch once, not on every frame";
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+}
+
+TEST_F(ShiftFixture, TheShopHidesTheHudAndItsButtonsAndBringsBackExactlyThoseThatWereShown) {
+  StartPlaying();
+  const auto retry = screen->FindButton("RetryButton");
+  const auto pause = screen->FindButton("PauseButton");
+  pause->SetEnabled(false);
+  const float before = hotel->GetTimeLeft();
+  hotel->SetState(EHotelState::Upgrade);
+  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME, EMenuId::ID_UPGRADE_DIALOG}));
+  EXPECT_FALSE(Clip("_root.HUD")->IsVisible());
+  EXPECT_FALSE(retry->GetClip()->IsVisible());
+  EXPECT_TRUE(pause->GetClip()->IsVisible()) << "a disabled button is left as it is";
+  screen->mDisabled = true;  // the dialog
+  Step(10);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Upgrade);
+  EXPECT_FLOAT_EQ(hotel->GetTimeLeft(), before) << "no clock in the shop";
+  screen->mDisabled = false;
+  Step(1);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  EXPECT_TRUE(Clip("_root.HUD")->IsVisible());
+  EXPECT_TRUE(retry->IsVisible());
+  EXPECT_TRUE(pause->IsVisible());
+  EXPECT_FALSE(pause->IsWidgetEnabled());
+}
+
+TEST_F(ShiftFixture, TheShopLeavesItsSixFramesBeforeItLooksAtTheScreen) {
+  StartPlaying();
+  hotel->SetState(EHotelState::Upgrade);
+  // The shop's dialog is closed at once: the screen under it takes input
+  // again, and still the shift counts its six frames first.
+  ASSERT_TRUE(screen->mDisabled);
+  host->manager->SwitchTo(EMenuId::ID_BACK, {});
+  screen->mDisabled = false;
+  Step(6);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Upgrade);
+  Step(1);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+}
+
+TEST_F(ShiftFixture, TearingDownInTheShopRunsItsLeaveStep) {
+  StartPlaying();
+  hotel->SetState(EHotelState::Upgrade);
+  ASSERT_FALSE(Clip("_root.HUD")->IsVisible());
+  Profile()->SetLevelPointCount(40, 0);
+  hotel.reset();
+  EXPECT_TRUE(Clip("_root.HUD")->IsVisible());
+  EXPECT_TRUE(screen->FindButton("RetryButton")->IsVisible());
+}
+
+TEST_F(ShiftFixture, TheEndlessStageDoesNotEndWithoutItsHealthMeterAndShowsNoBanner) {
+  host->session.ChooseEndless(true);
+  host->session.SelectStage(10);
+  StartPlaying();
+  Step(100, 0.5f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u);
+  EXPECT_FALSE(Clip("_root.EndOfShift")->IsVisible());
+}

@@ -1,0 +1,138 @@
+// The game's start-up with its own screens and a stored player, opened on
+// the level map, for a shift played under X. Prints "running" once a frame
+// has run; "menu <id name>" when the level map, the cutscene, the hotel
+// screen, the in-game menu or the main menu is first updated at the top,
+// for the map also "button Stage00Button <x> <y>" with the window point of
+// the first stage's token, for the in-game menu also the running shift's
+// clock ("menu ID_IN_GAME time <seconds left>"); and from the hotel screen
+// "hotel state <n>" on each change of the shift's state and
+// "hotel time <seconds left>" each time the clock passes a whole second.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/application/TApplication.h"
+#include "app/core/System.h"
+#include "app/window/WinMainLoop.h"
+#include "hotel/core/THotel.h"
+#include "main/RunWithMainLoop.h"
+#include "menu/IGameHost.h"
+#include "menu/TButton.h"
+#include "menu/TButtonEx.h"
+#include "menu/TMenuManager.h"
+#include "menu/TMenuTable.h"
+#include "profile/TGameProfile.h"
+#include "profile/TProfileManager.h"
+#include "screens/RegisterScreens.h"
+#include "screens/ScreenAccess.h"
+#include "screens/front/TMenuCutscene.h"
+#include "screens/front/TMenuMain.h"
+#include "screens/front/TMenuSelectLevel.h"
+#include "screens/game/THotelGame.h"
+#include "screens/game/TMenuInGame.h"
+
+namespace {
+
+void Say(const char* format, double value = 0.0) {
+  std::printf(format, value);
+  std::fflush(stdout);
+}
+
+template <class Screen>
+class Reporting : public Screen {
+ public:
+  void UpdateF(float seconds) override {
+    Screen::UpdateF(seconds);
+    if (mReported) return;
+    mReported = true;
+    std::printf("running\nmenu %s\n", Name());
+    std::fflush(stdout);
+    Reported();
+  }
+
+ protected:
+  virtual const char* Name() const = 0;
+  virtual void Reported() {}
+
+ private:
+  bool mReported = false;
+};
+
+class ReportingMap : public Reporting<TMenuSelectLevel> {
+  const char* Name() const override { return "ID_SELECT_LEVEL"; }
+  void Reported() override {
+    const auto button = FindButton("Stage00Button");
+    if (!button || !button->mWidget) return;
+    const TButtonEx& widget = *button->mWidget;
+    std::printf("button Stage00Button %d %d\n", static_cast<int>(widget.mX) + widget.mWidth / 2,
+                static_cast<int>(widget.mY) + widget.mHeight / 2);
+    std::fflush(stdout);
+  }
+};
+
+class ReportingMain : public Reporting<TMenuMain> {
+  const char* Name() const override { return "ID_MAIN"; }
+};
+
+class ReportingCutscene : public Reporting<TMenuCutscene> {
+  const char* Name() const override { return "ID_CUTSCENE"; }
+};
+
+class ReportingInGame : public Reporting<TMenuInGame> {
+  const char* Name() const override { return "ID_IN_GAME"; }
+  void Reported() override {
+    const auto* host = dynamic_cast<IGameHost*>(GetApplication().get());
+    const auto hotel = std::dynamic_pointer_cast<THotel>(host ? host->GetCurrentGame() : nullptr);
+    if (hotel) Say("menu ID_IN_GAME time %.2f\n", hotel->GetTimeLeft());
+  }
+};
+
+class ReportingHotel : public Reporting<THotelGame> {
+ public:
+  void UpdateF(float seconds) override {
+    Reporting<THotelGame>::UpdateF(seconds);
+    if (!mHotel) return;
+    const int state = mHotel->GetState();
+    if (state != mState) {
+      mState = state;
+      Say("hotel state %.0f\n", state);
+    }
+    const int second = static_cast<int>(std::floor(mHotel->GetTimeLeft()));
+    if (second != mSecond) {
+      mSecond = second;
+      Say("hotel time %.2f\n", mHotel->GetTimeLeft());
+    }
+  }
+
+ private:
+  const char* Name() const override { return "ID_HOTEL_GAME"; }
+  int mState = -1;
+  int mSecond = 1 << 20;
+};
+
+class HotelShiftMainLoop : public Kit::WinMainLoop {
+ public:
+  void Init() override {
+    RegisterScreens();
+    SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
+    SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
+    SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
+    SetMenuCreator(EMenuId::ID_IN_GAME, &ScreenAccess::MakeScreen<ReportingInGame>);
+    SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
+    Kit::WinMainLoop::Init();
+    const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
+    if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
+    const auto profiles = app->GetProfileManager();
+    if (!profiles->GetCurrentProfile()) {
+      profiles->CreateProfile(L"Ada");
+      profiles->SelectProfile(L"Ada");
+    }
+    if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
+      profile->SetDifficultySelected(true);
+    app->GetMenuManager()->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return KitTest::RunWithMainLoop<HotelShiftMainLoop>(argc, argv); }

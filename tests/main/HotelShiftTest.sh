@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A shift played under X with real mouse and key events: the game starts on
+# the level map with a stored player, a click with xdotool on the first
+# stage's token opens the stage (Escape skips the cutscene before it), a
+# screenshot shows the hotel screen with the lobby and the head-up display,
+# Escape opens the in-game menu (a screenshot shows it over the darkened
+# lobby) and the shift's clock stands still while it is open, Escape again
+# resumes, and the clock then runs out into the results state, which leaves
+# for the main menu. SIGTERM then ends the game with 0. The screenshots stay
+# beside the game as HotelShiftTest-hotel.ppm and HotelShiftTest-pause.ppm.
+# Without a display it runs itself under xvfb-run; without either it skips
+# (exit code 77).
+# Usage: HotelShiftTest.sh <game> <hotel-shift game>
+set -u
+. "$(dirname "$0")/game_harness.sh"
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+for tool in xdotool xwininfo import python3; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+
+harness_init "$1" "$2"
+harness_make_windowed
+shots=$(cd "$(dirname "$1")" && pwd)
+
+game_window() { xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}'; }
+
+shoot() {
+  local window="" out="$1"
+  for _ in $(seq 50); do
+    window=$(game_window)
+    if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$out" 2>"$root/import.log"; then
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "no screenshot of the game's window for $out: $(cat "$root/import.log" 2>/dev/null); log: $(cat "$root/game.log")"
+}
+
+# Presses a key in the game's window.
+press() {
+  local window
+  window=$(game_window)
+  [ -n "$window" ] || fail "the game's window is gone"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --window "$window" "$1" 2>/dev/null
+}
+
+SDL_VIDEODRIVER=x11 harness_start
+harness_await "menu ID_SELECT_LEVEL"
+harness_await "button Stage00Button"
+read -r _ _ x y <<<"$found"
+
+# The window may still be settling after the first frame, so the click is
+# repeated until the stage opens.
+opened=""
+for _ in $(seq 20); do
+  window=$(game_window)
+  if [ -n "$window" ]; then
+    xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+    sleep 0.3
+    xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
+    if IFS= read -r -t 3 line <&3; then
+      seen="$seen | $line"
+      case "$line" in "menu ID_CUTSCENE"* | "menu ID_HOTEL_GAME"*) opened="$line"; break ;; esac
+    fi
+  fi
+  sleep 0.2
+done
+[ -n "$opened" ] || fail "the stage did not open after:$seen; log: $(cat "$root/game.log")"
+if [ "$opened" = "menu ID_CUTSCENE" ]; then
+  press Escape
+  harness_await "menu ID_HOTEL_GAME"
+fi
+harness_await "hotel state 2"
+sleep 1
+shoot "$shots/HotelShiftTest-hotel.ppm"
+
+press Escape
+harness_await "menu ID_IN_GAME time"
+paused_at=${found##* }
+sleep 3
+shoot "$shots/HotelShiftTest-pause.ppm"
+press Escape
+harness_await "hotel time"
+resumed_at=${found##* }
+python3 - "$paused_at" "$resumed_at" <<'PY' || fail "the clock ran while the in-game menu was open"
+import sys
+paused, resumed = float(sys.argv[1]), float(sys.argv[2])
+# The first whole second the clock passes after the pause lies within one
+# second of where it stopped, although the menu stayed open for three.
+if not (paused - 1.05 <= resumed <= paused):
+    sys.exit("FAIL: paused at %.2f s left, the clock showed %.2f s after the resume" % (paused, resumed))
+PY
+
+harness_await "hotel state 4"
+harness_await "menu ID_MAIN"
+harness_stop
+
+# The lobby's wall and the head-up display's watch in the hotel screen; the
+# in-game menu's shade darkens the wall, and its panel's gold rim shows.
+python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
+import sys
+
+def read(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
+        sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
+    return data[pos:pos + 1024 * 768 * 3]
+
+def at(pixels, x, y):
+    i = (y * 1024 + x) * 3
+    return tuple(pixels[i:i + 3])
+
+def near(a, b, tolerance=6):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+hotel, pause = read(sys.argv[1]), read(sys.argv[2])
+checks = [
+    (hotel, (100, 150), (60, 37, 76), "the lobby's wall"),
+    (hotel, (500, 260), (52, 34, 30), "the first floor's boards"),
+    (hotel, (70, 30), (246, 236, 214), "the watch's face in the head-up display"),
+    (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
+    (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
+]
+for pixels, (x, y), colour, what in checks:
+    if not near(at(pixels, x, y), colour):
+        sys.exit("FAIL: %s at (%d, %d) is %s, not %s" % (what, x, y, at(pixels, x, y), colour))
+PY
+echo "PASS: stage 0 opened from the map, paused at $paused_at s, resumed, and ran out to the results"

@@ -1,0 +1,267 @@
+// The hotel screen and the in-game menu in the game's application: the
+// level file of the chosen level and stage from tests/data/screens, its
+// core, the events it passes on, and the pause the in-game menu holds.
+#include "screens/front/FrontEndFixture.h"
+
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "hotel/core/THotel.h"
+#include "menu/TMenuTable.h"
+#include "screens/ScreenAccess.h"
+#include "screens/game/THotelGame.h"
+#include "screens/game/TMenuInGame.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A core that writes down what the screen hands it.
+class RecordingHotel : public THotel {
+ public:
+  explicit RecordingHotel(std::vector<std::string>& log) : mLog(log) {}
+  std::shared_ptr<TGameBase> GetOwner() override { return nullptr; }
+  std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
+  std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  void RequestPause() override {}
+  void OnRetry() override {}
+  EHotelState::TYPE GetState() const override { return EHotelState::Play; }
+  float GetTimeLeft() const override { return 0.0f; }
+  void Update(float) override { mLog.push_back("update"); }
+  void OnDrag(int x, int y) override { Add("drag", x, y); }
+  bool OnPress(int x, int y) override {
+    Add("press", x, y);
+    return false;
+  }
+  void OnRelease(int x, int y, int button) override { Add("release", x, y, button); }
+  void OnButton(const std::shared_ptr<TButton>& button) override {
+    mLog.push_back("button " + button->mName);
+  }
+
+ protected:
+  void ChangeState(EHotelState::TYPE) override {}
+
+ private:
+  void Add(const char* what, int x, int y, int button = -1) {
+    mLog.push_back(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) +
+                   (button >= 0 ? " " + std::to_string(button) : std::string()));
+  }
+  std::vector<std::string>& mLog;
+};
+
+// The hotel screen with its core replaced by a recording one once loaded,
+// when asked to; the real core is kept to be looked at.
+class ProbeHotelGame : public THotelGame {
+ public:
+  static inline bool sRecord = false;
+  static inline std::vector<std::string> sLog;
+  static inline std::shared_ptr<THotel> sRealCore;
+
+  void Load() override {
+    THotelGame::Load();
+    sRealCore = mHotel;
+    if (sRecord) mHotel = std::make_shared<RecordingHotel>(sLog);
+  }
+};
+
+// A resource manager that writes down which groups are unloaded.
+class UnloadRecorder : public KitTest::SeededResourceManager {
+ public:
+  void UnloadGroup(const std::string& group) override {
+    unloaded.push_back(group);
+    KitTest::SeededResourceManager::UnloadGroup(group);
+  }
+  std::vector<std::string> unloaded;
+};
+
+class HotelGameTest : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    recorder->AddImage("IMAGE_BUTTON", 200.0f, 52.0f);
+    recorder->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(12.0f, 22.0f));
+    registry.SetResourceManager(recorder);
+    SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ProbeHotelGame>);
+    ProbeHotelGame::sRecord = false;
+    ProbeHotelGame::sLog.clear();
+    Start();
+    MakeProfiles({L"Ada"});
+  }
+  void TearDown() override {
+    ProbeHotelGame::sRealCore.reset();
+    FrontEndTest::TearDown();
+  }
+
+  std::shared_ptr<ProbeHotelGame> Open(int level, int stage, bool endless = false) {
+    app->GetSession().SelectLevel(level);
+    app->GetSession().SelectStage(stage);
+    app->GetSession().ChooseEndless(endless);
+    app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+    Settle();
+    return Top<ProbeHotelGame>();
+  }
+
+  std::shared_ptr<UnloadRecorder> recorder = std::make_shared<UnloadRecorder>();
+};
+
+}  // namespace
+
+TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCoreIsMade) {
+  // The endless stage is stored as stage 10; the flag alone sets the mask,
+  // but the stage's configuration is looked up by its number, so stage 3
+  // with the flag has none and gets no core.
+  const struct {
+    int stage;
+    bool endless;
+    int mask;
+    float time;
+  } cases[] = {{0, false, 1, 60.0f},
+               {9, false, 512, 90.0f},
+               {10, true, 1024, 120.0f},
+               {3, true, 1024, -1.0f}};
+  for (const auto& c : cases) {
+    const auto screen = Open(3, c.stage, c.endless);
+    ASSERT_NE(screen, nullptr) << c.stage;
+    EXPECT_EQ(screen->GetLevelName(), "Level_03");
+    EXPECT_EQ(screen->GetScene()->mGroupMask, c.mask) << c.stage;
+    ASSERT_NE(screen->GetScene()->mRoot, nullptr) << "properties\\level\\Level_03.xml loaded";
+    EXPECT_NE(screen->GetScene()->GetClip("_root.StageNine"), nullptr);
+    if (c.time < 0.0f) {
+      EXPECT_EQ(screen->GetHotel(), nullptr);
+    } else {
+      ASSERT_NE(screen->GetHotel(), nullptr);
+      // The core read the stage's length from the chosen stage.
+      EXPECT_FLOAT_EQ(screen->GetHotel()->GetTimeLeft(), c.time) << c.stage;
+      EXPECT_EQ(app->GetCurrentGame(), screen->GetHotel());
+    }
+    EXPECT_NE(screen->FindButton("RetryButton"), nullptr);
+    app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+    Settle();
+  }
+}
+
+TEST_F(HotelGameTest, TheScreenNamesItsLevelsGroupInBothLists) {
+  app->GetSession().SelectLevel(3);
+  const auto screen = std::dynamic_pointer_cast<THotelGame>(
+      ScreenAccess::MakeScreen<THotelGame>(app, std::string()));
+  std::vector<std::string> groups, atlases;
+  screen->GetResourceGroups(groups, atlases);
+  EXPECT_EQ(groups, (std::vector<std::string>{"Level_03"}));
+  EXPECT_EQ(atlases, (std::vector<std::string>{"Level_03"}));
+}
+
+TEST_F(HotelGameTest, OnlyTheLeftButtonsPressReachesTheCoreAndEveryReleaseMoveAndDragDoes) {
+  ProbeHotelGame::sRecord = true;
+  const auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  int clicks = 0;
+  screen->mClickCallback = [&clicks](Kit::Widget*) { ++clicks; };
+  ProbeHotelGame::sLog.clear();
+  screen->MouseDown(10, 20, 1, 1);
+  screen->MouseUp(10, 20, 1, 1);
+  screen->MouseDown(30, 40, 0, 1);
+  screen->MouseUp(31, 41, 0, 1);
+  screen->MouseMove(50, 60);
+  screen->MouseDrag(70, 80);
+  screen->OnButtonClick(screen->FindButton("RetryButton"));
+  EXPECT_EQ(ProbeHotelGame::sLog,
+            (std::vector<std::string>{"release 10 20 1", "press 30 40", "release 31 41 0",
+                                      "drag 50 60", "drag 70 80", "button RetryButton"}));
+  EXPECT_EQ(clicks, 1) << "the widget's own handling of the left press still runs";
+  Frame();
+  EXPECT_EQ(ProbeHotelGame::sLog.back(), "update");
+}
+
+TEST_F(HotelGameTest, AfterLeavingTheWidgetManagerNothingReachesACore) {
+  ProbeHotelGame::sRecord = true;
+  const auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  const std::weak_ptr<THotel> real = ProbeHotelGame::sRealCore;
+  ProbeHotelGame::sRealCore.reset();
+  EXPECT_TRUE(real.expired()) << "the screen holds only the core it uses";
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+  Settle();
+  ASSERT_EQ(screen->GetHotel(), nullptr);
+  ProbeHotelGame::sLog.clear();
+  screen->MouseDown(30, 40, 0, 1);
+  screen->MouseUp(30, 40, 0, 1);
+  screen->MouseMove(1, 2);
+  screen->MouseDrag(3, 4);
+  screen->OnButtonClick(screen->FindButton("RetryButton"));
+  screen->UpdateF(0.1f);
+  EXPECT_TRUE(ProbeHotelGame::sLog.empty());
+}
+
+// The screen list lets the level's group go when the screen leaves; the
+// screen's own destruction unloads it again, and nothing else.
+TEST_F(HotelGameTest, DestroyingTheScreenUnloadsItsLevelsGroupAndNoOther) {
+  auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  ProbeHotelGame::sRealCore.reset();
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+  Settle();
+  recorder->unloaded.clear();
+  screen.reset();
+  EXPECT_EQ(recorder->unloaded, (std::vector<std::string>{"Level_03"}));
+}
+
+TEST_F(HotelGameTest, EscapeOpensTheInGameMenuWhichHoldsTheSoundPausedUntilItCloses) {
+  const auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    Key(27);
+    Settle();
+    ASSERT_EQ(TopId(), EMenuId::ID_IN_GAME) << round;
+    EXPECT_TRUE(app->IsMuted());
+    EXPECT_TRUE(screen->mDisabled) << "the hotel stands still under the menu";
+    Key(27);
+    Settle();
+    ASSERT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << round;
+    EXPECT_FALSE(app->IsMuted()) << "the pause is given back";
+  }
+}
+
+TEST_F(HotelGameTest, TheInGameMenusRetryIsTheRunningGamesAndIsOffWithoutOne) {
+  const auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  ProbeHotelGame::sRealCore.reset();
+  Show(EMenuId::ID_IN_GAME);
+  auto menu = Top<TMenuInGame>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->FindButton("RetryButton")->IsWidgetEnabled());
+  Click(menu, "RetryButton");
+  Settle();
+  EXPECT_TRUE(app->GetSession().IsCutsceneSkipped()) << "the retry flag";
+  EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "the retry switches no screen itself";
+  EXPECT_EQ(Top<THotelGame>(), screen);
+
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
+  Settle();
+  ASSERT_EQ(app->GetCurrentGame(), nullptr);
+  Show(EMenuId::ID_IN_GAME);
+  menu = Top<TMenuInGame>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->FindButton("RetryButton")->IsWidgetEnabled());
+}
+
+TEST_F(HotelGameTest, EscapeBeforeTheMenusAreReadyDoesNothing) {
+  Show(EMenuId::ID_IN_GAME);
+  ASSERT_EQ(TopId(), EMenuId::ID_IN_GAME);
+  app->GetMenuManager()->mbKeysEnabled = false;
+  Top<TMenuInGame>()->OnKeyDown(27);
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_IN_GAME);
+}
+
+TEST_F(HotelGameTest, LosingTheWindowsFocusInPlayOpensTheInGameMenu) {
+  const auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  app->OnDeactivated();
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "not during the briefing";
+  for (int i = 0; i < 7; ++i) Frame();
+  ASSERT_EQ(screen->GetHotel()->GetState(), EHotelState::Play);
+  app->OnDeactivated();
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_IN_GAME);
+}
