@@ -42,6 +42,82 @@ hgeColor Times(const hgeColor& a, const hgeColor& b) {
 
 float Clamped(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
+// The loops of a step run down whole lanes of particle values, each
+// particle on its own and with no branch, so that the compiler can work on
+// several at once; the lanes never overlap.
+
+// Adds dt to every age; true when a particle has reached its end.
+bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n, float dt) {
+  int ended = 0;
+  for (int i = 0; i < n; ++i) {
+    const float a = age[i] + dt;
+    age[i] = a;
+    ended |= a < terminalAge[i] ? 0 : 1;
+  }
+  return ended != 0;
+}
+
+// Radial and tangential pull from the emitter at (ex, ey), gravity, then
+// the move by the whole velocity: velocities are per step.
+void PushAll(float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
+             float* __restrict spin, float* __restrict size, const float* __restrict gravity,
+             const float* __restrict radial, const float* __restrict tangential,
+             const float* __restrict spinDelta, const float* __restrict sizeDelta, int n, float ex,
+             float ey, float dt) {
+  for (int i = 0; i < n; ++i) {
+    float nx = x[i] - ex;
+    float ny = y[i] - ey;
+    const float inverse = Kit::FastInvSqrt(nx * nx + ny * ny);
+    nx *= inverse;
+    ny *= inverse;
+    float velocityY = vy[i] + (ny * radial[i] + nx * tangential[i]) * dt;
+    vx[i] += (nx * radial[i] + -ny * tangential[i]) * dt;
+    velocityY += gravity[i] * dt;
+    vy[i] = velocityY;
+    x[i] += vx[i];
+    y[i] += velocityY;
+    spin[i] += spinDelta[i] * dt;
+    size[i] += sizeDelta[i] * dt;
+  }
+}
+
+// One channel of each particle's colour, along the segment its age is in
+// (of segments 0 to last), from that segment's start; which segment is a
+// choice of values.
+void ColorAll(float* __restrict color, const float* __restrict age, const float* __restrict end0,
+              const float* __restrict end1, const float* __restrict from0,
+              const float* __restrict from1, const float* __restrict from2,
+              const float* __restrict delta0, const float* __restrict delta1,
+              const float* __restrict delta2, int n, int last) {
+  if (last == 0) {
+    for (int i = 0; i < n; ++i) color[i] = from0[i] + delta0[i] * (age[i] - 0.0f);
+  } else if (last == 1) {
+    for (int i = 0; i < n; ++i) {
+      // Every value is loaded before the choice, so that choosing is a
+      // blend of values rather than a load that may not happen.
+      const float a = age[i], e0 = end0[i];
+      const float f0 = from0[i], f1 = from1[i], d0 = delta0[i], d1 = delta1[i];
+      const bool first = a <= e0;
+      const float start = first ? 0.0f : e0;
+      const float from = first ? f0 : f1;
+      const float delta = first ? d0 : d1;
+      color[i] = from + delta * (a - start);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const float a = age[i], e0 = end0[i], e1 = end1[i];
+      const float f0 = from0[i], f1 = from1[i], f2 = from2[i];
+      const float d0 = delta0[i], d1 = delta1[i], d2 = delta2[i];
+      const bool first = a <= e0;
+      const bool second = a <= e1;
+      const float start = first ? 0.0f : (second ? e0 : e1);
+      const float from = first ? f0 : (second ? f1 : f2);
+      const float delta = first ? d0 : (second ? d1 : d2);
+      color[i] = from + delta * (a - start);
+    }
+  }
+}
+
 }  // namespace
 
 hgeParticleSystem::hgeParticleSystem() { SeedOnFirstSystem(); }
@@ -113,8 +189,7 @@ void hgeParticleSystem::MoveTo(float x, float y, float delay) {
 void hgeParticleSystem::SetTransform(const Kit::KitTransform2D& transform, bool keepParticles) {
   mTransform = transform;
   if (keepParticles) return;
-  for (int i = 0; i < mAliveCount; ++i)
-    mParticles[static_cast<std::size_t>(i)].transform = transform;
+  for (int i = 0; i < mAliveCount; ++i) mParticles.Transform(i) = transform;
 }
 
 void hgeParticleSystem::SetScale(float scale) { mScale = Clamped(scale, 0.01f, 100.0f); }
@@ -206,46 +281,66 @@ void hgeParticleSystem::Age(float dt) {
 }
 
 void hgeParticleSystem::MoveParticles(float dt) {
-  const float ex = mInfo.LocationX();
-  const float ey = mInfo.LocationY();
+  AgeParticles(dt);
+  PushParticles(mInfo.LocationX(), mInfo.LocationY(), dt);
+  RefreshSegmentEnds();
+  ColorLiveParticles();
+}
+
+void hgeParticleSystem::AgeParticles(float dt) {
+  float* const age = mParticles.Lane(ParticleLanes::kAge);
+  const float* const terminalAge = mParticles.Lane(ParticleLanes::kTerminalAge);
+  // Every particle ages first (a particle that takes a dead one's place has
+  // then been aged already); most steps nobody dies.
+  if (!AgeAll(age, terminalAge, mAliveCount, dt)) return;
   int i = 0;
   while (i < mAliveCount) {
-    Particle& p = mParticles[static_cast<std::size_t>(i)];
-    p.age += dt;
-    if (p.age < p.terminalAge) {
-      MoveParticle(p, ex, ey, dt);
+    if (age[i] < terminalAge[i]) {
       ++i;
       continue;
     }
-    // The last live particle takes the dead one's place and is moved in
-    // this same pass.
     --mAliveCount;
-    if (i != mAliveCount) p = mParticles[static_cast<std::size_t>(mAliveCount)];
+    if (i != mAliveCount) mParticles.Copy(mAliveCount, i);
   }
 }
 
-// Radial and tangential pull from the emitter, gravity, then the move by
-// the whole velocity: velocities are per step.
-void hgeParticleSystem::MoveParticle(Particle& p, float ex, float ey, float dt) const {
-  float nx = p.locationX - ex;
-  float ny = p.locationY - ey;
-  const float inverse = Kit::FastInvSqrt(nx * nx + ny * ny);
-  nx *= inverse;
-  ny *= inverse;
-  p.velocityX += (nx * p.radialAccel + -ny * p.tangentialAccel) * dt;
-  p.velocityY += (ny * p.radialAccel + nx * p.tangentialAccel) * dt;
-  p.velocityY += p.gravity * dt;
-  p.locationX += p.velocityX;
-  p.locationY += p.velocityY;
-  p.spin += p.spinDelta * dt;
-  p.size += p.sizeDelta * dt;
-  float start = 0.0f;
-  const int s = SegmentAt(p.age, p.terminalAge, start);
-  const float t = p.age - start;
-  const hgeColor& from = p.segmentStart[s];
-  const hgeColor& delta = p.segmentDelta[s];
-  p.color = {from.r + delta.r * t, from.g + delta.g * t, from.b + delta.b * t,
-             from.a + delta.a * t};
+void hgeParticleSystem::PushParticles(float ex, float ey, float dt) {
+  using L = ParticleLanes;
+  ParticleLanes& p = mParticles;
+  PushAll(p.Lane(L::kX), p.Lane(L::kY), p.Lane(L::kVelocityX), p.Lane(L::kVelocityY),
+          p.Lane(L::kSpin), p.Lane(L::kSize), p.Lane(L::kGravity), p.Lane(L::kRadial),
+          p.Lane(L::kTangential), p.Lane(L::kSpinDelta), p.Lane(L::kSizeDelta), mAliveCount, ex, ey,
+          dt);
+}
+
+void hgeParticleSystem::SegmentEnds(float life, float& end0, float& end1) const {
+  end0 = 0.0f + (life - 0.0f) * mInfo.m_colTimePeriods[0];
+  end1 = end0 + (life - end0) * mInfo.m_colTimePeriods[1];
+}
+
+void hgeParticleSystem::RefreshSegmentEnds() {
+  const float* periods = mInfo.m_colTimePeriods;
+  if (periods[0] == mEndPeriods[0] && periods[1] == mEndPeriods[1]) return;
+  float* const end0 = mParticles.Lane(ParticleLanes::kSegmentEnd0);
+  float* const end1 = mParticles.Lane(ParticleLanes::kSegmentEnd1);
+  const float* const life = mParticles.Lane(ParticleLanes::kTerminalAge);
+  for (int i = 0; i < mAliveCount; ++i) SegmentEnds(life[i], end0[i], end1[i]);
+  mEndPeriods[0] = periods[0];
+  mEndPeriods[1] = periods[1];
+}
+
+void hgeParticleSystem::ColorLiveParticles() {
+  using L = ParticleLanes;
+  // Stops beyond the four a description can hold are not looked at.
+  const int last = std::clamp(mInfo.m_colorsActive - 2, 0, 2);
+  ParticleLanes& p = mParticles;
+  for (int c = 0; c < 4; ++c) {
+    ColorAll(p.Lane(L::kColor + c), p.Lane(L::kAge), p.Lane(L::kSegmentEnd0),
+             p.Lane(L::kSegmentEnd1), p.Lane(L::kSegmentStart + c),
+             p.Lane(L::kSegmentStart + 4 + c), p.Lane(L::kSegmentStart + 8 + c),
+             p.Lane(L::kSegmentDelta + c), p.Lane(L::kSegmentDelta + 4 + c),
+             p.Lane(L::kSegmentDelta + 8 + c), mAliveCount, last);
+  }
 }
 
 void hgeParticleSystem::Emit(float dt) {
@@ -253,16 +348,23 @@ void hgeParticleSystem::Emit(float dt) {
   const float whole = std::trunc(needed);
   mEmissionResidue = needed - whole;
   const int count = whole > 0.0f ? static_cast<int>(std::min(whole, float(kMaxParticles))) : 0;
-  const std::size_t capacity = mParticles.size();
+  const std::size_t capacity = mParticles.Capacity();
   if (capacity <= static_cast<std::size_t>(count + mAliveCount)) {
     const std::size_t wanted =
         std::max(static_cast<std::size_t>(count + mAliveCount + 1), capacity + 64);
-    mParticles.resize(std::min(wanted, static_cast<std::size_t>(kMaxParticles)));
+    mParticles.Resize(std::min(wanted, static_cast<std::size_t>(kMaxParticles)));
   }
   for (int n = 0; n < count; ++n) {
-    if (static_cast<std::size_t>(mAliveCount) >= mParticles.size() || mAliveCount >= kMaxParticles)
+    if (static_cast<std::size_t>(mAliveCount) >= mParticles.Capacity() ||
+        mAliveCount >= kMaxParticles)
       break;
-    CreateParticle(mParticles[static_cast<std::size_t>(mAliveCount)]);
+    // A new particle takes over its place's record: colour segments past
+    // the active ones keep what was there.
+    Particle p = mParticles.Get(mAliveCount);
+    CreateParticle(p);
+    float end0 = 0.0f, end1 = 0.0f;
+    SegmentEnds(p.terminalAge, end0, end1);
+    mParticles.Set(mAliveCount, p, end0, end1);
     ++mAliveCount;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clip/transform/KitTransform2D.h"
+#include "particles/ParticleLanes.h"
 #include "particles/THgeParticleSystemInfo.h"
 #include "resources/IParticleSystem.h"
 
@@ -16,25 +17,6 @@ class SoundInstance;
 }  // namespace Kit
 
 namespace HGE {
-
-// One live particle; positions are in the emitter's space.
-struct Particle {
-  Kit::KitTransform2D transform;
-  float locationX = 0.0f, locationY = 0.0f;
-  float velocityX = 0.0f, velocityY = 0.0f;
-  float gravity = 0.0f;
-  float radialAccel = 0.0f;
-  float tangentialAccel = 0.0f;
-  float spin = 0.0f;
-  float spinDelta = 0.0f;
-  float size = 0.0f;
-  float sizeDelta = 0.0f;
-  hgeColor color;
-  hgeColor segmentStart[3];
-  hgeColor segmentDelta[3];
-  float age = 0.0f;
-  float terminalAge = 0.0f;
-};
 
 // One particle effect: an emitter that spawns textured particles at a set
 // rate in fixed steps of 1/30 s and draws them as one batch of image
@@ -99,7 +81,8 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   const std::string& GetFolder() const { return mFolder; }
   Kit::Image* GetImage() const { return mImage; }
   int GetAliveCount() const { return mAliveCount; }
-  const Particle& GetParticle(int i) const { return mParticles[static_cast<std::size_t>(i)]; }
+  // A copy of live particle i's values.
+  Particle GetParticle(int i) const { return mParticles.Get(i); }
   float GetAge() const { return mAge; }
   bool IsPaused() const { return mPaused; }
   bool IsStopping() const { return mStopping; }
@@ -116,8 +99,18 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   void StartSoundWhenDue(float dt);
   void Age(float dt);
   void MoveParticles(float dt);
-  // ex, ey: the emitter location.
-  void MoveParticle(Particle& p, float ex, float ey, float dt) const;
+  // Ages every particle and lets the dead go: the last live particle takes
+  // a dead one's place and is aged in the same pass.
+  void AgeParticles(float dt);
+  // Pulls and moves every live particle; ex, ey: the emitter location.
+  void PushParticles(float ex, float ey, float dt);
+  void ColorLiveParticles();
+  // Where the colour segments of a particle of life span life end, as
+  // SegmentAt finds them.
+  void SegmentEnds(float life, float& end0, float& end1) const;
+  // Works the segment ends out again when the colour periods changed since
+  // they were.
+  void RefreshSegmentEnds();
   void Emit(float dt);
   // Each draws its values from the generators in a fixed order.
   void CreateParticle(Particle& p);
@@ -129,7 +122,6 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   // when that segment starts.
   int SegmentAt(float age, float life, float& start) const;
   void UpdateDrawColor();
-  std::uint32_t PackedColor(const hgeColor& c) const;
 
   bool mPaused = false;
   bool mStopping = false;
@@ -155,7 +147,9 @@ class hgeParticleSystem : public Kit::IParticleSystem {
   float mMoveTargetX = 0.0f, mMoveTargetY = 0.0f;
   float mPrevLocationX = 0.0f, mPrevLocationY = 0.0f;
   std::int32_t mAliveCount = 0;
-  std::vector<Particle> mParticles;
+  ParticleLanes mParticles;
+  // The colour periods the particles' segment ends were worked out with.
+  float mEndPeriods[THgeParticleSystemInfo::kColorPeriods] = {0.0f, 0.0f};
   std::string mLoadError;
 };
 

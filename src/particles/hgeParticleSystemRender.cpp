@@ -6,6 +6,7 @@
 #include "graphics/Graphics.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace HGE {
@@ -19,6 +20,16 @@ std::vector<Kit::ImageInstance>& InstanceBuffer() {
   return buffer;
 }
 
+// Per-particle working values of a draw, kept the same way.
+struct DrawScratch {
+  std::vector<std::uint32_t> colors;
+  std::vector<float> cosines, sines;
+};
+DrawScratch& Scratch() {
+  static DrawScratch scratch;
+  return scratch;
+}
+
 // A channel of 0..1 times the draw colour's as a byte. Values past the ends
 // (stops above 1, say) are held at them instead of spilling into the next
 // channel of the packed word.
@@ -26,15 +37,22 @@ std::uint32_t Channel(float value, float factor) {
   const float scaled = value * 255.0f * factor;
   if (!(scaled > 0.0f)) return 0;
   if (scaled >= 255.0f) return 255;
-  return static_cast<std::uint32_t>(scaled);
+  return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled));
+}
+
+// Every particle's colour times the draw colour, packed: one pass down the
+// colour lanes with no branch, which the compiler runs several particles
+// at a time.
+void PackColors(std::uint32_t* __restrict out, const float* __restrict r, const float* __restrict g,
+                const float* __restrict b, const float* __restrict a, const hgeColor& factor,
+                int n) {
+  for (int i = 0; i < n; ++i) {
+    out[i] = Channel(a[i], factor.a) << 24 | Channel(r[i], factor.r) << 16 |
+             Channel(g[i], factor.g) << 8 | Channel(b[i], factor.b);
+  }
 }
 
 }  // namespace
-
-std::uint32_t hgeParticleSystem::PackedColor(const hgeColor& c) const {
-  return Channel(c.a, mDrawColor.a) << 24 | Channel(c.r, mDrawColor.r) << 16 |
-         Channel(c.g, mDrawColor.g) << 8 | Channel(c.b, mDrawColor.b);
-}
 
 // The draw state is set whole and left so: nothing is saved or restored.
 void hgeParticleSystem::Render(Kit::Graphics* g) {
@@ -48,22 +66,42 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
   g->SetTextureWrapMode(1);
 
   std::vector<Kit::ImageInstance>& buffer = InstanceBuffer();
-  if (buffer.size() < static_cast<std::size_t>(mAliveCount))
+  DrawScratch& scratch = Scratch();
+  if (buffer.size() < static_cast<std::size_t>(mAliveCount)) {
     buffer.resize(static_cast<std::size_t>(mAliveCount));
+    scratch.colors.resize(buffer.size());
+    scratch.cosines.resize(buffer.size());
+    scratch.sines.resize(buffer.size());
+  }
   const float width = mImage->GetWidth();
   const float height = mImage->GetHeight();
   const float ex = mInfo.LocationX();
   const float ey = mInfo.LocationY();
+  using L = ParticleLanes;
+  const float* const x = mParticles.Lane(L::kX);
+  const float* const y = mParticles.Lane(L::kY);
+  const float* const spin = mParticles.Lane(L::kSpin);
+  const float* const age = mParticles.Lane(L::kAge);
+  const float* const size = mParticles.Lane(L::kSize);
+  PackColors(scratch.colors.data(), mParticles.Lane(L::kColor), mParticles.Lane(L::kColor + 1),
+             mParticles.Lane(L::kColor + 2), mParticles.Lane(L::kColor + 3), mDrawColor,
+             mAliveCount);
+  // The angles' sines and cosines first, in a loop of nothing else, so that
+  // the calls follow each other without waiting on the records.
   for (int i = 0; i < mAliveCount; ++i) {
-    const Particle& p = mParticles[static_cast<std::size_t>(i)];
-    Kit::ImageInstance& record = buffer[static_cast<std::size_t>(i)];
+    const float angle = mParticles.Transform(i).GetRotation() + spin[i] * age[i];
+    scratch.cosines[static_cast<std::size_t>(i)] = std::cos(angle);
+    scratch.sines[static_cast<std::size_t>(i)] = std::sin(angle);
+  }
+  for (int i = 0; i < mAliveCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    Kit::ImageInstance& record = buffer[k];
     // Rotation, then the uniform scale, then the move to where the
     // particle's transform places it: one row-vector matrix.
-    const float angle = p.transform.GetRotation() + p.spin * p.age;
-    const float scale = p.size * mScale;
-    const float c = std::cos(angle) * scale;
-    const float s = std::sin(angle) * scale;
-    const Kit::KitVector2 at = p.transform.TransformPoint({p.locationX - ex, p.locationY - ey});
+    const float scale = size[i] * mScale;
+    const float c = scratch.cosines[k] * scale;
+    const float s = scratch.sines[k] * scale;
+    const Kit::KitVector2 at = mParticles.Transform(i).TransformPoint({x[i] - ex, y[i] - ey});
     float* const m = record.transform.m;
     m[0] = c;
     m[1] = -s;
@@ -80,7 +118,7 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
     record.srcY = 0.0f;
     record.srcW = 1.0f;
     record.srcH = 1.0f;
-    record.color = PackedColor(p.color);
+    record.color = scratch.colors[k];
   }
   g->DrawImageInstances(mImage, buffer.data(), mAliveCount);
 }

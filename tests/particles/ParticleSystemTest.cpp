@@ -8,6 +8,7 @@
 
 #include "app/core/FloatHelpers.h"
 #include "app/core/Random.h"
+#include "particles/ParticleReference.h"
 #include "particles/ParticleTestSupport.h"
 #include "particles/hgeParticleSystem.h"
 #include "support/SeededResources.h"
@@ -444,6 +445,58 @@ TEST_F(ParticleSystemTest, ColoursRunThroughTheirSegments) {
     EXPECT_NEAR(q.color.r, probe.from.r + (probe.to.r - probe.from.r) * t, 1e-5);
     EXPECT_NEAR(q.color.b, probe.from.b + (probe.to.b - probe.from.b) * t, 1e-5);
     EXPECT_NEAR(q.color.a, probe.from.a + (probe.to.a - probe.from.a) * t, 1e-5);
+  }
+}
+
+// Every live particle, stepped, holds exactly the values of a plain model
+// of the step: all forces at work, two to four colour stops, an emitter
+// that moves, colour periods changed while particles live, and particles
+// dying and being born all along.
+TEST_F(ParticleSystemTest, SteppedParticlesMatchAPlainModelBitForBit) {
+  for (const int stops : {2, 3, 4}) {
+    SCOPED_TRACE(stops);
+    THgeParticleSystemInfo info;
+    info.nEmission = 300.0f;
+    info.fLifetime = -1.0f;
+    info.fParticleLifeMin = 0.2f;
+    info.fParticleLifeMax = 1.5f;
+    info.fSpread = 6.2831855f;
+    info.fSpeedMin = 0.5f;
+    info.fSpeedMax = 3.0f;
+    info.fGravityMin = -2.0f;
+    info.fGravityMax = 2.0f;
+    info.fRadialAccelMin = -5.0f;
+    info.fRadialAccelMax = 5.0f;
+    info.fTangentialAccelMin = -5.0f;
+    info.fTangentialAccelMax = 5.0f;
+    info.fSizeStart = 1.0f;
+    info.fSizeEnd = 3.0f;
+    info.fSizeVar = 0.5f;
+    info.fSpinEnd = 4.0f;
+    info.fSpinVar = 0.5f;
+    info.m_colorsActive = stops;
+    info.m_colTimePeriods[0] = 0.3f;
+    info.m_colTimePeriods[1] = 0.6f;
+    info.m_colors[0] = {1.0f, 0.2f, 0.0f, 1.0f};
+    info.m_colors[1] = {0.1f, 0.9f, 0.3f, 0.7f};
+    info.m_colors[2] = {0.0f, 0.0f, 1.0f, 0.4f};
+    info.m_colors[3] = {0.5f, 0.5f, 0.5f, 0.0f};
+    info.fColorVar = 0.5f;
+    info.fAlphaVar = 0.5f;
+    SetLocation(info, 100.0f, 50.0f);
+    auto ps = Make(info);
+    ps->Fire();
+    int mostAlive = 0;
+    for (int step = 0; step < 120; ++step) {
+      if (step % 10 == 0) SetLocation(ps->GetInfo(), 100.0f + step, 50.0f - step * 0.5f);
+      if (step == 60) ps->GetInfo().m_colTimePeriods[0] = 0.5f;
+      std::vector<Particle> expected = KitTest::LiveParticles(*ps);
+      KitTest::ReferenceStep(expected, ps->GetInfo(), kStep);
+      ps->Update(kStep);
+      ASSERT_EQ(KitTest::FirstDifference(*ps, expected), "") << "step " << step;
+      mostAlive = std::max(mostAlive, ps->GetAliveCount());
+    }
+    EXPECT_GT(mostAlive, 100);
   }
 }
 

@@ -3,6 +3,14 @@
 // file. Both sides read the file and find every element; each run's element
 // count and the parser's failure flag are checked, and the two sides are
 // timed in turns, in alternating order, the best of many rounds each.
+//
+// pugixml keeps one document and a warm allocator: the pages it frees stay
+// with it for the next parse instead of going back to the C library, which
+// would hand large blocks back to the system and take a page fault for each
+// page again. Without that, its side would mostly time the system's work.
+// The page faults each side still takes per parse are reported beside the
+// times (the file's own bytes are fresh on both sides, as the game reads
+// each file once).
 
 #include "BenchFigures.h"
 #include "BenchFixtures.h"
@@ -12,10 +20,51 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+// pugixml's memory: blocks it frees are kept, by size, for its next
+// request of that size. Each block carries its size in a header kept as
+// large as the strictest alignment.
+struct WarmPool {
+  static constexpr std::size_t kHeader = alignof(std::max_align_t);
+  std::unordered_map<std::size_t, std::vector<void*>> free;
+
+  static void* Allocate(std::size_t size) {
+    std::vector<void*>& kept = Get().free[size];
+    if (!kept.empty()) {
+      void* block = kept.back();
+      kept.pop_back();
+      return block;
+    }
+    auto* raw = static_cast<char*>(std::malloc(size + kHeader));
+    if (raw == nullptr) return nullptr;
+    *reinterpret_cast<std::size_t*>(raw) = size;
+    return raw + kHeader;
+  }
+  static void Deallocate(void* block) {
+    if (block == nullptr) return;
+    const std::size_t size = *reinterpret_cast<std::size_t*>(static_cast<char*>(block) - kHeader);
+    Get().free[size].push_back(block);
+  }
+  static WarmPool& Get() {
+    static WarmPool pool;
+    return pool;
+  }
+};
+
+// The minor page faults the process has taken so far.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 
 // Our parser: every start tag of the file, or -1 when it failed.
 long ParseKit(const std::string& path) {
@@ -46,26 +95,36 @@ long ParsePugixml(const std::string& path) {
   const std::size_t got = Kit::p_fread(bytes.data(), 1, bytes.size(), file);
   Kit::p_fclose(file);
   if (got != bytes.size()) return -1;
-  pugi::xml_document document;
+  static pugi::xml_document document;
   if (!document.load_buffer_inplace(bytes.data(), bytes.size())) return -1;
-  return CountElements(document);
+  const long elements = CountElements(document);
+  // The nodes point into bytes, which go now.
+  document.reset();
+  return elements;
 }
 
 // Times both sides on path and prints the ratio of pugixml's time to ours
 // (above 1: ours is faster).
 void Compare(benchmark::State& state, const std::string& path, std::size_t elements,
              const char* figure, int rounds) {
+  pugi::set_memory_management_functions(WarmPool::Allocate, WarmPool::Deallocate);
   const long want = static_cast<long>(elements);
   double kit = 1e30, pugi = 1e30;
+  long kitFaults = 0, pugiFaults = 0;
   bool right = true;
+  int done = 0;
   for (auto _ : state) {
-    for (int round = 0; round < rounds && right; ++round) {
+    for (int round = 0; round < rounds && right; ++round, ++done) {
       long a = 0, b = 0;
       const auto timeKit = [&] {
+        const long faults = PageFaults();
         kit = std::min(kit, KitBench::SecondsOf([&] { a = ParseKit(path); }));
+        kitFaults += PageFaults() - faults;
       };
       const auto timePugi = [&] {
+        const long faults = PageFaults();
         pugi = std::min(pugi, KitBench::SecondsOf([&] { b = ParsePugixml(path); }));
+        pugiFaults += PageFaults() - faults;
       };
       if (round % 2 == 0) {
         timeKit();
@@ -84,6 +143,8 @@ void Compare(benchmark::State& state, const std::string& path, std::size_t eleme
   }
   state.counters["kit_us"] = kit * 1e6;
   state.counters["pugixml_us"] = pugi * 1e6;
+  state.counters["kit_faults"] = static_cast<double>(kitFaults) / done;
+  state.counters["pugixml_faults"] = static_cast<double>(pugiFaults) / done;
   KitBench::PrintFigure(figure, pugi / kit, "ratio");
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace Kit {
 
@@ -16,19 +14,6 @@ KitVector2 FastNormalized(const KitVector2& v) {
 }
 
 }  // namespace
-
-float FastInvSqrt(float x) {
-  int32_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  bits = 0x5F3759DF - (bits >> 1);
-  float y = 0.0f;
-  std::memcpy(&y, &bits, sizeof y);
-  // The constant is the float nearest 0.4999, not 0.5, and the step runs in
-  // extended precision with one rounding at the end.
-  const long double half = 0.4999f;
-  const long double ly = y;
-  return static_cast<float>(ly * (1.5L - static_cast<long double>(x) * half * ly * ly));
-}
 
 KitVector2 Normalized(const KitVector2& v) {
   const double length = std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y);

@@ -222,7 +222,9 @@ std::FILE* PakInterface::OpenOnDisk(const std::string& name, const std::string& 
 }
 
 PakFileHandle* PakInterface::Open(const std::string& name, const std::string& mode) {
-  if (IsReadMode(mode)) {
+  // With no archive mounted there is nothing to look up (nor a working
+  // folder to ask the system for, as an absolute name's look-up does).
+  if (IsReadMode(mode) && !mEntries.empty()) {
     const auto it = mEntries.find(NormalizePakPath(name));
     if (it != mEntries.end()) {
       if (it->second.mArchive == nullptr) return nullptr;

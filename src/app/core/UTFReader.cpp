@@ -264,7 +264,10 @@ void UTFReader::ReadAsciiRun(std::wstring& text, const ByteSet& stops) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(mBuffer.data());
   int pos = mPosition;
   while (pos < mBufferSize && bytes[pos] < 0x80 && !stops.Has(bytes[pos])) ++pos;
-  text.append(bytes + mPosition, bytes + pos);
+  // Widened in place, with no string made in between.
+  const std::size_t had = text.size();
+  text.resize(had + static_cast<std::size_t>(pos - mPosition));
+  std::copy(bytes + mPosition, bytes + pos, text.begin() + static_cast<std::ptrdiff_t>(had));
   mPosition = pos;
 }
 

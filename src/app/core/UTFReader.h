@@ -2,6 +2,7 @@
 
 #include "app/core/PakInterfaceBase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -96,6 +97,15 @@ class UTFReader {
   const char* GetBuffer() const { return mBuffer.empty() ? nullptr : mBuffer.data(); }
   int GetBufferSize() const { return mBufferSize; }
   int GetPosition() const { return mPosition; }
+
+  // For the XML parser's scanner, which works on the memory copy directly:
+  // the copy itself, a new read position in it (clamped to the copy), and
+  // the byte-order mark skipped as the first byte operation would.
+  char* GetWritableBuffer() { return mBuffer.empty() ? nullptr : mBuffer.data(); }
+  void SetPosition(int position) { mPosition = std::clamp(position, 0, mBufferSize); }
+  void SkipMarkIfAtStart() {
+    if (mAtStart) SkipBOM();
+  }
 
  private:
   // Skips to the first byte whose membership of set equals member, consumes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -26,12 +27,19 @@ class XMLElement {
         if (ca != cb || ca == 0) return ca < cb;
       }
     }
-    static int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+    static int Lower(unsigned char c) {
+      return c + ((static_cast<unsigned>(c) - 'A' < 26u) ? 'a' - 'A' : 0);
+    }
   };
 
-  // An ordered map from attribute name to text. Tags have few attributes,
-  // so the pairs are kept sorted in one vector, which is reused from tag to
-  // tag without allocating.
+  // A map from attribute name to text, walked in name order. Tags have
+  // few attributes, so the pairs sit in one vector, reused from tag to tag
+  // without allocating, in the order they were added: a look-up compares
+  // against each, and the vector is put in name order only when it is
+  // walked. The parser appends a tag's pairs as it reads them: the first
+  // few are checked for a name already there at once, any beyond those
+  // only by Sort, once, so a tag with a huge number of attributes is read
+  // in n log n, not n squared.
   class AttributeMap {
    public:
     using value_type = std::pair<const char*, const char*>;
@@ -40,35 +48,81 @@ class XMLElement {
 
     explicit AttributeMap(NameLess less) : mLess(less) {}
 
-    const_iterator begin() const { return mPairs.begin(); }
+    const_iterator begin() const { return Sorted().begin(); }
     const_iterator end() const { return mPairs.end(); }
-    iterator begin() { return mPairs.begin(); }
+    iterator begin() { return Sorted().begin(); }
     iterator end() { return mPairs.end(); }
-    std::size_t size() const { return mPairs.size(); }
+    std::size_t size() const { return Checked().size(); }
     bool empty() const { return mPairs.empty(); }
+    // end() when absent; the iterator holds until the map changes or is
+    // walked.
     const_iterator find(const char* name) const;
     iterator find(const char* name);
     std::size_t count(const char* name) const { return find(name) == end() ? 0 : 1; }
     // Adds the pair unless the name is present; true when added.
-    bool insert(const char* name, const char* value);
-    // Adds the pair as the parser reads it. A tag's first few pairs go in
-    // their place at once; beyond those the pairs are appended as they come
-    // and put in order by Sort, once, so a tag with a huge number of
-    // attributes is read in n log n, not n squared.
-    void Append(const char* name, const char* value);
-    // Orders the appended pairs; of pairs of one name the first stays.
-    void Sort();
+    bool insert(const char* name, const char* value) {
+      Checked();
+      // Only a name whose first letter is already there can be there.
+      const std::uint64_t first = FirstLetterBit(name);
+      if ((mFirstLetters & first) != 0) {
+        for (const value_type& pair : mPairs)
+          if (Same(pair.first, name)) return false;
+      }
+      Add(name, value, first);
+      return true;
+    }
+    // Adds the pair as the parser reads it; of pairs of one name the first
+    // stays, once Sort has run at the latest.
+    void Append(const char* name, const char* value) {
+      constexpr std::size_t kCheckedAtOnce = 16;
+      if (mUnchecked || mPairs.size() >= kCheckedAtOnce) {
+        Add(name, value, FirstLetterBit(name));
+        mUnchecked = true;
+        return;
+      }
+      insert(name, value);
+    }
+    // Drops the pairs appended after one of the same name, and orders the
+    // map when that needed a sort anyway.
+    void Sort() const;
     void clear() {
       mPairs.clear();
-      mUnsorted = false;
+      mSorted = true;
+      mUnchecked = false;
+      mFirstLetters = 0;
     }
 
    private:
-    iterator LowerBound(const char* name);
+    bool Same(const char* a, const char* b) const {
+      // Most names differ in their first byte.
+      if (NameLess::Lower(static_cast<unsigned char>(*a)) !=
+          NameLess::Lower(static_cast<unsigned char>(*b)))
+        return false;
+      return mLess.mCaseInsensitive ? SameWithoutCase(a, b) : std::strcmp(a, b) == 0;
+    }
+    static bool SameWithoutCase(const char* a, const char* b);
+    // One of 64 bits for a name's first byte, the same for both letter
+    // cases.
+    static std::uint64_t FirstLetterBit(const char* name) {
+      return std::uint64_t{1} << (NameLess::Lower(static_cast<unsigned char>(*name)) & 63);
+    }
+    void Add(const char* name, const char* value, std::uint64_t firstLetter) {
+      mFirstLetters |= firstLetter;
+      mPairs.emplace_back(name, value);
+      mSorted = mPairs.size() < 2;
+    }
+    std::vector<value_type>& Checked() const {
+      if (mUnchecked) Sort();
+      return mPairs;
+    }
+    std::vector<value_type>& Sorted() const;
 
     NameLess mLess;
-    std::vector<value_type> mPairs;
-    bool mUnsorted = false;
+    mutable std::vector<value_type> mPairs;
+    mutable bool mSorted = true;
+    // Pairs were appended without looking for their names.
+    mutable bool mUnchecked = false;
+    std::uint64_t mFirstLetters = 0;
   };
 
   // Attribute names compare without regard to letter case.
@@ -87,8 +141,8 @@ class XMLElement {
 
   // Back to type none, with no name, value or attributes.
   void Clear();
-  // Adds an attribute unless one of that name is already there; the table
-  // is in order once SortAttributes has run.
+  // Adds an attribute unless one of that name is already there, at the
+  // latest once SortAttributes has run.
   void AddAttributeIfNew(const char* name, const char* value) { mAttributes.Append(name, value); }
   void SortAttributes() { mAttributes.Sort(); }
 

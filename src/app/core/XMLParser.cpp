@@ -3,6 +3,9 @@
 #include "app/core/StringConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -13,12 +16,89 @@ namespace {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r'; }
 
 using ByteSet = UTFReader::ByteSet;
-constexpr ByteSet kTagNameEnd("/> \t\r\n");
-constexpr ByteSet kTagBlanks(" \t\r\n");
-constexpr ByteSet kSlashOrClose("/>");
-constexpr ByteSet kAttributeNameEnd("= \r\n");
-constexpr ByteSet kAttributeBlanks(" \r\n");
 constexpr ByteSet kTextStops("<&");
+
+// The scanner's byte classes, one bit per set the tag syntax stops at. The
+// memory copy always ends in a zero byte, which every "skip to" scan stops
+// at too, so that the scans need no bound check per byte; a zero byte
+// inside the data is passed over.
+enum : unsigned char {
+  kNameEnd = 1,         // ends a tag name: '/', '>', blank, tab, CR, LF
+  kTagBlank = 2,        // skipped between attributes: blank, tab, CR, LF
+  kAttributeEnd = 4,    // ends an attribute name: '=', blank, CR, LF
+  kAttributeBlank = 8,  // skipped around '=': blank, CR, LF
+  kSlashOrClose = 16,   // '/' and '>'
+  kZero = 32,
+};
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> classes{};
+  const auto add = [&classes](const char* bytes, unsigned char bit) {
+    for (; *bytes != '\0'; ++bytes) classes[static_cast<unsigned char>(*bytes)] |= bit;
+  };
+  add("/> \t\r\n", kNameEnd);
+  add(" \t\r\n", kTagBlank);
+  add("= \r\n", kAttributeEnd);
+  add(" \r\n", kAttributeBlank);
+  add("/>", kSlashOrClose);
+  classes[0] = kZero;
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+// The first position from pos holding a byte of the class, or end.
+int SkipTo(const char* bytes, int pos, int end, unsigned char cls) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  for (;;) {
+    while ((kClasses[b[pos]] & (cls | kZero)) == 0) ++pos;
+    if (pos >= end || b[pos] != 0) return pos;
+    ++pos;
+  }
+}
+
+// Find looks at eight bytes at a time while eight remain before the end.
+// In a word read from memory the first byte is the lowest on a
+// little-endian machine; elsewhere only the byte loop runs.
+constexpr bool kWordScans = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The high bit of every byte of word equal to byte. A borrow can only mark
+// a byte after one that is marked, so the lowest mark is exact.
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// The first position from pos holding a byte outside the class, or end.
+int SkipOver(const char* bytes, int pos, unsigned char cls) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  while ((kClasses[b[pos]] & cls) != 0) ++pos;
+  return pos;
+}
+
+// The first position from pos holding byte, or end. Most runs are short
+// (the indentation before a tag, a value), so a few words are looked at
+// before the library's search takes over.
+int Find(const char* bytes, int pos, int end, char byte) {
+  if constexpr (kWordScans) {
+    for (const int near = std::min(end, pos + 32); pos + 8 <= near; pos += 8) {
+      const std::uint64_t marks = BytesEqual(WordAt(bytes + pos), byte);
+      if (marks != 0) return pos + std::countr_zero(marks) / 8;
+    }
+  }
+  for (const int near = std::min(end, pos + 8); pos < near; ++pos)
+    if (bytes[pos] == byte) return pos;
+  if (pos >= end) return end;
+  const void* found = std::memchr(bytes + pos, byte, static_cast<std::size_t>(end - pos));
+  return found == nullptr ? end : static_cast<int>(static_cast<const char*>(found) - bytes);
+}
 
 }  // namespace
 
@@ -75,9 +155,15 @@ void XMLParser::CutBeforePosition() {
   mReader.PutByte(position, '\0');
 }
 
+void XMLParser::Cut(char* bytes, int position) {
+  if (bytes[position] == '\n') ++mCutLineFeeds;
+  bytes[position] = '\0';
+}
+
 bool XMLParser::NextElement(XMLElement& element) {
   element.Clear();
   if (mReader.GetBuffer() == nullptr) return false;
+  mReader.SkipMarkIfAtStart();
   switch (mState) {
     case EMPTY_TAG_END:
       return ReadEndTag(element);
@@ -96,20 +182,31 @@ bool XMLParser::SkipToEnd(const char* name) {
   return false;
 }
 
+bool XMLParser::AtEnd(bool failed) {
+  mReader.SetPosition(mReader.GetBufferSize());
+  return failed ? Fail() : false;
+}
+
 bool XMLParser::ReadTag(XMLElement& element) {
+  char* const bytes = mReader.GetWritableBuffer();
+  const int end = mReader.GetBufferSize();
+  int pos = mReader.GetPosition();
   for (;;) {
-    if (!mReader.SkipToByte('<')) return false;
-    char c;
-    bool error;
-    if (!mReader.ReadByte(c, error)) return false;
+    pos = Find(bytes, pos, end, '<') + 1;
+    if (pos >= end) return AtEnd(false);
+    const char c = bytes[pos++];
     if (c == '?') {
-      if (!mReader.SkipToByte('>')) return false;
+      pos = Find(bytes, pos, end, '>') + 1;
+      if (pos > end) return AtEnd(false);
     } else if (c == '!') {
+      mReader.SetPosition(pos);
       if (!mReader.SkipPastBytes("-->")) return Fail();
+      pos = mReader.GetPosition();
     } else if (c == '/') {
+      mReader.SetPosition(pos);
       return ReadEndTag(element);
     } else {
-      mReader.Seek(-1, SEEK_CUR);
+      mReader.SetPosition(pos - 1);
       const bool read = ReadStartTag(element);
       element.SortAttributes();
       return read;
@@ -118,42 +215,52 @@ bool XMLParser::ReadTag(XMLElement& element) {
 }
 
 bool XMLParser::ReadStartTag(XMLElement& element) {
+  char* const bytes = mReader.GetWritableBuffer();
+  const int end = mReader.GetBufferSize();
+  int pos = mReader.GetPosition();
   element.mType = XMLElement::TYPE_START;
-  element.mName = At(mReader.GetPosition());
-  char end;
+  element.mName = bytes + pos;
   // A file that ends inside a tag is cut short.
-  if (!mReader.SkipToAnyOfBytes(kTagNameEnd, end)) return Fail();
-  CutBeforePosition();
-  if (end == '>') {
-    mState = READ_TEXT;
-    return true;
-  }
-  bool empty = end == '/';
-  while (!empty) {
-    char b;
-    if (mIgnoreAttributes) {
-      if (!mReader.SkipToAnyOfBytes(kSlashOrClose, b)) return Fail();
-      if (b == '/') {
-        char next;
-        bool error;
-        if (!mReader.ReadByte(next, error)) return Fail();
-        if (next != '>') continue;
-        mReader.Seek(-1, SEEK_CUR);
-        empty = true;
-        break;
+  pos = SkipTo(bytes, pos, end, kNameEnd);
+  if (pos >= end) return AtEnd(true);
+  const char stop = bytes[pos];
+  Cut(bytes, pos++);
+  bool empty = stop == '/';
+  if (stop != '>') {
+    while (!empty) {
+      if (mIgnoreAttributes) {
+        pos = SkipTo(bytes, pos, end, kSlashOrClose);
+        if (pos >= end) return AtEnd(true);
+        if (bytes[pos++] == '/') {
+          if (pos >= end) return AtEnd(true);
+          // A '/' not followed by '>' is part of a value; the byte after it
+          // has been read.
+          if (bytes[pos++] != '>') continue;
+          --pos;
+          empty = true;
+          break;
+        }
+      } else {
+        pos = SkipOver(bytes, pos, kTagBlank);
+        if (pos >= end) return AtEnd(true);
+        const char b = bytes[pos++];
+        if (b == '/') {
+          empty = true;
+          break;
+        }
+        if (b != '>') {
+          if (!ReadAttribute(element, bytes, --pos)) {
+            mReader.SetPosition(pos);
+            return Fail();
+          }
+          continue;
+        }
       }
-    } else {
-      if (!mReader.SkipAnyOfBytes(kTagBlanks, b)) return Fail();
-      if (b == '/') {
-        empty = true;
-        break;
-      }
-      if (b != '>') {
-        mReader.Seek(-1, SEEK_CUR);
-        if (!ReadAttribute(element)) return Fail();
-        continue;
-      }
+      break;
     }
+  }
+  mReader.SetPosition(pos);
+  if (!empty) {
     mState = READ_TEXT;
     return true;
   }
@@ -162,29 +269,43 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   return true;
 }
 
-bool XMLParser::ReadAttribute(XMLElement& element) {
-  const char* name = At(mReader.GetPosition());
-  char b;
-  if (!mReader.SkipToAnyOfBytes(kAttributeNameEnd, b)) return false;
-  CutBeforePosition();
-  if (b != '=' && (!mReader.SkipAnyOfBytes(kAttributeBlanks, b) || b != '=')) return false;
-  if (!mReader.SkipAnyOfBytes(kAttributeBlanks, b) || (b != '"' && b != '\'')) return false;
-  const char* value = At(mReader.GetPosition());
-  if (mReader.SkipToByte(b)) {
-    CutBeforePosition();
+bool XMLParser::ReadAttribute(XMLElement& element, char* bytes, int& pos) {
+  const int end = mReader.GetBufferSize();
+  const char* name = bytes + pos;
+  pos = SkipTo(bytes, pos, end, kAttributeEnd);
+  if (pos >= end) return false;
+  char b = bytes[pos];
+  Cut(bytes, pos++);
+  if (b != '=') {
+    pos = SkipOver(bytes, pos, kAttributeBlank);
+    if (pos >= end || bytes[pos++] != '=') return false;
+  }
+  pos = SkipOver(bytes, pos, kAttributeBlank);
+  if (pos >= end) return false;
+  b = bytes[pos++];
+  if (b != '"' && b != '\'') return false;
+  const char* value = bytes + pos;
+  pos = Find(bytes, pos, end, b);
+  if (pos < end) {
+    bytes[pos++] = '\0';
   } else {
     // An unclosed value runs to the end of the data; the copy keeps a zero
     // byte after its end, so the value stays terminated.
-    mReader.PutByte(mReader.GetBufferSize() - 1, '\0');
+    bytes[end - 1] = '\0';
   }
   element.AddAttributeIfNew(name, value);
   return true;
 }
 
 bool XMLParser::ReadEndTag(XMLElement& element) {
-  const char* name = At(mReader.GetPosition());
-  if (!mReader.SkipToByte('>')) return Fail();
-  CutBeforePosition();
+  char* const bytes = mReader.GetWritableBuffer();
+  const int end = mReader.GetBufferSize();
+  const int pos = mReader.GetPosition();
+  const char* name = bytes + pos;
+  const int close = Find(bytes, pos, end, '>');
+  if (close >= end) return AtEnd(true);
+  bytes[close] = '\0';
+  mReader.SetPosition(close + 1);
   element.mType = XMLElement::TYPE_END;
   element.mName = (*name == '\0' && mLastEmptyName != nullptr) ? mLastEmptyName : name;
   mState = READ_TAG;
@@ -196,10 +317,20 @@ bool XMLParser::ReadText(XMLElement& element) {
   bool error = false;
   // Blanks are single bytes in every 8-bit and UTF-8 text, so the common
   // run of indentation is skipped without decoding.
+  // The usual case, nothing but indentation before the next tag, needs no
+  // decoding at all.
   if (mReader.GetEncoding() == UTFReader::Ansi || mReader.GetEncoding() == UTFReader::Utf8 ||
       mReader.GetEncoding() == UTFReader::Unknown) {
-    char b;
-    if (mReader.SkipAnyOfBytes(kTagBlanks, b)) mReader.Seek(-1, SEEK_CUR);
+    const int pos = SkipOver(mReader.GetBuffer(), mReader.GetPosition(), kTagBlank);
+    mReader.SetPosition(pos);
+    if (pos >= mReader.GetBufferSize()) {
+      mState = READ_TAG;
+      return false;
+    }
+    if (mReader.GetBuffer()[pos] == '<') {
+      mState = READ_TAG;
+      return ReadTag(element);
+    }
   }
   for (;;) {
     if (mReader.ReadCodeUnit(c, error)) {

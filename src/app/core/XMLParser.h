@@ -41,7 +41,9 @@ class XMLParser {
 
   bool ReadTag(XMLElement& element);
   bool ReadStartTag(XMLElement& element);
-  bool ReadAttribute(XMLElement& element);
+  // Reads one attribute at pos in bytes, the memory copy, and moves pos
+  // past it; false when it cannot be read.
+  bool ReadAttribute(XMLElement& element, char* bytes, int& pos);
   bool ReadEndTag(XMLElement& element);
   bool ReadText(XMLElement& element);
   void AppendEntity(XMLElement& element, const char* name);
@@ -53,6 +55,10 @@ class XMLParser {
   // Ends the text that started before the byte just read. A line feed cut
   // this way still counts for the line numbers of later messages.
   void CutBeforePosition();
+  // Ends a name at position of bytes, the memory copy, the same way.
+  void Cut(char* bytes, int position);
+  // Moves to the end of the data: answers false, and fails when asked to.
+  bool AtEnd(bool failed);
 
   UTFReader mReader;
   std::string mFileName;

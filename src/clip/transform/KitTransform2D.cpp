@@ -122,12 +122,6 @@ void KitTransform2D::Invert() {
   m22 = static_cast<float>((a00 * a11 - a01 * a10) * k);
 }
 
-KitVector2 KitTransform2D::TransformPoint(const KitVector2& p) const {
-  return {
-      static_cast<float>(static_cast<double>(p.x) * m00 + static_cast<double>(p.y) * m10 + m20),
-      static_cast<float>(static_cast<double>(p.x) * m01 + static_cast<double>(p.y) * m11 + m21)};
-}
-
 void KitTransform2D::CopyToMatrix3(KitMatrix3& out) const {
   const float e[9] = {m00, m01, m02, m10, m11, m12, m20, m21, m22};
   for (int i = 0; i < 9; ++i) out.m[i] = e[i];

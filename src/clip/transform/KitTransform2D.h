@@ -52,7 +52,12 @@ struct KitTransform2D {
   // rotation fields are left as they were.
   void Invert();
 
-  KitVector2 TransformPoint(const KitVector2& p) const;
+  // Inline: particles place every one of theirs with it, every frame.
+  KitVector2 TransformPoint(const KitVector2& p) const {
+    return {
+        static_cast<float>(static_cast<double>(p.x) * m00 + static_cast<double>(p.y) * m10 + m20),
+        static_cast<float>(static_cast<double>(p.x) * m01 + static_cast<double>(p.y) * m11 + m21)};
+  }
   void TransformPoint(KitVector2& out, const KitVector2& p) const { out = TransformPoint(p); }
 
   KitVector2 GetTranslation() const { return {m20, m21}; }

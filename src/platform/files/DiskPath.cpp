@@ -191,6 +191,8 @@ bool LocateDiskPath(const std::string& path, std::string& resolved) {
   return Resolve(path, resolved);
 }
 
+bool DiskListingsTrusted() { return gScopeDepth.load() > 0; }
+
 DiskListingScope::DiskListingScope() {
   if (gScopeDepth.fetch_add(1) == 0) gScopeRound.fetch_add(1);
 }

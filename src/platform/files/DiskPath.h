@@ -20,6 +20,10 @@ bool LocateDiskPath(const std::string& path, std::string& resolved);
 // behind its back call it.
 void ClearDiskPathCache();
 
+// Whether a listing scope lives now, so that look-ups are answered from
+// the listings without asking the disk.
+bool DiskListingsTrusted();
+
 // While one of these lives (on any thread), a folder listed once is taken
 // as it stands, without asking the disk again: looking up a name, found or
 // not, costs no system call. Loading a group of resources holds one, since

@@ -42,14 +42,20 @@ int NotARegularFile(const int fd) {
   return S_ISDIR(info.st_mode) ? EISDIR : ENOENT;
 }
 
-std::FILE* OpenForReading(const std::string& disk, const std::string& mode) {
+// A descriptor for reading a regular file, or -1 with errno set.
+int OpenReadOnly(const std::string& disk) {
   const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   if (const int why = NotARegularFile(fd)) {
     ::close(fd);
     errno = why;
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+// A stream on fd, which it then owns; null (fd closed) when that fails.
+std::FILE* StreamForReading(int fd, const std::string& mode) {
   // Each thread reads into a buffer of its own, made once.
   thread_local const std::unique_ptr<char[]> buffer(new char[kWholeFileLimit]);
   char* const bytes = buffer.get();
@@ -102,15 +108,31 @@ std::string WidePathToNarrow(const std::wstring& path) {
 
 std::FILE* NarrowFOpen(const std::string& path, const std::string& mode) {
   if (path.empty() || mode.empty()) return nullptr;
+  const bool reading = mode[0] == 'r' && mode.find('+') == std::string::npos;
+  // Most names are written as they are on disk: opening them as they stand
+  // is one system call, and the letter-case search runs only when that
+  // finds nothing. While the listings are trusted they answer first, as a
+  // missing name then costs no call at all.
+  if (reading && !DiskListingsTrusted()) {
+    std::string slashed = path;
+    for (char& c : slashed) {
+      if (c == '\\') c = '/';
+    }
+    const int fd = OpenReadOnly(slashed);
+    if (fd >= 0) return StreamForReading(fd, mode);
+    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+  }
   std::string disk;
   const bool found = LocateDiskPath(path, disk);
-  const bool reading = mode[0] == 'r' && mode.find('+') == std::string::npos;
   // A name the listings do not hold is not asked of the disk again.
   if (reading && !found) {
     errno = ENOENT;
     return nullptr;
   }
-  if (reading) return OpenForReading(disk, mode);
+  if (reading) {
+    const int fd = OpenReadOnly(disk);
+    return fd < 0 ? nullptr : StreamForReading(fd, mode);
+  }
   std::FILE* file = std::fopen(disk.c_str(), mode.c_str());
   if (file) ClearDiskPathCache();
   return file;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,35 @@ TEST(StringHelpersTest, FormatStringVGrowsPastItsFirstBuffer) {
 TEST(FloatHelpersTest, FastInvSqrtIsClose) {
   for (float x : {0.25f, 1.0f, 2.0f, 100.0f, 12345.0f}) {
     EXPECT_NEAR(Kit::FastInvSqrt(x) * std::sqrt(x), 1.0f, 0.002f) << x;
+  }
+}
+
+// The step in double rounds as the step in extended precision does: over
+// a spread of bit patterns across every sign, exponent and mantissa, and
+// the edges (zero, the smallest and largest, infinity), bit for bit.
+TEST(FloatHelpersTest, FastInvSqrtMatchesTheExtendedPrecisionStep) {
+  const auto extended = [](float x) {
+    std::int32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const std::uint32_t wrapped = 0x5F3759DFu - static_cast<std::uint32_t>(bits >> 1);
+    float guess = 0.0f;
+    std::memcpy(&guess, &wrapped, sizeof guess);
+    const long double y = guess;
+    return static_cast<float>(y * (1.5L - static_cast<long double>(x) * 0.4999f * y * y));
+  };
+  std::vector<std::uint32_t> patterns = {0x00000000u, 0x00000001u, 0x007FFFFFu, 0x00800000u,
+                                         0x3F800000u, 0x7F7FFFFFu, 0x7F800000u, 0x80000000u};
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65521) patterns.push_back(bits);
+  int differing = 0;
+  for (const std::uint32_t bits : patterns) {
+    float x = 0.0f;
+    std::memcpy(&x, &bits, sizeof x);
+    const float want = extended(x);
+    const float got = Kit::FastInvSqrt(x);
+    if (std::memcmp(&want, &got, sizeof got) == 0 || (std::isnan(want) && std::isnan(got)))
+      continue;
+    ADD_FAILURE() << "pattern " << bits << ": " << got << " instead of " << want;
+    if (++differing == 10) break;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,52 @@ TEST(XMLParserTest, ElementAttributeAccess) {
   ASSERT_TRUE(again.NextElement(sensitive));
   EXPECT_FALSE(sensitive.GetAttribute("ID", value));
   EXPECT_TRUE(sensitive.GetAttribute("Id", value));
+}
+
+// Past the first sixteen attributes of a tag, names written twice (in any
+// letter case) are dropped once the tag is read: the first text stays, the
+// walk is in name order and look-ups find each name.
+TEST(XMLParserTest, ATagWithManyAttributesKeepsTheFirstOfEachName) {
+  KitTest::TempFolder folder;
+  std::string xml = "<a";
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "n" + std::to_string(i % 25);
+    xml += " " + (i >= 25 ? std::string("N") + name.substr(1) : name) + "=\"" + std::to_string(i) +
+           "\"";
+  }
+  xml += "/>";
+  const std::string path = folder.File("many.xml");
+  ASSERT_TRUE(KitTest::WriteFileBytes(path, xml));
+  XMLParser parser;
+  ASSERT_TRUE(parser.OpenFile(path, UTFReader::Ansi, true));
+  XMLElement element;
+  ASSERT_TRUE(parser.NextElement(element));
+  EXPECT_EQ(element.GetAttributes().size(), 25u);
+  std::vector<std::string> walked;
+  for (const auto& [name, value] : element.GetAttributes())
+    walked.push_back(std::string(name) + "=" + value);
+  std::vector<std::string> names;
+  for (int i = 0; i < 25; ++i) names.push_back("n" + std::to_string(i));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> sorted;
+  for (const std::string& name : names) sorted.push_back(name + "=" + name.substr(1));
+  EXPECT_EQ(walked, sorted);
+  for (int i = 0; i < 25; ++i) {
+    std::string value;
+    EXPECT_TRUE(element.GetAttribute(("N" + std::to_string(i)).c_str(), value)) << i;
+    EXPECT_EQ(value, std::to_string(i)) << i;
+  }
+  element.SetAttribute("N3", "new");
+  element.SetAttribute("extra", "added");
+  const char* text = nullptr;
+  ASSERT_TRUE(element.HasAttribute("n3", text));
+  EXPECT_STREQ(text, "new");
+  ASSERT_TRUE(element.HasAttribute("EXTRA", text));
+  EXPECT_STREQ(text, "added");
+  EXPECT_EQ(element.GetAttributes().size(), 26u);
+  ASSERT_TRUE(parser.NextElement(element));
+  EXPECT_EQ(element.mType, XMLElement::TYPE_END);
+  EXPECT_FALSE(parser.HasFailed());
 }
 
 TEST(XMLParserTest, Utf16FileFromAnArchiveByMixedCaseSlashName) {
