@@ -3,6 +3,7 @@
 // group loads without an error, and the ids the code asks for are there.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <map>
 #include <thread>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,14 +145,21 @@ TEST_F(GameDataTest, EverySoundAMenuFileNamesIsDeclared) {
   LoadManifests();
   const std::filesystem::path menus = kBuildDir + "/dataGM/Game/properties/menu";
   ASSERT_TRUE(std::filesystem::is_directory(menus)) << menus;
-  const std::regex sound(R"re((click|enter|leave)="([^"]+)")re");
   int named = 0;
   for (const auto& entry : std::filesystem::directory_iterator(menus)) {
     const std::string text = KitTest::ReadFileBytes(entry.path().string());
-    for (std::sregex_iterator it(text.begin(), text.end(), sound), end; it != end; ++it) {
-      const std::string id = (*it)[2];
-      ++named;
-      EXPECT_EQ(manager().GetSoundMap().count(id), 1u) << id << " in " << entry.path().filename();
+    for (const std::string attribute : {"click=\"", "enter=\"", "leave=\""}) {
+      for (std::size_t at = text.find(attribute); at != std::string::npos;
+           at = text.find(attribute, at + 1)) {
+        // Only the whole attribute name counts, not one that ends in it.
+        if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) continue;
+        const std::size_t begin = at + attribute.size();
+        const std::size_t end = text.find('"', begin);
+        if (end == std::string::npos || end == begin) continue;
+        const std::string id = text.substr(begin, end - begin);
+        ++named;
+        EXPECT_EQ(manager().GetSoundMap().count(id), 1u) << id << " in " << entry.path().filename();
+      }
     }
   }
   EXPECT_GT(named, 0) << "the menu files name no sound at all";

@@ -191,12 +191,12 @@ TEST_F(GameSceneDataTest, LevelZerosBuildingHasTheClipsItsElevatorAndRoomsAreBui
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(level->mVars.count("ElevatorShaft01"), 1u);
   const std::string shaft = "_root.ElevatorShaft01.";
-  for (const std::string clip :
+  for (const std::string& clip :
        {shaft + "Elevator.Slot00", shaft + "Elevator.Slot01", shaft + "Floor00.Door.Image",
         shaft + "Floor01.Door.Image", shaft + "Floor02.Door.Image"}) {
     EXPECT_NE(level->GetClip(clip), nullptr) << clip;
   }
-  for (const std::string& room : {"_root.Room01", "_root.Room02"}) {
+  for (const std::string room : {"_root.Room01", "_root.Room02"}) {
     for (const char* part :
          {".Image", ".Frame", ".Plate", ".DND", ".ProgressBar.Progress.Bar", ".ProgressBar.Icon"}) {
       EXPECT_NE(level->GetClip(room + part), nullptr) << room << part;
