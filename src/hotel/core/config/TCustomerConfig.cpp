@@ -22,18 +22,18 @@ bool TCustomerConfig::ReadRequests(const std::string& list) {
   if (parts.empty() || parts.size() % 2 != 0) return false;
   std::vector<TRequestConfig> requests;
   for (std::size_t i = 0; i < parts.size(); i += 2) {
-    const std::string& spec = parts[i + 1];
-    const std::size_t open = spec.find('(');
+    const std::string& entry = parts[i + 1];
+    const std::size_t open = entry.find('(');
     float probability = 1.0f;
-    // The closing parenthesis is taken to be the spec's last character.
+    // The closing parenthesis is taken to be the entry's last character.
     if (open != std::string::npos &&
-        !ReadWholeFloat(spec.substr(open + 1, spec.size() - open - 2), probability)) {
+        !ReadWholeFloat(entry.substr(open + 1, entry.size() - open - 2), probability)) {
       return false;
     }
     float delay = 0.0f;
     if (!ReadWholeFloat(parts[i], delay)) return false;
     int kind = -1;
-    if (ParseRequestKind(spec.substr(0, open), kind)) {
+    if (ParseRequestKind(entry.substr(0, open), kind)) {
       requests.emplace_back(kind, delay, probability);
     }
   }

@@ -27,18 +27,18 @@ bool TLevelConfig::ReadSchedule(const std::string& list) {
   Kit::SplitStringTrimmed(",", list, parts);
   if (parts.empty() || parts.size() % 2 != 0) return false;
   for (std::size_t i = 0; i < parts.size(); i += 2) {
-    const std::string& spec = parts[i + 1];
-    const std::size_t open = spec.find('(');
+    const std::string& entry = parts[i + 1];
+    const std::size_t open = entry.find('(');
     int reception = 0;
     float time = 0.0f;
-    // The closing parenthesis is taken to be the spec's last character.
+    // The closing parenthesis is taken to be the entry's last character.
     if (open != std::string::npos &&
-        !ReadWholeInt(spec.substr(open + 1, spec.size() - open - 2), reception)) {
+        !ReadWholeInt(entry.substr(open + 1, entry.size() - open - 2), reception)) {
       continue;
     }
     if (!ReadWholeFloat(parts[i], time)) continue;
     mCustomerTimes.push_back(time);
-    mCustomerNames.push_back(spec.substr(0, open));
+    mCustomerNames.push_back(entry.substr(0, open));
     mCustomerReceptions.push_back(reception);
   }
   return true;
