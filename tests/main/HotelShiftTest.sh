@@ -14,6 +14,7 @@
 # Usage: HotelShiftTest.sh <game> <hotel-shift game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
+export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
@@ -106,30 +107,9 @@ harness_stop
 # plates) in the hotel screen; the in-game menu's shade darkens the wall,
 # and its panel's gold rim shows.
 python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
-import sys
-
-def read(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
-        sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
-    return data[pos:pos + 1024 * 768 * 3]
-
-def at(pixels, x, y):
-    i = (y * 1024 + x) * 3
-    return tuple(pixels[i:i + 3])
-
-def near(a, b, tolerance=6):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+import os, sys
+sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
+from ppm_pixels import at, near, read
 
 hotel, pause = read(sys.argv[1]), read(sys.argv[2])
 checks = [

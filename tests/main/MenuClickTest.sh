@@ -10,6 +10,7 @@
 # Usage: MenuClickTest.sh <game> <menu-click game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
+export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
@@ -66,30 +67,9 @@ harness_stop
 # Each picture shows its own screen: the title's dusk sky behind the main
 # menu, the map's hills and the gold rim of its stage strip.
 python3 - "$shots/MenuClickTest-main.ppm" "$shots/MenuClickTest-map.ppm" <<'PY' || exit 1
-import sys
-
-def read(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
-        sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
-    return data[pos:pos + 1024 * 768 * 3]
-
-def at(pixels, x, y):
-    i = (y * 1024 + x) * 3
-    return tuple(pixels[i:i + 3])
-
-def near(a, b, tolerance=6):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+import os, sys
+sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
+from ppm_pixels import at, near, read
 
 main, level_map = read(sys.argv[1]), read(sys.argv[2])
 t = 300 / 767.0

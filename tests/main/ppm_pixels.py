@@ -1,0 +1,29 @@
+"""Pixels of the 1024x768 PPM screenshots the X tests take of the game."""
+
+import sys
+
+
+def read(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
+        sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
+    return data[pos:pos + 1024 * 768 * 3]
+
+
+def at(pixels, x, y):
+    i = (y * 1024 + x) * 3
+    return tuple(pixels[i:i + 3])
+
+
+def near(a, b, tolerance=6):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
