@@ -22,18 +22,7 @@ harness_make_windowed
 
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "running"
-# The window may still be settling (shown, placed) after the first frame:
-# look for it again until a screenshot of it can be taken.
-window=""
-for _ in $(seq 100); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
-  if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$root/shot.ppm" 2>"$root/import.log"; then
-    break
-  fi
-  window=""
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no screenshot of a 1024x768 window in 10 s: $(cat "$root/import.log" 2>/dev/null) $(xwininfo -root -tree 2>&1 | head -20)"
+harness_screenshot "$root/shot.ppm"
 harness_stop
 grep -q "^Renderer: Direct3D 9$" "$root/game.log" || fail "the game did not choose Direct3D 9: $(cat "$root/game.log")"
 python3 - "$root/shot.ppm" <<'PY' || exit 1

@@ -28,24 +28,11 @@ harness_init "$1" "$2"
 harness_make_windowed
 shots=$(cd "$(dirname "$1")" && pwd)
 
-game_window() { xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}'; }
-
-shoot() {
-  local window="" out="$1"
-  for _ in $(seq 50); do
-    window=$(game_window)
-    if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$out" 2>"$root/import.log"; then
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "no screenshot of the game's window for $out: $(cat "$root/import.log" 2>/dev/null); log: $(cat "$root/game.log")"
-}
 
 # Presses a key in the game's window.
 press() {
   local window
-  window=$(game_window)
+  window=$(harness_game_window)
   [ -n "$window" ] || fail "the game's window is gone"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
   xdotool key --window "$window" "$1" 2>/dev/null
@@ -60,7 +47,7 @@ read -r _ _ x y <<<"$found"
 # repeated until the stage opens.
 opened=""
 for _ in $(seq 20); do
-  window=$(game_window)
+  window=$(harness_game_window)
   if [ -n "$window" ]; then
     xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
     sleep 0.3
@@ -79,13 +66,13 @@ if [ "$opened" = "menu ID_CUTSCENE" ]; then
 fi
 harness_await "hotel state 2"
 sleep 1
-shoot "$shots/HotelShiftTest-hotel.ppm"
+harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
 
 press Escape
 harness_await "menu ID_IN_GAME time"
 paused_at=${found##* }
 sleep 3
-shoot "$shots/HotelShiftTest-pause.ppm"
+harness_screenshot "$shots/HotelShiftTest-pause.ppm"
 press Escape
 harness_await "hotel time"
 resumed_at=${found##* }

@@ -26,16 +26,8 @@ shots=$(cd "$(dirname "$1")" && pwd)
 
 # A screenshot of the game's window once it has drawn for a second.
 shoot() {
-  local window="" out="$1"
   sleep 1
-  for _ in $(seq 50); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
-    if [ -n "$window" ] && timeout 20 import -window "$window" -depth 8 "ppm:$out" 2>"$root/import.log"; then
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "no screenshot of the game's window for $out: $(cat "$root/import.log" 2>/dev/null); log: $(cat "$root/game.log")"
+  harness_screenshot "$1"
 }
 
 SDL_VIDEODRIVER=x11 harness_start

@@ -83,3 +83,22 @@ open(path, "w", encoding="utf-8", newline="").write(new)
 sys.exit(0 if count else 1)
 PY
 }
+
+# The game's 1024x768 window, if X shows one.
+harness_game_window() { xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}'; }
+
+# harness_screenshot <file.ppm> [seconds]: a screenshot of the game's window.
+# The window may still be settling (shown, placed), so it is looked for again
+# until a screenshot can be taken; each try is bounded and so is the whole
+# wait (30 s unless told), so a stuck X server cannot hang the run.
+harness_screenshot() {
+  local out="$1" deadline=$((SECONDS + ${2:-30})) window=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    window=$(harness_game_window)
+    if [ -n "$window" ] && timeout 5 import -window "$window" -depth 8 "ppm:$out" 2>"$root/import.log"; then
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "no screenshot of the game's window for $out in ${2:-30} s: $(cat "$root/import.log" 2>/dev/null); $(xwininfo -root -tree 2>&1 | head -20); log: $(cat "$root/game.log")"
+}
