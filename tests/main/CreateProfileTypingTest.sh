@@ -12,9 +12,7 @@ if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-for tool in xdotool xwininfo python3; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
+harness_require xdotool xwininfo python3
 
 harness_init "$1" "$2"
 folder="$XDG_DATA_HOME/Corvane/GM"

@@ -12,9 +12,7 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
+harness_require Xvfb xdotool xwininfo
 
 harness_init "$1" "$2"
 xserver=""

@@ -6,6 +6,13 @@
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
+# harness_require <tool>...: skips the test when a tool it drives is missing.
+harness_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+  done
+}
 
 harness_cleanup() {
   exec 3<&- 2>/dev/null
