@@ -6,6 +6,7 @@
 class TConfig;
 class TElevator;
 class TGameBase;
+class TTutorial;
 namespace Kit {
 class TCommandManager;
 }
@@ -29,4 +30,9 @@ class IGame {
   virtual void RequestPause() = 0;
   virtual void OnRetry() = 0;
   virtual bool CanRetry() { return true; }
+
+  // The tutorial: the core's current tutorial, which its objects ask
+  // whether a step is current and which action it waits for; empty for a
+  // core without one.
+  virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
 };

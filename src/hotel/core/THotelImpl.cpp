@@ -10,6 +10,9 @@
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
@@ -54,6 +57,10 @@ void THotelImpl::Reset() {
   mCommandManager.reset();
   mElevators.clear();
   mCustomerSchedule.clear();
+  mActionQueue.reset();
+  mIgorActionQueue.reset();
+  mRooms.clear();
+  mTutorial.reset();
 }
 
 std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
@@ -148,6 +155,11 @@ void THotelImpl::Init() {
 
   mEndOfShiftClip = Scene() ? Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
+  CreateTutorial();
+  CreateHealthMeter();
+  mActionQueue = std::make_shared<ActionQueue>();
+  mIgorActionQueue = std::make_shared<ActionQueue>();
+  mActionsCleared = false;
 
   mState = EHotelState::None;
   mShiftEnding = false;
@@ -176,6 +188,29 @@ void THotelImpl::Init() {
 
   if (session.IsCutsceneSkipped()) session.SetCutsceneSkipped(false);
   SetState(EHotelState::Briefing);
+}
+
+// A level without a "Tutorial" clip, or whose stage has no step of it,
+// runs without one. The endless stage never teaches.
+void THotelImpl::CreateTutorial() {
+  mTutorial =
+      TTutorial::Create("", std::static_pointer_cast<IGame>(mSelf.lock()), nullptr, nullptr);
+  if (mTutorial && IsEndless()) mTutorial->Skip();
+}
+
+// Only the endless stage ends by the hotel's health.
+void THotelImpl::CreateHealthMeter() {
+  mHealth.reset();
+  const std::shared_ptr<Kit::ClipBase> clip = RootChild("HUD.Health");
+  if (!clip) return;
+  if (IsEndless())
+    mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  else
+    clip->SetVisible(false);
+}
+
+void THotelImpl::AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect) {
+  if (effect) mPointEffects.push_back(effect);
 }
 
 // A stage without a usable configuration has no clock and no guests: the
