@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_building_art  # noqa: E402  (beside this script)
 import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
+import make_hotel_sounds  # noqa: E402
 import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
@@ -617,6 +618,7 @@ def drawn_files():
         **make_map_art.map_files(png_bytes, glyph_cells),
         **make_level_art.level_files(png_bytes),
         **make_building_art.building_files(png_bytes),
+        **make_hotel_sounds.hotel_sound_files(),
     }
 
 
