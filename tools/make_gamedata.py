@@ -11,7 +11,9 @@ comes from make_intro_art.py, the dialogs' from make_menu_art.py, the
 intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
 make_map_art.py, the hotel screen's from make_level_art.py,
-and the music tracks from make_music.py beside it. The tool writes:
+and the music tracks from make_music.py beside it. Pictures drawn as SVG
+under the repository's art/ folder are rendered by svg_art.py (new art goes
+there, where an artist can open and change it). The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -22,7 +24,7 @@ and the music tracks from make_music.py beside it. The tool writes:
 Every file is written to a temporary name and renamed, so an interrupted
 build never leaves a half-written archive behind.
 
-Standard library only, and oggenc for the music.
+Standard library only, oggenc for the music and rsvg-convert for the SVG art.
 """
 
 import os
@@ -38,6 +40,7 @@ import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
+import svg_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -598,7 +601,7 @@ def make_icon():
 # ---------------------------------------------------------------------------
 
 
-def drawn_files():
+def drawn_files(art_root):
     """Generated files by their path inside the Game tree."""
     description, glyphs = make_font()
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
@@ -617,6 +620,7 @@ def drawn_files():
         **make_map_art.map_files(png_bytes, glyph_cells),
         **make_level_art.level_files(png_bytes),
         **make_building_art.building_files(png_bytes),
+        **svg_art.svg_files(art_root),
     }
 
 
@@ -643,7 +647,13 @@ def main(argv):
         return 2
     source, out = argv[1], argv[2]
     game = committed_files(os.path.join(source, "Game"))
-    for relative, data in drawn_files().items():
+    art_root = os.path.join(os.path.dirname(os.path.abspath(source)), "art")
+    try:
+        drawn = drawn_files(art_root)
+    except svg_art.ArtError as error:
+        sys.stderr.write("make_gamedata.py: %s\n" % error)
+        return 1
+    for relative, data in drawn.items():
         if relative in game:
             sys.stderr.write("make_gamedata.py: %s is both committed and drawn\n" % relative)
             return 1

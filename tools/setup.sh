@@ -10,7 +10,7 @@ KIT_PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth imagemagick x11-utils xdotool
-  vorbis-tools lame
+  vorbis-tools lame librsvg2-bin
   clang libclang-rt-14-dev
 )
 
