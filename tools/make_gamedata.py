@@ -11,7 +11,8 @@ comes from make_intro_art.py, the dialogs' from make_menu_art.py, the
 intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
 make_map_art.py, the hotel screen's from make_level_art.py,
-and the music tracks from make_music.py beside it. Pictures drawn as SVG
+the music tracks from make_music.py and the sound effects from
+make_sounds.py beside it. Pictures drawn as SVG
 under the repository's art/ folder are rendered by svg_art.py (new art goes
 there, where an artist can open and change it). The tool writes:
 
@@ -40,6 +41,7 @@ import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
+import make_sounds  # noqa: E402
 import svg_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
@@ -607,6 +609,7 @@ def drawn_files(art_root):
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
     return {
         **music,
+        **make_sounds.sound_files(),
         **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
