@@ -23,6 +23,8 @@ class THotelCustomer;
 class THotelElevator;
 class THotelPointEffect;
 class THotelRoom;
+class TLuggageStore;
+class TReception;
 class TMenuManager;
 class TPatience;
 class TRequest;
@@ -149,12 +151,43 @@ class THotelImpl : public THotel {
   // The hotel's health meter of the endless stage; empty outside it.
   const std::shared_ptr<TPatience>& GetHealth() const { return mHealth; }
 
+  // The level's objects as the set-up made them.
+  const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
+  const std::vector<std::shared_ptr<TReception>>& GetReceptions() const { return mReceptions; }
+  const std::map<std::int32_t, std::shared_ptr<THotelRoom>>& GetRooms() const { return mRooms; }
+  const std::map<std::wstring, std::shared_ptr<TButton>>& GetDefinitionButtons() const {
+    return mButtons;
+  }
+  const std::list<std::shared_ptr<TCustomerInfo>>& GetCustomerSchedule() const {
+    return mCustomerSchedule;
+  }
+
  protected:
   void ChangeState(EHotelState::TYPE state) override;
 
  private:
   void Reset();
   void Teardown();
+
+  // The set-up's steps. Require gives what it is handed, or reports the
+  // level file and the missing part and ends the set-up.
+  template <class T>
+  T Require(T found, const std::string& missing) const;
+  void CreatePlayer(const std::shared_ptr<Kit::ClipBase>& clip,
+                    const std::shared_ptr<Kit::TGraphNode>& start);
+  void CreateServant(const std::shared_ptr<Kit::ClipBase>& clip,
+                     const std::shared_ptr<Kit::TGraphNode>& start);
+  void CreateElevators();
+  void CreateIntruders(const std::shared_ptr<Kit::ClipBase>& characters);
+  void CreateRooms();
+  void CreateReceptions();
+  // Every structured "...Def" variable of the stage becomes a clickable area.
+  void CreateDefinitionButtons();
+  void BindDefinitionButton(const std::string& name, const std::shared_ptr<TButton>& button);
+  void CreateTutorial();
+  void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
+  void CreateActionQueues();
+  void BindShopButton();
 
   void Enter(EHotelState::TYPE state);
   void Leave();
@@ -173,12 +206,6 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
-  void CreateTutorial();
-  void CreateHealthMeter();
-  // The walk target and arrival work of a clicked name; false when the name
-  // queues nothing.
-  bool ResolveAction(const std::string& name, std::shared_ptr<Kit::TGraphNode>& target,
-                     std::function<void()>& handler) const;
   std::shared_ptr<Kit::ClipBase> MakeActionMarker() const;
   // Drops the cancelled actions, keeping the order of the rest.
   void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
@@ -212,6 +239,15 @@ class THotelImpl : public THotel {
   // In creation order; the level's set-up makes one per elevator shaft.
   std::vector<std::shared_ptr<THotelElevator>> mElevators;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
+  std::shared_ptr<TLuggageStore> mLuggageStore;
+  // By room number.
+  std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
+  // By desk index, from 0 without a gap.
+  std::vector<std::shared_ptr<TReception>> mReceptions;
+  // The clickable areas, by the name of their "...Def" variable.
+  std::map<std::wstring, std::shared_ptr<TButton>> mButtons;
+  std::shared_ptr<Kit::ClipBase> mKeyClip;
+  std::shared_ptr<Kit::ClipBase> mDragLayer;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;
@@ -230,8 +266,6 @@ class THotelImpl : public THotel {
   std::shared_ptr<ActionQueue> mActionQueue;
   std::shared_ptr<ActionQueue> mIgorActionQueue;
   bool mActionsCleared = false;
-  // Rooms by room number.
-  std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
   std::list<FloorRequest> mFloorRequests;
   std::shared_ptr<TPatience> mHealth;
   std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
