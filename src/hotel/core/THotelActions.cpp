@@ -16,6 +16,7 @@
 #include "menu/TGameBase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -216,6 +217,44 @@ void THotelImpl::CancelAllActions(const bool silent) {
 void THotelImpl::PlayClearSound() const {
   if (const std::shared_ptr<TGameBase> owner = mOwner.lock())
     owner->PlaySound("SOUND_GM_EVENT_CLEAR_ACTIONS");
+}
+
+void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButton>& target,
+                             const Kit::KitVector2* position) {
+  if (ToggleActionAtPointer(mActionQueue)) return;
+  if (!mActionQueue) return;
+  if (HasTutorialStep() && !mTutorial->IsStepPending() && name != mTutorial->GetCurrentStepName())
+    return;
+  if (mActionQueue->size() >= ActionLimit()) return;
+  const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
+  if (!walkTarget) return;
+
+  auto action = std::make_shared<TAction>();
+  action->msName = name;
+  action->mMarker = MakeActionMarker();
+  action->mTarget = target;
+  if (position) action->mPosition = *position;
+  mActionQueue->push_back(action);
+  LayoutActionMarkers(mActionQueue);
+}
+
+std::shared_ptr<Kit::TGraphNode> THotelImpl::ActionTarget(const std::string& name) const {
+  if (name.size() == 9 && name.compare(0, 4, "Room") == 0 && name.compare(6, 3, "Def") == 0) {
+    const std::string digits = name.substr(4, 2);
+    if (!std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        !std::isdigit(static_cast<unsigned char>(digits[1])))
+      return nullptr;
+    const auto room = mRooms.find(std::stoi(digits));
+    if (room == mRooms.end() || !room->second) return nullptr;
+    return FindDef(name);
+  }
+  static const char* const kFixtures[] = {"LaundryDef", "TrashDef",   "PotionDef",
+                                          "DrinkDef",   "FoodDef",    "BookDef",
+                                          "GiftDef",    "PerfumeDef", "CharmDef"};
+  for (const char* fixture : kFixtures) {
+    if (name == fixture) return FindDef(name);
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Kit::ClipBase> THotelImpl::MakeActionMarker() const {

@@ -206,6 +206,9 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
+  // Where the player walks for a clicked name; empty when the name queues
+  // nothing.
+  std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
   std::shared_ptr<Kit::ClipBase> MakeActionMarker() const;
   // Drops the cancelled actions, keeping the order of the rest.
   void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);

@@ -17,7 +17,7 @@ class ServicesFixture : public ShiftFixture {
   ServicesFixture() { levelFile = "hotel/Services.xml"; }
   void SetUp() override {
     Kit::RegisterAnimationSceneElements();
-    mResources->AddImage("IMAGE_MARKER", 20.0f, 20.0f);
+    AddSheet("IMAGE_MARKER", 20.0f, 20.0f, 20.0f, 20.0f);
     mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
     ShiftFixture::SetUp();
     Profile()->SetAllTutorialsFlags(false, true);
