@@ -22,10 +22,10 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/log/Log.h"
 
 #include <exception>
 #include <stdexcept>
-#include <iostream>
 
 std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) {
   std::shared_ptr<THotelImpl> hotel;
@@ -36,7 +36,8 @@ std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) 
     hotel->Init();
   } catch (const std::exception& error) {
     // Releasing the partly built shift runs its teardown.
-    std::cerr << "The hotel shift could not be set up: " << error.what() << "\n";
+    Kit::Log(Kit::LogLevel::Error,
+             std::string("The hotel shift could not be set up: ") + error.what());
     return nullptr;
   }
   return hotel;
