@@ -15,6 +15,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/core/PathNodes.h"
 #include "hotel/core/THotelImpl.h"
 #include "menu/TButton.h"
 #include "hotel/core/config/TCustomerConfig.h"
@@ -61,13 +62,15 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
 TEST_F(GameLevelSetUpTest, DesksStoreAndRoomsStandWhereTheLevelPutsThem) {
   const auto& desks = shift->GetReceptions();
   ASSERT_EQ(desks.size(), 2u);
+  const auto start = FindPathNode(hotel, "StartDef");
+  ASSERT_NE(start, nullptr);
   for (const auto& desk : desks) {
     ASSERT_EQ(desk->GetSlots().size(), 3u) << desk->GetIndex();
     float previous = 0.0f;
     for (const auto& place : desk->GetSlots()) {
-      // Places stand on the lobby floor, the queue running away from the
-      // desk.
-      EXPECT_FLOAT_EQ(place->mNode->mY, 628.0f);
+      // Places stand on the lobby floor, where the player starts, the
+      // queue running away from the desk.
+      EXPECT_FLOAT_EQ(place->mNode->mY, start->mY);
       EXPECT_GT(place->mNode->mX, previous);
       previous = place->mNode->mX;
     }
