@@ -70,8 +70,9 @@ void TInventoryBase::RemoveCategoryExceptKind(const std::int32_t kind, const std
 }
 
 bool TInventoryBase::HasCategory(const std::int32_t mask, const bool all) const {
-  return !Collect([mask, all](const TItem& each) { return MatchesCategory(each, mask, all); })
-              .empty();
+  return !Collect([mask, all](const TItem& each) {
+            return MatchesCategory(each, mask, all);
+          }).empty();
 }
 
 bool TInventoryBase::Contains(const std::shared_ptr<TItem>& item) const {
