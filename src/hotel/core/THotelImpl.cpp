@@ -164,7 +164,6 @@ std::string THotelImpl::LevelName() const {
   return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
 }
 
-
 // The level file's set-up, step by step in the order the objects depend on
 // each other; a level that lacks a part the shift cannot run without is
 // reported and the shift is not made.
@@ -253,8 +252,8 @@ void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
 
 // The servant stands in the levels that have one; its character class
 // makes it from the clip and places it at its node.
-void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&,
-                               const std::shared_ptr<Kit::TGraphNode>&) {}
+void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {
+}
 
 void THotelImpl::CreateElevators() {
   const std::shared_ptr<Kit::Scene> scene = Scene();
