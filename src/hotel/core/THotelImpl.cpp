@@ -31,10 +31,10 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/log/Log.h"
 
 #include <exception>
 #include <stdexcept>
-#include <iostream>
 
 namespace {
 
@@ -75,7 +75,8 @@ std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) 
     // Already reported; releasing the partly built shift runs its teardown.
     return nullptr;
   } catch (const std::exception& error) {
-    std::cerr << "The hotel shift could not be set up: " << error.what() << "\n";
+    Kit::Log(Kit::LogLevel::Error,
+             std::string("The hotel shift could not be set up: ") + error.what());
     return nullptr;
   }
   return hotel;

@@ -2,7 +2,7 @@
 
 #include "hotel/characters/THotelPlayer.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/Clip.h"
 #include "clip/TGraph.h"
