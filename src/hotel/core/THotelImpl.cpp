@@ -10,6 +10,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TCustomerConfig.h"
@@ -93,6 +94,8 @@ void THotelImpl::Reset() {
   mElapsed = 0.0f;
   mCommandManager.reset();
   mElevators.clear();
+  mPlayer.reset();
+  mActionsCleared = false;
   mCustomerSchedule.clear();
   mLuggageStore.reset();
   mRooms.clear();
@@ -244,9 +247,11 @@ T THotelImpl::Require(T found, const std::string& missing) const {
   throw SetUpFailure(text);
 }
 
-// The player's character, placed at its start node, is made by the
-// player's own set-up; the level is only checked for its clip and node.
-void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {}
+void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
+                              const std::shared_ptr<Kit::TGraphNode>& start) {
+  mPlayer = THotelPlayer::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  if (mPlayer) mPlayer->PlaceAtNode(start);
+}
 
 // The servant stands in the levels that have one; its character class
 // makes it from the clip and places it at its node.
