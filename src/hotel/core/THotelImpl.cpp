@@ -32,6 +32,7 @@
 #include "sound/music/MusicInterface.h"
 #include "platform/log/Log.h"
 
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -196,8 +197,9 @@ void THotelImpl::Init() {
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
-  CreatePlayer(Require(characters->FindChild("Player"), "no clip \"Characters.Player\""),
-               Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+  const Kit::ClipBase::Ptr player =
+      Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
+  CreatePlayer(player, Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
   if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
     CreateServant(igor, FindPathNode(self, "IgorDef"));
   mLuggageStore = Require(TLuggageStore::Create(self),
@@ -271,10 +273,7 @@ void THotelImpl::CreateRooms() {
   for (const auto& [name, var] : scene->mVars) {
     if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
     const std::string digits = name.substr(4, 2);
-    int number = 0;
-    // Two characters that are no number name room 0, as a plain
-    // conversion of them would.
-    ReadWholeInt(digits, number);
+    const int number = std::atoi(digits.c_str());
     mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
                                         mConfig->FindRoomConfig("HotelRoom" + digits));
   }
