@@ -64,6 +64,8 @@ void cArchiveSession::Read(const void* object, const std::type_info& type) {
 void cArchiveSession::SaveScene(nsFunctionInfo::OutArchive& archive,
                                 const std::shared_ptr<Scene>& scene) {
   std::int32_t number = -1;
+  // A scene built by code could not be read back.
+  if (scene && scene->mFilePath.empty()) throw kDamagedArchive;
   if (scene) {
     const auto known = mSceneNumbers.find(scene.get());
     if (known != mSceneNumbers.end()) {

@@ -69,6 +69,7 @@ class cArchiveSession {
   // A scene: -1 for none; else its number in this archive, followed the
   // first time by the file its clips were loaded from. Reading loads that
   // file once per archive; a scene that cannot be loaded damages the archive.
+  // Writing a scene that was not loaded from a file throws kDamagedArchive.
   void SaveScene(nsFunctionInfo::OutArchive& archive, const std::shared_ptr<Scene>& scene);
   std::shared_ptr<Scene> LoadScene(nsFunctionInfo::InArchive& archive);
 

@@ -21,11 +21,11 @@ namespace boost::serialization {
 
 // Conditions that reading makes, known to the archive session until each
 // has read its last field.
-#define KIT_CONDITION_MADE_BY_LOADING(Type)                             \
-  template <class Archive>                                              \
+#define KIT_CONDITION_MADE_BY_LOADING(Type)                                 \
+  template <class Archive>                                                  \
   void load_construct_data(Archive&, Type* condition, const unsigned int) { \
-    ::new (condition) Type();                                           \
-    Kit::cArchiveSession::Made(condition);                              \
+    ::new (condition) Type();                                               \
+    Kit::cArchiveSession::Made(condition);                                  \
   }
 KIT_CONDITION_MADE_BY_LOADING(Kit::ItemNameCondition)
 KIT_CONDITION_MADE_BY_LOADING(Kit::ItemTypeCondition)

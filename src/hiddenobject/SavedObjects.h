@@ -122,11 +122,11 @@ BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::sSubGame)
 namespace boost::serialization {
 
 // Objects that reading makes.
-#define KIT_MADE_BY_LOADING(Type)                                      \
-  template <class Archive>                                             \
+#define KIT_MADE_BY_LOADING(Type)                                        \
+  template <class Archive>                                               \
   void load_construct_data(Archive&, Type* object, const unsigned int) { \
-    ::new (object) Type();                                             \
-    Kit::cArchiveSession::Made(object);                                \
+    ::new (object) Type();                                               \
+    Kit::cArchiveSession::Made(object);                                  \
   }
 KIT_MADE_BY_LOADING(Kit::BaseObject::BaseRenderDelegate)
 KIT_MADE_BY_LOADING(Kit::ActiveObject)
@@ -144,7 +144,8 @@ KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::sSubGame)
 // --- Scene objects ---
 
 template <class Archive>
-void serialize(Archive& archive, Kit::BaseObject::BaseRenderDelegate& delegate, const unsigned int) {
+void serialize(Archive& archive, Kit::BaseObject::BaseRenderDelegate& delegate,
+               const unsigned int) {
   archive& delegate.mIndex;
   archive& delegate.mFollowTransform;
   if constexpr (Archive::is_loading::value) Kit::nsSavedObjects::NoteRead(delegate);
@@ -156,8 +157,8 @@ void save(Archive& archive, const Kit::BaseObject& object, const unsigned int) {
   Kit::WriteMarker(archive);
   Kit::WriteMarker(archive);
   Kit::WriteMarker(archive);
-  archive << object.mWidth << object.mHeight << object.mHintArg << object.mHint
-          << object.mContext << object.mHoverTime << object.mAuxValue;
+  archive << object.mWidth << object.mHeight << object.mHintArg << object.mHint << object.mContext
+          << object.mHoverTime << object.mAuxValue;
   SaveVector2(archive, object.GetWorldPosition());
   VisitFlags(object, [&archive](const bool& flag) { archive << flag; });
   archive << object.mName << object.mParentPath;
@@ -259,7 +260,7 @@ void save(Archive& archive, const Kit::Item& item, const unsigned int) {
   Kit::SaveParticleRef(archive, item.mFrontParticles);
   // Which of the three pictures is shown: 0 the own, 1 the icon, 2 the
   // lying one, -1 none.
-  const std::int32_t visual = item.mVisual == nullptr               ? -1
+  const std::int32_t visual = item.mVisual == nullptr           ? -1
                               : item.mVisual == item.mTexImage  ? 0
                               : item.mVisual == item.mIconImage ? 1
                               : item.mVisual == item.mLayImage  ? 2
@@ -321,7 +322,8 @@ void save(Archive& archive, const Kit::ItemSlot& slot, const unsigned int) {
   nsFunctionInfo::SaveFunction(archive, slot.mOnChange);
   archive << slot.mPlaceParticle;
   Kit::WriteMarker(archive);
-  if (slot.mItem) slot.mItem->mContainer = std::dynamic_pointer_cast<Kit::ItemSlot>(slot.mSelf.lock());
+  if (slot.mItem)
+    slot.mItem->mContainer = std::dynamic_pointer_cast<Kit::ItemSlot>(slot.mSelf.lock());
 }
 
 template <class Archive>
@@ -340,7 +342,8 @@ void load(Archive& archive, Kit::ItemSlot& slot, const unsigned int) {
   LoadCallback(archive, slot.mOnChange);
   archive >> slot.mPlaceParticle;
   Kit::CheckMarker(archive);
-  if (slot.mItem) slot.mItem->mContainer = std::dynamic_pointer_cast<Kit::ItemSlot>(slot.mSelf.lock());
+  if (slot.mItem)
+    slot.mItem->mContainer = std::dynamic_pointer_cast<Kit::ItemSlot>(slot.mSelf.lock());
   Kit::nsSavedObjects::NoteRead(slot);
 }
 
