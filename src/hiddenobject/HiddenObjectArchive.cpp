@@ -61,6 +61,19 @@ void cArchiveSession::Read(const void* object, const std::type_info& type) {
   }
 }
 
+void cArchiveSession::CheckCount(const std::uint64_t count) {
+  const cArchiveSession* const session = Current();
+  if (session != nullptr && count > session->mByteLimit) throw kDamagedArchive;
+}
+
+void LoadText(nsFunctionInfo::InArchive& archive, std::string& text) {
+  std::size_t length = 0;
+  archive >> length;
+  cArchiveSession::CheckCount(length);
+  text.resize(length);
+  if (length > 0) archive.load_binary(text.data(), length);
+}
+
 void cArchiveSession::SaveScene(nsFunctionInfo::OutArchive& archive,
                                 const std::shared_ptr<Scene>& scene) {
   std::int32_t number = -1;
@@ -90,7 +103,7 @@ std::shared_ptr<Scene> cArchiveSession::LoadScene(nsFunctionInfo::InArchive& arc
   }
   if (number != static_cast<std::int32_t>(mScenes.size())) throw kDamagedArchive;
   std::string path;
-  archive >> path;
+  LoadText(archive, path);
   std::shared_ptr<Scene> scene = Scene::Create();
   if (!scene->LoadSceneFile(path)) throw kDamagedArchive;
   mScenes.push_back(scene);
@@ -127,7 +140,7 @@ std::shared_ptr<TImageExRenderable> LoadPictureRef(nsFunctionInfo::InArchive& ar
   archive >> present;
   if (!present) return nullptr;
   std::string imageId;
-  archive >> imageId;
+  LoadText(archive, imageId);
   auto picture = std::make_shared<TImageExRenderable>(imageId);
   picture->SetBlending(true);
   return picture;
@@ -145,7 +158,7 @@ std::shared_ptr<HGE::hgeParticleSystem> LoadParticleRef(nsFunctionInfo::InArchiv
   archive >> present;
   if (!present) return nullptr;
   std::string id;
-  archive >> id;
+  LoadText(archive, id);
   const std::shared_ptr<ResourceManager> resources = System::GetResourceManager();
   if (!resources) return nullptr;
   return std::dynamic_pointer_cast<HGE::hgeParticleSystem>(resources->CreateParticleSystem(id));

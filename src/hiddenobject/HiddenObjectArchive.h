@@ -58,6 +58,13 @@ class cArchiveSession {
     }
   }
   static void Read(const void* object, const std::type_info& type);
+  // The size of the archive being read: no string or list it holds can
+  // have more bytes or elements.
+  void SetByteLimit(std::uint64_t bytes) { mByteLimit = bytes; }
+  // Throws kDamagedArchive for a count above the limit of the current
+  // session (the one count that a damaged archive would otherwise have
+  // boost allocate for before reading a byte of it).
+  static void CheckCount(std::uint64_t count);
   // The archive was read to its end: the objects belong to their owners.
   void Finish() { mMade.clear(); }
   // Reading stopped: frees every object left half-made, except one that
@@ -96,10 +103,15 @@ class cArchiveSession {
   }
 
   cArchiveSession* mOuter;
+  std::uint64_t mByteLimit = UINT64_MAX;
   std::vector<sMade> mMade;
   std::map<const Scene*, std::int32_t> mSceneNumbers;
   std::vector<std::shared_ptr<Scene>> mScenes;
 };
+
+// A string in the archive's own form (its length as eight bytes, then its
+// bytes), read with its length checked against the session's limit.
+void LoadText(nsFunctionInfo::InArchive& archive, std::string& text);
 
 // The session's scene records; outside a session they throw
 // kDamagedArchive, since nothing could number the scenes.

@@ -48,7 +48,11 @@ void serialize(Archive&, Kit::ItemCondition&, unsigned int) {}
 template <class Archive>
 void serialize(Archive& archive, Kit::ItemStringCondition& condition, unsigned int) {
   archive& base_object<Kit::ItemCondition>(condition);
-  archive& condition.mValue;
+  if constexpr (Archive::is_loading::value) {
+    Kit::LoadText(archive, condition.mValue);
+  } else {
+    archive& condition.mValue;
+  }
 }
 
 template <class Archive>

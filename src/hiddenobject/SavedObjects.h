@@ -118,6 +118,11 @@ BOOST_SERIALIZATION_SPLIT_FREE(Kit::Inventory)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cHintBase)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cLocationHint)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::sSubGame)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::Inventory::sGroup)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::ObjectsContainer)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cPickHint)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cClickHint)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cUseHint)
 
 namespace boost::serialization {
 
@@ -180,11 +185,14 @@ void load(Archive& archive, Kit::BaseObject& object, const unsigned int) {
   Kit::CheckMarker(archive);
   Kit::CheckMarker(archive);
   Kit::CheckMarker(archive);
-  archive >> object.mWidth >> object.mHeight >> object.mHintArg >> object.mHint >>
-      object.mContext >> object.mHoverTime >> object.mAuxValue;
+  archive >> object.mWidth >> object.mHeight >> object.mHintArg;
+  Kit::LoadText(archive, object.mHint);
+  Kit::LoadText(archive, object.mContext);
+  archive >> object.mHoverTime >> object.mAuxValue;
   const Kit::KitVector2 position = LoadVector2(archive);
   VisitFlags(object, [&archive](bool& flag) { archive >> flag; });
-  archive >> object.mName >> object.mParentPath;
+  Kit::LoadText(archive, object.mName);
+  Kit::LoadText(archive, object.mParentPath);
   archive >> object.mRenderDelegate >> object.mIndex;
   object.mScene = Kit::LoadSceneRef(archive);
   archive >> object.mSelf;
@@ -193,7 +201,10 @@ void load(Archive& archive, Kit::BaseObject& object, const unsigned int) {
   int hoverCursor = -1;
   std::string imageName;
   archive >> hasButton;
-  if (hasButton) archive >> disabled >> hoverCursor >> imageName;
+  if (hasButton) {
+    archive >> disabled >> hoverCursor;
+    Kit::LoadText(archive, imageName);
+  }
   Kit::CheckMarker(archive);
 
   object.mGame = dynamic_cast<Kit::TakeUseGamesBase*>(Kit::GetCurrentGame());
@@ -236,8 +247,9 @@ void load(Archive& archive, Kit::ActiveObject& object, const unsigned int) {
   Kit::CheckMarker(archive);
   archive >> base_object<Kit::BaseObject>(object);
   Kit::CheckMarker(archive);
-  archive >> object.mAuxActiveFlag >> object.mHintOnPress >> object.mClickSound >>
-      Kit::ActiveObject::sActiveObjectFlag;
+  archive >> object.mAuxActiveFlag >> object.mHintOnPress;
+  Kit::LoadText(archive, object.mClickSound);
+  archive >> Kit::ActiveObject::sActiveObjectFlag;
   LoadCallback(archive, object.mUseHandler);
   LoadCallback(archive, object.mClickHandler);
   LoadCallback(archive, object.mRightClickHandler);
@@ -293,9 +305,12 @@ void load(Archive& archive, Kit::Item& item, const unsigned int) {
                  : visual == 2 ? item.mLayImage
                                : nullptr;
   int state = Kit::Item::kNoState;
-  archive >> item.mType >> item.mNoHoverText >> item.mPickable >> state;
-  for (std::string& image : item.mHitImages) archive >> image;
-  archive >> item.mPickSound >> item.mDropSound >> item.mGatherSound;
+  Kit::LoadText(archive, item.mType);
+  archive >> item.mNoHoverText >> item.mPickable >> state;
+  for (std::string& image : item.mHitImages) Kit::LoadText(archive, image);
+  Kit::LoadText(archive, item.mPickSound);
+  Kit::LoadText(archive, item.mDropSound);
+  Kit::LoadText(archive, item.mGatherSound);
   archive >> item.mScale >> item.mScaleFactor;
   item.mColor = LoadColor(archive);
   LoadCallback(archive, item.mMoveHook);
@@ -340,7 +355,7 @@ void load(Archive& archive, Kit::ItemSlot& slot, const unsigned int) {
   slot.mItemOffsetY = offset.y;
   LoadCallback(archive, slot.mOnCorrect);
   LoadCallback(archive, slot.mOnChange);
-  archive >> slot.mPlaceParticle;
+  Kit::LoadText(archive, slot.mPlaceParticle);
   Kit::CheckMarker(archive);
   if (slot.mItem)
     slot.mItem->mContainer = std::dynamic_pointer_cast<Kit::ItemSlot>(slot.mSelf.lock());
@@ -350,9 +365,14 @@ void load(Archive& archive, Kit::ItemSlot& slot, const unsigned int) {
 // --- The inventory ---
 
 template <class Archive>
-void serialize(Archive& archive, Kit::Inventory::sGroup& group, const unsigned int) {
-  archive& group.mItems;
-  archive& group.mName;
+void save(Archive& archive, const Kit::Inventory::sGroup& group, const unsigned int) {
+  archive << group.mItems << group.mName;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::Inventory::sGroup& group, const unsigned int) {
+  archive >> group.mItems;
+  Kit::LoadText(archive, group.mName);
 }
 
 template <class Archive>
@@ -400,9 +420,14 @@ void load(Archive& archive, Kit::Inventory& inventory, const unsigned int) {
 // --- What draws a location's objects ---
 
 template <class Archive>
-void serialize(Archive& archive, Kit::ObjectsContainer& container, const unsigned int) {
-  archive& container.mObjects;
-  if constexpr (Archive::is_loading::value) Kit::nsSavedObjects::NoteRead(container);
+void save(Archive& archive, const Kit::ObjectsContainer& container, const unsigned int) {
+  archive << container.mObjects;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::ObjectsContainer& container, const unsigned int) {
+  archive >> container.mObjects;
+  Kit::nsSavedObjects::NoteRead(container);
 }
 
 // --- Hints ---
@@ -428,25 +453,41 @@ void load(Archive& archive, Kit::TakeUseGamesBase::cHintBase& hint, const unsign
 }
 
 template <class Archive>
-void serialize(Archive& archive, Kit::TakeUseGamesBase::cPickHint& hint, const unsigned int) {
-  archive& base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
-  archive& hint.mName;
-  if constexpr (Archive::is_loading::value) Kit::nsSavedObjects::NoteRead(hint);
+void save(Archive& archive, const Kit::TakeUseGamesBase::cPickHint& hint, const unsigned int) {
+  archive << base_object<Kit::TakeUseGamesBase::cHintBase>(hint) << hint.mName;
 }
 
 template <class Archive>
-void serialize(Archive& archive, Kit::TakeUseGamesBase::cClickHint& hint, const unsigned int) {
-  archive& base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
-  archive& hint.mName;
-  if constexpr (Archive::is_loading::value) Kit::nsSavedObjects::NoteRead(hint);
+void load(Archive& archive, Kit::TakeUseGamesBase::cPickHint& hint, const unsigned int) {
+  archive >> base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
+  Kit::LoadText(archive, hint.mName);
+  Kit::nsSavedObjects::NoteRead(hint);
 }
 
 template <class Archive>
-void serialize(Archive& archive, Kit::TakeUseGamesBase::cUseHint& hint, const unsigned int) {
-  archive& base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
-  archive& hint.mItemName;
-  archive& hint.mTargetName;
-  if constexpr (Archive::is_loading::value) Kit::nsSavedObjects::NoteRead(hint);
+void save(Archive& archive, const Kit::TakeUseGamesBase::cClickHint& hint, const unsigned int) {
+  archive << base_object<Kit::TakeUseGamesBase::cHintBase>(hint) << hint.mName;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::TakeUseGamesBase::cClickHint& hint, const unsigned int) {
+  archive >> base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
+  Kit::LoadText(archive, hint.mName);
+  Kit::nsSavedObjects::NoteRead(hint);
+}
+
+template <class Archive>
+void save(Archive& archive, const Kit::TakeUseGamesBase::cUseHint& hint, const unsigned int) {
+  archive << base_object<Kit::TakeUseGamesBase::cHintBase>(hint) << hint.mItemName
+          << hint.mTargetName;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::TakeUseGamesBase::cUseHint& hint, const unsigned int) {
+  archive >> base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
+  Kit::LoadText(archive, hint.mItemName);
+  Kit::LoadText(archive, hint.mTargetName);
+  Kit::nsSavedObjects::NoteRead(hint);
 }
 
 template <class Archive>
@@ -459,7 +500,7 @@ void save(Archive& archive, const Kit::TakeUseGamesBase::cLocationHint& hint, co
 template <class Archive>
 void load(Archive& archive, Kit::TakeUseGamesBase::cLocationHint& hint, const unsigned int) {
   archive >> base_object<Kit::TakeUseGamesBase::cHintBase>(hint);
-  archive >> hint.mName;
+  Kit::LoadText(archive, hint.mName);
   hint.mTarget = Kit::LoadSceneRef(archive);
   Kit::nsSavedObjects::NoteRead(hint);
 }
@@ -487,6 +528,7 @@ void load(Archive& archive, Kit::TakeUseGamesBase::sSubGame& location, const uns
   std::int32_t count = 0;
   archive >> count;
   if (count < 0) throw Kit::kDamagedArchive;
+  Kit::cArchiveSession::CheckCount(static_cast<std::uint64_t>(count));
   location.mObjects.clear();
   // Grown one by one: a damaged count runs out of bytes, not of memory.
   for (std::int32_t i = 0; i < count; ++i) {
@@ -497,7 +539,8 @@ void load(Archive& archive, Kit::TakeUseGamesBase::sSubGame& location, const uns
   archive >> location.mSlots;
   location.mScene = Kit::LoadSceneRef(archive);
   archive >> location.mContainer;
-  archive >> location.mName >> location.mSecondName;
+  Kit::LoadText(archive, location.mName);
+  Kit::LoadText(archive, location.mSecondName);
   location.mPosition = Kit::nsSavedObjects::LoadVector2(archive);
   for (bool& flag : location.mFlags) archive >> flag;
   Kit::nsSavedObjects::NoteRead(location);

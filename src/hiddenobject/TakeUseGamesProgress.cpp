@@ -32,11 +32,29 @@ struct sProgress {
   }
 };
 
+// The archive's opening: the length and text of boost's signature. Boost
+// reads that length before it checks anything, and would try to hold as
+// many bytes as any other file's first eight bytes say.
+bool StartsAsAnArchive(const std::string& bytes) {
+  static const std::string opening = [] {
+    std::ostringstream out;
+    { boost::archive::binary_oarchive archive(out); }
+    const std::string empty = out.str();
+    return empty.substr(0, 8 + empty[0]);
+  }();
+  return bytes.compare(0, opening.size(), opening) == 0;
+}
+
 // Reads the whole archive, or nothing: whatever stops the reading, the
 // objects read so far are released while the archive that shares them
 // still exists.
 bool ReadProgress(const std::string& bytes, sProgress& progress, std::string& why) {
+  if (!StartsAsAnArchive(bytes)) {
+    why = "not a save";
+    return false;
+  }
   cArchiveSession session;
+  session.SetByteLimit(bytes.size());
   std::istringstream in(bytes);
   try {
     boost::archive::binary_iarchive archive(in);
