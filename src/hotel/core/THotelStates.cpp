@@ -2,6 +2,9 @@
 // update each runs once a frame.
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/building/THotelElevator.h"
+#include "hotel/characters/THotelPlayer.h"
+
 #include "clip/ClipBase.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
@@ -76,13 +79,18 @@ void THotelImpl::EnterBriefing() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateBriefing(float) {
+void THotelImpl::UpdateBriefing(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame()) return;
   if (IsOwnerDisabled()) return;
   ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
 // Play.
+
+void THotelImpl::UpdatePlayer(const float dt) {
+  if (mPlayer) mPlayer->Update(dt);
+}
 
 // The first entry into play starts the tutorial. A later one (back from
 // the shop) must not move it on: the step shown would stay up under the
@@ -97,11 +105,13 @@ void THotelImpl::UpdatePlay(const float dt) {
     mState = EHotelState::Paused;
     return;
   }
+  UpdatePlayer(dt);
   // The clock stands while the tutorial shows a step.
   if (!HasTutorialStep()) {
     mTimeLeft -= dt;
     mElapsed += dt;
   }
+  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
   UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {
@@ -145,7 +155,8 @@ void THotelImpl::UpdatePaused(float) {
 
 void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
 
-void THotelImpl::UpdateResults(float) {
+void THotelImpl::UpdateResults(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
   mResultsLeft = true;
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
@@ -173,7 +184,8 @@ void THotelImpl::EnterUpgrade() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateUpgrade(float) {
+void THotelImpl::UpdateUpgrade(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled()) return;
   ChangeState(EHotelState::Play);
 }
