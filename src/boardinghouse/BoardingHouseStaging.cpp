@@ -3,8 +3,14 @@
 // walkway's line is drawn just before the walkway's clip.
 #include "boardinghouse/TBoardingHouseImpl.h"
 
+#include "boardinghouse/TBoardingHouseVisitor.h"
+#include "hotel/core/config/TBoardingHouseConfig.h"
+#include "hotel/core/config/TBoardingHouseConfigs.h"
+
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+
+#include <algorithm>
 
 std::shared_ptr<TBoardingHouseImpl::Group> TBoardingHouseImpl::BuildGroup(
     const std::shared_ptr<Kit::ClipBase>& clip) {
@@ -81,4 +87,47 @@ void TBoardingHouseImpl::PlaceClipByGroups(const std::shared_ptr<Kit::ClipBase>&
   if (const std::shared_ptr<Kit::ClipBase> old = clip->GetParent()) old->RemoveChild(clip);
   scene->mRoot->AddChild(clip);
   clip->SetAbsolutePosition(at.x, at.y);
+}
+
+// Each visitor config is cloned from its template below "_library"; a
+// missing template or a visitor that cannot be set up is left out.
+void TBoardingHouseImpl::CreateVisitors() {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  if (!scene || !scene->mRoot || !mConfig) return;
+  for (const auto& [name, base] : mConfig->mConfigs) {
+    const auto config = std::dynamic_pointer_cast<TBoardingHouseVisitorConfig>(base);
+    if (!config) continue;
+    const std::shared_ptr<Kit::ClipBase> clipTemplate =
+        scene->GetClip("_library." + config->msTemplate);
+    if (!clipTemplate) continue;
+    const std::shared_ptr<Kit::ClipBase> copy = clipTemplate->CloneTree();
+    copy->SetName(config->msName);
+    if (!scene->mRoot->AddChild(copy)) continue;
+    const auto visitor = TBoardingHouseVisitor::Create(mWeakSelf.lock(), copy, config);
+    if (!visitor) {
+      scene->mRoot->RemoveChild(copy);
+      continue;
+    }
+    mVisitors.push_back(visitor);
+    PlaceClipByGroups(copy);
+  }
+}
+
+// Lower on the screen is drawn later among visitors before one walkway.
+void TBoardingHouseImpl::UpdateVisitors(const float dt) {
+  for (const std::shared_ptr<TBoardingHouseVisitor>& visitor : mVisitors) visitor->Update(dt);
+  std::vector<std::shared_ptr<Kit::ClipBase>> clips;
+  for (const std::shared_ptr<TBoardingHouseVisitor>& visitor : mVisitors) {
+    if (const auto clip = visitor->GetClip()) clips.push_back(clip);
+  }
+  std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) {
+    return a->GetWorldPosition().y < b->GetWorldPosition().y;
+  });
+  for (const std::shared_ptr<Kit::ClipBase>& clip : clips) PlaceClipByGroups(clip);
+}
+
+bool TBoardingHouseImpl::HasRoomForVisitor() const {
+  const auto onStage = std::count_if(mVisitors.begin(), mVisitors.end(),
+                                     [](const auto& visitor) { return !visitor->IsOffstage(); });
+  return onStage < 5;
 }

@@ -71,6 +71,7 @@ bool TBoardingHouseImpl::Init(const std::shared_ptr<TBoardingHouseImpl>& self,
   mScrollLeftButton = ScreenButton("ScrollLeftButton");
   mScrollRightButton = ScreenButton("ScrollRightButton");
   FindBuyItemSlots();
+  CreateVisitors();
   ApplyBoughtUpgrades();
   UpdateGroupMask();
 
@@ -207,6 +208,7 @@ void TBoardingHouseImpl::EnterBrowse() {
 void TBoardingHouseImpl::UpdateBrowse(const float dt) {
   ApplyButtonRule();
   UpdateItemHover();
+  UpdateVisitors(dt);
   UpdateHighlightPulse(dt);
 }
 
@@ -222,6 +224,7 @@ void TBoardingHouseImpl::LeaveBrowse() {
 
 void TBoardingHouseImpl::UpdateBuy(const float dt) {
   ApplyButtonRule();
+  UpdateVisitors(dt);
   UpdateUpgradeHover();
   UpdateHighlightPulse(dt);
 }

@@ -12,6 +12,7 @@
 class IMenuHost;
 class TBoardingHouseConfig;
 class TBoardingHouseItemConfig;
+class TBoardingHouseVisitor;
 class TGameProfile;
 class TUpgrade;
 namespace Kit {
@@ -111,6 +112,11 @@ class TBoardingHouseImpl : public TBoardingHouse {
   static std::shared_ptr<Group> BuildGroup(const std::shared_ptr<Kit::ClipBase>& clip);
   static bool IsInFrontOfGroup(const Kit::KitVector2& point, const Group& group);
   void PlaceClipByGroups(const std::shared_ptr<Kit::ClipBase>& clip);
+  // Fewer than five visitors are on stage.
+  bool HasRoomForVisitor() const;
+  const std::vector<std::shared_ptr<TBoardingHouseVisitor>>& GetVisitors() const {
+    return mVisitors;
+  }
 
  private:
   // Init's steps.
@@ -166,7 +172,9 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void StartAllBoughtFireworks();
   void FireworksBurst(float x, float y, bool withSound) const;
 
-  // Walkways.
+  // Visitors and walkways.
+  void CreateVisitors();
+  void UpdateVisitors(float dt);
   bool InsertIntoGroups(const std::vector<std::shared_ptr<Group>>& groups,
                         const std::shared_ptr<Kit::ClipBase>& clip, const Kit::KitVector2& at);
 
@@ -202,6 +210,7 @@ class TBoardingHouseImpl : public TBoardingHouse {
   std::shared_ptr<Kit::ClipBase> mBuyPanel;
   std::shared_ptr<Item> mSelectedItem;
   std::vector<std::shared_ptr<BuyItemSlot>> mBuyItemSlots;
+  std::vector<std::shared_ptr<TBoardingHouseVisitor>> mVisitors;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;
   bool mbAllBought = false;
   // Buttons taken off the screen during a click live until the next frame:

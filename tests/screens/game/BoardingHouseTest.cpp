@@ -5,6 +5,8 @@
 #include "screens/front/FrontEndFixture.h"
 
 #include "boardinghouse/TBoardingHouseImpl.h"
+#include "boardinghouse/TBoardingHouseVisitor.h"
+#include "hotel/characters/CharacterNames.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "hotel/core/config/TConfig.h"
@@ -559,4 +561,18 @@ TEST_F(BoardingHouseTest, WithoutItemSlotsNoItemIsShownAndTheFileIsNamedOnce) {
   EXPECT_EQ(TextOf(Clip("Status.Text")), "BH_PROGRESS_TEXT_00");
   EXPECT_EQ(CurrentGameProfile()->GetSpecialStageMinimumPoints(), INT_MAX) << "nothing on sale";
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST(BoardingHouseVisitor, FacesInEightSectorsButNeverStraightUpOrDown) {
+  using namespace ECharacterDirection;
+  const TBoardingHouseVisitor visitor;
+  const struct {
+    float x, y;
+    int facing;
+  } cases[] = {{-1.0f, 0.1f, Down | Left}, {-1.0f, -0.1f, Left},      {-1.0f, 0.0f, Down | Left},
+               {1.0f, 0.0f, Right},        {0.0f, 0.0f, Right},       {0.0f, 1.0f, Down | Left},
+               {0.0f, -1.0f, Up | Left},   {1.0f, -1.0f, Up | Right}, {1.0f, 1.0f, Down | Right},
+               {-1.0f, -1.0f, Up | Left},  {0.1f, 1.0f, Down | Right}};
+  for (const auto& c : cases)
+    EXPECT_EQ(visitor.DirectionFromVector({c.x, c.y}), c.facing) << c.x << "," << c.y;
 }
