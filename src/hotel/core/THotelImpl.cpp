@@ -30,10 +30,10 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/log/Log.h"
 
 #include <exception>
 #include <stdexcept>
-#include <iostream>
 
 namespace {
 
@@ -74,7 +74,8 @@ std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) 
     // Already reported; releasing the partly built shift runs its teardown.
     return nullptr;
   } catch (const std::exception& error) {
-    std::cerr << "The hotel shift could not be set up: " << error.what() << "\n";
+    Kit::Log(Kit::LogLevel::Error,
+             std::string("The hotel shift could not be set up: ") + error.what());
     return nullptr;
   }
   return hotel;
@@ -160,7 +161,6 @@ std::string THotelImpl::LevelName() const {
   const TGameSession* session = Session();
   return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
 }
-
 
 // The level file's set-up, step by step in the order the objects depend on
 // each other; a level that lacks a part the shift cannot run without is
@@ -248,8 +248,8 @@ void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr&, const std::shared_ptr<K
 
 // The servant stands in the levels that have one; its character class
 // makes it from the clip and places it at its node.
-void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&,
-                               const std::shared_ptr<Kit::TGraphNode>&) {}
+void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {
+}
 
 void THotelImpl::CreateElevators() {
   const std::shared_ptr<Kit::Scene> scene = Scene();

@@ -114,9 +114,7 @@ TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCor
     bool endless;
     int mask;
     float time;
-  } cases[] = {{0, false, 1, 60.0f},
-               {9, false, 512, 90.0f},
-               {10, true, 1024, 120.0f}};
+  } cases[] = {{0, false, 1, 60.0f}, {9, false, 512, 90.0f}, {10, true, 1024, 120.0f}};
   for (const auto& c : cases) {
     const auto screen = Open(3, c.stage, c.endless);
     ASSERT_NE(screen, nullptr) << c.stage;
