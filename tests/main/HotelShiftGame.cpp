@@ -24,7 +24,7 @@
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
 #include "screens/front/TMenuCutscene.h"
 #include "screens/front/TMenuMain.h"
@@ -114,7 +114,7 @@ class ReportingHotel : public Reporting<THotelGame> {
 class HotelShiftMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);

@@ -89,8 +89,9 @@ harness_stop
 
 # The lobby's wall, the head-up display's watch and the building (the
 # lift's cabin in the lobby and its doors above, the rooms' doors and
-# plates) in the hotel screen; the in-game menu's shade darkens the wall,
-# and its panel's gold rim shows.
+# plates, the reception's second desk and the luggage store's rack) in
+# the hotel screen; the in-game menu's shade darkens the wall, and its
+# panel's gold rim shows.
 python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
@@ -108,6 +109,8 @@ checks = [
     (hotel, (408, 340), (66, 40, 30), "the door of room 2"),
     (hotel, (569, 98), (120, 84, 40), "the plate of room 1"),
     (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
+    (hotel, (320, 600), (110, 69, 44), "the reception's second desk"),
+    (hotel, (700, 592), (214, 170, 86), "the luggage store's rack"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
 ]

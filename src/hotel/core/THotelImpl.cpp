@@ -10,6 +10,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TCustomerConfig.h"
@@ -32,6 +33,7 @@
 #include "sound/music/MusicInterface.h"
 #include "platform/log/Log.h"
 
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -92,6 +94,8 @@ void THotelImpl::Reset() {
   mElapsed = 0.0f;
   mCommandManager.reset();
   mElevators.clear();
+  mPlayer.reset();
+  mActionsCleared = false;
   mCustomerSchedule.clear();
   mLuggageStore.reset();
   mRooms.clear();
@@ -196,8 +200,9 @@ void THotelImpl::Init() {
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
-  CreatePlayer(Require(characters->FindChild("Player"), "no clip \"Characters.Player\""),
-               Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+  const Kit::ClipBase::Ptr player =
+      Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
+  CreatePlayer(player, Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
   if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
     CreateServant(igor, FindPathNode(self, "IgorDef"));
   mLuggageStore = Require(TLuggageStore::Create(self),
@@ -242,9 +247,11 @@ T THotelImpl::Require(T found, const std::string& missing) const {
   throw SetUpFailure(text);
 }
 
-// The player's character, placed at its start node, is made by the
-// player's own set-up; the level is only checked for its clip and node.
-void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {}
+void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
+                              const std::shared_ptr<Kit::TGraphNode>& start) {
+  mPlayer = THotelPlayer::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  if (mPlayer) mPlayer->PlaceAtNode(start);
+}
 
 // The servant stands in the levels that have one; its character class
 // makes it from the clip and places it at its node.
@@ -271,10 +278,7 @@ void THotelImpl::CreateRooms() {
   for (const auto& [name, var] : scene->mVars) {
     if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
     const std::string digits = name.substr(4, 2);
-    int number = 0;
-    // Two characters that are no number name room 0, as a plain
-    // conversion of them would.
-    ReadWholeInt(digits, number);
+    const int number = std::atoi(digits.c_str());
     mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
                                         mConfig->FindRoomConfig("HotelRoom" + digits));
   }

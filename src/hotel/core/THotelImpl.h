@@ -54,6 +54,9 @@ class THotelImpl : public THotel {
   void RequestPause() override;
   void OnRetry() override;
   bool CanRetry() override { return true; }
+  std::shared_ptr<THotelPlayer> GetPlayer() override { return mPlayer; }
+  bool IsStopRequested() const override { return mActionsCleared; }
+  void SetStopRequested(bool raised) override { mActionsCleared = raised; }
 
   // THotel
   EHotelState::TYPE GetState() const override { return mState; }
@@ -109,6 +112,8 @@ class THotelImpl : public THotel {
   void Leave();
   void EnterBriefing();
   void UpdateBriefing(float dt);
+  // The player's character walks in every state but a pause.
+  void UpdatePlayer(float dt);
   void EnterPlay();
   void UpdatePlay(float dt);
   void UpdatePaused(float dt);
@@ -147,6 +152,10 @@ class THotelImpl : public THotel {
   float mElapsed = 0.0f;
   // In creation order; the level's set-up makes one per elevator shaft.
   std::vector<std::shared_ptr<THotelElevator>> mElevators;
+  std::shared_ptr<THotelPlayer> mPlayer;
+  // The player's stop request: raised when the player's queued actions are
+  // cleared, lowered by the player once it stands.
+  bool mActionsCleared = false;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.

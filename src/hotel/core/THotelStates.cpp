@@ -2,6 +2,9 @@
 // update each runs once a frame.
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/building/THotelElevator.h"
+#include "hotel/characters/THotelPlayer.h"
+
 #include "clip/ClipBase.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
@@ -73,13 +76,18 @@ void THotelImpl::EnterBriefing() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateBriefing(float) {
+void THotelImpl::UpdateBriefing(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame()) return;
   if (IsOwnerDisabled()) return;
   ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
 // Play.
+
+void THotelImpl::UpdatePlayer(const float dt) {
+  if (mPlayer) mPlayer->Update(dt);
+}
 
 void THotelImpl::EnterPlay() { PlayList(LevelName()); }
 
@@ -88,8 +96,10 @@ void THotelImpl::UpdatePlay(const float dt) {
     mState = EHotelState::Paused;
     return;
   }
+  UpdatePlayer(dt);
   mTimeLeft -= dt;
   mElapsed += dt;
+  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
@@ -125,7 +135,8 @@ void THotelImpl::UpdatePaused(float) {
 
 void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
 
-void THotelImpl::UpdateResults(float) {
+void THotelImpl::UpdateResults(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
   mResultsLeft = true;
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
@@ -153,7 +164,8 @@ void THotelImpl::EnterUpgrade() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateUpgrade(float) {
+void THotelImpl::UpdateUpgrade(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled()) return;
   ChangeState(EHotelState::Play);
 }
