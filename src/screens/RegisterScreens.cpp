@@ -18,6 +18,7 @@
 #include "screens/front/TMenuTryExpertModeDialog.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
@@ -38,4 +39,6 @@ void RegisterScreens() {
                  &MakeScreen<TMenuReportProfileCorruptionDialog>);
   SetMenuCreator(EMenuId::ID_IN_GAME, &MakeScreen<TMenuInGame>);
   SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
+  SetMenuCreator(EMenuId::ID_BREIFING, &MakeScreen<TMenuSummaryDialog>);
+  SetMenuCreator(EMenuId::ID_SUMMARY, &MakeScreen<TMenuSummaryDialog>);
 }

@@ -144,12 +144,16 @@ void THotelImpl::Init() {
   mLevel = session.GetLevel();
   mStage = session.GetStage();
   mPointsBanked = 0;
+  mPendingScore = 0;
+  mStarsCollected = mLostPoints = mBestComboRun = 0;
   BuildCustomerSchedule();
 
   mEndOfShiftClip = Scene() ? Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
+  RequireHealthMeter();
 
   mState = EHotelState::None;
+  mGuestsServed = mGuestsLost = 0;
   mShiftEnding = false;
   mResultsLeft = false;
 
@@ -207,24 +211,20 @@ void THotelImpl::BuildCustomerSchedule() {
   }
 }
 
+void THotelImpl::RequireHealthMeter() const {
+  const std::shared_ptr<Kit::ClipBase> health = RootChild("HUD.Health");
+  if (health && !IsEndless()) health->SetVisible(false);
+  if (health || !IsEndless()) return;
+  throw std::runtime_error(mConfig->LevelFilePath() +
+                           ": the endless stage needs a health meter, the clip HUD.Health");
+}
+
 void THotelImpl::ApplyUpgrades() {
   if (!mConfig) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
   for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
     if (upgrade) upgrade->ApplyUpgrades(self);
   }
-}
-
-bool THotelImpl::CanAffordUpgrade() const {
-  if (!mConfig) return false;
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::int32_t budget = mProfilePoints;
-  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
-    if (!upgrade || !upgrade->IsAvailable(self)) continue;
-    const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();
-    if (next && budget >= next->miCost) return true;
-  }
-  return false;
 }
 
 void THotelImpl::RequestPause() {
@@ -241,13 +241,6 @@ void THotelImpl::RequestPause() {
   const bool shopping = mState == EHotelState::Upgrade &&
                         (active == EMenuId::ID_UPGRADE_DIALOG || active == EMenuId::ID_HOTEL_GAME);
   if (playing || shopping) menus->ShowMenu(EMenuId::ID_IN_GAME, {});
-}
-
-void THotelImpl::OnRetry() {
-  if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
-    if (scene->mParticleManager) scene->mParticleManager->KillAll();
-  }
-  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::Update(const float dt) {

@@ -35,6 +35,15 @@ bool CountPanelFrame() {
 
 }  // namespace
 
+void THotelImpl::ScheduleNow(void (THotelImpl::*step)()) {
+  const std::weak_ptr<THotel> self = mSelf;
+  mCommandManager->AddCommand(
+      [self, step] {
+        if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock())) (*hotel.*step)();
+      },
+      0.0f, 0.0f);
+}
+
 void THotelImpl::ChangeState(const EHotelState::TYPE state) {
   Leave();
   mState = state;
@@ -70,12 +79,17 @@ void THotelImpl::Enter(const EHotelState::TYPE state) {
 
 void THotelImpl::EnterBriefing() {
   gPanelFrames = kPanelFrames;
+  // The panel opens at the start of the next frame, once the hotel screen
+  // it covers is on the stack.
+  ScheduleNow(&THotelImpl::ShowBriefing);
   PlayList("InGameMenu");
 }
 
 void THotelImpl::UpdateBriefing(float) {
-  if (CountPanelFrame()) return;
-  if (IsOwnerDisabled()) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
@@ -88,6 +102,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     mState = EHotelState::Paused;
     return;
   }
+  UpdateHud();
   mTimeLeft -= dt;
   mElapsed += dt;
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
@@ -123,10 +138,19 @@ void THotelImpl::UpdatePaused(float) {
 
 // Results.
 
-void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
+void THotelImpl::EnterResults() {
+  gPanelFrames = kPanelFrames;
+  ScheduleNow(&THotelImpl::ShowResults);
+}
 
+// The results panel's buttons lead on; only a panel closed otherwise
+// leaves the hotel screen for the main menu.
 void THotelImpl::UpdateResults(float) {
-  if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
+  if (mResultsLeft) return;
   mResultsLeft = true;
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
 }
@@ -154,7 +178,10 @@ void THotelImpl::EnterUpgrade() {
 }
 
 void THotelImpl::UpdateUpgrade(float) {
-  if (CountPanelFrame() || IsOwnerDisabled()) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(EHotelState::Play);
 }
 

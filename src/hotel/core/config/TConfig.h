@@ -82,6 +82,9 @@ class TConfig {
   // shift writes the levels back.
   bool mbLoaded = false;
 
+  // The level file of the application's current level, for messages.
+  std::string LevelFilePath() const;
+
  private:
   // One config variable, by the first naming rule that takes it.
   void LoadVariable(const std::string& base, const std::shared_ptr<Kit::sVar>& var);
@@ -97,8 +100,6 @@ class TConfig {
   // The variable of the current stage, the level file and why it is
   // unusable, for RequireCurrentLevelConfig's message.
   std::string DescribeMissingStage() const;
-  // The level file of the application's current level.
-  std::string LevelFilePath() const;
   // Empty when every scheduled guest goes to one of the desks.
   std::string DescribeDeskBeyond(const TLevelConfig& level, int desks) const;
 };
