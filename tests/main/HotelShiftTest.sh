@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # A shift played under X with real mouse and key events: the game starts on
 # the level map with a stored player, a click with xdotool on the first
-# stage's token opens the stage (Escape skips the cutscene before it), a
-# screenshot shows the hotel screen with the lobby, the head-up display and
-# the building (the lift on its three floors, two rooms),
+# stage's token opens the stage (Escape skips the cutscene before it), the
+# briefing comes up over the hotel and a click on its Start button begins
+# play; a screenshot shows the hotel screen with the lobby, the head-up
+# display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out into the results state, which leaves
-# for the main menu. SIGTERM then ends the game with 0. The screenshots stay
-# beside the game as HotelShiftTest-hotel.ppm and HotelShiftTest-pause.ppm.
+# resumes, and the clock then runs out into the results. No guest comes to
+# this hotel yet, so the night ends with no points and the goal missed: the
+# results panel shows 0 points and the goblet tipped over (a screenshot),
+# and its Map button leads back to the level map, where the profile holds
+# level 0's points (0) and only the first stage is open. SIGTERM then ends
+# the game with 0. The screenshots stay beside the game as
+# HotelShiftTest-hotel.ppm, HotelShiftTest-pause.ppm and
+# HotelShiftTest-results.ppm.
 # Without a display it runs itself under xvfb-run; without either it skips
 # (exit code 77).
 # Usage: HotelShiftTest.sh <game> <hotel-shift game>
@@ -26,6 +32,25 @@ harness_init "$1" "$2"
 harness_make_windowed
 shots=$(cd "$(dirname "$1")" && pwd)
 
+
+# Clicks the window point <x> <y> until a status line starts with <line>;
+# the window may still be settling, so the click is repeated.
+click_until() {
+  local x="$1" y="$2" want="$3" window line
+  for _ in $(seq 20); do
+    window=$(harness_game_window)
+    if [ -n "$window" ]; then
+      xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+      sleep 0.3
+      xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
+      while IFS= read -r -t 2 line <&3; do
+        seen="$seen | $line"
+        case "$line" in "$want"*) found="$line"; return 0 ;; esac
+      done
+    fi
+  done
+  fail "no \"$want\" after clicking ($x, $y):$seen; log: $(cat "$root/game.log")"
+}
 
 # Presses a key in the game's window.
 press() {
@@ -62,7 +87,10 @@ if [ "$opened" = "menu ID_CUTSCENE" ]; then
   press Escape
   harness_await "menu ID_HOTEL_GAME"
 fi
-harness_await "hotel state 2"
+harness_await "menu ID_BREIFING"
+harness_await "button StartButton"
+read -r _ _ x y <<<"$found"
+click_until "$x" "$y" "hotel state 2"
 sleep 1
 harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
 
@@ -84,23 +112,34 @@ if not (paused - 1.05 <= resumed <= paused):
 PY
 
 harness_await "hotel state 4"
-harness_await "menu ID_MAIN"
+harness_await "menu ID_SUMMARY"
+harness_await "results points"
+points=${found##* }
+harness_await "results won"
+won=${found##* }
+[ "$points" = "0" ] && [ "$won" = "0" ] || fail "the results show $points points, won $won"
+harness_await "button MapButton"
+read -r _ _ x y <<<"$found"
+sleep 0.5
+harness_screenshot "$shots/HotelShiftTest-results.ppm"
+click_until "$x" "$y" "map points"
+[ "$found" = "map points 0 unlocked 0" ] || fail "back on the map: $found"
 harness_stop
 
 # The lobby's wall, the head-up display's watch and the building (the
 # lift's cabin in the lobby and its doors above, the rooms' doors and
 # plates) in the hotel screen; the in-game menu's shade darkens the wall,
 # and its panel's gold rim shows.
-python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
+python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" "$shots/HotelShiftTest-results.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
 from ppm_pixels import at, near, read
 
-hotel, pause = read(sys.argv[1]), read(sys.argv[2])
+hotel, pause, results = read(sys.argv[1]), read(sys.argv[2]), read(sys.argv[3])
 checks = [
     (hotel, (100, 150), (60, 37, 76), "the lobby's wall"),
     (hotel, (500, 260), (52, 34, 30), "the first floor's boards"),
-    (hotel, (70, 30), (246, 236, 214), "the watch's face in the head-up display"),
+    (hotel, (84, 44), (246, 236, 214), "the watch's face in the head-up display"),
     (hotel, (884, 524), (196, 164, 110), "the lift's cabin in the lobby"),
     (hotel, (870, 364), (96, 96, 112), "the lift's door on the first floor"),
     (hotel, (870, 174), (96, 96, 112), "the lift's door on the second floor"),
@@ -110,9 +149,11 @@ checks = [
     (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
+    (results, (134, 384), (214, 170, 86), "the results panel's gold rim"),
+    (results, (462, 200), (42, 24, 64), "the tipped goblet's night of a lost shift"),
 ]
 for pixels, (x, y), colour, what in checks:
     if not near(at(pixels, x, y), colour):
         sys.exit("FAIL: %s at (%d, %d) is %s, not %s" % (what, x, y, at(pixels, x, y), colour))
 PY
-echo "PASS: stage 0 opened from the map, paused at $paused_at s, resumed, and ran out to the results"
+echo "PASS: stage 0 opened from the map, started from its briefing, paused at $paused_at s, resumed, ran out to the results (0 points, lost) and went back to the map"
