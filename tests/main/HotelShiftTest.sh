@@ -13,8 +13,8 @@
 # and its Map button leads back to the level map, where the profile holds
 # level 0's points (0) and only the first stage is open. SIGTERM then ends
 # the game with 0. The screenshots stay beside the game as
-# HotelShiftTest-hotel.ppm, HotelShiftTest-pause.ppm and
-# HotelShiftTest-results.ppm.
+# HotelShiftTest-briefing.ppm, HotelShiftTest-hotel.ppm,
+# HotelShiftTest-pause.ppm and HotelShiftTest-results.ppm.
 # Without a display it runs itself under xvfb-run; without either it skips
 # (exit code 77).
 # Usage: HotelShiftTest.sh <game> <hotel-shift game>
@@ -90,6 +90,8 @@ fi
 harness_await "menu ID_BREIFING"
 harness_await "button StartButton"
 read -r _ _ x y <<<"$found"
+sleep 0.5
+harness_screenshot "$shots/HotelShiftTest-briefing.ppm"
 click_until "$x" "$y" "hotel state 2"
 sleep 1
 harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
@@ -129,13 +131,14 @@ harness_stop
 # The lobby's wall, the head-up display's watch and the building (the
 # lift's cabin in the lobby and its doors above, the rooms' doors and
 # plates) in the hotel screen; the in-game menu's shade darkens the wall,
-# and its panel's gold rim shows.
-python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" "$shots/HotelShiftTest-results.ppm" <<'PY' || exit 1
+# and its panel's gold rim shows; the briefing's and the results' panels
+# with the briefing's picture and the tipped goblet of a lost night.
+python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" "$shots/HotelShiftTest-results.ppm" "$shots/HotelShiftTest-briefing.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
 from ppm_pixels import at, near, read
 
-hotel, pause, results = read(sys.argv[1]), read(sys.argv[2]), read(sys.argv[3])
+hotel, pause, results, briefing = (read(path) for path in sys.argv[1:5])
 checks = [
     (hotel, (100, 150), (60, 37, 76), "the lobby's wall"),
     (hotel, (500, 260), (52, 34, 30), "the first floor's boards"),
@@ -149,6 +152,8 @@ checks = [
     (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
+    (briefing, (134, 384), (214, 170, 86), "the briefing panel's gold rim"),
+    (briefing, (576, 196), (250, 214, 130), "the moon in the briefing's picture of the hotel"),
     (results, (134, 384), (214, 170, 86), "the results panel's gold rim"),
     (results, (462, 200), (42, 24, 64), "the tipped goblet's night of a lost shift"),
 ]
