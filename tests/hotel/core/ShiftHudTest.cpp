@@ -133,6 +133,13 @@ TEST_F(ShiftFixture, AnUpgradeIsAffordableAtABudgetOfExactlyItsCost) {
   }
 }
 
+TEST_F(ShiftFixture, NoUpgradeIsAffordableOnceEveryOneIsAtItsLastLevel) {
+  Profile()->SetInt("Level_00.ItemSpeed", 0);
+  StartPlaying();
+  Impl().SetPendingScore(100000);
+  EXPECT_FALSE(Impl().CanAffordUpgrade());
+}
+
 TEST_F(ShiftFixture, AnEndlessStageWithoutAHealthMeterIsRefused) {
   const auto hud = Clip("_root.HUD");
   hud->RemoveChild(Clip("_root.HUD.Health"));

@@ -6,6 +6,7 @@
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
 #include "menu/TButton.h"
+#include "menu/ICutsceneScreen.h"
 #include "menu/TButtonEx.h"
 
 using ShiftTest::ShiftFixture;
@@ -271,12 +272,31 @@ TEST_F(ShiftPanels, ContinueLeadsToWhatFollowsTheFinishedStage) {
   }
 }
 
-TEST_F(ShiftPanels, APostShiftCutsceneComesFirstExceptAfterARetry) {
+// The cutscene screen is handed the finished stage's scene, to be played
+// in its post-shift mode; the session has moved on to the next stage.
+TEST_F(ShiftPanels, APostShiftCutsceneComesBeforeAnythingElse) {
+  struct Cutscene : TMenuBase, ICutsceneScreen {
+    void SetCutscene(const std::string& path, int mode) override {
+      played = path + " " + std::to_string(mode);
+    }
+    std::string played;
+  };
+  SetMenuCreator(EMenuId::ID_CUTSCENE,
+                 [](const std::shared_ptr<IMenuHost>& app, const std::string&) {
+                   auto screen = std::make_shared<Cutscene>();
+                   screen->Init(screen, app, "", {});
+                   return screen;
+                 });
   host->postCutscene = "properties\\cutscene\\PostCutscene_00_00.xml";
   host->pending = EMenuId::ID_HOTEL_GAME;
+  Profile()->SetSpecialPointCount(9);
   auto panel = PlayToResults(1000);
   Press(*panel, "ContinueButton");
-  EXPECT_EQ(host->manager->GetMenus().back().id, EMenuId::ID_CUTSCENE);
+  ASSERT_EQ(host->manager->GetMenus().back().id, EMenuId::ID_CUTSCENE);
+  const auto cutscene = std::dynamic_pointer_cast<Cutscene>(host->manager->GetTopMenu());
+  ASSERT_NE(cutscene, nullptr);
+  EXPECT_EQ(cutscene->played, "properties\\cutscene\\PostCutscene_00_00.xml 2");
+  EXPECT_EQ(host->pending, EMenuId::ID_BOARDING_HOUSE_GAME) << "the boarding house comes after it";
   EXPECT_EQ(host->session.GetStage(), 1);
 }
 
