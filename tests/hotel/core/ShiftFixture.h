@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "clip/Scene.h"
 #include "hotel/core/THotel.h"
 #include "menu/IGameHost.h"

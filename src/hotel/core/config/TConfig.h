@@ -62,6 +62,9 @@ class TConfig {
   void LoadUpgradeLevels();
   // Writes them back and saves the profile; a failed save is reported.
   void SaveUpgradeLevels();
+  // The level file of the application's current level, as its messages
+  // name it.
+  std::string LevelFilePath() const;
   // The profile key of a configuration's bought level.
   std::string GetUpgradeKey(const std::string& name, const TUpgradeConfig& config) const;
 
