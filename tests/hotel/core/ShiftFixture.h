@@ -19,7 +19,7 @@
 #include "support/MenuTestHost.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>

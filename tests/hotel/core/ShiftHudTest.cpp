@@ -148,8 +148,10 @@ TEST_F(ShiftFixture, AnEndlessStageWithoutAHealthMeterIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(THotel::Create(screen), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Level_00.xml: the endless stage needs a health meter, the clip HUD.Health"),
-            std::string::npos)
+  EXPECT_NE(
+      said.find("properties\\level\\Level_00.xml: no health meter (clip \"HUD.Health\") for the "
+                "endless stage; the stage is not played"),
+      std::string::npos)
       << said;
 }
 

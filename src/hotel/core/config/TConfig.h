@@ -85,9 +85,6 @@ class TConfig {
   // shift writes the levels back.
   bool mbLoaded = false;
 
-  // The level file of the application's current level, for messages.
-  std::string LevelFilePath() const;
-
  private:
   // One config variable, by the first naming rule that takes it.
   void LoadVariable(const std::string& base, const std::shared_ptr<Kit::sVar>& var);
