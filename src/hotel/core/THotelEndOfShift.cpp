@@ -110,7 +110,7 @@ void THotelImpl::ReturnToMap() {
 bool THotelImpl::CanAffordUpgrade() const {
   if (!mConfig) return false;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::int32_t budget = mProfilePoints + mPendingScore;
+  const std::int32_t budget = mProfilePoints + PendingScore();
   for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
     if (!upgrade || !upgrade->IsAvailable(self)) continue;
     const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();

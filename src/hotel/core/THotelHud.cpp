@@ -5,6 +5,7 @@
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "menu/ClipUiHelpers.h"
@@ -62,8 +63,10 @@ std::int32_t THotelImpl::ExpertPoints() const {
   return level ? static_cast<std::int32_t>(level->GetExpertPoints(Host())) : 0;
 }
 
+std::int32_t THotelImpl::PendingScore() const { return mPlayer ? mPlayer->miScore : 0; }
+
 std::int32_t THotelImpl::ShiftPoints() const {
-  return static_cast<std::int32_t>(static_cast<float>(mPendingScore + mPointsBanked));
+  return static_cast<std::int32_t>(static_cast<float>(PendingScore() + mPointsBanked));
 }
 
 void THotelImpl::UpdateHud() {
@@ -75,7 +78,7 @@ void THotelImpl::UpdateHud() {
   const std::int32_t expert = ExpertPoints();
   const bool reached = points >= goal;
 
-  ShowNumber(hud->FindChild("PointCount"), endless ? mPendingScore + mProfilePoints : points);
+  ShowNumber(hud->FindChild("PointCount"), endless ? PendingScore() + mProfilePoints : points);
   ShowNumber(hud->FindChild("NormalBackground.StarsCount"), mStarsCollected);
   ShowBar(hud->FindChild("GoalBar"), !endless && !reached,
           DoneShare(static_cast<float>(points), static_cast<float>(goal)));

@@ -115,7 +115,7 @@ void THotelImpl::FillResults(TMenuBase& panel) {
 
   const std::shared_ptr<TGameProfile> profile = mProfile.lock();
   if (profile && (win || endless)) {
-    mProfilePoints += mPendingScore;
+    mProfilePoints += PendingScore();
     profile->SetPointCount(mProfilePoints);
     profile->SetSpecialPointCount(profile->GetSpecialPointCount() + mStarsCollected);
   }
@@ -150,7 +150,7 @@ void THotelImpl::FillResults(TMenuBase& panel) {
   SetNumber(scene, "Panel.Stats.StartsCollected.Value", mStarsCollected);
   SetNumber(scene, "Panel.Stats.BestCombo.Value", mBestComboRun);
   SetNumber(scene, "Panel.Stats.LostPoints.Value", mLostPoints);
-  SetNumber(scene, "Panel.Stats.Score.Value", mPendingScore);
+  SetNumber(scene, "Panel.Stats.Score.Value", PendingScore());
   SetNumber(scene, "Panel.Stats.Goal.Value", goal);
   SetNumber(scene, "Panel.Stats.ExpertGoal.Value", expertGoal);
   ShowChild(scene, "Panel.Stats.Goal", !endless);

@@ -2,7 +2,13 @@
 // update each runs once a frame.
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/building/THotelElevator.h"
+#include "hotel/characters/THotelPlayer.h"
+
 #include "clip/ClipBase.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
 #include "menu/TGameSession.h"
@@ -85,7 +91,8 @@ void THotelImpl::EnterBriefing() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateBriefing(float) {
+void THotelImpl::UpdateBriefing(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled()) {
     UpdateHud();
     return;
@@ -95,16 +102,32 @@ void THotelImpl::UpdateBriefing(float) {
 
 // Play.
 
-void THotelImpl::EnterPlay() { PlayList(LevelName()); }
+void THotelImpl::UpdatePlayer(const float dt) {
+  if (mPlayer) mPlayer->Update(dt);
+}
+
+// The first entry into play starts the tutorial. A later one (back from
+// the shop) must not move it on: the step shown would stay up under the
+// next one, and the player would lose a step.
+void THotelImpl::EnterPlay() {
+  if (mTutorial && mTutorial->GetCurrentStep() < 0) mTutorial->NextStep(nullptr);
+  PlayList(LevelName());
+}
 
 void THotelImpl::UpdatePlay(const float dt) {
   if (IsOwnerDisabled()) {
     mState = EHotelState::Paused;
     return;
   }
+  UpdatePlayer(dt);
   UpdateHud();
-  mTimeLeft -= dt;
-  mElapsed += dt;
+  // The clock stands while the tutorial shows a step.
+  if (!HasTutorialStep()) {
+    mTimeLeft -= dt;
+    mElapsed += dt;
+  }
+  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
+  UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
@@ -118,11 +141,18 @@ void THotelImpl::UpdatePlay(const float dt) {
   }
 }
 
+void THotelImpl::UpdatePointEffects(const float dt) {
+  for (auto it = mPointEffects.begin(); it != mPointEffects.end();) {
+    (*it)->Update(dt);
+    it = (*it)->IsAlive() ? std::next(it) : mPointEffects.erase(it);
+  }
+}
+
 // No guest is in the hotel yet, and the player carries nothing; the shift
 // is over once no guest is due or the clock is well past zero. The endless
-// stage ends only by its health meter, which it does not have yet.
+// stage ends only by its health meter.
 bool THotelImpl::IsShiftOver() const {
-  if (IsEndless()) return false;
+  if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
   return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
 }
 
@@ -145,7 +175,8 @@ void THotelImpl::EnterResults() {
 
 // The results panel's buttons lead on; only a panel closed otherwise
 // leaves the hotel screen for the main menu.
-void THotelImpl::UpdateResults(float) {
+void THotelImpl::UpdateResults(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled()) {
     UpdateHud();
     return;
@@ -177,7 +208,8 @@ void THotelImpl::EnterUpgrade() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateUpgrade(float) {
+void THotelImpl::UpdateUpgrade(const float dt) {
+  UpdatePlayer(dt);
   if (CountPanelFrame() || IsOwnerDisabled()) {
     UpdateHud();
     return;

@@ -15,6 +15,7 @@
 #include "profile/TProfileManager.h"
 #include "animation/TRenderableString.h"
 #include "animation/elements/AnimationSceneElements.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelImpl.h"
 #include "support/MenuTestHost.h"
 #include "support/SeededResources.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ShiftTest {
 
@@ -47,13 +49,25 @@ class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
   int soundPauses = 0;
 };
 
-class Screen : public TGameBase {};
+// Records the particles it is asked to fire and the sounds it plays.
+class Screen : public TGameBase {
+ public:
+  void FireParticles(const std::string& path) override {
+    fired.push_back(path);
+    TGameBase::FireParticles(path);
+  }
+  void PlaySound(const std::string& soundId) override { played.push_back(soundId); }
 
-// A game screen with a small level (tests/data/hotel/Shift.xml) on the
-// menu stack as the hotel screen, a current player, and the shift made for
-// it; the clock is stepped with Step. The briefing and results panels are
-// plain screens over Briefing.xml and Results.xml, loaded when a test
-// attaches them as the screen list would.
+  std::vector<std::string> fired;
+  std::vector<std::string> played;
+};
+
+// A game screen with a small level (tests/data/hotel/Shift.xml, or the
+// level a derived fixture names) on the menu stack as the hotel screen, a
+// current player, and the shift made for it; the clock is stepped with
+// Step. The briefing and results panels are plain screens over
+// Briefing.xml and Results.xml, loaded when a test attaches them as the
+// screen list would.
 class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
@@ -88,7 +102,7 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     host->manager = TMenuManager::Create(host, -1);
     screen->Init(screen, host, "", {});
     screen->Load();
-    ASSERT_TRUE(screen->GetScene()->LoadSceneFile(DataFolder() + "/hotel/Shift.xml"));
+    ASSERT_TRUE(screen->GetScene()->LoadSceneFile(DataFolder() + "/" + levelFile));
     screen->CreateButtons();
     host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
   }
@@ -124,6 +138,8 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     return std::getenv("KIT_TEST_DATA") ? std::getenv("KIT_TEST_DATA") : "tests/data";
   }
   THotelImpl& Impl() const { return static_cast<THotelImpl&>(*hotel); }
+  // The player's points of the shift, not banked yet.
+  void SetPendingScore(const int points) const { hotel->GetPlayer()->miScore = points; }
   // The panel on top of the stack, attached (so loaded) as the screen
   // list attaches a new screen between frames.
   std::shared_ptr<TMenuBase> OpenedPanel() {
@@ -171,6 +187,7 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     return ids;
   }
 
+  std::string levelFile = "hotel/Shift.xml";
   KitTest::TempAppData appData;
   std::shared_ptr<Host> host = std::make_shared<Host>();
   std::shared_ptr<Screen> screen = std::make_shared<Screen>();

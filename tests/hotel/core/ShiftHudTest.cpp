@@ -53,7 +53,7 @@ TEST_F(ShiftFixture, TheHudShowsThePointsBarsGobletsGoalAndWatch) {
                                     << c.played << " s played");
     host->session.SelectStage(c.stage);
     StartPlaying();
-    Impl().SetPendingScore(c.points);
+    SetPendingScore(c.points);
     // The clock of a stage of no time is used up from the start.
     for (float left = c.played; left > 0.0f; left -= 0.5f) Step(1, std::min(left, 0.5f));
     Impl().UpdateHud();
@@ -106,7 +106,7 @@ TEST_F(ShiftFixture, TheEndlessHudShowsTheLevelsPointsAndAShopThatFollowsTheBudg
     bool enabled;
   } cases[] = {{40, false}, {99, false}, {100, true}, {20, false}};
   for (const auto& c : cases) {
-    Impl().SetPendingScore(c.pending);
+    SetPendingScore(c.pending);
     Step(4, 0.5f);
     EXPECT_EQ(ClipText(Clip("_root.HUD.PointCount")), std::to_wstring(c.pending));
     EXPECT_EQ(ClipText(Clip("_root.HUD.EndlessBackground.Goal")), std::to_wstring(c.pending));
@@ -128,7 +128,7 @@ TEST_F(ShiftFixture, AnUpgradeIsAffordableAtABudgetOfExactlyItsCost) {
     bool affordable;
   } cases[] = {{39, false}, {40, true}, {-61, false}};
   for (const auto& c : cases) {
-    Impl().SetPendingScore(c.pending);
+    SetPendingScore(c.pending);
     EXPECT_EQ(Impl().CanAffordUpgrade(), c.affordable) << c.pending;
   }
 }
@@ -136,7 +136,7 @@ TEST_F(ShiftFixture, AnUpgradeIsAffordableAtABudgetOfExactlyItsCost) {
 TEST_F(ShiftFixture, NoUpgradeIsAffordableOnceEveryOneIsAtItsLastLevel) {
   Profile()->SetInt("Level_00.ItemSpeed", 0);
   StartPlaying();
-  Impl().SetPendingScore(100000);
+  SetPendingScore(100000);
   EXPECT_FALSE(Impl().CanAffordUpgrade());
 }
 

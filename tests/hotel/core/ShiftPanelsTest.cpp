@@ -28,7 +28,7 @@ class ShiftPanels : public ShiftFixture {
   // the results panel is loaded and filled.
   std::shared_ptr<TMenuBase> PlayToResults(const int points) {
     StartPlaying();
-    Impl().SetPendingScore(points);
+    SetPendingScore(points);
     hotel->SetState(EHotelState::Results);
     Step(1);
     return OpenedPanel();
@@ -153,7 +153,7 @@ TEST_F(ShiftPanels, TheResultsShowTheShiftsTalliesAndBankTheStarsOfAWin) {
   Impl().mStarsCollected = 4;
   Impl().mBestComboRun = 5;
   Impl().mLostPoints = 30;
-  Impl().SetPendingScore(640);
+  SetPendingScore(640);
   hotel->SetState(EHotelState::Results);
   Step(1);
   const auto panel = OpenedPanel();
@@ -172,7 +172,7 @@ TEST_F(ShiftPanels, TheResultsShowTheShiftsTalliesAndBankTheStarsOfAWin) {
 
 TEST_F(ShiftPanels, AResultsPanelStillLoadingIsFilledWhenItsLoadingEnds) {
   StartPlaying();
-  Impl().SetPendingScore(700);
+  SetPendingScore(700);
   hotel->SetState(EHotelState::Results);
   Step(3);
   const auto panel = host->manager->GetMenus().back().menu;

@@ -7,6 +7,7 @@
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
 #include "hotel/core/THotel.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelImpl.h"
 #include "menu/TButtonEx.h"
 #include "profile/CurrentPlayerProfile.h"
@@ -337,7 +338,7 @@ TEST_F(HotelGameTest, AWonShiftLeftForTheMapIsInTheSavedProfile) {
   auto screen = Open(3, 0);
   ASSERT_NE(screen, nullptr);
   auto& hotel = static_cast<THotelImpl&>(*screen->GetHotel());
-  hotel.SetPendingScore(700);
+  hotel.GetPlayer()->miScore = 700;
   hotel.SetState(EHotelState::Results);
   Settle();
   ASSERT_EQ(TopId(), EMenuId::ID_SUMMARY);
