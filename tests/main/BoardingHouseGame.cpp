@@ -18,6 +18,7 @@
 #include "boardinghouse/TBoardingHouseImpl.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
+#include "main/RegisterModules.h"
 #include "main/RunWithMainLoop.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
@@ -26,7 +27,6 @@
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
@@ -99,7 +99,7 @@ class ReportingHotel : public THotelGame {
 class BoardingHouseMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
                    &ScreenAccess::MakeScreen<ReportingBoardingHouse>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
