@@ -27,51 +27,18 @@ harness_make_windowed
 shots=$(cd "$(dirname "$1")" && pwd)
 
 
-# Presses a key in the game's window.
-press() {
-  local window
-  window=$(harness_game_window)
-  [ -n "$window" ] || fail "the game's window is gone"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  xdotool key --window "$window" "$1" 2>/dev/null
-}
-
 SDL_VIDEODRIVER=x11 harness_start
-harness_await "menu ID_SELECT_LEVEL"
-harness_await "button Stage00Button"
-read -r _ _ x y <<<"$found"
-
-# The window may still be settling after the first frame, so the click is
-# repeated until the stage opens.
-opened=""
-for _ in $(seq 20); do
-  window=$(harness_game_window)
-  if [ -n "$window" ]; then
-    xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
-    sleep 0.3
-    xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
-    if IFS= read -r -t 3 line <&3; then
-      seen="$seen | $line"
-      case "$line" in "menu ID_CUTSCENE"* | "menu ID_HOTEL_GAME"*) opened="$line"; break ;; esac
-    fi
-  fi
-  sleep 0.2
-done
-[ -n "$opened" ] || fail "the stage did not open after:$seen; log: $(cat "$root/game.log")"
-if [ "$opened" = "menu ID_CUTSCENE" ]; then
-  press Escape
-  harness_await "menu ID_HOTEL_GAME"
-fi
+harness_open_first_stage
 harness_await "hotel state 2"
 sleep 1
 harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
 
-press Escape
+harness_press Escape
 harness_await "menu ID_IN_GAME time"
 paused_at=${found##* }
 sleep 3
 harness_screenshot "$shots/HotelShiftTest-pause.ppm"
-press Escape
+harness_press Escape
 harness_await "hotel time"
 resumed_at=${found##* }
 python3 - "$paused_at" "$resumed_at" <<'PY' || fail "the clock ran while the in-game menu was open"
