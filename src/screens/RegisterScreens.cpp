@@ -19,6 +19,7 @@
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
 #include "screens/game/TMenuUpgradeDialog.h"
 
 void RegisterScreens() {
@@ -42,4 +43,5 @@ void RegisterScreens() {
   SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
   SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &MakeScreen<TMenuUpgradeDialog>);
   SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME, &MakeScreen<TBoardingHouseGame>);
+  SetMenuCreator(EMenuId::ID_SKIP_TUTORIAL_DIALOG, &MakeScreen<TMenuSkipTutorialDialog>);
 }
