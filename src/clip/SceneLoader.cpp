@@ -111,6 +111,7 @@ bool Scene::LoadSceneFile(const std::string& path) {
   mRoot = Clip::Create("_root", GetSelf());
   mLibrary = Clip::Create("_library", GetSelf());
   mLoaded = false;
+  mFilePath = path;
   std::string normalized = path;
   NormalizePath(normalized);
   try {

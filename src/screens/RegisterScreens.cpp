@@ -16,8 +16,10 @@
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/front/TMenuSettingsDialog.h"
 #include "screens/front/TMenuTryExpertModeDialog.h"
+#include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuUpgradeDialog.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
@@ -38,4 +40,6 @@ void RegisterScreens() {
                  &MakeScreen<TMenuReportProfileCorruptionDialog>);
   SetMenuCreator(EMenuId::ID_IN_GAME, &MakeScreen<TMenuInGame>);
   SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
+  SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &MakeScreen<TMenuUpgradeDialog>);
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME, &MakeScreen<TBoardingHouseGame>);
 }

@@ -5,16 +5,21 @@
 // for the map also "button Stage00Button <x> <y>" with the window point of
 // the first stage's token, for the in-game menu also the running shift's
 // clock ("menu ID_IN_GAME time <seconds left>"); and from the hotel screen
-// "hotel state <n>" on each change of the shift's state and
-// "hotel time <seconds left>" each time the clock passes a whole second.
+// "hotel state <n>" on each change of the shift's state,
+// "hotel time <seconds left>" each time the clock passes a whole second,
+// and "tutorial step <n>" on each change of the tutorial's step, with
+// "button TutorialNextButton <x> <y>" when the step shows the Next button.
+// With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
 #include "hotel/core/THotel.h"
+#include "hotel/core/TTutorial.h"
 #include "main/RunWithMainLoop.h"
 #include "main/StoredPlayerStart.h"
 #include "menu/IGameHost.h"
@@ -24,7 +29,7 @@
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
 #include "screens/front/TMenuCutscene.h"
 #include "screens/front/TMenuMain.h"
@@ -103,25 +108,41 @@ class ReportingHotel : public Reporting<THotelGame> {
       mSecond = second;
       Say("hotel time %.2f\n", mHotel->GetTimeLeft());
     }
+    ReportTutorial();
   }
 
  private:
   const char* Name() const override { return "ID_HOTEL_GAME"; }
+  void ReportTutorial() {
+    const std::shared_ptr<TTutorial> tutorial = mHotel->GetTutorial();
+    if (!tutorial || tutorial->GetCurrentStep() == mStep) return;
+    mStep = tutorial->GetCurrentStep();
+    Say("tutorial step %.0f\n", mStep);
+    const auto next = FindButton("TutorialNextButton");
+    if (!next || !next->mWidget || !next->IsVisible()) return;
+    const TButtonEx& widget = *next->mWidget;
+    std::printf("button TutorialNextButton %d %d\n",
+                static_cast<int>(widget.mX) + widget.mWidth / 2,
+                static_cast<int>(widget.mY) + widget.mHeight / 2);
+    std::fflush(stdout);
+  }
   int mState = -1;
+  int mStep = -1;
   int mSecond = 1 << 20;
 };
 
 class HotelShiftMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
     SetMenuCreator(EMenuId::ID_IN_GAME, &ScreenAccess::MakeScreen<ReportingInGame>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
     Kit::WinMainLoop::Init();
-    KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL);
+    KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
+                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr);
   }
 };
 

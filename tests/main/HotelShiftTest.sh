@@ -27,51 +27,18 @@ harness_make_windowed
 shots=$(cd "$(dirname "$1")" && pwd)
 
 
-# Presses a key in the game's window.
-press() {
-  local window
-  window=$(harness_game_window)
-  [ -n "$window" ] || fail "the game's window is gone"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  xdotool key --window "$window" "$1" 2>/dev/null
-}
-
 SDL_VIDEODRIVER=x11 harness_start
-harness_await "menu ID_SELECT_LEVEL"
-harness_await "button Stage00Button"
-read -r _ _ x y <<<"$found"
-
-# The window may still be settling after the first frame, so the click is
-# repeated until the stage opens.
-opened=""
-for _ in $(seq 20); do
-  window=$(harness_game_window)
-  if [ -n "$window" ]; then
-    xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
-    sleep 0.3
-    xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
-    if IFS= read -r -t 3 line <&3; then
-      seen="$seen | $line"
-      case "$line" in "menu ID_CUTSCENE"* | "menu ID_HOTEL_GAME"*) opened="$line"; break ;; esac
-    fi
-  fi
-  sleep 0.2
-done
-[ -n "$opened" ] || fail "the stage did not open after:$seen; log: $(cat "$root/game.log")"
-if [ "$opened" = "menu ID_CUTSCENE" ]; then
-  press Escape
-  harness_await "menu ID_HOTEL_GAME"
-fi
+harness_open_first_stage
 harness_await "hotel state 2"
 sleep 1
 harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
 
-press Escape
+harness_press Escape
 harness_await "menu ID_IN_GAME time"
 paused_at=${found##* }
 sleep 3
 harness_screenshot "$shots/HotelShiftTest-pause.ppm"
-press Escape
+harness_press Escape
 harness_await "hotel time"
 resumed_at=${found##* }
 python3 - "$paused_at" "$resumed_at" <<'PY' || fail "the clock ran while the in-game menu was open"
@@ -89,8 +56,9 @@ harness_stop
 
 # The lobby's wall, the head-up display's watch and the building (the
 # lift's cabin in the lobby and its doors above, the rooms' doors and
-# plates) in the hotel screen; the in-game menu's shade darkens the wall,
-# and its panel's gold rim shows.
+# plates, the reception's second desk and the luggage store's rack) in
+# the hotel screen; the in-game menu's shade darkens the wall, and its
+# panel's gold rim shows.
 python3 - "$shots/HotelShiftTest-hotel.ppm" "$shots/HotelShiftTest-pause.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
@@ -108,6 +76,8 @@ checks = [
     (hotel, (408, 340), (66, 40, 30), "the door of room 2"),
     (hotel, (569, 98), (120, 84, 40), "the plate of room 1"),
     (hotel, (419, 288), (120, 84, 40), "the plate of room 2"),
+    (hotel, (320, 600), (110, 69, 44), "the reception's second desk"),
+    (hotel, (700, 592), (214, 170, 86), "the luggage store's rack"),
     (pause, (100, 150), (32, 19, 43), "the wall under the in-game menu's shade"),
     (pause, (234, 384), (214, 170, 86), "the in-game menu's gold rim"),
 ]

@@ -23,7 +23,7 @@
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TMenuTable.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
 #include "screens/front/TMenuCutscene.h"
 #include "screens/front/TMenuSelectLevel.h"
@@ -124,7 +124,7 @@ class WalkingHotel : public Reporting<THotelGame> {
 class PlayerWalkMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<WalkingHotel>);

@@ -7,6 +7,7 @@ class TConfig;
 class TElevator;
 class TGameBase;
 class THotelPlayer;
+class TTutorial;
 namespace Kit {
 class TCommandManager;
 }
@@ -38,4 +39,9 @@ class IGame {
   // lowers it once it stands. A core without a player never raises it.
   virtual bool IsStopRequested() const { return false; }
   virtual void SetStopRequested(bool) {}
+
+  // The tutorial: the core's current tutorial, which its objects ask
+  // whether a step is current and which action it waits for; empty for a
+  // core without one.
+  virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
 };

@@ -18,6 +18,9 @@
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
@@ -33,6 +36,7 @@
 #include "sound/music/MusicInterface.h"
 #include "platform/log/Log.h"
 
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -102,6 +106,9 @@ void THotelImpl::Reset() {
   mButtons.clear();
   mKeyClip.reset();
   mDragLayer.reset();
+  mActionQueue.reset();
+  mIgorActionQueue.reset();
+  mTutorial.reset();
 }
 
 std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
@@ -199,8 +206,9 @@ void THotelImpl::Init() {
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
-  CreatePlayer(Require(characters->FindChild("Player"), "no clip \"Characters.Player\""),
-               Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+  const Kit::ClipBase::Ptr player =
+      Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
+  CreatePlayer(player, Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
   if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
     CreateServant(igor, FindPathNode(self, "IgorDef"));
   mLuggageStore = Require(TLuggageStore::Create(self),
@@ -276,10 +284,7 @@ void THotelImpl::CreateRooms() {
   for (const auto& [name, var] : scene->mVars) {
     if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
     const std::string digits = name.substr(4, 2);
-    int number = 0;
-    // Two characters that are no number name room 0, as a plain
-    // conversion of them would.
-    ReadWholeInt(digits, number);
+    const int number = std::atoi(digits.c_str());
     mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
                                         mConfig->FindRoomConfig("HotelRoom" + digits));
   }
@@ -317,17 +322,36 @@ void THotelImpl::CreateDefinitionButtons() {
 // What a press and a release on a definition area do is the hotel input's.
 void THotelImpl::BindDefinitionButton(const std::string&, const std::shared_ptr<TButton>&) {}
 
-// The tutorial of the stage, skipped at once in the endless stage.
-void THotelImpl::CreateTutorial() {}
+// The tutorial of the stage, skipped at once in the endless stage. A level
+// without a "Tutorial" clip, or whose stage has no step of it, runs
+// without one.
+void THotelImpl::CreateTutorial() {
+  mTutorial =
+      TTutorial::Create("", std::static_pointer_cast<IGame>(mSelf.lock()), nullptr, nullptr);
+  if (mTutorial && IsEndless()) mTutorial->Skip();
+}
 
 // The hotel's health meter runs only in the endless stage; elsewhere its
 // clip is hidden.
 void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
-  if (clip && !IsEndless()) clip->SetVisible(false);
+  mHealth.reset();
+  if (!clip) return;
+  if (IsEndless())
+    mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  else
+    clip->SetVisible(false);
 }
 
 // The player's and the servant's action queues.
-void THotelImpl::CreateActionQueues() {}
+void THotelImpl::CreateActionQueues() {
+  mActionQueue = std::make_shared<ActionQueue>();
+  mIgorActionQueue = std::make_shared<ActionQueue>();
+  mActionsCleared = false;
+}
+
+void THotelImpl::AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect) {
+  if (effect) mPointEffects.push_back(effect);
+}
 
 void THotelImpl::BindShopButton() {
   const std::shared_ptr<TGameBase> owner = mOwner.lock();

@@ -2,11 +2,16 @@
 
 #include "hotel/core/THotel.h"
 
+#include "app/core/KitVector2.h"
+
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IGameHost;
@@ -14,11 +19,17 @@ class IMenuHost;
 class TGameSession;
 class TGameProfile;
 class THotelConfig;
+class THotelCustomer;
 class THotelElevator;
+class THotelPointEffect;
 class THotelRoom;
 class TLuggageStore;
 class TReception;
 class TMenuManager;
+class TPatience;
+class TRequest;
+class TTutorial;
+struct TButton;
 namespace Kit {
 class ClipBase;
 class Scene;
@@ -37,6 +48,34 @@ class THotelImpl : public THotel {
     std::int32_t reception = 0;
     bool spawned = false;
   };
+
+  // One queued job of a character: where it walks and what arriving does.
+  // The marker is the numbered tick the player sees beside the target.
+  struct TAction {
+    std::string msName;
+    std::shared_ptr<Kit::ClipBase> mMarker;
+    std::weak_ptr<TButton> mTarget;
+    Kit::KitVector2 mPosition;
+    std::function<void()> mCallback;
+    bool mbCancelled = false;
+    bool mbStarted = false;
+  };
+  using ActionQueue = std::deque<std::shared_ptr<TAction>>;
+
+  // A clip carried in a straight line over a fixed time, a frame's share of
+  // the whole distance at a time.
+  struct TClipMove {
+    void Step(float dt);
+
+    float mDeltaX = 0.0f;
+    float mDeltaY = 0.0f;
+    std::shared_ptr<Kit::ClipBase> mClip;
+    float mTargetX = 0.0f;
+    float mTargetY = 0.0f;
+    float mDuration = 0.0f;
+  };
+
+  using FloorRequest = std::pair<std::shared_ptr<THotelCustomer>, std::shared_ptr<TRequest>>;
 
   THotelImpl();
   ~THotelImpl() override;
@@ -69,6 +108,51 @@ class THotelImpl : public THotel {
 
   // Seconds of play so far.
   float GetElapsed() const { return mElapsed; }
+
+  // The tutorial of the stage; empty when the level has none.
+  std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+
+  // The player's action queue: a click's name becomes a queued walk with a
+  // marker; markers toggle an action cancelled; the front action is closed
+  // when its walk arrives.
+  void QueueAction(const std::string& name, const std::weak_ptr<TButton>& target,
+                   const Kit::KitVector2* position);
+  bool ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue);
+  void LayoutActionMarkers(const std::shared_ptr<ActionQueue>& queue);
+  void FinishAction(const std::shared_ptr<ActionQueue>& queue,
+                    const std::function<void()>& handler);
+  bool ReleaseAction(const std::shared_ptr<TAction>& action);
+  void ClearPendingActions(const std::shared_ptr<ActionQueue>& queue);
+  void CancelAllActions(bool silent);
+  static bool IsActionCancelled(const std::shared_ptr<TAction>& action);
+  std::shared_ptr<Kit::TGraphNode> FindDef(const std::string& name) const;
+  std::shared_ptr<Kit::TGraphNode> FindNode(const std::string& name) const;
+  const std::shared_ptr<ActionQueue>& GetActionQueue() const { return mActionQueue; }
+
+  // Shift effects: a clip carried across the screen, a library clip flown
+  // as an effect, a room's stars flown to the points.
+  void MoveClip(const std::shared_ptr<Kit::ClipBase>& clip, const Kit::KitVector2& from,
+                const Kit::KitVector2& to, float duration);
+  void PlayMovableEffect(const std::string& name, float start, float duration, float fromX,
+                         float fromY, float toX, float toY);
+  void CollectStarEffect(const std::shared_ptr<THotelRoom>& room);
+  // Calls first, then second, passing over an empty one.
+  static void CallBoth(const std::function<void()>& first, const std::function<void()>& second);
+
+  // Requests that concern a guest's neighbours on the same floor.
+  void AddFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
+                       const std::shared_ptr<TRequest>& request);
+  void RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
+                          const std::shared_ptr<TRequest>& request);
+  const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
+
+  // The score pop-ups in flight, updated once a frame of play.
+  void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
+  const std::list<std::shared_ptr<THotelPointEffect>>& GetPointEffects() const {
+    return mPointEffects;
+  }
+  // The hotel's health meter of the endless stage; empty outside it.
+  const std::shared_ptr<TPatience>& GetHealth() const { return mHealth; }
 
   // The level's objects as the set-up made them.
   const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
@@ -125,6 +209,16 @@ class THotelImpl : public THotel {
   void LeaveUpgrade();
 
   bool IsShiftOver() const;
+  bool HasTutorialStep() const;
+  void UpdatePointEffects(float dt);
+  // Where the player walks for a clicked name; empty when the name queues
+  // nothing.
+  std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
+  std::shared_ptr<Kit::ClipBase> MakeActionMarker() const;
+  // Drops the cancelled actions, keeping the order of the rest.
+  void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
+  void PlayClearSound() const;
+  std::size_t ActionLimit() const;
   // The stage's length in seconds.
   float GetShiftTime() const;
   void BuildCustomerSchedule();
@@ -180,6 +274,12 @@ class THotelImpl : public THotel {
   // Set once the profile's points have been read at set-up: a shift whose
   // set-up failed before that has nothing of its own to write back.
   bool mPointsTaken = false;
+  std::shared_ptr<TTutorial> mTutorial;
+  std::shared_ptr<ActionQueue> mActionQueue;
+  std::shared_ptr<ActionQueue> mIgorActionQueue;
+  std::list<FloorRequest> mFloorRequests;
+  std::shared_ptr<TPatience> mHealth;
+  std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
   // The results state leaves the screen once; the frames until the menu
   // manager has taken the screen away must not ask again.
   bool mResultsLeft = false;

@@ -6,6 +6,9 @@
 #include "hotel/characters/THotelPlayer.h"
 
 #include "clip/ClipBase.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
 #include "menu/TGameSession.h"
@@ -89,7 +92,13 @@ void THotelImpl::UpdatePlayer(const float dt) {
   if (mPlayer) mPlayer->Update(dt);
 }
 
-void THotelImpl::EnterPlay() { PlayList(LevelName()); }
+// The first entry into play starts the tutorial. A later one (back from
+// the shop) must not move it on: the step shown would stay up under the
+// next one, and the player would lose a step.
+void THotelImpl::EnterPlay() {
+  if (mTutorial && mTutorial->GetCurrentStep() < 0) mTutorial->NextStep(nullptr);
+  PlayList(LevelName());
+}
 
 void THotelImpl::UpdatePlay(const float dt) {
   if (IsOwnerDisabled()) {
@@ -97,9 +106,13 @@ void THotelImpl::UpdatePlay(const float dt) {
     return;
   }
   UpdatePlayer(dt);
-  mTimeLeft -= dt;
-  mElapsed += dt;
+  // The clock stands while the tutorial shows a step.
+  if (!HasTutorialStep()) {
+    mTimeLeft -= dt;
+    mElapsed += dt;
+  }
   for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
+  UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
@@ -113,11 +126,18 @@ void THotelImpl::UpdatePlay(const float dt) {
   }
 }
 
+void THotelImpl::UpdatePointEffects(const float dt) {
+  for (auto it = mPointEffects.begin(); it != mPointEffects.end();) {
+    (*it)->Update(dt);
+    it = (*it)->IsAlive() ? std::next(it) : mPointEffects.erase(it);
+  }
+}
+
 // No guest is in the hotel yet, and the player carries nothing; the shift
 // is over once no guest is due or the clock is well past zero. The endless
-// stage ends only by its health meter, which it does not have yet.
+// stage ends only by its health meter.
 bool THotelImpl::IsShiftOver() const {
-  if (IsEndless()) return false;
+  if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
   return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
 }
 

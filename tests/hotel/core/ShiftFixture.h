@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ShiftTest {
 
@@ -41,11 +42,23 @@ class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
   int soundPauses = 0;
 };
 
-class Screen : public TGameBase {};
+// Records the particles it is asked to fire and the sounds it plays.
+class Screen : public TGameBase {
+ public:
+  void FireParticles(const std::string& path) override {
+    fired.push_back(path);
+    TGameBase::FireParticles(path);
+  }
+  void PlaySound(const std::string& soundId) override { played.push_back(soundId); }
 
-// A game screen with a small level (tests/data/hotel/Shift.xml) on the
-// menu stack as the hotel screen, a current player, and the shift made for
-// it; the clock is stepped with Step.
+  std::vector<std::string> fired;
+  std::vector<std::string> played;
+};
+
+// A game screen with a small level (tests/data/hotel/Shift.xml, or the
+// level a derived fixture names) on the menu stack as the hotel screen, a
+// current player, and the shift made for it; the clock is stepped with
+// Step.
 class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
  protected:
   void SetUp() override {
@@ -68,7 +81,7 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     screen->Load();
     const std::string data =
         std::getenv("KIT_TEST_DATA") ? std::getenv("KIT_TEST_DATA") : "tests/data";
-    ASSERT_TRUE(screen->GetScene()->LoadSceneFile(data + "/hotel/Shift.xml"));
+    ASSERT_TRUE(screen->GetScene()->LoadSceneFile(data + "/" + levelFile));
     screen->CreateButtons();
     host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
   }
@@ -105,6 +118,7 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     return ids;
   }
 
+  std::string levelFile = "hotel/Shift.xml";
   KitTest::TempAppData appData;
   std::shared_ptr<Host> host = std::make_shared<Host>();
   std::shared_ptr<Screen> screen = std::make_shared<Screen>();
