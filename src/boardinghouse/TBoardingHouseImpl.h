@@ -14,6 +14,7 @@ class TBoardingHouseConfig;
 class TBoardingHouseItemConfig;
 class TBoardingHouseVisitor;
 class TGameProfile;
+class TTutorial;
 class TUpgrade;
 namespace Kit {
 class ClipBase;
@@ -80,6 +81,7 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void RequestPause() override {}
   void OnRetry() override {}
   bool CanRetry() override { return false; }
+  std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
 
   // TBoardingHouse
   void Update(float dt) override;
@@ -135,7 +137,17 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void UpdateBuy(float dt);
   void LeaveBuy();
   void Teardown();
+  // A tutorial step is current, and shown rather than pending.
+  bool IsTutorialStepCurrent() const;
+  bool IsTutorialStepShown() const;
+  // Play and Back work only while no tutorial step is current.
   void ApplyButtonRule() const;
+  // While a step is shown only its own button passes; it moves the
+  // tutorial on first.
+  bool PassesTutorialGate(const TButton& button);
+  // Skipped in the endless stage, once anything is bought or when the
+  // stars do not reach the cheapest price; started either way.
+  void StartTutorial(bool anyBought);
   void OnBrowseClick(const std::shared_ptr<TButton>& button);
   void OnBuyClick(const std::shared_ptr<TButton>& button);
 
@@ -192,6 +204,7 @@ class TBoardingHouseImpl : public TBoardingHouse {
   std::weak_ptr<TGameBase> mOwnerScreen;
   std::shared_ptr<TBoardingHouseConfig> mConfig;
   EState mState = kNone;
+  std::shared_ptr<TTutorial> mTutorial;
   std::shared_ptr<TButton> mBackButton;
   std::shared_ptr<TButton> mPlayButton;
   std::shared_ptr<TButton> mResetButton;

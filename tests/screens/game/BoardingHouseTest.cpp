@@ -576,3 +576,41 @@ TEST(BoardingHouseVisitor, FacesInEightSectorsButNeverStraightUpOrDown) {
   for (const auto& c : cases)
     EXPECT_EQ(visitor.DirectionFromVector({c.x, c.y}), c.facing) << c.x << "," << c.y;
 }
+
+TEST_F(BoardingHouseTest, VisitorsComeFromTheirTemplatesAndAtMostFiveAreOnStage) {
+  const auto hub = Enter(0);
+  ASSERT_NE(hub, nullptr);
+  // Visitor07's template is missing: it is left out, and so is its clip.
+  ASSERT_EQ(hub->GetVisitors().size(), 6u);
+  EXPECT_EQ(Clip("Visitor07"), nullptr);
+  for (const auto& visitor : hub->GetVisitors()) {
+    EXPECT_TRUE(visitor->IsOffstage());
+    EXPECT_LE(visitor->GetWaitTime(), 20.01f);
+    EXPECT_GE(visitor->GetColorKind(), 1);
+    EXPECT_LE(visitor->GetColorKind(), 5);
+    // Only the "Normal" variant of the animation shows.
+    const auto animation = visitor->GetClip()->FindChild("AnimIdleRight");
+    EXPECT_EQ(visitor->GetAnimationClip(), animation->FindChild("Normal"));
+    EXPECT_TRUE(animation->FindChild("Normal")->IsVisible());
+    EXPECT_FALSE(animation->FindChild("Other")->IsVisible());
+  }
+  EXPECT_TRUE(hub->HasRoomForVisitor());
+  int mostOnStage = 0;
+  bool anyLeft = false;
+  std::vector<bool> wasOn(6, false);
+  for (int step = 0; step < 3000; ++step) {
+    hub->Update(0.1f);
+    int onStage = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+      const bool on = !hub->GetVisitors()[i]->IsOffstage();
+      if (wasOn[i] && !on) anyLeft = true;
+      wasOn[i] = on;
+      onStage += on ? 1 : 0;
+    }
+    ASSERT_LE(onStage, 5) << "at " << step * 0.1f << " s";
+    EXPECT_EQ(hub->HasRoomForVisitor(), onStage < 5);
+    mostOnStage = std::max(mostOnStage, onStage);
+  }
+  EXPECT_EQ(mostOnStage, 5) << "the sixth waits for room";
+  EXPECT_TRUE(anyLeft) << "one in four decisions leads off stage";
+}
