@@ -21,7 +21,6 @@
 #include "app/core/TRect.h"
 #include "app/core/cResInstance.h"
 #include "app/core/cResManager.h"
-#include "particles/hgeParticleSystem.h"
 #include "platform/threads/Thread.h"
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
@@ -109,8 +108,6 @@ void KitAppBase::MountPaks() {
 void KitAppBase::Init() {
   SetupBackBuffer();
   InitRuntime();
-  // Particle resources are read with the manifests.
-  HGE::RegisterParticleSystemMaker();
   LoadResourceManifests();
   LoadStartupGroups();
   ShowFirstScreen();

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "animation/TImageExRenderable.h"
-#include "animation/elements/AnimationSceneElements.h"
 #include "hotel/core/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
@@ -108,9 +107,6 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
 }
 
 void TApplication::Init() {
-  // Every screen is a scene file; the loader must know all content kinds
-  // before the first one loads.
-  Kit::RegisterAnimationSceneElements();
   InitManagers();
   KitAppBase::Init();
 }
