@@ -461,6 +461,10 @@ void DrawClear(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
   const int top = std::max(p.rect[1], y0), bottom = std::min(p.rect[3], y1);
   const uint32_t colour = q.target.hasAlpha ? p.clearColor : (p.clearColor | 0xFF000000u);
   for (int y = top; y < bottom; ++y) {
+    if (y >= p.overwrittenY0 && y < p.overwrittenY1) {
+      y = p.overwrittenY1 - 1;
+      continue;
+    }
     uint32_t* row = q.target.pixels + static_cast<ptrdiff_t>(y) * q.target.pitchWords;
     FillPixels(row + p.rect[0], p.rect[2] - p.rect[0], colour);
   }
@@ -472,6 +476,34 @@ void DrawRect(const RasterQueue& q, const RasterPrim& p, const RasterState& st, 
   const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
   const int left = std::max(CeilInt(minX), st.clipX0), right = std::min(CeilInt(maxX), st.clipX1);
   for (int y = top; y < bottom; ++y) ShadeSpan(q, p, y, left, right);
+}
+
+// The pixels a primitive writes whatever lies beneath them (a clear, or a
+// rectangle copied without blending or alpha test), rows and columns as
+// DrawClear and DrawRect cover them; false for any other.
+struct Area {
+  int x0, y0, x1, y1;
+};
+
+bool Overwrites(const RasterQueue& q, const RasterPrim& p, Area& a) {
+  if (p.kind == RasterPrim::Clear) {
+    a = {p.rect[0], p.rect[1], p.rect[2], p.rect[3]};
+    return true;
+  }
+  if (p.kind != RasterPrim::Rect) return false;
+  const RasterState& st = q.states[p.state];
+  if (st.alphaTest || (st.blend && !(st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)))
+    return false;
+  // A rectangle that reads the target itself needs what lies beneath it.
+  for (int s = 0; s < st.stageCount; ++s)
+    if (st.samplers[s].texels == q.target.pixels) return false;
+  const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+  const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+  a.y0 = std::max(CeilInt(p.minY), st.clipY0);
+  a.y1 = std::min(CeilInt(p.maxY), st.clipY1);
+  a.x0 = std::max(CeilInt(minX), st.clipX0);
+  a.x1 = std::min(CeilInt(maxX), st.clipX1);
+  return a.x0 < a.x1 && a.y0 < a.y1;
 }
 
 struct Edge {
@@ -595,6 +627,39 @@ void RasterQueue::Clear() {
   keepAlive.clear();
 }
 
+void RasterQueue::SkipOverwrittenClears() {
+  // Walked from the end, keeping the largest few areas written over so far:
+  // each clear is checked against those, so a long list costs no more than
+  // a few checks a primitive.
+  constexpr int kKept = 4;
+  Area kept[kKept];
+  int count = 0;
+  for (auto p = prims.rbegin(); p != prims.rend(); ++p) {
+    if (p->kind == RasterPrim::Clear) {
+      p->overwrittenY0 = p->overwrittenY1 = 0;
+      for (int k = 0; k < count; ++k) {
+        const Area& a = kept[k];
+        if (a.x0 > p->rect[0] || a.x1 < p->rect[2]) continue;
+        const int y0 = std::max(a.y0, p->rect[1]), y1 = std::min(a.y1, p->rect[3]);
+        if (y1 - y0 > p->overwrittenY1 - p->overwrittenY0) {
+          p->overwrittenY0 = y0;
+          p->overwrittenY1 = y1;
+        }
+      }
+    }
+    Area a;
+    if (!Overwrites(*this, *p, a)) continue;
+    const auto size = [](const Area& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); };
+    if (count < kKept) {
+      kept[count++] = a;
+      continue;
+    }
+    Area* smallest = std::min_element(
+        kept, kept + kKept, [&](const Area& l, const Area& r) { return size(l) < size(r); });
+    if (size(*smallest) < size(a)) *smallest = a;
+  }
+}
+
 void RasterQueue::ExecuteBand(int y0, int y1) const {
   for (const RasterPrim& p : prims) {
     if (p.kind == RasterPrim::Clear) {
@@ -648,6 +713,7 @@ void RasterQueue::Execute() {
     Clear();
     return;
   }
+  SkipOverwrittenClears();
   RowWorkers& workers = RowWorkers::Get();
   const int height = target.height;
   // Narrow bands taken one at a time keep every thread busy to the end,

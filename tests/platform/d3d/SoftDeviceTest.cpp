@@ -299,6 +299,47 @@ TEST_F(SoftDevice, DrawingIsClippedToTheViewportAndTarget) {
   EXPECT_EQ(px[12 * 16 + 12], 0xFFFFFFFF);
 }
 
+// A clear that later drawing covers whole is left out where it is covered;
+// the picture must be the one that drawing everything in order gives.
+TEST_F(SoftDevice, ClearsUnderLaterDrawingGiveThePictureOfDrawingInOrder) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+  struct Case {
+    const char* name;
+    int x, w;  // the quad's columns (rows 4..11)
+    bool blend, alphaTest;
+    uint32_t colour;
+    uint32_t inside;  // expected under the quad
+  };
+  const Case cases[] = {
+      {"opaque, full width", 0, 16, false, false, kGreen, kGreen},
+      {"opaque, one column short", 0, 15, false, false, kGreen, kGreen},
+      {"blended", 0, 16, true, false, 0x8000FF00, 0xFF7F8000},
+      {"alpha test rejects", 0, 16, false, true, 0x1000FF00, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    UseVertexColour();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0);  // the blue is all covered
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest ? 1 : 0);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+    Quad(static_cast<float>(c.x), 4, static_cast<float>(c.w), 8, c.colour);
+    device->EndScene();
+    const auto px = ReadBack();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool under = y >= 4 && y < 12 && x >= c.x && x < c.x + c.w;
+        ASSERT_EQ(px[y * 16 + x], under ? c.inside : kRed) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(SoftDevice, LineListDrawsFirstEndButNotLast) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device->BeginScene();
