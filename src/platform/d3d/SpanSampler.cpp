@@ -263,6 +263,24 @@ inline bool Contiguous(int64_t first, int64_t last, int size, int& lo, int& span
   return span <= kLimit;
 }
 
+// Minified, a span's two rows stream from memory faster than the
+// processor's own prefetching brings them in: the lines of both rows that
+// the loop reaches a few steps on are asked for as it takes `span` texels
+// from each. A prefetch is a hint that never faults, so past a row's or the
+// texture's end it is simply dropped; the address is formed as a number,
+// not as a pointer outside the texture.
+constexpr std::uintptr_t kPrefetchBytes = 4096;
+
+inline void PrefetchAhead(const uint32_t* top, const uint32_t* bottom, int span) {
+  for (int k = 0; k < span; k += 16) {
+    const auto offset = kPrefetchBytes + static_cast<std::uintptr_t>(k) * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(top) + offset),
+                 _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(bottom) + offset),
+                 _MM_HINT_T0);
+  }
+}
+
 template <bool kWrap>
 __attribute__((target("avx2"))) inline __m256i Address8(__m256i i, __m256i last) {
   if constexpr (kWrap) return _mm256_and_si256(i, last);
@@ -331,8 +349,11 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
       // One row pair, at most 32 neighbouring texels of it: read as runs
       // and looked up in registers instead of gathered.
       const int row = static_cast<int>(p.y >> 16);
-      const RowRun8 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
-      const RowRun8 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
+      const uint32_t* topRow = t + AddressOne<kWrapV>(row, h) * w;
+      const uint32_t* bottomRow = t + AddressOne<kWrapV>(row + 1, h) * w;
+      if (span > 16) PrefetchAhead(topRow + first, bottomRow + first, span);
+      const RowRun8 top(topRow + first, w - first, span);
+      const RowRun8 bottom(bottomRow + first, w - first, span);
       const __m256i base0 = _mm256_set1_epi32(first);
       const __m256i l0 = _mm256_sub_epi32(c0, base0), l1 = _mm256_sub_epi32(c1, base0);
       t00 = top.Lookup(l0);
@@ -443,8 +464,11 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
       // neighbouring texels of it (4:1 minified at most): loaded as runs
       // and permuted into place.
       const int row = static_cast<int>(p.y >> 16);
-      const RowRun16 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
-      const RowRun16 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
+      const uint32_t* topRow = t + AddressOne<kWrapV>(row, h) * w;
+      const uint32_t* bottomRow = t + AddressOne<kWrapV>(row + 1, h) * w;
+      if (span > 32) PrefetchAhead(topRow + first, bottomRow + first, span);
+      const RowRun16 top(topRow + first, w - first, span);
+      const RowRun16 bottom(bottomRow + first, w - first, span);
       const __m512i base0 = _mm512_set1_epi32(first);
       const __m512i l0 = _mm512_sub_epi32(c0, base0), l1 = _mm512_sub_epi32(c1, base0);
       t00 = top.Lookup(l0);
