@@ -47,7 +47,11 @@ float Clamped(float value, float low, float high) { return std::min(std::max(val
 // several at once; the lanes never overlap. Each is also compiled for
 // AVX2 (eight particles a time, and no fused multiply-add, so the values
 // are the same), taken where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
 #define KIT_LANE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KIT_LANE_LOOP
+#endif
 
 // Adds dt to every age; true when a particle has reached its end.
 KIT_LANE_LOOP bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n,
