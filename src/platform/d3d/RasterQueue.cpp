@@ -303,10 +303,11 @@ int BlendSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
   const __m128i k255 = _mm_set1_epi16(255);
   const __m128i k128 = _mm_set1_epi16(128);
   const __m128i alphaOne = _mm_set1_epi32(static_cast<int>(opaque));
-  auto div255 = [&](__m128i x) {
-    x = _mm_add_epi16(x, k128);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
+  const __m128i k257 = _mm_set1_epi16(257);
+  // Div255 as one multiply: for y below 65536, (y + (y >> 8)) >> 8 is
+  // (y * 257) >> 16, and y = x + 128 stays below 65536 for the products of
+  // two bytes summed here.
+  auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, k128), k257); };
   auto blendHalf = [&](__m128i s, __m128i d) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     if (kOver)
@@ -336,7 +337,7 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
                                               uint32_t opaque) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i k255 = _mm256_set1_epi16(255);
-  const __m256i k128 = _mm256_set1_epi16(128);
+  const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257);
   const __m256i alphaOne = _mm256_set1_epi32(static_cast<int>(opaque));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -350,8 +351,7 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
       const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
       __m256i x = _mm256_mullo_epi16(sw, a);
       if (kOver) x = _mm256_add_epi16(x, _mm256_mullo_epi16(dw, _mm256_sub_epi16(k255, a)));
-      x = _mm256_add_epi16(x, k128);
-      half[h] = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+      half[h] = _mm256_mulhi_epu16(_mm256_add_epi16(x, k128), k257);  // Div255, as above
     }
     __m256i r = _mm256_packus_epi16(half[0], half[1]);
     if (!kOver) r = _mm256_adds_epu8(r, d);
@@ -368,7 +368,7 @@ __attribute__((target("avx512f,avx512bw"))) int BlendAvx512(uint32_t* dst, const
                                                             int n, uint32_t opaque) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i k255 = _mm512_set1_epi16(255);
-  const __m512i k128 = _mm512_set1_epi16(128);
+  const __m512i k128 = _mm512_set1_epi16(128), k257 = _mm512_set1_epi16(257);
   const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
   const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
@@ -394,8 +394,7 @@ __attribute__((target("avx512f,avx512bw"))) int BlendAvx512(uint32_t* dst, const
       const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
       __m512i x = _mm512_mullo_epi16(sw, a);
       if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
-      x = _mm512_add_epi16(x, k128);
-      half[h] = _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+      half[h] = _mm512_mulhi_epu16(_mm512_add_epi16(x, k128), k257);  // Div255, as above
     }
     __m512i r = _mm512_packus_epi16(half[0], half[1]);
     if (!kOver) r = _mm512_adds_epu8(r, d);
