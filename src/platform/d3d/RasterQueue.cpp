@@ -477,9 +477,20 @@ void DrawRect(const RasterQueue& q, const RasterPrim& p, const RasterState& st, 
   for (int y = top; y < bottom; ++y) ShadeSpan(q, p, y, left, right);
 }
 
+// Whether a rectangle's every pixel is its source, whatever lies beneath:
+// copied without blending, or an opaque texture (times a colour of full
+// alpha) blended over, which gives the source exactly.
+bool ReplacesTarget(const RasterState& st, const RasterPrim& p) {
+  if (st.alphaTest) return false;
+  if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)) return true;
+  return st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA && p.flatColor &&
+         st.stageCount == 1 && st.samplers[0].texels && st.samplers[0].opaque &&
+         IsTextureModulate(st.stages[0]) && ToByte(p.plane[kA][0]) == 255;
+}
+
 // The pixels a primitive writes whatever lies beneath them (a clear, or a
-// rectangle copied without blending or alpha test), rows and columns as
-// DrawClear and DrawRect cover them; false for any other.
+// rectangle that replaces the target), rows and columns as DrawClear and
+// DrawRect cover them; false for any other.
 struct Area {
   int x0, y0, x1, y1;
 };
@@ -491,8 +502,7 @@ bool Overwrites(const RasterQueue& q, const RasterPrim& p, Area& a) {
   }
   if (p.kind != RasterPrim::Rect) return false;
   const RasterState& st = q.states[p.state];
-  if (st.alphaTest || (st.blend && !(st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)))
-    return false;
+  if (!ReplacesTarget(st, p)) return false;
   // A rectangle that reads the target itself needs what lies beneath it.
   for (int s = 0; s < st.stageCount; ++s)
     if (st.samplers[s].texels == q.target.pixels) return false;

@@ -19,6 +19,7 @@ struct RasterSampler {
   bool linear = false;
   bool wrapU = false;
   bool wrapV = false;
+  bool opaque = false;  // every texel's alpha is 255
 };
 
 struct RasterStage {
