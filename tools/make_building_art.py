@@ -1,6 +1,6 @@
 """The art of the hotel's building, shared by every level: the rooms' doors
 (a sheet of four cels from shut to open) with their frame, room plate and
-do-not-disturb sign, the rooms' progress bar with its hourglass, and the
+do-not-disturb sign, the rooms' progress bar (its hourglass is art/building/building_hourglass.svg), and the
 lift's doors (four cels, parting in the middle) and cabin. Every picture is
 an RGBA PNG made with the standard library; make_gamedata.py hands in its
 PNG writer and places the pictures under images/.
@@ -85,16 +85,6 @@ def progress_bar():
     return canvas.result()
 
 
-def hourglass():
-    canvas = Canvas(16, 20)
-    canvas.rect(1, 0, 15, 2, GOLD)
-    canvas.rect(1, 18, 15, 20, GOLD)
-    canvas.polygon([(3, 2), (13, 2), (8, 10)], (240, 226, 190))
-    canvas.polygon([(8, 10), (13, 18), (3, 18)], (240, 226, 190))
-    canvas.polygon([(6, 14), (10, 14), (12, 18), (4, 18)], GOLD_LIGHT)
-    return canvas.result()
-
-
 def lift_door():
     """Four cels: two steel leaves part from the middle."""
     canvas = Canvas(LIFT_W * CELS, LIFT_H)
@@ -129,7 +119,6 @@ def pictures():
         "BUILDING_DND": ("building_dnd", dnd_sign),
         "BUILDING_PROGRESS_BACK": ("building_progress_back", progress_back),
         "BUILDING_PROGRESS_BAR": ("building_progress_bar", progress_bar),
-        "BUILDING_HOURGLASS": ("building_hourglass", hourglass),
         "BUILDING_LIFT_DOOR": ("building_lift_door", lift_door),
         "BUILDING_LIFT_CABIN": ("building_lift_cabin", lift_cabin),
     }

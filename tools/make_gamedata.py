@@ -4,14 +4,17 @@
     make_gamedata.py SOURCE_DIR OUT_DIR
 
 SOURCE_DIR is the repository's dataGM folder: Game/ (language-neutral data),
-Game_en/ (English texts) and Url.xml. The binary files (the bitmap font with
-its glyph image, the title background, the two cursor images, the window
-icon) are drawn here from tables in this script; the title screen's art
+Game_en/ (English texts) and Url.xml. The game's font and its glyph image are
+rendered from a TrueType font by make_font.py; the title background, the two
+cursor images and the window icon are drawn here from tables in this script; the title screen's art
 comes from make_intro_art.py, the dialogs' from make_menu_art.py, the
 intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
 make_map_art.py, the hotel screen's from make_level_art.py,
-and the music tracks from make_music.py beside it. The tool writes:
+the music tracks from make_music.py and the sound effects from
+make_sounds.py beside it. Pictures drawn as SVG
+under the repository's art/ folder are rendered by svg_art.py (new art goes
+there, where an artist can open and change it). The tool writes:
 
     OUT_DIR/dataGM/Game/...     the committed and the drawn files, loose
     OUT_DIR/dataGM/Game_en/...
@@ -22,7 +25,8 @@ and the music tracks from make_music.py beside it. The tool writes:
 Every file is written to a temporary name and renamed, so an interrupted
 build never leaves a half-written archive behind.
 
-Standard library only, and oggenc for the music.
+Standard library only, but for oggenc (the music and sounds), rsvg-convert
+(the SVG art) and Pillow with a packaged TrueType font (the game's font).
 """
 
 import os
@@ -32,12 +36,15 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_building_art  # noqa: E402  (beside this script)
+import make_font  # noqa: E402
 import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
 import make_level_art  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
+import make_sounds  # noqa: E402
+import svg_art  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Writing files safely
@@ -93,9 +100,11 @@ def pak_bytes(entries):
 
 
 # ---------------------------------------------------------------------------
-# The bitmap font: 5x7 glyphs ('#' set) on a 6x11 cell, drawn at twice the
-# size. Rows 0-6 stand on the baseline; rows 7 and 8 hang below it. One cell
-# row above the glyph leaves room for the accents of capitals.
+# Pixel lettering: 5x7 glyphs ('#' set), which make_map_art.py draws into
+# pictures (the map's title) at a few times their size. Rows 0-6 stand on
+# the baseline; rows 7 and 8 hang below it; a mark at row -1 sits above a
+# capital. The game's font covers the same characters (font_chars), drawn
+# from a TrueType font by make_font.py.
 
 GLYPHS = {
     " ": ".....|.....|.....|.....|.....|.....|.....",
@@ -216,12 +225,6 @@ MARKED = {
 }
 
 FONT_NAME = "Gloam"
-FONT_SCALE = 2
-CELL_COLUMNS = 6
-CELL_ROWS = 11
-GLYPH_TOP = 1  # cell row of glyph row 0
-ASCENT_ROWS = GLYPH_TOP + 7
-ATLAS_COLUMNS = 16
 
 
 def glyph_cells(char):
@@ -237,51 +240,6 @@ def glyph_cells(char):
 
 def font_chars():
     return list(GLYPHS) + list(MARKED)
-
-
-def quote_char(char):
-    return "'" + char + "'" if char != "'" else '"\'"'
-
-
-def make_font():
-    """The description text and the glyph image (white on transparent)."""
-    chars = font_chars()
-    cell_w = CELL_COLUMNS * FONT_SCALE
-    cell_h = CELL_ROWS * FONT_SCALE
-    atlas_rows = (len(chars) + ATLAS_COLUMNS - 1) // ATLAS_COLUMNS
-    width = ATLAS_COLUMNS * cell_w
-    height = atlas_rows * cell_h
-    pixels = [bytearray(width * 4) for _ in range(height)]
-    rects = []
-    for index, char in enumerate(chars):
-        x0 = (index % ATLAS_COLUMNS) * cell_w
-        y0 = (index // ATLAS_COLUMNS) * cell_h
-        rects.append((x0, y0, cell_w, cell_h))
-        for r, c in glyph_cells(char):
-            for dy in range(FONT_SCALE):
-                y = y0 + (r + GLYPH_TOP) * FONT_SCALE + dy
-                for dx in range(FONT_SCALE):
-                    x = x0 + c * FONT_SCALE + dx
-                    pixels[y][x * 4:x * 4 + 4] = b"\xff\xff\xff\xff"
-
-    lines = [
-        "Define CharList",
-        "(" + ", ".join(quote_char(c) for c in chars) + ")",
-        "Define WidthList",
-        "(" + ", ".join(str(cell_w) for _ in chars) + ")",
-        "Define RectList",
-        "(" + ", ".join("(%d, %d, %d, %d)" % r for r in rects) + ")",
-        "Define OffsetList",
-        "(" + ", ".join("(0, 0)" for _ in chars) + ")",
-        "CreateLayer               Main;",
-        "LayerSetImage Main '%s.png';" % FONT_NAME,
-        "LayerSetAscent Main %d;" % (ASCENT_ROWS * FONT_SCALE),
-        "LayerSetAscentPadding Main 0;",
-        "LineSpacingOffset Main %d;" % FONT_SCALE,
-        "LayerSetPointSize Main %d;" % (CELL_ROWS * FONT_SCALE),
-    ]
-    description = ("\n".join(lines) + "\n").encode("utf-8")
-    return description, png_bytes(width, height, pixels)
 
 
 # ---------------------------------------------------------------------------
@@ -598,12 +556,13 @@ def make_icon():
 # ---------------------------------------------------------------------------
 
 
-def drawn_files():
+def drawn_files(art_root):
     """Generated files by their path inside the Game tree."""
-    description, glyphs = make_font()
+    description, glyphs = make_font.make_font(font_chars(), FONT_NAME, png_bytes)
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
     return {
         **music,
+        **make_sounds.sound_files(),
         **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
@@ -617,6 +576,7 @@ def drawn_files():
         **make_map_art.map_files(png_bytes, glyph_cells),
         **make_level_art.level_files(png_bytes),
         **make_building_art.building_files(png_bytes),
+        **svg_art.svg_files(art_root),
     }
 
 
@@ -643,7 +603,13 @@ def main(argv):
         return 2
     source, out = argv[1], argv[2]
     game = committed_files(os.path.join(source, "Game"))
-    for relative, data in drawn_files().items():
+    art_root = os.path.join(os.path.dirname(os.path.abspath(source)), "art")
+    try:
+        drawn = drawn_files(art_root)
+    except svg_art.ArtError as error:
+        sys.stderr.write("make_gamedata.py: %s\n" % error)
+        return 1
+    for relative, data in drawn.items():
         if relative in game:
             sys.stderr.write("make_gamedata.py: %s is both committed and drawn\n" % relative)
             return 1

@@ -10,7 +10,7 @@ KIT_PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   xvfb xauth imagemagick x11-utils xdotool
-  vorbis-tools lame
+  vorbis-tools lame librsvg2-bin python3-pil fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 
@@ -31,7 +31,11 @@ kit_configure() {
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$KIT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  # The data scripts run on Debian's own interpreter, the one its python3-pil
+  # serves (a python3 earlier on the PATH may lack it).
+  local python=()
+  [ -x /usr/bin/python3 ] && python=(-DPython3_EXECUTABLE=/usr/bin/python3)
+  cmake -S "$KIT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "${python[@]}" "$@" >/dev/null
 }
 
 KIT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

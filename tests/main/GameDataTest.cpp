@@ -175,7 +175,14 @@ TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
   for (wchar_t c = 0x20; c < 0x7F; ++c) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
   for (const wchar_t c : std::wstring(L"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"))
     EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
-  EXPECT_FLOAT_EQ(font->StringWidth(L"Gloamhall"), 9 * font->CharWidth(L'W'));
+  // Proportional, drawn from a TrueType font: a line of text is the sum of
+  // its letters, and a narrow letter is narrower than a wide one.
+  float sum = 0;
+  for (const wchar_t c : std::wstring(L"Gloamhall")) sum += font->CharWidth(c);
+  EXPECT_FLOAT_EQ(font->StringWidth(L"Gloamhall"), sum);
+  EXPECT_LT(font->CharWidth(L'i'), font->CharWidth(L'W') / 2);
+  // Body text reads at the game's 1024x768: lines at least 16 pixels high.
+  EXPECT_GE(font->GetHeight(), 16);
   EXPECT_GT(font->GetAscent(), 0.0f);
   EXPECT_GT(font->GetDescent(), 0.0f);
 

@@ -37,12 +37,9 @@ const std::array<sRequestKindInfo, 25> gRequestKinds = {{
     {ERequestKind::Sleepwalk, kNone, "Sleepwalk"},
 }};
 
-bool FindRequestKind(const std::string& name, std::int32_t& kind) {
+const sRequestKindInfo* FindRequestKindInfo(const std::int32_t kind) {
   for (const sRequestKindInfo& info : gRequestKinds) {
-    if (name == info.name) {
-      kind = info.kind;
-      return true;
-    }
+    if (info.kind == kind) return &info;
   }
-  return false;
+  return nullptr;
 }

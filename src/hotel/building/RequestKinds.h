@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 // The services a guest can ask for, the items the player carries and the
 // nuisances the player clears: each has a kind with a fixed name (used in
@@ -51,6 +50,5 @@ struct sRequestKindInfo {
 // Every kind once; searched linearly, so the order carries no meaning.
 extern const std::array<sRequestKindInfo, 25> gRequestKinds;
 
-// The kind of a name, compared exactly and case-sensitively; false when
-// the name is no request kind.
-bool FindRequestKind(const std::string& name, std::int32_t& kind);
+// The record of a kind; null for a kind outside the table.
+const sRequestKindInfo* FindRequestKindInfo(std::int32_t kind);

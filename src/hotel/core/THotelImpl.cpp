@@ -4,7 +4,14 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
+#include "clip/TGraph.h"
+#include "clip/sVar.h"
 #include "hotel/building/THotelElevator.h"
+#include "hotel/building/THotelRoom.h"
+#include "hotel/building/TLuggageStore.h"
+#include "hotel/building/TReception.h"
+#include "hotel/core/PathNodes.h"
+#include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
@@ -17,6 +24,7 @@
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TGameBase.h"
+#include "menu/ClipUiHelpers.h"
 #include "menu/TMenuManager.h"
 #include "particles/hgeParticleManager.h"
 #include "profile/TGameProfile.h"
@@ -27,6 +35,34 @@
 #include <stdexcept>
 #include <iostream>
 
+namespace {
+
+// A set-up failure that has already been reported, naming the level file
+// and what it lacks.
+class SetUpFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A variable that belongs to groups takes part only when its groups share
+// a bit with the scene's; one without a "group", or whose "group" does not
+// parse, always does.
+bool TakesPart(const Kit::sVar& var, const std::int32_t sceneMask) {
+  std::string text;
+  if (!var.GetString("group", text, "")) return true;
+  int mask = 0;
+  if (!Kit::ParseBitMask(text, mask)) return true;
+  return (mask & sceneMask) != 0;
+}
+
+bool HasSubVars(const Kit::sVar& var) { return var.mSubVars && !var.mSubVars->empty(); }
+
+bool IsRoomDefinition(const std::string& name) {
+  return name.size() == 9 && name.compare(0, 4, "Room") == 0 && name.compare(6, 3, "Def") == 0;
+}
+
+}  // namespace
+
 std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) {
   std::shared_ptr<THotelImpl> hotel;
   try {
@@ -34,8 +70,10 @@ std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) 
     hotel->SetOwner(owner);
     hotel->SetSelf(hotel);
     hotel->Init();
+  } catch (const SetUpFailure&) {
+    // Already reported; releasing the partly built shift runs its teardown.
+    return nullptr;
   } catch (const std::exception& error) {
-    // Releasing the partly built shift runs its teardown.
     std::cerr << "The hotel shift could not be set up: " << error.what() << "\n";
     return nullptr;
   }
@@ -54,6 +92,12 @@ void THotelImpl::Reset() {
   mCommandManager.reset();
   mElevators.clear();
   mCustomerSchedule.clear();
+  mLuggageStore.reset();
+  mRooms.clear();
+  mReceptions.clear();
+  mButtons.clear();
+  mKeyClip.reset();
+  mDragLayer.reset();
 }
 
 std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
@@ -117,13 +161,17 @@ std::string THotelImpl::LevelName() const {
   return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
 }
 
+// The level file's set-up, step by step in the order the objects depend on
+// each other; a level that lacks a part the shift cannot run without is
+// reported and the shift is not made.
 void THotelImpl::Init() {
   Reset();
   IGameHost* host = GameHost();
   const std::shared_ptr<IMenuHost> menuHost = Host();
   if (!host || !menuHost) throw std::runtime_error("the hotel screen has no application");
   TGameSession& session = menuHost->GetSession();
-  host->SetCurrentGame(std::static_pointer_cast<IGame>(mSelf.lock()));
+  const std::shared_ptr<IGame> self = std::static_pointer_cast<IGame>(mSelf.lock());
+  host->SetCurrentGame(self);
 
   const std::shared_ptr<TProfileManager> profiles = menuHost->GetProfileManager();
   const std::shared_ptr<TGameProfile> profile =
@@ -136,7 +184,7 @@ void THotelImpl::Init() {
   }
 
   mCommandManager = std::make_shared<Kit::TCommandManager>();
-  mConfig = THotelConfig::Create(std::static_pointer_cast<IGame>(mSelf.lock()));
+  mConfig = THotelConfig::Create(self);
   if (!mConfig) throw std::runtime_error("the level's configuration could not be read");
 
   mTimeLeft = GetShiftTime();
@@ -144,14 +192,33 @@ void THotelImpl::Init() {
   mLevel = session.GetLevel();
   mStage = session.GetStage();
   mPointsBanked = 0;
+
+  const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
+  CreatePlayer(Require(characters->FindChild("Player"), "no clip \"Characters.Player\""),
+               Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+  if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
+    CreateServant(igor, FindPathNode(self, "IgorDef"));
+  mLuggageStore = Require(TLuggageStore::Create(self),
+                          "no luggage store (clip \"LuggageStore\" with a slot \"SlotNN\" of a "
+                          "path node \"LuggageSlotNN\")");
+  CreateElevators();
+  CreateIntruders(characters);
+  CreateRooms();
+  CreateReceptions();
+  CreateDefinitionButtons();
 
   mEndOfShiftClip = Scene() ? Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
+  CreateTutorial();
+  CreateHealthMeter(RootChild("HUD.Health"));
+  mKeyClip = RootChild("Key");
+  mDragLayer = RootChild("DraggedCustomer");
 
   mState = EHotelState::None;
   mShiftEnding = false;
   mResultsLeft = false;
+  CreateActionQueues();
 
   // Only a finished shift writes the bought levels back.
   mConfig->mbLoaded = false;
@@ -160,29 +227,120 @@ void THotelImpl::Init() {
     mPointsTaken = true;
   }
   ApplyUpgrades();
-
-  if (const std::shared_ptr<TGameBase> owner = mOwner.lock()) {
-    if (const std::shared_ptr<TButton> shop = owner->FindButton("ShopButton");
-        shop && shop->mWidget) {
-      // Weak: the screen's button must not keep the shift alive once the
-      // screen has let it go.
-      const std::weak_ptr<THotel> self = mSelf;
-      shop->mWidget->SetLeftPressFunction([self] {
-        if (const std::shared_ptr<THotel> hotel = self.lock())
-          hotel->SetState(EHotelState::Upgrade);
-      });
-    }
-  }
+  BindShopButton();
 
   if (session.IsCutsceneSkipped()) session.SetCutsceneSkipped(false);
   SetState(EHotelState::Briefing);
+}
+
+template <class T>
+T THotelImpl::Require(T found, const std::string& missing) const {
+  if (found) return found;
+  const std::string text = mConfig->LevelFilePath() + ": " + missing + "; the stage is not played";
+  ReportConfigMessage(text);
+  throw SetUpFailure(text);
+}
+
+// The player's character, placed at its start node, is made by the
+// player's own set-up; the level is only checked for its clip and node.
+void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {}
+
+// The servant stands in the levels that have one; its character class
+// makes it from the clip and places it at its node.
+void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {
+}
+
+void THotelImpl::CreateElevators() {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  if (!scene) return;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (const auto& [name, var] : scene->mVars) {
+    if (name.empty() || name.compare(0, 13, "ElevatorShaft") != 0) continue;
+    mElevators.push_back(THotelElevator::Create(name, self));
+  }
+}
+
+// Hucksters and grannies among the characters are the intruders' to make.
+void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr&) {}
+
+void THotelImpl::CreateRooms() {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  if (!scene) return;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (const auto& [name, var] : scene->mVars) {
+    if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
+    const std::string digits = name.substr(4, 2);
+    int number = 0;
+    // Two characters that are no number name room 0, as a plain
+    // conversion of them would.
+    ReadWholeInt(digits, number);
+    mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
+                                        mConfig->FindRoomConfig("HotelRoom" + digits));
+  }
+}
+
+// Desks are numbered from 0 without a gap; the stage's schedule may send
+// guests only to those.
+void THotelImpl::CreateReceptions() {
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (std::int32_t index = 0;; ++index) {
+    std::shared_ptr<TReception> desk = TReception::Create(index, self);
+    if (!desk) break;
+    mReceptions.push_back(std::move(desk));
+  }
+  if (!mConfig->RequireCurrentLevelConfig(static_cast<int>(mReceptions.size())))
+    throw SetUpFailure("a guest of the stage is sent to a reception desk the stage lacks");
+}
+
+void THotelImpl::CreateDefinitionButtons() {
+  mButtons.clear();
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<TGameBase> owner = mOwner.lock();
+  if (!scene || !owner) return;
+  for (const auto& [name, var] : scene->mVars) {
+    if (!var || !HasSubVars(*var) || name.size() < 3 || name.compare(name.size() - 3, 3, "Def"))
+      continue;
+    if (!TakesPart(*var, scene->mGroupMask)) continue;
+    const std::shared_ptr<TButton> button = owner->CreateButtonFromVar(var);
+    if (!button) continue;
+    BindDefinitionButton(name, button);
+    mButtons[std::wstring(name.begin(), name.end())] = button;
+  }
+}
+
+// What a press and a release on a definition area do is the hotel input's.
+void THotelImpl::BindDefinitionButton(const std::string&, const std::shared_ptr<TButton>&) {}
+
+// The tutorial of the stage, skipped at once in the endless stage.
+void THotelImpl::CreateTutorial() {}
+
+// The hotel's health meter runs only in the endless stage; elsewhere its
+// clip is hidden.
+void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
+  if (clip && !IsEndless()) clip->SetVisible(false);
+}
+
+// The player's and the servant's action queues.
+void THotelImpl::CreateActionQueues() {}
+
+void THotelImpl::BindShopButton() {
+  const std::shared_ptr<TGameBase> owner = mOwner.lock();
+  if (!owner) return;
+  const std::shared_ptr<TButton> shop = owner->FindButton("ShopButton");
+  if (!shop || !shop->mWidget) return;
+  // Weak: the screen's button must not keep the shift alive once the
+  // screen has let it go.
+  const std::weak_ptr<THotel> self = mSelf;
+  shop->mWidget->SetLeftPressFunction([self] {
+    if (const std::shared_ptr<THotel> hotel = self.lock()) hotel->SetState(EHotelState::Upgrade);
+  });
 }
 
 // A stage without a usable configuration has no clock and no guests: the
 // shift cannot be played, and the tree has said which variable is wrong.
 float THotelImpl::GetShiftTime() const {
   const std::shared_ptr<TLevelConfig> level = mConfig->RequireCurrentLevelConfig();
-  if (!level) throw std::runtime_error("the stage has no configuration");
+  if (!level) throw SetUpFailure("the stage has no configuration");
   return level->mfTime;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,14 @@ class TGameSession;
 class TGameProfile;
 class THotelConfig;
 class THotelElevator;
+class THotelRoom;
+class TLuggageStore;
+class TReception;
 class TMenuManager;
 namespace Kit {
 class ClipBase;
 class Scene;
+struct TGraphNode;
 }  // namespace Kit
 
 // The one implementation of the hotel shift; it carries all its state.
@@ -62,12 +67,43 @@ class THotelImpl : public THotel {
   // Seconds of play so far.
   float GetElapsed() const { return mElapsed; }
 
+  // The level's objects as the set-up made them.
+  const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
+  const std::vector<std::shared_ptr<TReception>>& GetReceptions() const { return mReceptions; }
+  const std::map<std::int32_t, std::shared_ptr<THotelRoom>>& GetRooms() const { return mRooms; }
+  const std::map<std::wstring, std::shared_ptr<TButton>>& GetDefinitionButtons() const {
+    return mButtons;
+  }
+  const std::list<std::shared_ptr<TCustomerInfo>>& GetCustomerSchedule() const {
+    return mCustomerSchedule;
+  }
+
  protected:
   void ChangeState(EHotelState::TYPE state) override;
 
  private:
   void Reset();
   void Teardown();
+
+  // The set-up's steps. Require gives what it is handed, or reports the
+  // level file and the missing part and ends the set-up.
+  template <class T>
+  T Require(T found, const std::string& missing) const;
+  void CreatePlayer(const std::shared_ptr<Kit::ClipBase>& clip,
+                    const std::shared_ptr<Kit::TGraphNode>& start);
+  void CreateServant(const std::shared_ptr<Kit::ClipBase>& clip,
+                     const std::shared_ptr<Kit::TGraphNode>& start);
+  void CreateElevators();
+  void CreateIntruders(const std::shared_ptr<Kit::ClipBase>& characters);
+  void CreateRooms();
+  void CreateReceptions();
+  // Every structured "...Def" variable of the stage becomes a clickable area.
+  void CreateDefinitionButtons();
+  void BindDefinitionButton(const std::string& name, const std::shared_ptr<TButton>& button);
+  void CreateTutorial();
+  void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
+  void CreateActionQueues();
+  void BindShopButton();
 
   void Enter(EHotelState::TYPE state);
   void Leave();
@@ -112,6 +148,15 @@ class THotelImpl : public THotel {
   // In creation order; the level's set-up makes one per elevator shaft.
   std::vector<std::shared_ptr<THotelElevator>> mElevators;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
+  std::shared_ptr<TLuggageStore> mLuggageStore;
+  // By room number.
+  std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
+  // By desk index, from 0 without a gap.
+  std::vector<std::shared_ptr<TReception>> mReceptions;
+  // The clickable areas, by the name of their "...Def" variable.
+  std::map<std::wstring, std::shared_ptr<TButton>> mButtons;
+  std::shared_ptr<Kit::ClipBase> mKeyClip;
+  std::shared_ptr<Kit::ClipBase> mDragLayer;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;

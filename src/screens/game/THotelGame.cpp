@@ -3,7 +3,9 @@
 #include "app/core/System.h"
 #include "clip/Scene.h"
 #include "hotel/core/THotel.h"
+#include "menu/EMenuId.h"
 #include "menu/TGameSession.h"
+#include "menu/TMenuManager.h"
 #include "profile/TGameProfile.h"
 #include "resources/ResourceManager.h"
 
@@ -45,11 +47,21 @@ void THotelGame::Load() {
   }
   CreateButtons();
   mHotel = THotel::Create(GetHotelGameSelf());
+  mReturnToMap = !mHotel;
 }
 
 void THotelGame::UpdateF(const float seconds) {
   TGameBase::UpdateF(seconds);
   if (mHotel) mHotel->Update(seconds);
+  // A stage its level file cannot set up (the shift has said what is
+  // missing) is left at once rather than shown without a shift; the switch
+  // waits for a frame, as the screen is still being opened while it loads.
+  if (mReturnToMap && AcceptsInput()) {
+    mReturnToMap = false;
+    const std::shared_ptr<IMenuHost> app = GetApplication();
+    if (const auto menus = app ? app->GetMenuManager() : nullptr)
+      menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
+  }
 }
 
 void THotelGame::MouseMove(const int x, const int y) {

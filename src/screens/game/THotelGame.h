@@ -41,4 +41,7 @@ class THotelGame : public TGameBase {
 
  protected:
   std::shared_ptr<THotel> mHotel;
+  // The shift could not be set up: the next frame goes back to the level
+  // map.
+  bool mReturnToMap = false;
 };

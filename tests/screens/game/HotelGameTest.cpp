@@ -108,18 +108,13 @@ class HotelGameTest : public FrontEndTest {
 }  // namespace
 
 TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCoreIsMade) {
-  // The endless stage is stored as stage 10; the flag alone sets the mask,
-  // but the stage's configuration is looked up by its number, so stage 3
-  // with the flag has none and gets no core.
+  // The endless stage is stored as stage 10; the flag alone sets the mask.
   const struct {
     int stage;
     bool endless;
     int mask;
     float time;
-  } cases[] = {{0, false, 1, 60.0f},
-               {9, false, 512, 90.0f},
-               {10, true, 1024, 120.0f},
-               {3, true, 1024, -1.0f}};
+  } cases[] = {{0, false, 1, 60.0f}, {9, false, 512, 90.0f}, {10, true, 1024, 120.0f}};
   for (const auto& c : cases) {
     const auto screen = Open(3, c.stage, c.endless);
     ASSERT_NE(screen, nullptr) << c.stage;
@@ -127,18 +122,29 @@ TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCor
     EXPECT_EQ(screen->GetScene()->mGroupMask, c.mask) << c.stage;
     ASSERT_NE(screen->GetScene()->mRoot, nullptr) << "properties\\level\\Level_03.xml loaded";
     EXPECT_NE(screen->GetScene()->GetClip("_root.StageNine"), nullptr);
-    if (c.time < 0.0f) {
-      EXPECT_EQ(screen->GetHotel(), nullptr);
-    } else {
-      ASSERT_NE(screen->GetHotel(), nullptr);
-      // The core read the stage's length from the chosen stage.
-      EXPECT_FLOAT_EQ(screen->GetHotel()->GetTimeLeft(), c.time) << c.stage;
-      EXPECT_EQ(app->GetCurrentGame(), screen->GetHotel());
-    }
+    ASSERT_NE(screen->GetHotel(), nullptr);
+    // The core read the stage's length from the chosen stage.
+    EXPECT_FLOAT_EQ(screen->GetHotel()->GetTimeLeft(), c.time) << c.stage;
+    EXPECT_EQ(app->GetCurrentGame(), screen->GetHotel());
     EXPECT_NE(screen->FindButton("RetryButton"), nullptr);
     app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
     Settle();
   }
+}
+
+// The stage's configuration is looked up by its number, so stage 3 with
+// the endless flag has none: the screen gets no core and goes back to the
+// level map on its first frame.
+TEST_F(HotelGameTest, AStageTheLevelCannotSetUpGoesBackToTheLevelMap) {
+  app->GetSession().SelectLevel(3);
+  app->GetSession().SelectStage(3);
+  app->GetSession().ChooseEndless(true);
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+  const auto screen = Top<ProbeHotelGame>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->GetHotel(), nullptr);
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_SELECT_LEVEL);
 }
 
 TEST_F(HotelGameTest, TheScreenNamesItsLevelsGroupInBothLists) {

@@ -62,6 +62,9 @@ class TConfig {
   void LoadUpgradeLevels();
   // Writes them back and saves the profile; a failed save is reported.
   void SaveUpgradeLevels();
+  // The level file of the application's current level, as its messages
+  // name it.
+  std::string LevelFilePath() const;
   // The profile key of a configuration's bought level.
   std::string GetUpgradeKey(const std::string& name, const TUpgradeConfig& config) const;
 
@@ -97,8 +100,6 @@ class TConfig {
   // The variable of the current stage, the level file and why it is
   // unusable, for RequireCurrentLevelConfig's message.
   std::string DescribeMissingStage() const;
-  // The level file of the application's current level.
-  std::string LevelFilePath() const;
   // Empty when every scheduled guest goes to one of the desks.
   std::string DescribeDeskBeyond(const TLevelConfig& level, int desks) const;
 };

@@ -1,6 +1,6 @@
 #include "hotel/core/config/THotelConfigs.h"
 
-#include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
 #include "hotel/core/ColorKind.h"
 #include "clip/sVar.h"
 
@@ -14,7 +14,7 @@ bool THotelCustomerConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
 }
 
 bool THotelCustomerConfig::ParseRequestKind(const std::string& name, int& kind) const {
-  return FindRequestKind(name, kind);
+  return THotelItem::ParseItemType(kind, name);
 }
 
 bool THotelIntruderConfig::Load(const std::shared_ptr<Kit::sVar>& var) {

@@ -1,6 +1,7 @@
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
 
 #include "ConfigVars.h"
 
@@ -52,15 +53,15 @@ TEST(HotelConfigs, EveryRequestKindNameIsKnownExactly) {
   std::vector<std::string> names;
   for (const sRequestKindInfo& info : gRequestKinds) {
     int kind = -1;
-    EXPECT_TRUE(FindRequestKind(info.name, kind)) << info.name;
+    EXPECT_TRUE(THotelItem::ParseItemType(kind, info.name)) << info.name;
     EXPECT_EQ(kind, info.kind) << info.name;
     names.push_back(info.name);
   }
   EXPECT_EQ(names.front(), "Luggage");
   EXPECT_EQ(names.back(), "Sleepwalk");
   int kind = 99;
-  EXPECT_FALSE(FindRequestKind("luggage", kind));
-  EXPECT_FALSE(FindRequestKind("", kind));
+  EXPECT_FALSE(THotelItem::ParseItemType(kind, "luggage"));
+  EXPECT_FALSE(THotelItem::ParseItemType(kind, ""));
   EXPECT_EQ(kind, 99);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hotel/characters/TCustomer.h"
+
+#include <memory>
+
+class TLuggageSlot;
+class TReceptionSlot;
+namespace Kit {
+class ClipBase;
+}
+
+// A guest of the hotel. So far it is what the reception desk and the
+// luggage store deal with: its clip (which carries its luggage), the desk
+// place it is seated at and the store slot its luggage is parked in. Its
+// walking, requests and states come with the guests' own behaviour.
+class THotelCustomer : public TCustomer {
+ public:
+  explicit THotelCustomer(std::shared_ptr<Kit::ClipBase> clip, std::int32_t colorKind = 0);
+
+  const std::shared_ptr<Kit::ClipBase>& GetClip() const { return mClip; }
+  // The desk place the guest holds until it runs the place's release.
+  void PlaceInReception(const std::shared_ptr<TReceptionSlot>& place) { mPlace = place; }
+  const std::shared_ptr<TReceptionSlot>& GetPlace() const { return mPlace; }
+  // The store slot its luggage is parked in; held weakly, the store owns it.
+  void SetLuggage(const std::shared_ptr<TLuggageSlot>& place) { mLuggagePlace = place; }
+  std::shared_ptr<TLuggageSlot> GetLuggageShared() const { return mLuggagePlace.lock(); }
+
+ private:
+  std::shared_ptr<Kit::ClipBase> mClip;
+  std::shared_ptr<TReceptionSlot> mPlace;
+  std::weak_ptr<TLuggageSlot> mLuggagePlace;
+};

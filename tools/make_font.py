@@ -1,0 +1,70 @@
+"""The game's bitmap font, rendered from a packaged TrueType font.
+
+DejaVu Sans Bold (Debian's fonts-dejavu-core) is drawn with Pillow's
+FreeType renderer (python3-pil) at a size whose lines stand 21 pixels high,
+so body text reads well on the 1024x768 screen. Each character becomes one
+cel of a glyph image (its coverage in every channel) and one
+entry of the description the game's font reader takes: the character, its
+advance, its cel in the image and where the cel stands from the pen (the
+cel's left edge at the glyph's ink, its top at the line's top).
+"""
+
+from PIL import Image, ImageDraw, ImageFont
+
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+PIXEL_SIZE = 17
+ATLAS_WIDTH = 512
+PAD = 1  # clear pixels around each cel, so filtering never reads a neighbour
+
+
+def quote_char(char):
+    return "'" + char + "'" if char != "'" else '"\'"'
+
+
+def make_font(chars, image_name, png_bytes):
+    """The description text and the glyph image for chars."""
+    font = ImageFont.truetype(FONT_FILE, PIXEL_SIZE)
+    ascent, descent = font.getmetrics()
+    line = ascent + descent
+
+    cels = []
+    x, y = PAD, PAD
+    for char in chars:
+        left, _, right, _ = font.getbbox(char, anchor="la")
+        width = max(1, right - left)
+        if x + width + PAD > ATLAS_WIDTH:
+            x, y = PAD, y + line + PAD
+        cels.append((char, x, y, width, left, round(font.getlength(char))))
+        x += width + PAD
+    height = y + line + PAD
+
+    coverage = Image.new("L", (ATLAS_WIDTH, height), 0)
+    draw = ImageDraw.Draw(coverage)
+    for char, cx, cy, _, left, _ in cels:
+        draw.text((cx - left, cy), char, font=font, fill=255, anchor="la")
+    # The game reads a glyph image as an alpha file: the blue channel is the
+    # alpha, the colour white. The coverage goes into every channel, so the
+    # picture also shows the glyphs as they are.
+    glyphs = Image.merge("RGBA", (coverage, coverage, coverage, coverage))
+    raw = glyphs.tobytes()
+    stride = ATLAS_WIDTH * 4
+    rows = [raw[r * stride:(r + 1) * stride] for r in range(height)]
+
+    lines = [
+        "Define CharList",
+        "(" + ", ".join(quote_char(c[0]) for c in cels) + ")",
+        "Define WidthList",
+        "(" + ", ".join(str(c[5]) for c in cels) + ")",
+        "Define RectList",
+        "(" + ", ".join("(%d, %d, %d, %d)" % (c[1], c[2], c[3], line) for c in cels) + ")",
+        "Define OffsetList",
+        "(" + ", ".join("(%d, 0)" % c[4] for c in cels) + ")",
+        "CreateLayer               Main;",
+        "LayerSetImage Main '%s.png';" % image_name,
+        "LayerSetAscent Main %d;" % ascent,
+        "LayerSetAscentPadding Main 0;",
+        "LineSpacingOffset Main 0;",
+        "LayerSetPointSize Main %d;" % PIXEL_SIZE,
+    ]
+    description = ("\n".join(lines) + "\n").encode("utf-8")
+    return description, png_bytes(ATLAS_WIDTH, height, rows)
