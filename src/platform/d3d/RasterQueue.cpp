@@ -360,47 +360,56 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
   return i;
 }
 
-// Sixteen pixels at a time; under source-over, sixteen opaque pixels are
-// copied and sixteen clear ones leave the destination as it is, which is
-// what the arithmetic gives for them.
+#define KIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// Sixteen pixels, those of mask only; under source-over, opaque pixels
+// alone are copied and clear ones alone leave the destination as it is,
+// which is what the arithmetic gives for them.
 template <bool kOver>
-__attribute__((target("avx512f,avx512bw"))) int BlendAvx512(uint32_t* dst, const uint32_t* src,
-                                                            int n, uint32_t opaque) {
+KIT_AVX512 inline void BlendSixteen(uint32_t* dst, const uint32_t* src, __mmask16 mask,
+                                    __m512i alphaOne) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i k255 = _mm512_set1_epi16(255);
   const __m512i k128 = _mm512_set1_epi16(128), k257 = _mm512_set1_epi16(257);
-  const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
   const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m512i s = _mm512_loadu_si512(src + i);
-    if (kOver) {
-      const __m512i alpha = _mm512_and_si512(s, alphaMask);
-      if (_mm512_cmpeq_epi32_mask(alpha, alphaMask) == 0xFFFF) {
-        _mm512_storeu_si512(dst + i, _mm512_or_si512(s, alphaOne));
-        continue;
-      }
-      if (_mm512_test_epi32_mask(alpha, alpha) == 0) {
-        if (opaque)
-          _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne));
-        continue;
-      }
+  const __m512i s = _mm512_maskz_loadu_epi32(mask, src);
+  if (kOver) {
+    const __m512i alpha = _mm512_and_si512(s, alphaMask);
+    if ((_mm512_cmpeq_epi32_mask(alpha, alphaMask) & mask) == mask) {
+      _mm512_mask_storeu_epi32(dst, mask, _mm512_or_si512(s, alphaOne));
+      return;
     }
-    const __m512i d = _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne);
-    __m512i half[2];
-    for (int h = 0; h < 2; ++h) {
-      const __m512i sw = h == 0 ? _mm512_unpacklo_epi8(s, zero) : _mm512_unpackhi_epi8(s, zero);
-      const __m512i dw = h == 0 ? _mm512_unpacklo_epi8(d, zero) : _mm512_unpackhi_epi8(d, zero);
-      const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
-      __m512i x = _mm512_mullo_epi16(sw, a);
-      if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
-      half[h] = _mm512_mulhi_epu16(_mm512_add_epi16(x, k128), k257);  // Div255, as above
+    if ((_mm512_test_epi32_mask(alpha, alpha) & mask) == 0) {
+      if (!_mm512_test_epi32_mask(alphaOne, alphaOne)) return;
+      _mm512_mask_storeu_epi32(dst, mask,
+                               _mm512_or_si512(_mm512_maskz_loadu_epi32(mask, dst), alphaOne));
+      return;
     }
-    __m512i r = _mm512_packus_epi16(half[0], half[1]);
-    if (!kOver) r = _mm512_adds_epu8(r, d);
-    _mm512_storeu_si512(dst + i, _mm512_or_si512(r, alphaOne));
   }
-  return i;
+  const __m512i d = _mm512_or_si512(_mm512_maskz_loadu_epi32(mask, dst), alphaOne);
+  __m512i half[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m512i sw = h == 0 ? _mm512_unpacklo_epi8(s, zero) : _mm512_unpackhi_epi8(s, zero);
+    const __m512i dw = h == 0 ? _mm512_unpacklo_epi8(d, zero) : _mm512_unpackhi_epi8(d, zero);
+    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
+    __m512i x = _mm512_mullo_epi16(sw, a);
+    if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
+    half[h] = _mm512_mulhi_epu16(_mm512_add_epi16(x, k128), k257);  // Div255, as above
+  }
+  __m512i r = _mm512_packus_epi16(half[0], half[1]);
+  if (!kOver) r = _mm512_adds_epu8(r, d);
+  _mm512_mask_storeu_epi32(dst, mask, _mm512_or_si512(r, alphaOne));
+}
+
+// Sixteen pixels at a time, the last few under a mask: does them all.
+template <bool kOver>
+KIT_AVX512 int BlendAvx512(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
+  const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) BlendSixteen<kOver>(dst + i, src + i, 0xFFFF, alphaOne);
+  if (i < n)
+    BlendSixteen<kOver>(dst + i, src + i, static_cast<__mmask16>((1u << (n - i)) - 1), alphaOne);
+  return n;
 }
 #endif
 

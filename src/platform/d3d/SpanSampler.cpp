@@ -444,9 +444,10 @@ KIT_AVX512 inline void Gather16(const void* base, __m512i r0, __m512i r1, __m512
   t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
 }
 
-// Filters sixteen pixels from their four texels and stores them at out.
+// Filters sixteen pixels from their four texels and stores those of mask
+// at out.
 KIT_AVX512 inline void Filter16(__m512i t00, __m512i t01, __m512i t10, __m512i t11, __m512i x,
-                                __m512i fyLo, __m512i fyHi, uint32_t* out) {
+                                __m512i fyLo, __m512i fyHi, __mmask16 mask, uint32_t* out) {
   const __m512i zero = _mm512_setzero_si512();
   __m512i fxLo, fxHi;
   Weights16(x, fxLo, fxHi);
@@ -456,14 +457,20 @@ KIT_AVX512 inline void Filter16(__m512i t00, __m512i t01, __m512i t10, __m512i t
   const __m512i hi = Lerp16x32(
       Lerp16x32(_mm512_unpackhi_epi8(t00, zero), _mm512_unpackhi_epi8(t01, zero), fxHi),
       Lerp16x32(_mm512_unpackhi_epi8(t10, zero), _mm512_unpackhi_epi8(t11, zero), fxHi), fyHi);
-  _mm512_storeu_si512(out, _mm512_packus_epi16(lo, hi));
+  _mm512_mask_storeu_epi32(out, mask, _mm512_packus_epi16(lo, hi));
+}
+
+// The pixels of the step at i of a span of n: all sixteen, or those left.
+inline __mmask16 StepMask(int i, int n) {
+  return n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
 }
 
 // The sixteen-pixel form of the loop above for a span along one row pair
 // that steps at most kRegs / 2 texels a pixel: the sixteen pixels of a step
 // read at most 16 * kRegs neighbouring texels of each row, which are loaded
 // as runs into kRegs registers and permuted into place. A step whose texels
-// wrap round the row's end is gathered. Returns a multiple of 16.
+// wrap round the row's end is gathered. The last step stores only the
+// pixels left: returns n.
 template <bool kWrapU, bool kWrapV, int kRegs>
 KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
   static_assert(kRegs == 2 || kRegs == 4);
@@ -483,7 +490,7 @@ KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, u
   const bool minified = p.dx > 65536 || p.dx < -65536;
   int64_t at = p.x;
   int i = 0;
-  for (; i + 16 <= n; i += 16, at += 16 * p.dx, x = _mm512_add_epi32(x, stepX)) {
+  for (; i < n; i += 16, at += 16 * p.dx, x = _mm512_add_epi32(x, stepX)) {
     const __m512i ix = _mm512_srai_epi32(x, 16);
     const __m512i c0 = Address16<kWrapU>(ix, lastU);
     const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
@@ -522,13 +529,13 @@ KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, u
         t11 = _mm512_mask_blend_epi32(far1, t11, _mm512_permutex2var_epi32(bottom2, l1, bottom3));
       }
     }
-    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, out + i);
+    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);
   }
-  return i;
+  return n;
 }
 
 // The sixteen-pixel form of the loop above for any other span: every texel
-// gathered. Returns a multiple of 16.
+// gathered; returns n, as above.
 template <bool kWrapU, bool kWrapV>
 KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
   const int64_t reach = p.dx < 0 ? -p.dx : p.dx;
@@ -546,7 +553,7 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
   const __m512i lastU = _mm512_set1_epi32(w - 1), lastV = _mm512_set1_epi32(h - 1);
   const __m512i width = _mm512_set1_epi32(w), one = _mm512_set1_epi32(1);
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
+  for (; i < n; i += 16) {
     const __m512i ix = _mm512_srai_epi32(x, 16), iy = _mm512_srai_epi32(y, 16);
     const __m512i c0 = Address16<kWrapU>(ix, lastU);
     const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
@@ -557,11 +564,11 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
     Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
     __m512i fyLo, fyHi;
     Weights16(y, fyLo, fyHi);
-    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, out + i);
+    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);
     x = _mm512_add_epi32(x, stepX);
     y = _mm512_add_epi32(y, stepY);
   }
-  return i;
+  return n;
 }
 
 #pragma GCC diagnostic pop
@@ -570,7 +577,9 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
 // first; the narrower loops do the rest.
 int SampleLinearWide(SimdPath path, const RasterSampler& s, Walk p, int n, uint32_t* out) {
   const bool pow2U = (s.width & (s.width - 1)) == 0, pow2V = (s.height & (s.height - 1)) == 0;
-  if ((s.wrapU && !pow2U) || (s.wrapV && !pow2V) || !FitsLanes(p, n)) return 0;
+  // The sixteen-pixel loops work out whole steps, past the span's end too.
+  const int lanes = path == SimdPath::Avx512 ? (n + 15) / 16 * 16 : n;
+  if ((s.wrapU && !pow2U) || (s.wrapV && !pow2V) || !FitsLanes(p, lanes)) return 0;
   const auto run = [&](auto wrapU, auto wrapV) {
     constexpr bool kU = decltype(wrapU)::value, kV = decltype(wrapV)::value;
     if (path == SimdPath::Avx512)
