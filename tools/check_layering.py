@@ -11,6 +11,10 @@ when
   - a header above src/platform includes a GL, EGL or boost archive header,
   - a folder under src/ holds sources but is not listed,
   - a library's CMakeLists links a library listed above it,
+  - a file includes a header of another library that its own library does
+    not link, directly or through the PUBLIC links of what it links (two
+    libraries that do not link each other, siblings, stay apart: neither
+    may include the other's headers, whatever their order in the list),
   - the README's chain of layers (`a` -> `b` ...) names them in another
     order than KIT_SUBSYSTEMS, or leaves out a library that exists.
 
@@ -26,6 +30,8 @@ HEADER_SUFFIXES = (".h", ".hpp")
 EXECUTABLE = "main"
 
 ADD_LIBRARY = re.compile(r"add_library\(\s*([\w-]+)")
+ADD_TARGET = re.compile(r"add_(?:library|executable)\(\s*([\w-]+)")
+LINK_KEYWORDS = ("PUBLIC", "PRIVATE", "INTERFACE")
 LINK_LIBRARIES = re.compile(r"target_link_libraries\(\s*([\w-]+)([^)]*)\)", re.DOTALL)
 README_LAYER = re.compile(r"`([\w/]+)`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -79,6 +85,69 @@ def library_targets(src, layers):
     return targets
 
 
+def read_cmake(path):
+    with open(path, encoding="utf-8") as f:
+        return re.sub(r"#[^\n]*", "", f.read())
+
+
+def link_graph(src, folders):
+    """Each target the folders' CMakeLists define, with the targets it links
+    (any keyword) and those it hands on to what links it (PUBLIC, INTERFACE
+    or no keyword); and the targets of each folder."""
+    links, public, owned = {}, {}, {}
+    for folder in folders:
+        path = os.path.join(src, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        text = read_cmake(path)
+        owned[folder] = ADD_TARGET.findall(text)
+        for name in owned[folder]:
+            links.setdefault(name, set())
+            public.setdefault(name, set())
+        for target, linked in LINK_LIBRARIES.findall(text):
+            keyword = "PUBLIC"
+            for word in linked.split():
+                if word in LINK_KEYWORDS:
+                    keyword = word
+                    continue
+                links.setdefault(target, set()).add(word)
+                if keyword != "PRIVATE":
+                    public.setdefault(target, set()).add(word)
+    return links, public, owned
+
+
+def visible_targets(target, links, public):
+    """The targets whose headers a target's own files may include."""
+    seen = {target}
+    stack = list(links.get(target, ()))
+    while stack:
+        name = stack.pop()
+        if name in seen:
+            continue
+        seen.add(name)
+        stack.extend(public.get(name, ()))
+    return seen
+
+
+def check_linked_includes(src, layers, includes):
+    """includes: (file, its folder, the included file, that file's folder)."""
+    folders = layers + [EXECUTABLE]
+    links, public, owned = link_graph(src, folders)
+    sees = {}
+    for folder, targets in owned.items():
+        sees[folder] = set()
+        for target in targets:
+            sees[folder] |= visible_targets(target, links, public)
+    problems = []
+    for path, own, included, other in includes:
+        if own == other or own not in sees or not owned.get(other):
+            continue
+        if not sees[own] & set(owned[other]):
+            problems.append(f"src/{path}: {own} includes {included} of {other}, "
+                            f"a library it does not link")
+    return problems
+
+
 def check_links(src, layers):
     targets = library_targets(src, layers)
     problems = []
@@ -123,6 +192,7 @@ def check(root):
     top = len(layers)
     problems = []
     unlisted = set()
+    includes = []
 
     def rank(path):
         if path == EXECUTABLE or path.startswith(EXECUTABLE + "/"):
@@ -152,8 +222,11 @@ def check(root):
             if other is not None and other > own:
                 problems.append(f"src/{path}: {name(own)} includes {included} of {name(other)}, "
                                 f"a library above it")
+            elif other is not None:
+                includes.append((path, name(own), included, name(other)))
     for folder in sorted(unlisted):
         problems.append(f"src/{folder}: not a library of KIT_SUBSYSTEMS in CMakeLists.txt")
+    problems += check_linked_includes(src, layers, includes)
     problems += check_links(src, layers)
     problems += check_readme(root, layers)
     return problems

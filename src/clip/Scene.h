@@ -165,6 +165,8 @@ class Scene {
   std::shared_ptr<XMLParser> mParser;
   std::int32_t mLoadState = LOAD_IDLE;
   bool mLoaded = false;
+  // The file LoadSceneFile last read, as it was given.
+  std::string mFilePath;
 
   // How deep CreateContent is nested, held below the nesting limit of
   // InputLimits.h; how many elements that attach last are open; the clips

@@ -3,7 +3,6 @@
 // arrives.
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
 #include "clip/SceneReaders.h"
+#include "platform/log/Log.h"
 
 namespace Kit {
 
@@ -28,13 +28,13 @@ namespace {
 
 const char kCantOpen[] = "Nie mogę otworzyć pliku %s";
 
-void WriteToStandardError(const SceneLoadError& error) {
-  std::fprintf(stderr, "%s, line %d: %s\n", error.mFile.c_str(), error.mLine,
-               error.mMessage.c_str());
+void WriteToLog(const SceneLoadError& error) {
+  Log(LogLevel::Warning,
+      error.mFile + ", line " + std::to_string(error.mLine) + ": " + error.mMessage);
 }
 
 Scene::LoadErrorRecorder& Recorder() {
-  static Scene::LoadErrorRecorder recorder = WriteToStandardError;
+  static Scene::LoadErrorRecorder recorder = WriteToLog;
   return recorder;
 }
 
@@ -111,6 +111,7 @@ bool Scene::LoadSceneFile(const std::string& path) {
   mRoot = Clip::Create("_root", GetSelf());
   mLibrary = Clip::Create("_library", GetSelf());
   mLoaded = false;
+  mFilePath = path;
   std::string normalized = path;
   NormalizePath(normalized);
   try {

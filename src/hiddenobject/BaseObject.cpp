@@ -82,6 +82,14 @@ BaseObject::~BaseObject() {
   ReleaseButton();
 }
 
+bool BaseObject::EnterInTable() {
+  if (!InTable(mIndex)) return true;
+  BaseObject*& entry = gObjects[static_cast<std::size_t>(mIndex)];
+  if (entry != nullptr && entry != this) return false;
+  entry = this;
+  return true;
+}
+
 void BaseObject::Draw(Graphics* g, const KitTransform2D&) {
   if (!mDrawnByContainer) DrawObject(g);
 }

@@ -92,6 +92,9 @@ class BaseObject : public TRenderable {
   virtual void OnMouseEnter();
   virtual void OnMouseLeave();
 
+  // Enters a loaded object at its saved mIndex; false when another object
+  // holds that entry. An index outside the table enters nothing.
+  bool EnterInTable();
   std::shared_ptr<ClipBase> GetClip() const;
   bool AttachRenderDelegate();
   void DetachRenderDelegate();

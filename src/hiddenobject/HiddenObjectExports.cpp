@@ -6,7 +6,7 @@
 #include "hiddenobject/HiddenObjectExports.h"
 
 #include "hiddenobject/HiddenObjectExportKeys.h"
-#include "hiddenobject/SavedConditions.h"
+#include "hiddenobject/SavedObjects.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -23,6 +23,16 @@ BOOST_CLASS_EXPORT_IMPLEMENT(RequiredHint)
 BOOST_CLASS_EXPORT_IMPLEMENT(HintNeg)
 BOOST_CLASS_EXPORT_IMPLEMENT(And)
 BOOST_CLASS_EXPORT_IMPLEMENT(Or)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::BaseObject::BaseRenderDelegate)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ActiveObject)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::Item)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ItemSlot)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::Inventory)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::ObjectsContainer)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cPickHint)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cClickHint)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cUseHint)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cLocationHint)
 
 namespace Kit {
 

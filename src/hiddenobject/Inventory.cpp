@@ -170,11 +170,16 @@ bool Inventory::HasItem(const BaseObjectRef index) {
                      [&](const sFloating& f) { return f.mItem->mIndex == index.mIndex; });
 }
 
+// An inventory whose reading stopped half-way holds empty places too.
 void Inventory::Clear() {
-  for (const sFloating& floating : mFloating) floating.mItem->mContainer.reset();
+  for (const sFloating& floating : mFloating) {
+    if (floating.mItem) floating.mItem->mContainer.reset();
+  }
   mFloating.clear();
   for (sGroup& group : mGroups) {
-    for (const std::shared_ptr<Item>& item : group.mItems) item->mContainer.reset();
+    for (const std::shared_ptr<Item>& item : group.mItems) {
+      if (item) item->mContainer.reset();
+    }
     group.mItems.clear();
   }
 }

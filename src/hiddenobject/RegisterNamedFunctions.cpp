@@ -10,7 +10,12 @@
 #include "animation/TImageExRenderable.h"
 #include "clip/transform/TTransform.h"
 #include "hiddenobject/HiddenObjectNamedFunctions.h"
+#include "hiddenobject/HiddenObjectExportKeys.h"
+#include "hiddenobject/SavedObjects.h"
 #include "profile/FunctionInfo.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 
 namespace Kit {
 namespace {

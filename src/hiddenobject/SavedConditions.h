@@ -10,10 +10,37 @@
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <new>
+#include <typeinfo>
+
+#include "hiddenobject/HiddenObjectArchive.h"
 #include "hiddenobject/Hints.h"
 #include "hiddenobject/ItemConditions.h"
 
 namespace boost::serialization {
+
+// Conditions that reading makes, known to the archive session until each
+// has read its last field.
+#define KIT_CONDITION_MADE_BY_LOADING(Type)                                 \
+  template <class Archive>                                                  \
+  void load_construct_data(Archive&, Type* condition, const unsigned int) { \
+    ::new (condition) Type();                                               \
+    Kit::cArchiveSession::Made(condition);                                  \
+  }
+KIT_CONDITION_MADE_BY_LOADING(Kit::ItemNameCondition)
+KIT_CONDITION_MADE_BY_LOADING(Kit::ItemTypeCondition)
+KIT_CONDITION_MADE_BY_LOADING(RequiredHint)
+KIT_CONDITION_MADE_BY_LOADING(HintNeg)
+KIT_CONDITION_MADE_BY_LOADING(And)
+KIT_CONDITION_MADE_BY_LOADING(Or)
+#undef KIT_CONDITION_MADE_BY_LOADING
+
+template <class Archive, class T>
+void NoteConditionRead(const T& condition) {
+  if constexpr (Archive::is_loading::value) {
+    Kit::cArchiveSession::Read(dynamic_cast<const void*>(&condition), typeid(T));
+  }
+}
 
 template <class Archive>
 void serialize(Archive&, Kit::ItemCondition&, unsigned int) {}
@@ -21,17 +48,23 @@ void serialize(Archive&, Kit::ItemCondition&, unsigned int) {}
 template <class Archive>
 void serialize(Archive& archive, Kit::ItemStringCondition& condition, unsigned int) {
   archive& base_object<Kit::ItemCondition>(condition);
-  archive& condition.mValue;
+  if constexpr (Archive::is_loading::value) {
+    Kit::LoadText(archive, condition.mValue);
+  } else {
+    archive& condition.mValue;
+  }
 }
 
 template <class Archive>
 void serialize(Archive& archive, Kit::ItemNameCondition& condition, unsigned int) {
   archive& base_object<Kit::ItemStringCondition>(condition);
+  NoteConditionRead<Archive>(condition);
 }
 
 template <class Archive>
 void serialize(Archive& archive, Kit::ItemTypeCondition& condition, unsigned int) {
   archive& base_object<Kit::ItemStringCondition>(condition);
+  NoteConditionRead<Archive>(condition);
 }
 
 template <class Archive>
@@ -46,12 +79,14 @@ template <class Archive>
 void serialize(Archive& archive, RequiredHint& condition, unsigned int) {
   archive& base_object<Kit::TakeUseGamesBase::HintCondition>(condition);
   archive& condition.mHintIndex;
+  NoteConditionRead<Archive>(condition);
 }
 
 template <class Archive>
 void serialize(Archive& archive, HintNeg& condition, unsigned int) {
   archive& base_object<Kit::TakeUseGamesBase::HintCondition>(condition);
   archive& condition.mOperand;
+  NoteConditionRead<Archive>(condition);
 }
 
 template <class Archive>
@@ -59,6 +94,7 @@ void serialize(Archive& archive, And& condition, unsigned int) {
   archive& base_object<Kit::TakeUseGamesBase::HintCondition>(condition);
   archive& condition.mLeft;
   archive& condition.mRight;
+  NoteConditionRead<Archive>(condition);
 }
 
 template <class Archive>
@@ -66,6 +102,7 @@ void serialize(Archive& archive, Or& condition, unsigned int) {
   archive& base_object<Kit::TakeUseGamesBase::HintCondition>(condition);
   archive& condition.mLeft;
   archive& condition.mRight;
+  NoteConditionRead<Archive>(condition);
 }
 
 }  // namespace boost::serialization

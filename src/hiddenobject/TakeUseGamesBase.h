@@ -125,6 +125,19 @@ class TakeUseGamesBase : public Widget,
   bool AddObject(const std::shared_ptr<Item>& item, bool placeAtClip);
   bool PlaceObject(const std::shared_ptr<Item>& item, float x, float y, bool placeAtClip);
 
+  // The adventure in progress (the current location with its objects and
+  // slots, the hints and the inventory) written to the file through a
+  // temporary file, so a failed write leaves the old save whole; false when
+  // it could not be written.
+  bool SaveProgress(const std::string& path);
+  // Resumes from a save written by SaveProgress into a game whose
+  // location's objects are gone (their saved table entries must be free);
+  // the game must be the current one. A damaged or unreadable save leaves
+  // the game as it was, releases what was read, and answers false with
+  // GetProgressError naming the file.
+  bool LoadProgress(const std::string& path);
+  const std::string& GetProgressError() const { return mProgressError; }
+
   WidgetManager* GetScreenWidgetManager() override { return GetWidgetManager(); }
   std::shared_ptr<ButtonEx> CreateScreenButton() override;
   // A button of the game with up to three images (a null id for none),
@@ -172,6 +185,7 @@ class TakeUseGamesBase : public Widget,
   void MakeSceneElement(const sSceneElement& element);
 
   std::vector<sSceneElement> mPendingElements;
+  std::string mProgressError;
 
   IFont* mGameFont = nullptr;
 };

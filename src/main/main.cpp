@@ -2,9 +2,7 @@
 
 #include "app/system/RunSystem.h"
 #include "app/system/WinSystem.h"
-#include "hiddenobject/RegisterHiddenObjects.h"
-#include "hiddenobject/RegisterNamedFunctions.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 
 // The program receives its command line as one string, the words after the
 // program name joined by single blanks, as the game's entry point expects.
@@ -15,9 +13,7 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   char* args[] = {tail.data(), nullptr};
-  RegisterScreens();
-  Kit::RegisterHiddenObjects();
-  Kit::RegisterNamedFunctions();
+  Kit::RegisterModules();
   // The one registry, for as long as the program runs: its services are
   // gone before any static object of the program is destroyed.
   Kit::WinSystem registry;

@@ -3,9 +3,8 @@
 #include "menu/ICutsceneScreen.h"
 #include "menu/TMenuBase.h"
 #include "menu/TMenuTable.h"
+#include "platform/log/Log.h"
 
-#include <iostream>
-#include <set>
 #include <utility>
 
 namespace {
@@ -39,10 +38,9 @@ namespace {
 // A row whose screen class the game does not have makes nothing; it is said
 // once per row, so a menu file that keeps asking for it does not flood.
 void ReportMissingScreen(const TMenuInfo& info) {
-  static std::set<int> reported;
-  if (reported.insert(info.id).second) {
-    std::cerr << "Menu " << info.name << " has no screen in this build; nothing opens\n";
-  }
+  static Kit::ReportOnce reports;
+  reports.Report(Kit::LogLevel::Warning,
+                 std::string("Menu ") + info.name + " has no screen in this build; nothing opens");
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "platform/files/DiskPath.h"
 #include "platform/files/FileOpen.h"
 #include "platform/system/MessageBox.h"
+#include "platform/log/Log.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 
 namespace Kit {
@@ -207,7 +207,7 @@ bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile,
 }
 
 void ProfileManager::ReportSaveFailure(const std::string& path) const {
-  std::cerr << "Saving the profile failed: " << path << '\n';
+  Log(LogLevel::Error, "Saving the profile failed: " + path);
   if (mSaveFailureShown) return;
   mSaveFailureShown = true;
   ShowMessageBox("The game could not save \"" + path +
@@ -226,7 +226,7 @@ bool ProfileManager::CreateProfile(const std::wstring& name) {
   profile->m_Name = name;
   profile->msProfilePath = MakeProfileBaseName(slot);
   if (!SaveProfile(profile)) {
-    std::cerr << "Saving new profile failed. Filename: " << profile->msProfilePath << '\n';
+    Log(LogLevel::Error, "Saving new profile failed. Filename: " + profile->msProfilePath);
     return false;
   }
   RefreshProfileList();
@@ -245,7 +245,7 @@ bool ProfileManager::DeleteProfile(const std::wstring& name,
     std::filesystem::remove(path, error);
     std::error_code probe;
     const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(path, probe));
-    if (!gone) std::cerr << "Deleting the profile file failed: " << path << '\n';
+    if (!gone) Log(LogLevel::Error, "Deleting the profile file failed: " + path);
     return gone;
   };
   const bool profileGone = removeFile(MakeProfileFileName(entry.slot));

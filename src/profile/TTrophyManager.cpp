@@ -1,6 +1,7 @@
 #include "profile/TTrophyManager.h"
 
 #include "app/core/PakInterfaceBase.h"
+#include "platform/log/Log.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -13,7 +14,6 @@ extern "C" {
 #include <cstring>
 #include <limits>
 #include <exception>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -206,7 +206,7 @@ bool TTrophyManager::RunScript(const std::string& text, const std::string& chunk
   ScriptBudget budget;
   lua_State* state = lua_newstate(&BudgetedAlloc, &budget);
   if (!state) {
-    std::cerr << chunkName << ": no memory for the trophy script\n";
+    Kit::Log(Kit::LogLevel::Error, chunkName + ": no memory for the trophy script");
     return false;
   }
   lua_sethook(state, &CountInstructions, LUA_MASKCOUNT, kHookEvery);
@@ -218,7 +218,8 @@ bool TTrophyManager::RunScript(const std::string& text, const std::string& chunk
   const int status = lua_cpcall(state, &RunChunk, &chunk);
   if (status != 0) {
     const char* message = lua_tostring(state, -1);
-    std::cerr << "Trophy script failed: " << (message ? message : "unknown error") << '\n';
+    Kit::Log(Kit::LogLevel::Error,
+             std::string("Trophy script failed: ") + (message ? message : "unknown error"));
   }
   lua_close(state);
   return status == 0;

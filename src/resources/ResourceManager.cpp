@@ -19,7 +19,6 @@
 #include "app/core/cResManager.h"
 #include "platform/files/DiskPath.h"
 
-#include <iostream>
 #include <vector>
 
 namespace Kit {
@@ -90,9 +89,7 @@ std::string ResourceManager::FailShared(const std::string& message) {
 void ResourceManager::RecordLoadFailure(const std::string& message) {
   const MapGuard lock(mMapLock);
   mErrorText = message;
-  if (!mReportedFailures.insert(message).second) return;
-  mLoadFailures.push_back(message);
-  std::cerr << message << '\n';
+  if (mFailureReports.Report(LogLevel::Error, message)) mLoadFailures.push_back(message);
 }
 
 std::vector<std::string> ResourceManager::GetLoadFailures() const {
@@ -263,12 +260,9 @@ std::shared_ptr<IParticleSystem> ResourceManager::CreateParticleSystem(const std
   if (!prototype) return {};
   std::shared_ptr<IParticleSystem> system = prototype->CopyFromPrototype();
   if (system && !system->HasImage() && !system->ResolveTexture()) {
-    ParticleRes* const particle = As<ParticleRes>(record);
-    if (!particle->mTextureReported) {
-      particle->mTextureReported = true;
-      std::cerr << "Particle " << id << ": texture " << system->GetTexturePath()
-                << " not found; the effect is not drawn\n";
-    }
+    mFailureReports.Report(LogLevel::Warning, "Particle " + id + ": texture " +
+                                                  system->GetTexturePath() +
+                                                  " not found; the effect is not drawn");
   }
   return system;
 }

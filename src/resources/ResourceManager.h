@@ -14,6 +14,7 @@
 #include "Renderer/ImageResourceInfo.h"
 #include "app/core/IResourceGroupOwner.h"
 #include "app/core/cResManager.h"
+#include "platform/log/Log.h"
 
 namespace Kit {
 
@@ -116,8 +117,6 @@ class ResourceManager : public IResourceGroupOwner {
     ParticleRes() { mKind = KindParticle; }
 
     std::shared_ptr<IParticleSystem> mTemplate;
-    // A texture that no copy could find is reported once.
-    bool mTextureReported = false;
   };
 
   // The records of one kind by id; the map owns them. The group lists
@@ -273,7 +272,9 @@ class ResourceManager : public IResourceGroupOwner {
   std::string mErrorText;
   bool mFailed = false;
   std::vector<std::string> mLoadFailures;
-  std::set<std::string> mReportedFailures;
+  // Each failure is said and listed once; so is each particle texture
+  // that no copy of its effect could find.
+  ReportOnce mFailureReports;
   std::string mCurrentGroup;
   std::string mPathPrefix;
   std::string mIdPrefix;

@@ -16,8 +16,12 @@
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/front/TMenuSettingsDialog.h"
 #include "screens/front/TMenuTryExpertModeDialog.h"
+#include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
+#include "screens/game/TMenuUpgradeDialog.h"
 
 void RegisterScreens() {
   using ScreenAccess::MakeScreen;
@@ -38,4 +42,9 @@ void RegisterScreens() {
                  &MakeScreen<TMenuReportProfileCorruptionDialog>);
   SetMenuCreator(EMenuId::ID_IN_GAME, &MakeScreen<TMenuInGame>);
   SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
+  SetMenuCreator(EMenuId::ID_BREIFING, &MakeScreen<TMenuSummaryDialog>);
+  SetMenuCreator(EMenuId::ID_SUMMARY, &MakeScreen<TMenuSummaryDialog>);
+  SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &MakeScreen<TMenuUpgradeDialog>);
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME, &MakeScreen<TBoardingHouseGame>);
+  SetMenuCreator(EMenuId::ID_SKIP_TUTORIAL_DIALOG, &MakeScreen<TMenuSkipTutorialDialog>);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/Path.h"
 #include "animation/TFader.h"
 #include "animation/TImageExRenderable.h"

@@ -12,7 +12,7 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/ImageFileReader.h"
 #include "Renderer/ImageResourceInfo.h"
-#include "Renderer/RendererPixelChecks.h"
+#include "support/RendererPixelChecks.h"
 #include "animation/TFader.h"
 #include "animation/TImageExRenderable.h"
 #include "animation/TRenderableString.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 
 namespace Kit {
 namespace {

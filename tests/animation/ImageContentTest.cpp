@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Renderer/NullImage.h"
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TFader.h"
 #include "clip/Clip.h"
 

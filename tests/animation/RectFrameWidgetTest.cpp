@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TFader.h"
 #include "animation/TRectRenderable.h"
 #include "animation/TWidgetControler.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "app/core/ILogicalScreen.h"
 #include "animation/TFader.h"
 

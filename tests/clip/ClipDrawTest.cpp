@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/zoom/WinZoomManager.h"
 #include "clip/Clip.h"
-#include "clip/ClipProbes.h"
 #include "clip/Scene.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
+#include "support/ClipProbes.h"
+#include "support/MouseZoom.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestRegistry.h"
 
@@ -249,7 +249,9 @@ TEST_F(ClipDrawTest, DrawAbsoluteGoesThroughTheGuiContext) {
 
 namespace {
 
-class FixedZoom : public Kit::WinZoomManager {
+// A zoom that scales the canvas unevenly: an absolute-size clip takes the
+// smaller factor.
+class FixedZoom : public KitTest::MouseZoom {
  public:
   const KitTransform2D* GetTransform() const override { return &transform; }
   KitTransform2D transform = KitTransform2D::MakeScale(0.75f, 0.5f);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Renderer/DirectX/D3D9Renderer.h"
-#include "Renderer/RendererPixelChecks.h"
+#include "support/RendererPixelChecks.h"
 #include "support/SoftDeviceHarness.h"
 #include "clip/Clip.h"
-#include "clip/ClipProbes.h"
+#include "support/ClipProbes.h"
 #include "clip/Scene.h"
 #include "graphics/Graphics.h"
 #include "resources/ImageLib.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "clip/Clip.h"
-#include "clip/ClipProbes.h"
+#include "support/ClipProbes.h"
 #include "clip/ClipPath.h"
 #include "clip/Scene.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/core/InputLimits.h"
 #include "clip/Clip.h"
-#include "clip/ClipProbes.h"
+#include "support/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
 #include "clip/TClipVar.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "clip/Clip.h"
-#include "clip/ClipProbes.h"
+#include "support/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/TAnimatedContent.h"
 #include "clip/TTimeAnimation.h"

@@ -23,7 +23,7 @@
 #include "support/SeededResources.h"
 #include "support/TestRegistry.h"
 #include "support/TextTableApp.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 
 namespace HoTest {
 

@@ -13,15 +13,13 @@
 #include "app/system/RunSystem.h"
 #include "app/system/WinSystem.h"
 #include "app/window/WinMainLoop.h"
-#include "clip/Scene.h"
-#include "clip/SceneElements.h"
 #include "clip/TCommandManager.h"
 #include "menu/TMenuBase.h"
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
 #include "profile/TProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/front/TMenuCreateProfileDialog.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
@@ -74,22 +72,13 @@ class Reporter {
 class TypingMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_MAIN,
                    [](const std::shared_ptr<IMenuHost>& app, const std::string& path) {
                      auto screen = std::make_shared<TMenuBase>();
                      screen->Init(screen, app, path, {});
                      return screen;
                    });
-    // Where the pictures and texts of the menu files have no element kind
-    // yet, they are read as plain clips so that the layout stays whole.
-    for (const char* kind : {"Image", "text"}) {
-      if (Kit::FindSceneElement(kind) != nullptr) continue;
-      Kit::RegisterSceneElement(kind, [](Kit::Scene& scene, const Kit::XMLElement& element,
-                                         const Kit::ClipBase::Ptr& parent) {
-        scene.ReadClipElement(element, parent, false);
-      });
-    }
     Kit::WinMainLoop::Init();
     const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
     if (!app || !app->GetMenuManager()) return;

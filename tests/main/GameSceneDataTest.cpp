@@ -10,7 +10,7 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
-#include "clip/ClipProbes.h"
+#include "support/ClipProbes.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"
 #include "animation/TImageExRenderable.h"

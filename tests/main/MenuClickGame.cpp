@@ -18,7 +18,7 @@
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
 #include "screens/front/TMenuMain.h"
 #include "screens/front/TMenuSelectLevel.h"
@@ -66,7 +66,7 @@ class ReportingMap : public TMenuSelectLevel {
 class MenuClickMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_MAIN, &ScreenAccess::MakeScreen<ReportingMain>);
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     Kit::WinMainLoop::Init();

@@ -2,7 +2,9 @@
 
 // The games the X tests start begin with a player who has a profile and
 // has chosen a difficulty, so that the first screen is the one the test
-// names and no new-player dialog stands in front of it.
+// names and no new-player dialog stands in front of it. The player has
+// been asked about the tutorials and skips them, unless the test wants
+// them shown.
 
 #include <memory>
 
@@ -14,7 +16,7 @@
 
 namespace KitTest {
 
-inline void OpenForStoredPlayer(int menu) {
+inline void OpenForStoredPlayer(int menu, bool tutorials = false) {
   const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
   if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
   const auto profiles = app->GetProfileManager();
@@ -22,8 +24,10 @@ inline void OpenForStoredPlayer(int menu) {
     profiles->CreateProfile(L"Ada");
     profiles->SelectProfile(L"Ada");
   }
-  if (const auto profile = GetGameProfile(profiles->GetCurrentProfile()))
+  if (const auto profile = GetGameProfile(profiles->GetCurrentProfile())) {
     profile->SetDifficultySelected(true);
+    profile->SetAllTutorialsFlags(!tutorials, true);
+  }
   app->GetMenuManager()->SwitchTo(menu, {});
 }
 

@@ -109,3 +109,83 @@ harness_screenshot() {
   done
   fail "no screenshot of the game's window for $out in ${2:-30} s: $(cat "$root/import.log" 2>/dev/null); $(xwininfo -root -tree 2>&1 | head -20); log: $(cat "$root/game.log")"
 }
+
+# Presses a key in the game's window.
+harness_press() {
+  local window
+  window=$(harness_game_window)
+  [ -n "$window" ] || fail "the game's window is gone"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
+  xdotool key --window "$window" "$1" 2>/dev/null
+}
+
+# harness_open_first_stage: with the level map up, clicks the first stage's
+# token (the game reports "button Stage00Button <x> <y>") and skips the
+# cutscene before it, until the hotel screen is up. The window may still be
+# settling after the first frame, so the click is repeated until the stage
+# opens.
+harness_open_first_stage() {
+  local x y window line opened=""
+  harness_await "menu ID_SELECT_LEVEL"
+  harness_await "button Stage00Button"
+  read -r _ _ x y <<<"$found"
+  for _ in $(seq 20); do
+    window=$(harness_game_window)
+    if [ -n "$window" ]; then
+      xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+      sleep 0.3
+      xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
+      if IFS= read -r -t 3 line <&3; then
+        seen="$seen | $line"
+        case "$line" in "menu ID_CUTSCENE"* | "menu ID_HOTEL_GAME"*) opened="$line"; break ;; esac
+      fi
+    fi
+    sleep 0.2
+  done
+  [ -n "$opened" ] || fail "the stage did not open after:$seen; log: $(cat "$root/game.log")"
+  if [ "$opened" = "menu ID_CUTSCENE" ]; then
+    harness_press Escape
+    harness_await "menu ID_HOTEL_GAME"
+  fi
+}
+
+# harness_click <x> <y>: a left click at that point of the game's window.
+harness_click() {
+  local window
+  window=$(harness_game_window)
+  [ -n "$window" ] || fail "the game's window is gone"
+  xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null
+  sleep 0.3
+  xdotool mousemove --window "$window" "$(($1 + 1))" "$2" click 1 2>/dev/null
+}
+
+# harness_click_until <x> <y> <line>: clicks that point of the game's window
+# until a status line starts with <line> (left in $found); the window may
+# still be settling, so the click is repeated.
+harness_click_until() {
+  local line
+  for _ in $(seq 20); do
+    harness_click "$1" "$2"
+    while IFS= read -r -t 2 line <&3; do
+      seen="$seen | $line"
+      case "$line" in "$3"*) found="$line"; return 0 ;; esac
+    done
+  done
+  fail "no \"$3\" after clicking ($1, $2):$seen; log: $(cat "$root/game.log")"
+}
+
+# harness_start_shift [shot.ppm]: with the stage's briefing coming up over
+# the hotel (the game reports "menu ID_BREIFING" and "button StartButton
+# <x> <y>"), takes a screenshot of it when a file is named, then clicks its
+# Start button until play begins ("hotel state 2").
+harness_start_shift() {
+  local x y
+  harness_await "menu ID_BREIFING"
+  harness_await "button StartButton"
+  read -r _ _ x y <<<"$found"
+  if [ -n "${1:-}" ]; then
+    sleep 0.5
+    harness_screenshot "$1"
+  fi
+  harness_click_until "$x" "$y" "hotel state 2"
+}

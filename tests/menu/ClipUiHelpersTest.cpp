@@ -1,6 +1,6 @@
 #include "menu/ClipUiHelpers.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "animation/TRenderableString.h"
 #include "clip/Clip.h"

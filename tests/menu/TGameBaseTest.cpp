@@ -2,7 +2,7 @@
 
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "animation/TParticleControler.h"
 #include "clip/Clip.h"

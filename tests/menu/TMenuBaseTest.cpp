@@ -4,10 +4,10 @@
 #include "menu/TButtonEx.h"
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "support/MouseZoom.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"

@@ -1,4 +1,4 @@
-#include "RecordingWidget.h"
+#include "support/RecordingWidget.h"
 
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"

@@ -1,4 +1,4 @@
-#include "RecordingWidget.h"
+#include "support/RecordingWidget.h"
 
 #include "widgets/WidgetManager.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/cScreen.h"
 
-#include "RecordingWidget.h"
-#include "animation/AnimationTestSupport.h"
+#include "support/RecordingWidget.h"
+#include "support/AnimationTestSupport.h"
 
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"

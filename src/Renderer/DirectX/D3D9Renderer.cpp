@@ -7,6 +7,7 @@
 #include "Renderer/NullRenderer.h"
 #include "app/core/OsData.h"
 #include "platform/d3d/DeviceLibrary.h"
+#include "platform/log/Log.h"
 #include "platform/window/NativeWindow.h"
 
 #include <cstring>
@@ -30,6 +31,13 @@ constexpr std::uint32_t kLineFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
 const D3DMATERIAL9 kDefaultMaterial = {
     {1.0f, 1.0f, 1.0f, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f};
+
+// A device that cannot be made leaves the renderer drawing nothing; the
+// reason is said, since the game goes on without a picture.
+bool RefuseInit(const char* entryName, const std::string& why) {
+  Log(LogLevel::Error, std::string("Renderer: no device from ") + entryName + ": " + why);
+  return false;
+}
 
 D3DMATRIX ToD3D(const cMatrix4x4& m) {
   D3DMATRIX out;
@@ -70,18 +78,19 @@ bool D3D9Renderer::Init(OsData* data, int w, int h) {
 bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName,
                               std::uint32_t sdkVersion, std::uint32_t presentationInterval) {
   auto* window = dynamic_cast<OsWinData*>(data);
-  if (!window || !window->mHwnd || mD3D) return false;
-  if (!gDirect3DModule) return false;
+  if (!window || !window->mHwnd) return RefuseInit(entryName, "no window to draw into");
+  if (mD3D) return RefuseInit(entryName, "the renderer is already initialised");
+  if (!gDirect3DModule) return RefuseInit(entryName, "the device library is not loaded");
   const auto entry = FindDeviceLibraryEntry(gDirect3DModule, entryName);
   if (!entry) {
     FreeDirect3DModule();
-    return false;
+    return RefuseInit(entryName, "the device library has no such entry");
   }
   const auto create = reinterpret_cast<Direct3DCreate9Function>(entry);
   mD3D.reset(create(sdkVersion));
   if (!mD3D) {
     FreeDirect3DModule();
-    return false;
+    return RefuseInit(entryName, "the entry made no Direct3D object");
   }
   mPresent = D3DPRESENT_PARAMETERS{};
   mPresent.BackBufferWidth = static_cast<std::uint32_t>(w);
@@ -99,7 +108,7 @@ bool D3D9Renderer::InitDevice(OsData* data, int w, int h, const char* entryName,
                                     &mPresent, &mDevice))) {
     mD3D.reset();
     FreeDirect3DModule();
-    return false;
+    return RefuseInit(entryName, "CreateDevice failed");
   }
   mViewportWidth = w;
   mViewportHeight = h;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "Renderer/Image.h"
 #include "Renderer/Renderer.h"
@@ -22,7 +21,6 @@
 #include "app/core/TRect.h"
 #include "app/core/cResInstance.h"
 #include "app/core/cResManager.h"
-#include "particles/hgeParticleSystem.h"
 #include "platform/threads/Thread.h"
 #include "resources/Font.h"
 #include "resources/ResourceManager.h"
@@ -31,6 +29,7 @@
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
+#include "platform/log/Log.h"
 
 namespace Kit {
 
@@ -109,8 +108,6 @@ void KitAppBase::MountPaks() {
 void KitAppBase::Init() {
   SetupBackBuffer();
   InitRuntime();
-  // Particle resources are read with the manifests.
-  HGE::RegisterParticleSystemMaker();
   LoadResourceManifests();
   LoadStartupGroups();
   ShowFirstScreen();
@@ -125,7 +122,7 @@ void KitAppBase::SetupBackBuffer() {
   if (mUseBackBuffer) {
     mBackBuffer = renderer->CreateImage();
     if (mBackBuffer && mBackBuffer->Create(mWidth, mHeight, 0)) return;
-    std::cerr << "create back render target failed; drawing straight to the screen\n";
+    Log(LogLevel::Warning, "create back render target failed; drawing straight to the screen");
     mBackBuffer.reset();
     mUseBackBuffer = false;
   }
@@ -170,8 +167,8 @@ void KitAppBase::LoadStartupGroups() {
     const std::shared_ptr<IResourceGroup> group = GetResGroup(name);
     mStartupGroups.push_back(group);
     if (!group) {
-      std::cerr << "start-up resource group \"" << name
-                << "\" is unknown; later groups are not queued\n";
+      Log(LogLevel::Error,
+          "start-up resource group \"" + name + "\" is unknown; later groups are not queued");
       return;
     }
     QueueResGroup(group);
@@ -190,7 +187,7 @@ void KitAppBase::LoadResourceManifest(const std::string& path) {
   // what is really wrong.
   if (!mMainPakError.empty())
     message = "The game's data is missing or damaged: " + mMainPakError + " (" + message + ")";
-  std::cerr << message << "\n";
+  Log(LogLevel::Error, message);
   ShowMessage(message);
   // At once, as nothing of this run may be saved: the shut-down, which
   // would write the settings, does not run.

@@ -1,10 +1,8 @@
 #include "app/application/TApplication.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "animation/TImageExRenderable.h"
-#include "animation/elements/AnimationSceneElements.h"
 #include "hotel/core/IGame.h"
 #include "app/core/ICursorManager.h"
 #include "app/core/OSServices.h"
@@ -22,6 +20,7 @@
 #include "resources/ResourceManager.h"
 #include "sound/music/MusicInterface.h"
 #include "widgets/Widget.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -108,9 +107,6 @@ bool TApplication::Setup(const std::shared_ptr<TApplication>& self) {
 }
 
 void TApplication::Init() {
-  // Every screen is a scene file; the loader must know all content kinds
-  // before the first one loads.
-  Kit::RegisterAnimationSceneElements();
   InitManagers();
   KitAppBase::Init();
 }
@@ -262,7 +258,7 @@ void TApplication::GetStartupResourceGroups(std::vector<std::string>& groups,
 void TApplication::LoadTextTables() {
   const auto load = [this](const std::string& path, bool required) {
     if (!LoadProperties(path, required))
-      std::cerr << "Text table " << path << " could not be loaded\n";
+      Kit::Log(Kit::LogLevel::Error, "Text table " + path + " could not be loaded");
   };
   load(Kit::p_fexists("./Text.xml") ? "./Text.xml" : "properties/localized/Text.xml", true);
   load(Kit::p_fexists("./TextPlatformSpecific.xml")
@@ -322,7 +318,8 @@ void TApplication::OpenRateMyApp() {
   mProfileManager->SaveCurrentProfile();
   // Only web links reach the desktop; anything else in the table is ignored.
   const std::string url = GetRateMyAppUrl();
-  if (!Kit::OpenLinkInBrowser(url)) std::cerr << "The rate-this-game link could not be opened\n";
+  if (!Kit::OpenLinkInBrowser(url))
+    Kit::Log(Kit::LogLevel::Warning, "The rate-this-game link could not be opened");
 }
 
 std::string TApplication::GetLevelName(int level) { return TGameProfile::LevelName(level); }

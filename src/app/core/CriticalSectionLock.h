@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 namespace Kit {
 
 // A recursive lock with an explicit life: Init makes the lock, Delete
-// destroys it. Enter and Leave on a lock that is not initialised do nothing,
-// so an object torn down at exit can't trip over a lock already deleted.
+// destroys it. Enter and Leave on a lock that is not initialised (never, or
+// no longer) throw: doing nothing there would let two threads into what the
+// lock guards without a word.
 class CriticalSectionLock {
  public:
   CriticalSectionLock() = default;
@@ -18,14 +21,16 @@ class CriticalSectionLock {
     if (!mMutex) mMutex = std::make_unique<std::recursive_mutex>();
   }
   void Delete() { mMutex.reset(); }
-  void Enter() {
-    if (mMutex) mMutex->lock();
-  }
-  void Leave() {
-    if (mMutex) mMutex->unlock();
-  }
+  void Enter() { Initialised("Enter").lock(); }
+  void Leave() { Initialised("Leave").unlock(); }
 
  private:
+  std::recursive_mutex& Initialised(const char* operation) const {
+    if (!mMutex)
+      throw std::logic_error(std::string("CriticalSectionLock: ") + operation + " before Init");
+    return *mMutex;
+  }
+
   std::unique_ptr<std::recursive_mutex> mMutex;
 };
 

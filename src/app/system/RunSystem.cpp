@@ -1,6 +1,5 @@
 #include "app/system/RunSystem.h"
 
-#include <iostream>
 #include <string>
 
 #include "app/application/KitAppBase.h"
@@ -18,6 +17,7 @@
 #include "platform/window/NativeWindow.h"
 #include "profile/ProfileManager.h"
 #include "resources/ResourceManager.h"
+#include "platform/log/Log.h"
 
 namespace Kit {
 namespace {
@@ -39,8 +39,8 @@ void MakeUserDataFolder(IApplication& application) {
 int StartAndRun(System& registry, int argc, char** argv, int settingsScope) {
   // Without a display the game could only run unseen until it is killed.
   if (!EnsureVideoStarted()) {
-    std::cerr << "No display could be opened (" << GetVideoStartError()
-              << "); the game needs one to run.\n";
+    Log(LogLevel::Error, "No display could be opened (" + std::string(GetVideoStartError()) +
+                             "); the game needs one to run.");
     return 1;
   }
   registry.SetArguments(argc, argv);

@@ -1,7 +1,5 @@
 #include "app/system/WinSystem.h"
 
-#include <cstdio>
-
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/NullRenderer.h"
@@ -13,6 +11,7 @@
 #include "app/application/KitAppBase.h"
 #include "sound/DSoundManager.h"
 #include "sound/music/AudiereMusicInterface.h"
+#include "platform/log/Log.h"
 
 namespace Kit {
 namespace {
@@ -80,10 +79,11 @@ std::shared_ptr<Renderer> WinSystem::CreateRenderer(RendererChoice choice) {
   // then the null renderer), as does no choice at all.
   if (!renderer) {
     if (choice != RendererChoice::Default)
-      std::fprintf(stderr, "Renderer: %s renderer is not available.\n", NameOf(choice));
+      Log(LogLevel::Warning,
+          std::string("Renderer: ") + NameOf(choice) + " renderer is not available.");
     renderer = CreateDefaultRenderer();
   }
-  std::fprintf(stderr, "Renderer: %s\n", NameOfRenderer(*renderer));
+  Log(LogLevel::Info, std::string("Renderer: ") + NameOfRenderer(*renderer));
   return renderer;
 }
 

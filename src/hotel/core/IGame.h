@@ -6,6 +6,8 @@
 class TConfig;
 class TElevator;
 class TGameBase;
+class THotelPlayer;
+class TTutorial;
 namespace Kit {
 class TCommandManager;
 }
@@ -29,4 +31,17 @@ class IGame {
   virtual void RequestPause() = 0;
   virtual void OnRetry() = 0;
   virtual bool CanRetry() { return true; }
+
+  // The player's character: the hotel's own; none in the boarding house.
+  virtual std::shared_ptr<THotelPlayer> GetPlayer() { return nullptr; }
+  // The stop request a hotel raises when it clears
+  // the player's queued actions; the player reads it at each path node and
+  // lowers it once it stands. A core without a player never raises it.
+  virtual bool IsStopRequested() const { return false; }
+  virtual void SetStopRequested(bool) {}
+
+  // The tutorial: the core's current tutorial, which its objects ask
+  // whether a step is current and which action it waits for; empty for a
+  // core without one.
+  virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
 };

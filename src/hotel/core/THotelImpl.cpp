@@ -10,6 +10,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TCustomerConfig.h"
@@ -17,6 +18,9 @@
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
@@ -30,10 +34,11 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 #include "sound/music/MusicInterface.h"
+#include "platform/log/Log.h"
 
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
-#include <iostream>
 
 namespace {
 
@@ -74,7 +79,8 @@ std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) 
     // Already reported; releasing the partly built shift runs its teardown.
     return nullptr;
   } catch (const std::exception& error) {
-    std::cerr << "The hotel shift could not be set up: " << error.what() << "\n";
+    Kit::Log(Kit::LogLevel::Error,
+             std::string("The hotel shift could not be set up: ") + error.what());
     return nullptr;
   }
   return hotel;
@@ -91,6 +97,8 @@ void THotelImpl::Reset() {
   mElapsed = 0.0f;
   mCommandManager.reset();
   mElevators.clear();
+  mPlayer.reset();
+  mActionsCleared = false;
   mCustomerSchedule.clear();
   mLuggageStore.reset();
   mRooms.clear();
@@ -98,6 +106,9 @@ void THotelImpl::Reset() {
   mButtons.clear();
   mKeyClip.reset();
   mDragLayer.reset();
+  mActionQueue.reset();
+  mIgorActionQueue.reset();
+  mTutorial.reset();
 }
 
 std::shared_ptr<TConfig> THotelImpl::GetConfig() { return mConfig; }
@@ -192,11 +203,13 @@ void THotelImpl::Init() {
   mLevel = session.GetLevel();
   mStage = session.GetStage();
   mPointsBanked = 0;
+  mStarsCollected = mLostPoints = mBestComboRun = 0;
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
-  CreatePlayer(Require(characters->FindChild("Player"), "no clip \"Characters.Player\""),
-               Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+  const Kit::ClipBase::Ptr player =
+      Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
+  CreatePlayer(player, Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
   if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
     CreateServant(igor, FindPathNode(self, "IgorDef"));
   mLuggageStore = Require(TLuggageStore::Create(self),
@@ -216,6 +229,7 @@ void THotelImpl::Init() {
   mDragLayer = RootChild("DraggedCustomer");
 
   mState = EHotelState::None;
+  mGuestsServed = mGuestsLost = 0;
   mShiftEnding = false;
   mResultsLeft = false;
   CreateActionQueues();
@@ -241,9 +255,11 @@ T THotelImpl::Require(T found, const std::string& missing) const {
   throw SetUpFailure(text);
 }
 
-// The player's character, placed at its start node, is made by the
-// player's own set-up; the level is only checked for its clip and node.
-void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {}
+void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
+                              const std::shared_ptr<Kit::TGraphNode>& start) {
+  mPlayer = THotelPlayer::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  if (mPlayer) mPlayer->PlaceAtNode(start);
+}
 
 // The servant stands in the levels that have one; its character class
 // makes it from the clip and places it at its node.
@@ -270,10 +286,7 @@ void THotelImpl::CreateRooms() {
   for (const auto& [name, var] : scene->mVars) {
     if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
     const std::string digits = name.substr(4, 2);
-    int number = 0;
-    // Two characters that are no number name room 0, as a plain
-    // conversion of them would.
-    ReadWholeInt(digits, number);
+    const int number = std::atoi(digits.c_str());
     mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
                                         mConfig->FindRoomConfig("HotelRoom" + digits));
   }
@@ -311,17 +324,38 @@ void THotelImpl::CreateDefinitionButtons() {
 // What a press and a release on a definition area do is the hotel input's.
 void THotelImpl::BindDefinitionButton(const std::string&, const std::shared_ptr<TButton>&) {}
 
-// The tutorial of the stage, skipped at once in the endless stage.
-void THotelImpl::CreateTutorial() {}
+// The tutorial of the stage, skipped at once in the endless stage. A level
+// without a "Tutorial" clip, or whose stage has no step of it, runs
+// without one.
+void THotelImpl::CreateTutorial() {
+  mTutorial =
+      TTutorial::Create("", std::static_pointer_cast<IGame>(mSelf.lock()), nullptr, nullptr);
+  if (mTutorial && IsEndless()) mTutorial->Skip();
+}
 
 // The hotel's health meter runs only in the endless stage; elsewhere its
-// clip is hidden.
+// clip is hidden. The endless stage ends only when the meter runs out, so
+// a level whose endless stage has none cannot be played in it.
 void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
-  if (clip && !IsEndless()) clip->SetVisible(false);
+  mHealth.reset();
+  if (IsEndless()) Require(clip, "no health meter (clip \"HUD.Health\") for the endless stage");
+  if (!clip) return;
+  if (IsEndless())
+    mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  else
+    clip->SetVisible(false);
 }
 
 // The player's and the servant's action queues.
-void THotelImpl::CreateActionQueues() {}
+void THotelImpl::CreateActionQueues() {
+  mActionQueue = std::make_shared<ActionQueue>();
+  mIgorActionQueue = std::make_shared<ActionQueue>();
+  mActionsCleared = false;
+}
+
+void THotelImpl::AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect) {
+  if (effect) mPointEffects.push_back(effect);
+}
 
 void THotelImpl::BindShopButton() {
   const std::shared_ptr<TGameBase> owner = mOwner.lock();
@@ -373,18 +407,6 @@ void THotelImpl::ApplyUpgrades() {
   }
 }
 
-bool THotelImpl::CanAffordUpgrade() const {
-  if (!mConfig) return false;
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::int32_t budget = mProfilePoints;
-  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
-    if (!upgrade || !upgrade->IsAvailable(self)) continue;
-    const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();
-    if (next && budget >= next->miCost) return true;
-  }
-  return false;
-}
-
 void THotelImpl::RequestPause() {
   const std::shared_ptr<TMenuManager> menus = Menus();
   if (!menus) return;
@@ -399,13 +421,6 @@ void THotelImpl::RequestPause() {
   const bool shopping = mState == EHotelState::Upgrade &&
                         (active == EMenuId::ID_UPGRADE_DIALOG || active == EMenuId::ID_HOTEL_GAME);
   if (playing || shopping) menus->ShowMenu(EMenuId::ID_IN_GAME, {});
-}
-
-void THotelImpl::OnRetry() {
-  if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
-    if (scene->mParticleManager) scene->mParticleManager->KillAll();
-  }
-  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::Update(const float dt) {

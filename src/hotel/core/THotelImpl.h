@@ -2,11 +2,16 @@
 
 #include "hotel/core/THotel.h"
 
+#include "app/core/KitVector2.h"
+
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IGameHost;
@@ -14,11 +19,18 @@ class IMenuHost;
 class TGameSession;
 class TGameProfile;
 class THotelConfig;
+class THotelCustomer;
 class THotelElevator;
+class TMenuBase;
+class THotelPointEffect;
 class THotelRoom;
 class TLuggageStore;
 class TReception;
 class TMenuManager;
+class TPatience;
+class TRequest;
+class TTutorial;
+struct TButton;
 namespace Kit {
 class ClipBase;
 class Scene;
@@ -38,6 +50,34 @@ class THotelImpl : public THotel {
     bool spawned = false;
   };
 
+  // One queued job of a character: where it walks and what arriving does.
+  // The marker is the numbered tick the player sees beside the target.
+  struct TAction {
+    std::string msName;
+    std::shared_ptr<Kit::ClipBase> mMarker;
+    std::weak_ptr<TButton> mTarget;
+    Kit::KitVector2 mPosition;
+    std::function<void()> mCallback;
+    bool mbCancelled = false;
+    bool mbStarted = false;
+  };
+  using ActionQueue = std::deque<std::shared_ptr<TAction>>;
+
+  // A clip carried in a straight line over a fixed time, a frame's share of
+  // the whole distance at a time.
+  struct TClipMove {
+    void Step(float dt);
+
+    float mDeltaX = 0.0f;
+    float mDeltaY = 0.0f;
+    std::shared_ptr<Kit::ClipBase> mClip;
+    float mTargetX = 0.0f;
+    float mTargetY = 0.0f;
+    float mDuration = 0.0f;
+  };
+
+  using FloorRequest = std::pair<std::shared_ptr<THotelCustomer>, std::shared_ptr<TRequest>>;
+
   THotelImpl();
   ~THotelImpl() override;
 
@@ -54,6 +94,9 @@ class THotelImpl : public THotel {
   void RequestPause() override;
   void OnRetry() override;
   bool CanRetry() override { return true; }
+  std::shared_ptr<THotelPlayer> GetPlayer() override { return mPlayer; }
+  bool IsStopRequested() const override { return mActionsCleared; }
+  void SetStopRequested(bool raised) override { mActionsCleared = raised; }
 
   // THotel
   EHotelState::TYPE GetState() const override { return mState; }
@@ -66,6 +109,78 @@ class THotelImpl : public THotel {
 
   // Seconds of play so far.
   float GetElapsed() const { return mElapsed; }
+
+  // The tutorial of the stage; empty when the level has none.
+  std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+
+  // The player's action queue: a click's name becomes a queued walk with a
+  // marker; markers toggle an action cancelled; the front action is closed
+  // when its walk arrives.
+  void QueueAction(const std::string& name, const std::weak_ptr<TButton>& target,
+                   const Kit::KitVector2* position);
+  bool ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue);
+  void LayoutActionMarkers(const std::shared_ptr<ActionQueue>& queue);
+  void FinishAction(const std::shared_ptr<ActionQueue>& queue,
+                    const std::function<void()>& handler);
+  bool ReleaseAction(const std::shared_ptr<TAction>& action);
+  void ClearPendingActions(const std::shared_ptr<ActionQueue>& queue);
+  void CancelAllActions(bool silent);
+  static bool IsActionCancelled(const std::shared_ptr<TAction>& action);
+  std::shared_ptr<Kit::TGraphNode> FindDef(const std::string& name) const;
+  std::shared_ptr<Kit::TGraphNode> FindNode(const std::string& name) const;
+  const std::shared_ptr<ActionQueue>& GetActionQueue() const { return mActionQueue; }
+
+  // Shift effects: a clip carried across the screen, a library clip flown
+  // as an effect, a room's stars flown to the points.
+  void MoveClip(const std::shared_ptr<Kit::ClipBase>& clip, const Kit::KitVector2& from,
+                const Kit::KitVector2& to, float duration);
+  void PlayMovableEffect(const std::string& name, float start, float duration, float fromX,
+                         float fromY, float toX, float toY);
+  void CollectStarEffect(const std::shared_ptr<THotelRoom>& room);
+  // Calls first, then second, passing over an empty one.
+  static void CallBoth(const std::function<void()>& first, const std::function<void()>& second);
+
+  // Requests that concern a guest's neighbours on the same floor.
+  void AddFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
+                       const std::shared_ptr<TRequest>& request);
+  void RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
+                          const std::shared_ptr<TRequest>& request);
+  const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
+
+  // The score pop-ups in flight, updated once a frame of play.
+  void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
+  const std::list<std::shared_ptr<THotelPointEffect>>& GetPointEffects() const {
+    return mPointEffects;
+  }
+  // The hotel's health meter of the endless stage; empty outside it.
+  const std::shared_ptr<TPatience>& GetHealth() const { return mHealth; }
+
+  // The head-up display: points, stars, the goal and expert bars with their
+  // goblets, the goal, the normal or endless frame, the shop button and the
+  // watch, all written from the shift's numbers.
+  void UpdateHud();
+
+  // The briefing and results panels, filled once their screens have
+  // loaded; the results write the finished stage into the profile.
+  void ShowBriefing();
+  void ShowResults();
+
+  // What the results panel's buttons do.
+  void ContinueAfterResults();
+  void ReturnToMap();
+  // Whether the points of the level and the shift buy a next upgrade level
+  // that the shop may offer in this stage.
+  bool CanAffordUpgrade() const;
+  // The point pop-up event of a delivered request kind (0 to 10).
+  static std::int32_t PopupEventForRequestKind(std::int32_t kind);
+
+  // The shift's tallies, raised by the scoring rules as guests leave and
+  // stars are collected; the results panel shows them.
+  std::int32_t mGuestsServed = 0;
+  std::int32_t mGuestsLost = 0;
+  std::int32_t mStarsCollected = 0;
+  std::int32_t mLostPoints = 0;
+  std::int32_t mBestComboRun = 0;
 
   // The level's objects as the set-up made them.
   const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
@@ -109,6 +224,8 @@ class THotelImpl : public THotel {
   void Leave();
   void EnterBriefing();
   void UpdateBriefing(float dt);
+  // The player's character walks in every state but a pause.
+  void UpdatePlayer(float dt);
   void EnterPlay();
   void UpdatePlay(float dt);
   void UpdatePaused(float dt);
@@ -119,14 +236,27 @@ class THotelImpl : public THotel {
   void UpdateUpgrade(float dt);
   void LeaveUpgrade();
 
+  // Runs the step at the start of the next frame, from the shift's own
+  // scheduler.
+  void ScheduleNow(void (THotelImpl::*step)());
   bool IsShiftOver() const;
+  bool HasTutorialStep() const;
+  void UpdatePointEffects(float dt);
+  // Where the player walks for a clicked name; empty when the name queues
+  // nothing.
+  std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
+  std::shared_ptr<Kit::ClipBase> MakeActionMarker() const;
+  // Drops the cancelled actions, keeping the order of the rest.
+  void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
+  void PlayClearSound() const;
+  std::function<void()> MakeWalk(const std::shared_ptr<Kit::TGraphNode>& target,
+                                 const std::function<void()>& handler);
+  void DispatchPlayerAction();
+  std::size_t ActionLimit() const;
   // The stage's length in seconds.
   float GetShiftTime() const;
   void BuildCustomerSchedule();
   void ApplyUpgrades();
-  // Whether the points of the level and the shift buy a next upgrade level
-  // that the shop may offer in this stage.
-  bool CanAffordUpgrade() const;
   bool IsOwnerDisabled() const;
   std::shared_ptr<IMenuHost> Host() const;
   IGameHost* GameHost() const;
@@ -137,6 +267,27 @@ class THotelImpl : public THotel {
   std::shared_ptr<Kit::Scene> Scene() const;
   std::shared_ptr<Kit::ClipBase> RootChild(const std::string& name) const;
   bool IsEndless() const;
+  // The stage's goal and expert goal for the chosen difficulty, truncated
+  // to whole points; 0 without a configuration.
+  std::int32_t GoalPoints() const;
+  std::int32_t ExpertPoints() const;
+  // The player's points of this shift that are not banked yet.
+  std::int32_t PendingScore() const;
+  // The shift's points: the pending score and what was banked during it.
+  std::int32_t ShiftPoints() const;
+  // Opens the panel screen; fills it once it has loaded, at once or from
+  // its loaded callback, which runs the same operation again.
+  void ShowPanel(int menuId, void (THotelImpl::*show)(), void (THotelImpl::*fill)(TMenuBase&));
+  void FillBriefing(TMenuBase& panel);
+  void FillResults(TMenuBase& panel);
+  void WriteStageLabel(Kit::Scene& scene) const;
+  // The finished stage into the profile: completion, unlocking, expert.
+  void RecordWin(TGameProfile& profile, bool expert) const;
+  void BindResultsButtons(TMenuBase& panel);
+  void KillParticles() const;
+  // The profile's point count is what a shift ended by the results panel
+  // leaves; the loaded tree writes its upgrade levels back when it goes.
+  void CommitShift();
   void PlayList(const std::string& name) const;
   // "Level_%02d" of the application's current level: the play list of play.
   std::string LevelName() const;
@@ -147,6 +298,10 @@ class THotelImpl : public THotel {
   float mElapsed = 0.0f;
   // In creation order; the level's set-up makes one per elevator shaft.
   std::vector<std::shared_ptr<THotelElevator>> mElevators;
+  std::shared_ptr<THotelPlayer> mPlayer;
+  // The player's stop request: raised when the player's queued actions are
+  // cleared, lowered by the player once it stands.
+  bool mActionsCleared = false;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
@@ -171,6 +326,12 @@ class THotelImpl : public THotel {
   // Set once the profile's points have been read at set-up: a shift whose
   // set-up failed before that has nothing of its own to write back.
   bool mPointsTaken = false;
+  std::shared_ptr<TTutorial> mTutorial;
+  std::shared_ptr<ActionQueue> mActionQueue;
+  std::shared_ptr<ActionQueue> mIgorActionQueue;
+  std::list<FloorRequest> mFloorRequests;
+  std::shared_ptr<TPatience> mHealth;
+  std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
   // The results state leaves the screen once; the frames until the menu
   // manager has taken the screen away must not ask again.
   bool mResultsLeft = false;

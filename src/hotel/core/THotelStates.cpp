@@ -2,7 +2,13 @@
 // update each runs once a frame.
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/building/THotelElevator.h"
+#include "hotel/characters/THotelPlayer.h"
+
 #include "clip/ClipBase.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "clip/TCommandManager.h"
 #include "menu/EMenuId.h"
 #include "menu/TGameSession.h"
@@ -34,6 +40,15 @@ bool CountPanelFrame() {
 }
 
 }  // namespace
+
+void THotelImpl::ScheduleNow(void (THotelImpl::*step)()) {
+  const std::weak_ptr<THotel> self = mSelf;
+  mCommandManager->AddCommand(
+      [self, step] {
+        if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock())) (*hotel.*step)();
+      },
+      0.0f, 0.0f);
+}
 
 void THotelImpl::ChangeState(const EHotelState::TYPE state) {
   Leave();
@@ -70,26 +85,49 @@ void THotelImpl::Enter(const EHotelState::TYPE state) {
 
 void THotelImpl::EnterBriefing() {
   gPanelFrames = kPanelFrames;
+  // The panel opens at the start of the next frame, once the hotel screen
+  // it covers is on the stack.
+  ScheduleNow(&THotelImpl::ShowBriefing);
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateBriefing(float) {
-  if (CountPanelFrame()) return;
-  if (IsOwnerDisabled()) return;
+void THotelImpl::UpdateBriefing(const float dt) {
+  UpdatePlayer(dt);
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
 // Play.
 
-void THotelImpl::EnterPlay() { PlayList(LevelName()); }
+void THotelImpl::UpdatePlayer(const float dt) {
+  if (mPlayer) mPlayer->Update(dt);
+}
+
+// The first entry into play starts the tutorial. A later one (back from
+// the shop) must not move it on: the step shown would stay up under the
+// next one, and the player would lose a step.
+void THotelImpl::EnterPlay() {
+  if (mTutorial && mTutorial->GetCurrentStep() < 0) mTutorial->NextStep(nullptr);
+  PlayList(LevelName());
+}
 
 void THotelImpl::UpdatePlay(const float dt) {
   if (IsOwnerDisabled()) {
     mState = EHotelState::Paused;
     return;
   }
-  mTimeLeft -= dt;
-  mElapsed += dt;
+  UpdatePlayer(dt);
+  UpdateHud();
+  // The clock stands while the tutorial shows a step.
+  if (!HasTutorialStep()) {
+    mTimeLeft -= dt;
+    mElapsed += dt;
+  }
+  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
+  UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
@@ -101,13 +139,21 @@ void THotelImpl::UpdatePlay(const float dt) {
         },
         0.0f, kResultsDelay);
   }
+  DispatchPlayerAction();
+}
+
+void THotelImpl::UpdatePointEffects(const float dt) {
+  for (auto it = mPointEffects.begin(); it != mPointEffects.end();) {
+    (*it)->Update(dt);
+    it = (*it)->IsAlive() ? std::next(it) : mPointEffects.erase(it);
+  }
 }
 
 // No guest is in the hotel yet, and the player carries nothing; the shift
 // is over once no guest is due or the clock is well past zero. The endless
-// stage ends only by its health meter, which it does not have yet.
+// stage ends only by its health meter.
 bool THotelImpl::IsShiftOver() const {
-  if (IsEndless()) return false;
+  if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
   return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
 }
 
@@ -123,10 +169,20 @@ void THotelImpl::UpdatePaused(float) {
 
 // Results.
 
-void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
+void THotelImpl::EnterResults() {
+  gPanelFrames = kPanelFrames;
+  ScheduleNow(&THotelImpl::ShowResults);
+}
 
-void THotelImpl::UpdateResults(float) {
-  if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
+// The results panel's buttons lead on; only a panel closed otherwise
+// leaves the hotel screen for the main menu.
+void THotelImpl::UpdateResults(const float dt) {
+  UpdatePlayer(dt);
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
+  if (mResultsLeft) return;
   mResultsLeft = true;
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
 }
@@ -153,8 +209,12 @@ void THotelImpl::EnterUpgrade() {
   PlayList("InGameMenu");
 }
 
-void THotelImpl::UpdateUpgrade(float) {
-  if (CountPanelFrame() || IsOwnerDisabled()) return;
+void THotelImpl::UpdateUpgrade(const float dt) {
+  UpdatePlayer(dt);
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(EHotelState::Play);
 }
 

@@ -19,18 +19,18 @@ bool AudiereMusicInterface::LoadMusic(int trackId, const std::string& path) {
   if (!mDevice) return false;
   const StreamFileRef file(new TAudiereFile(path));
   if (!static_cast<TAudiereFile*>(file.Get())->HasFile()) {
-    ReportOnce("can't open " + path);
+    ReportLoadProblem("can't open " + path);
     return false;
   }
   std::unique_ptr<SampleSource> source = OpenSampleSource(file.Get());
   if (!source) {
-    ReportOnce("can't decode " + path);
+    ReportLoadProblem("can't decode " + path);
     return false;
   }
   const int rate = source->GetSampleRate();
   std::shared_ptr<MusicStream> stream = mDevice->OpenStream(std::move(source));
   if (!stream) {
-    ReportOnce("can't stream " + path);
+    ReportLoadProblem("can't stream " + path);
     return false;
   }
   MusicInfo info;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace Kit {
 
@@ -57,8 +56,8 @@ int MusicInterface::NewTrackId() const {
   return id;
 }
 
-void MusicInterface::ReportOnce(const std::string& text) {
-  if (mReported.insert(text).second) std::cerr << "Music: " << text << "\n";
+void MusicInterface::ReportLoadProblem(const std::string& text) {
+  mReports.Report(LogLevel::Warning, "Music: " + text);
 }
 
 int MusicInterface::AddTrack(const std::string& resourceId) {
@@ -78,7 +77,7 @@ bool MusicInterface::LoadMusicResource(int trackId, const std::string& resourceI
   try {
     path = System::GetResourceManager()->GetMusicThrow(resourceId);
   } catch (const ResourceManagerException& error) {
-    ReportOnce(error.mMessage);
+    ReportLoadProblem(error.mMessage);
     return false;
   }
   return LoadMusic(trackId, path);

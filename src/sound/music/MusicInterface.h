@@ -3,9 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/log/Log.h"
 
 namespace Kit {
 
@@ -134,7 +135,7 @@ class MusicInterface {
   // music resource whose position (x, y) gives its repeat counts.
   void ReadListEntry(Playlist& list, const std::string& name, float x, float y);
   // Says once per text what could not be loaded.
-  void ReportOnce(const std::string& text);
+  void ReportLoadProblem(const std::string& text);
 
   std::map<int, MusicInfo> mTracks;
   float mMusicVolume = 1.0f;
@@ -160,7 +161,7 @@ class MusicInterface {
   void UpdateFade(int trackId, MusicInfo& track, float dt);
 
   FrameTimeSource mFrameTime;
-  std::set<std::string> mReported;
+  ReportOnce mReports;
 };
 
 }  // namespace Kit

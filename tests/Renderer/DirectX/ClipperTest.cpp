@@ -1,7 +1,7 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/Image.h"
 #include "Renderer/RendererCommon.h"
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/core/System.h"
 #include "support/SoftDeviceHarness.h"
 

@@ -2,7 +2,7 @@
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX/D3D9Texture.h"
 #include "Renderer/ImageFileReader.h"
-#include "Renderer/RendererPixelChecks.h"
+#include "support/RendererPixelChecks.h"
 #include "Renderer/WholeChainPicture.h"
 #include "app/core/System.h"
 #include "platform/d3d/Direct3D9.h"

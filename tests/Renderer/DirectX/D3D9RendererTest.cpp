@@ -4,6 +4,8 @@
 #include "Renderer/NullRenderer.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"
+#include "platform/d3d/Direct3D9.h"
+#include "support/LogCapture.h"
 #include "support/SoftDeviceHarness.h"
 
 #include <gtest/gtest.h>
@@ -287,8 +289,27 @@ TEST(RendererFactories, DefaultFallsBackToNullWithoutDeviceLibraries) {
   SetDeviceLibraryAvailable("d3d8.dll", true);
   auto d3d = CreateDefaultRenderer();
   EXPECT_EQ(d3d->GetRendererKind(), RendererKind::Direct3D);
+  const KitTest::LogCapture log;
   OsData notAWindow;
   EXPECT_FALSE(d3d->Init(&notAWindow, 64, 48));
+  EXPECT_EQ(
+      log.Messages(),
+      std::vector<std::string>{"Renderer: no device from Direct3DCreate9: no window to draw into"});
+}
+
+// A device that cannot be made leaves the game without a picture: the log
+// says why, at the error level.
+TEST(RendererFactories, ADeviceThatCannotBeMadeIsSaidWithItsReason) {
+  const KitTest::LogCapture log;
+  Direct3D9::SetCreateDeviceFails(true);
+  KitTest::SoftDeviceHarness<D3D9Renderer> device;
+  std::string why;
+  EXPECT_FALSE(device.Open(why, L"test", "Direct3D 9", CreateD3D9Renderer, 64, 48));
+  Direct3D9::SetCreateDeviceFails(false);
+  device.Close();
+  const std::vector<KitTest::LogCapture::Entry> expected = {
+      {LogLevel::Error, "Renderer: no device from Direct3DCreate9: CreateDevice failed"}};
+  EXPECT_EQ(log.Entries(), expected);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/NullRenderer.h"
-#include "Renderer/RendererPixelChecks.h"
+#include "support/RendererPixelChecks.h"
 #include "Renderer/WholeChainPicture.h"
 #include "app/core/System.h"
 #include "platform/d3d/DeviceLibrary.h"

@@ -2,7 +2,7 @@
 #include "Renderer/OpenGl/GlImage.h"
 #include "Renderer/OpenGl/GlTexture.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
-#include "Renderer/RendererPixelChecks.h"
+#include "support/RendererPixelChecks.h"
 #include "Renderer/WholeChainPicture.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "app/core/GroupLoader.h"
 #include "app/core/System.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "Renderer/NullImage.h"
 #include "app/core/System.h"
 #include "platform/audio/Mixer.h"

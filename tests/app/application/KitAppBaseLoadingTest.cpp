@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/system/RunSystem.h"
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/core/GroupLoader.h"
 #include "app/core/System.h"
 #include "resources/ResourceManager.h"

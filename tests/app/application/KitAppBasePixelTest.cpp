@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "app/core/System.h"
 #include "graphics/Graphics.h"

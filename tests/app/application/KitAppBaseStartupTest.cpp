@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "Renderer/NullImage.h"
 #include "app/core/PakInterface.h"
 #include "app/core/System.h"

@@ -17,7 +17,7 @@
 #include "profile/ProfileManager.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MusicDevice.h"
 #include "sound/music/AudiereMusicInterface.h"

@@ -26,7 +26,7 @@
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/TextFiles.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
 extern char** environ;

@@ -14,7 +14,7 @@
 #include "app/zoom/WinZoomManager.h"
 #include "platform/window/WindowMessages.h"
 #include "support/TestRegistry.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/core/System.h"
 #include "support/TestRegistry.h"
 #include "widgets/WidgetManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "app/window/WinMainLoop.h"

@@ -1,7 +1,7 @@
 #include "hotel/building/THotelDoor.h"
 #include "hotel/building/TSlidingDoor.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/Clip.h"
 #include "hotel/core/ColorKind.h"

@@ -1,6 +1,6 @@
 #include "hotel/building/THotelProgressBar.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/Clip.h"
 

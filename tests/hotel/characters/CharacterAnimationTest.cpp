@@ -1,8 +1,11 @@
 #include "hotel/characters/TCharacter.h"
 
-#include "animation/AnimationTestSupport.h"
+#include "hotel/characters/THotelPlayer.h"
+
+#include "support/AnimationTestSupport.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/Clip.h"
+#include "clip/TGraph.h"
 #include "graphics/Graphics.h"
 #include "support/ImageMemoryBackend.h"
 
@@ -215,6 +218,38 @@ TEST_F(CharacterAnimationTest, HitsFollowThePixelsUntilTheMasksAreDropped) {
   character->DropPixelHitMaps();
   for (const Case& c : cases)
     EXPECT_EQ(character->HitTest(c.x, c.y), c.rectangles) << c.x << ", " << c.y << " by rectangle";
+}
+
+// Turning to a target node on the left: Special plays twice, then Idle, then
+// the callback runs.
+TEST_F(CharacterAnimationTest, ThePlayerTurnsPlaysSpecialTwiceThenIdlesThenCallsBack) {
+  clip = Kit::Clip::CreateDetached("Player");
+  clip->SetPosition(100.0f, 200.0f);
+  clip->AddChild(std::shared_ptr<Kit::TClipContent>(), "AnimIdleLeft");
+  const Kit::ClipBase::Ptr special = clip->AddChild(Animated(), "AnimSpecialLeft");
+  const auto player = THotelPlayer::Create(nullptr, clip);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetChest(), nullptr) << "no Inventory clip";
+  auto target = std::make_shared<Kit::TGraphNode>();
+  target->mX = 40.0f;
+  target->mY = 190.0f;
+  int done = 0;
+  player->TurnTowards(target, [&done] { ++done; });
+  EXPECT_EQ(player->GetDirection(), ECharacterDirection::Left);
+  EXPECT_EQ(player->GetAction(), ECharacterAction::Special);
+  EXPECT_TRUE(special->IsVisible());
+  Finish(special);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(player->GetAction(), ECharacterAction::Special) << "played a second time";
+  Finish(special);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(player->GetAction(), ECharacterAction::Idle);
+  EXPECT_TRUE(clip->FindChild("AnimIdleLeft")->IsVisible());
+  Finish(special);
+  EXPECT_EQ(done, 1);
+
+  player->TurnTowards(nullptr, [&done] { ++done; });
+  EXPECT_EQ(player->GetDirection(), ECharacterDirection::Left) << "no target, no turn";
 }
 
 }  // namespace

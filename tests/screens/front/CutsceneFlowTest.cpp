@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/application/TApplication.h"
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TTimeAnimation.h"

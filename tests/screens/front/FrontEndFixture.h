@@ -8,7 +8,7 @@
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
 
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"

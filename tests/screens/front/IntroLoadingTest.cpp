@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "app/application/TApplication.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/elements/AnimationSceneElements.h"
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/application/TApplication.h"
 #include "app/zoom/WinZoomManager.h"
 #include "menu/TButton.h"
@@ -25,7 +25,7 @@
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
 #include "support/TempFolder.h"
-#include "widgets/RecordingWidget.h"
+#include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace ScreenTest {

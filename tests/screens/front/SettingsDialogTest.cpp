@@ -8,7 +8,7 @@
 
 #include "animation/TRenderableString.h"
 #include "animation/elements/AnimationSceneElements.h"
-#include "app/application/AppBaseTestApp.h"
+#include "support/AppBaseTestApp.h"
 #include "app/application/TApplication.h"
 #include "app/core/ICursorManager.h"
 #include "clip/ClipBase.h"

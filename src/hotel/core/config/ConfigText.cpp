@@ -1,8 +1,8 @@
 #include "hotel/core/config/ConfigText.h"
+#include "platform/log/Log.h"
 
 #include <charconv>
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -55,7 +55,7 @@ void ReportConfigMessage(const std::string& message) {
     Sink()(message);
     return;
   }
-  std::cerr << message << '\n';
+  Kit::Log(Kit::LogLevel::Warning, message);
 }
 
 ConfigMessageSink SetConfigMessageSink(ConfigMessageSink sink) {

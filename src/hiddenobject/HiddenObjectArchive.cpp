@@ -1,0 +1,167 @@
+#include "hiddenobject/HiddenObjectArchive.h"
+
+#include "hiddenobject/GamesBase.h"
+#include "hiddenobject/TakeUseGamesBase.h"
+#include "animation/TImageExRenderable.h"
+#include "clip/Scene.h"
+#include "particles/hgeParticleSystem.h"
+#include "resources/IParticleSystem.h"
+#include "resources/ResourceManager.h"
+#include "app/core/System.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/string.hpp>
+
+namespace Kit {
+
+namespace {
+
+thread_local cArchiveSession* gSession = nullptr;
+
+cArchiveSession& SessionOrDamage() {
+  if (gSession == nullptr) throw kDamagedArchive;
+  return *gSession;
+}
+
+}  // namespace
+
+void WriteMarker(nsFunctionInfo::OutArchive& archive) {
+  std::int32_t marker = kArchiveMarker;
+  archive << marker;
+}
+
+void CheckMarker(nsFunctionInfo::InArchive& archive) {
+  std::int32_t marker = 0;
+  archive >> marker;
+  if (marker != kArchiveMarker) throw kDamagedArchive;
+}
+
+cArchiveSession::cArchiveSession() : mOuter(gSession) { gSession = this; }
+
+cArchiveSession::~cArchiveSession() { gSession = mOuter; }
+
+void cArchiveSession::Abandon() {
+  // Innermost first: the objects being read nest, and an inner one is not
+  // yet held by the one around it.
+  for (auto made = mMade.rbegin(); made != mMade.rend(); ++made) {
+    if (!made->mRead && !made->mSelfOwned(made->mObject)) made->mDestroy(made->mObject);
+  }
+  mMade.clear();
+}
+
+cArchiveSession* cArchiveSession::Current() { return gSession; }
+
+void cArchiveSession::Read(const void* object, const std::type_info& type) {
+  cArchiveSession* const session = Current();
+  if (session == nullptr) return;
+  // Only the class boost made the object as has read all of its fields.
+  for (sMade& made : session->mMade) {
+    if (made.mObject == object && *made.mType == type) made.mRead = true;
+  }
+}
+
+void cArchiveSession::CheckCount(const std::uint64_t count) {
+  const cArchiveSession* const session = Current();
+  if (session != nullptr && count > session->mByteLimit) throw kDamagedArchive;
+}
+
+void LoadText(nsFunctionInfo::InArchive& archive, std::string& text) {
+  std::size_t length = 0;
+  archive >> length;
+  cArchiveSession::CheckCount(length);
+  text.resize(length);
+  if (length > 0) archive.load_binary(text.data(), length);
+}
+
+void cArchiveSession::SaveScene(nsFunctionInfo::OutArchive& archive,
+                                const std::shared_ptr<Scene>& scene) {
+  std::int32_t number = -1;
+  // A scene built by code could not be read back.
+  if (scene && scene->mFilePath.empty()) throw kDamagedArchive;
+  if (scene) {
+    const auto known = mSceneNumbers.find(scene.get());
+    if (known != mSceneNumbers.end()) {
+      number = known->second;
+      archive << number;
+      return;
+    }
+    number = static_cast<std::int32_t>(mScenes.size());
+    mSceneNumbers[scene.get()] = number;
+    mScenes.push_back(scene);
+  }
+  archive << number;
+  if (scene) archive << scene->mFilePath;
+}
+
+std::shared_ptr<Scene> cArchiveSession::LoadScene(nsFunctionInfo::InArchive& archive) {
+  std::int32_t number = -1;
+  archive >> number;
+  if (number == -1) return nullptr;
+  if (number >= 0 && number < static_cast<std::int32_t>(mScenes.size())) {
+    return mScenes[static_cast<std::size_t>(number)];
+  }
+  if (number != static_cast<std::int32_t>(mScenes.size())) throw kDamagedArchive;
+  std::string path;
+  LoadText(archive, path);
+  std::shared_ptr<Scene> scene = Scene::Create();
+  if (!scene->LoadSceneFile(path)) throw kDamagedArchive;
+  mScenes.push_back(scene);
+  return scene;
+}
+
+void SaveSceneRef(nsFunctionInfo::OutArchive& archive, const std::shared_ptr<Scene>& scene) {
+  SessionOrDamage().SaveScene(archive, scene);
+}
+
+std::shared_ptr<Scene> LoadSceneRef(nsFunctionInfo::InArchive& archive) {
+  return SessionOrDamage().LoadScene(archive);
+}
+
+void SaveGameRef(nsFunctionInfo::OutArchive& archive, bool present) { archive << present; }
+
+std::shared_ptr<TakeUseGamesBase> LoadGameRef(nsFunctionInfo::InArchive& archive) {
+  bool present = false;
+  archive >> present;
+  if (!present) return nullptr;
+  auto* const game = dynamic_cast<TakeUseGamesBase*>(GetCurrentGame());
+  return game ? game->GetSelf() : nullptr;
+}
+
+void SavePictureRef(nsFunctionInfo::OutArchive& archive,
+                    const std::shared_ptr<TImageExRenderable>& picture) {
+  const bool present = picture != nullptr;
+  archive << present;
+  if (present) archive << picture->GetImageName();
+}
+
+std::shared_ptr<TImageExRenderable> LoadPictureRef(nsFunctionInfo::InArchive& archive) {
+  bool present = false;
+  archive >> present;
+  if (!present) return nullptr;
+  std::string imageId;
+  LoadText(archive, imageId);
+  auto picture = std::make_shared<TImageExRenderable>(imageId);
+  picture->SetBlending(true);
+  return picture;
+}
+
+void SaveParticleRef(nsFunctionInfo::OutArchive& archive,
+                     const std::shared_ptr<HGE::hgeParticleSystem>& system) {
+  const bool present = system != nullptr;
+  archive << present;
+  if (present) archive << system->GetResourceId();
+}
+
+std::shared_ptr<HGE::hgeParticleSystem> LoadParticleRef(nsFunctionInfo::InArchive& archive) {
+  bool present = false;
+  archive >> present;
+  if (!present) return nullptr;
+  std::string id;
+  LoadText(archive, id);
+  const std::shared_ptr<ResourceManager> resources = System::GetResourceManager();
+  if (!resources) return nullptr;
+  return std::dynamic_pointer_cast<HGE::hgeParticleSystem>(resources->CreateParticleSystem(id));
+}
+
+}  // namespace Kit

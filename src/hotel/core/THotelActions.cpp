@@ -1,0 +1,308 @@
+// The player's action queue: what a click queues, the numbered markers
+// beside the targets, and how a finished or cleared action is closed.
+#include "hotel/core/THotelImpl.h"
+
+#include "animation/TImageExRenderable.h"
+#include "app/core/IZoomManager.h"
+#include "app/core/System.h"
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "clip/TGraph.h"
+#include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/PathNodes.h"
+#include "hotel/core/TTutorial.h"
+#include "menu/ClipUiHelpers.h"
+#include "menu/TButton.h"
+#include "menu/TButtonEx.h"
+#include "menu/TGameBase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t kActionLimit = 20;
+constexpr std::size_t kTutorialActionLimit = 1;
+// Markers shown per target; the last shown one stands for the rest.
+constexpr std::int32_t kVisibleMarkers = 4;
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenMargin = 5.0f;
+
+struct TActionDesc {
+  std::int32_t miNumber = 0;
+  std::int32_t miGroupIndex = 0;
+  std::shared_ptr<THotelImpl::TAction> mAction;
+};
+
+struct CelSize {
+  float w = 0.0f;
+  float h = 0.0f;
+};
+
+CelSize CelSizeOf(const std::shared_ptr<Kit::ClipBase>& clip) {
+  const auto image =
+      clip ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(clip->GetContent()) : nullptr;
+  if (!image) return {};
+  return {static_cast<float>(image->GetCelWidthPx()), static_cast<float>(image->GetCelHeightPx())};
+}
+
+std::shared_ptr<Kit::ClipBase> Child(const std::shared_ptr<Kit::ClipBase>& clip, const char* name) {
+  return clip ? clip->FindChild(name) : nullptr;
+}
+
+void SetChildVisible(const std::shared_ptr<Kit::ClipBase>& clip, const char* name,
+                     const bool visible) {
+  if (const std::shared_ptr<Kit::ClipBase> child = Child(clip, name)) child->SetVisible(visible);
+}
+
+// The reference point and size of the target a marker stands beside.
+void MarkerTarget(const THotelImpl::TAction& action, Kit::KitVector2& at, float& w, float& h) {
+  at = action.mPosition;
+  w = h = 0.0f;
+  const std::shared_ptr<TButton> button = action.mTarget.lock();
+  if (!button) return;
+  if (button->mWidget) {
+    w = static_cast<float>(button->mWidget->mWidth);
+    h = static_cast<float>(button->mWidget->mHeight);
+  }
+  if (const std::shared_ptr<Kit::ClipBase> clip = button->GetClip()) {
+    const Kit::KitVector2 origin = clip->GetWorldPosition();
+    at = Kit::KitVector2(origin.x + button->mLabelOffsetX, origin.y + button->mLabelOffsetY);
+  }
+}
+
+void PlaceMarker(const TActionDesc& desc, const std::int32_t lastNumber) {
+  const THotelImpl::TAction& action = *desc.mAction;
+  const std::shared_ptr<Kit::ClipBase>& marker = action.mMarker;
+  marker->SetVisible(desc.miGroupIndex < kVisibleMarkers);
+
+  Kit::KitVector2 at;
+  float w = 0.0f;
+  float h = 0.0f;
+  MarkerTarget(action, at, w, h);
+  const CelSize cel = CelSizeOf(Child(marker, "Background"));
+  float x = at.x + w * 0.5f;
+  if (w > 3.0f * cel.w) x -= cel.w * 0.5f;
+  float y = at.y - h * 0.5f;
+  if (h > 3.0f * cel.h) y -= cel.h * 0.5f;
+  if (x + cel.w > kScreenWidth) x = kScreenWidth - cel.w - kScreenMargin;
+  // Near the top of the screen the markers of one target stack downwards.
+  const float stack = cel.h * static_cast<float>(desc.miGroupIndex);
+  y = y - 3.0f * cel.h < 0.0f ? y + stack : y - stack;
+  marker->SetAbsolutePosition(x, y);
+
+  SetChildVisible(marker, "Checked", !action.mbCancelled);
+  SetChildVisible(marker, "Canceled", action.mbCancelled);
+  const std::int32_t number = desc.miGroupIndex < kVisibleMarkers - 1 ? desc.miNumber : lastNumber;
+  Kit::SetTextWithShadowsA(std::to_string(number), Child(marker, "Number"));
+}
+
+// The copy's own address: unique among the markers alive beside it.
+std::string UniqueSuffix(const void* clip) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", clip);
+  return text;
+}
+
+}  // namespace
+
+bool THotelImpl::IsActionCancelled(const std::shared_ptr<TAction>& action) {
+  return action->mbCancelled;
+}
+
+std::shared_ptr<Kit::TGraphNode> THotelImpl::FindDef(const std::string& name) const {
+  return FindPathNode(std::static_pointer_cast<IGame>(mSelf.lock()), name);
+}
+
+std::shared_ptr<Kit::TGraphNode> THotelImpl::FindNode(const std::string& name) const {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  if (!scene) return nullptr;
+  for (const Kit::TGraph& graph : scene->mGraphs) {
+    if (Kit::TGraph::NodePtr node = graph.FindNode(name)) return node;
+  }
+  return nullptr;
+}
+
+bool THotelImpl::HasTutorialStep() const { return mTutorial && mTutorial->HasCurrentStep(); }
+
+std::size_t THotelImpl::ActionLimit() const {
+  return HasTutorialStep() ? kTutorialActionLimit : kActionLimit;
+}
+
+bool THotelImpl::ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue) {
+  const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
+  if (!queue || !zoom) return false;
+  const Kit::KitVector2 mouse = zoom->GetMousePos();
+  const float px = std::trunc(mouse.x);
+  const float py = std::trunc(mouse.y);
+  for (const std::shared_ptr<TAction>& action : *queue) {
+    const std::shared_ptr<Kit::ClipBase> background = Child(action->mMarker, "Background");
+    if (!background) continue;
+    const Kit::KitVector2 at = background->GetWorldPosition();
+    const float left = std::trunc(at.x);
+    const float top = std::trunc(at.y);
+    const CelSize cel = CelSizeOf(background);
+    if (px < left || px > left + cel.w || py < top || py > top + cel.h) continue;
+    action->mbCancelled = !action->mbCancelled;
+    LayoutActionMarkers(queue);
+    return true;
+  }
+  return false;
+}
+
+void THotelImpl::LayoutActionMarkers(const std::shared_ptr<ActionQueue>& queue) {
+  if (!queue) return;
+  std::map<std::string, std::vector<TActionDesc>> groups;
+  std::int32_t number = 1;
+  for (const std::shared_ptr<TAction>& action : *queue) {
+    if (action->mMarker) {
+      std::vector<TActionDesc>& group = groups[action->msName];
+      group.push_back({number, static_cast<std::int32_t>(group.size()), action});
+    }
+    ++number;
+  }
+  for (const auto& [name, group] : groups) {
+    for (const TActionDesc& desc : group) PlaceMarker(desc, group.back().miNumber);
+  }
+}
+
+void THotelImpl::FinishAction(const std::shared_ptr<ActionQueue>& queue,
+                              const std::function<void()>& handler) {
+  if (!queue || queue->empty()) return;
+  const std::shared_ptr<TAction> front = queue->front();
+  const bool cancelled = ReleaseAction(front);
+  queue->pop_front();
+  LayoutActionMarkers(queue);
+  if (!cancelled && handler) handler();
+}
+
+// Intruders that an action reserved are freed with the action once the
+// hotel has intruders; until then an action holds nothing but its marker.
+bool THotelImpl::ReleaseAction(const std::shared_ptr<TAction>& action) {
+  if (const std::shared_ptr<Kit::ClipBase> parent =
+          action->mMarker ? action->mMarker->GetParent() : nullptr) {
+    parent->RemoveChild(action->mMarker);
+  }
+  return action->mbCancelled;
+}
+
+void THotelImpl::RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue) {
+  const auto kept = std::stable_partition(
+      queue->begin(), queue->end(), [](const auto& action) { return !IsActionCancelled(action); });
+  for (auto it = kept; it != queue->end(); ++it) ReleaseAction(*it);
+  queue->erase(kept, queue->end());
+  LayoutActionMarkers(queue);
+}
+
+void THotelImpl::ClearPendingActions(const std::shared_ptr<ActionQueue>& queue) {
+  if (!queue) return;
+  if (mPlayer) {
+    mPlayer->SetAction(ECharacterAction::Deny, 0);
+    mPlayer->PlayOnce(ECharacterAction::Idle, nullptr);
+  }
+  PlayClearSound();
+  for (const std::shared_ptr<TAction>& action : *queue) {
+    if (!action->mbStarted) action->mbCancelled = true;
+  }
+  RemoveCancelledActions(queue);
+}
+
+void THotelImpl::CancelAllActions(const bool silent) {
+  if (!mActionQueue) return;
+  // A started action is called off only while the player is still on the
+  // way to it.
+  const bool walking = mPlayer && mPlayer->IsMoving();
+  for (const std::shared_ptr<TAction>& action : *mActionQueue) {
+    if (!action->mbStarted || walking) action->mbCancelled = true;
+  }
+  if (!silent) PlayClearSound();
+  mActionsCleared = true;
+  RemoveCancelledActions(mActionQueue);
+}
+
+// The walk of the player to the target; on arrival the front action is
+// closed and, unless it was called off, the handler runs.
+std::function<void()> THotelImpl::MakeWalk(const std::shared_ptr<Kit::TGraphNode>& target,
+                                           const std::function<void()>& handler) {
+  const std::weak_ptr<THotel> weak = mSelf;
+  return [weak, target, handler] {
+    const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
+    if (!hotel || !hotel->mPlayer) return;
+    hotel->mPlayer->MoveTo(target, [weak, handler] {
+      if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        shift->FinishAction(shift->mActionQueue, handler);
+    });
+  };
+}
+
+// At most one action starts a frame, and only once the player stands idle
+// and no clear is still stopping it.
+void THotelImpl::DispatchPlayerAction() {
+  if (!mPlayer || !mActionQueue || mActionQueue->empty() || mActionsCleared) return;
+  if (mPlayer->IsMoving() || mPlayer->GetAction() != ECharacterAction::Idle) return;
+  const std::shared_ptr<TAction> front = mActionQueue->front();
+  if (front->mbCancelled) {
+    FinishAction(mActionQueue, nullptr);
+    return;
+  }
+  front->mbStarted = true;
+  if (front->mCallback) front->mCallback();
+}
+
+void THotelImpl::PlayClearSound() const {
+  if (const std::shared_ptr<TGameBase> owner = mOwner.lock())
+    owner->PlaySound("SOUND_GM_EVENT_CLEAR_ACTIONS");
+}
+
+void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButton>& target,
+                             const Kit::KitVector2* position) {
+  if (ToggleActionAtPointer(mActionQueue)) return;
+  if (!mActionQueue) return;
+  if (HasTutorialStep() && !mTutorial->IsStepPending() && name != mTutorial->GetCurrentStepName())
+    return;
+  if (mActionQueue->size() >= ActionLimit()) return;
+  const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
+  if (!walkTarget) return;
+
+  auto action = std::make_shared<TAction>();
+  action->msName = name;
+  action->mMarker = MakeActionMarker();
+  action->mTarget = target;
+  if (position) action->mPosition = *position;
+  action->mCallback = MakeWalk(walkTarget, nullptr);
+  mActionQueue->push_back(action);
+  LayoutActionMarkers(mActionQueue);
+}
+
+std::shared_ptr<Kit::TGraphNode> THotelImpl::ActionTarget(const std::string& name) const {
+  if (name.size() == 9 && name.compare(0, 4, "Room") == 0 && name.compare(6, 3, "Def") == 0) {
+    const std::string digits = name.substr(4, 2);
+    if (!std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        !std::isdigit(static_cast<unsigned char>(digits[1])))
+      return nullptr;
+    const auto room = mRooms.find(std::stoi(digits));
+    if (room == mRooms.end() || !room->second) return nullptr;
+    return FindDef(name);
+  }
+  static const char* const kFixtures[] = {"LaundryDef", "TrashDef",   "PotionDef",
+                                          "DrinkDef",   "FoodDef",    "BookDef",
+                                          "GiftDef",    "PerfumeDef", "CharmDef"};
+  for (const char* fixture : kFixtures) {
+    if (name == fixture) return FindDef(name);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Kit::ClipBase> THotelImpl::MakeActionMarker() const {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::ClipBase> clipTemplate =
+      scene ? scene->GetClip("_library.RequestQueueTemplate") : nullptr;
+  const std::shared_ptr<Kit::ClipBase> parent = RootChild("RequestQueue");
+  if (!clipTemplate || !parent) return nullptr;
+  const std::shared_ptr<Kit::ClipBase> marker = parent->AddChildClone(clipTemplate);
+  if (marker) marker->SetName(marker->GetName() + UniqueSuffix(marker.get()));
+  return marker;
+}

@@ -1,0 +1,2 @@
+#include "platform/Window.h"
+int Side() { return 0; }

@@ -1,0 +1,276 @@
+// The fixture location played half-way, saved, and resumed by a new game
+// in the same state; damaged saves are refused and the game goes on.
+
+#include "HoTestGame.h"
+
+#include "hiddenobject/Hints.h"
+#include "hiddenobject/Inventory.h"
+#include "hiddenobject/ItemConditions.h"
+#include "hiddenobject/ItemSlot.h"
+#include "hiddenobject/RegisterHiddenObjects.h"
+#include "hiddenobject/RegisterNamedFunctions.h"
+#include "widgets/ButtonEx.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using Kit::BaseObjectRef;
+using Kit::FindObjectIndex;
+using Kit::Item;
+
+namespace {
+
+std::string Fixture() {
+  const char* data = std::getenv("KIT_TEST_DATA");
+  return std::string(data ? data : "tests/data") + "/hiddenobject/Kitchen.xml";
+}
+
+// What the player sees of one object of the table.
+struct Seen {
+  std::string name;
+  bool active;
+  int state;
+  float x;
+  float y;
+  bool buttonDisabled;
+  std::string container;
+
+  bool operator==(const Seen&) const = default;
+};
+
+// Every object of the table by its index.
+std::map<int, Seen> Look(const Kit::TakeUseGamesBase& game) {
+  std::map<int, Seen> seen;
+  for (int i = 0; i < BaseObjectRef::kTableSize; ++i) {
+    const Kit::BaseObject* const object = BaseObjectRef{i}.Get();
+    if (object == nullptr) continue;
+    const auto* const item = dynamic_cast<const Item*>(object);
+    std::string container = "none";
+    if (item && !item->mContainer.expired()) {
+      container =
+          item->mContainer.lock() == std::static_pointer_cast<Kit::ItemContainer>(game.mInventory)
+              ? "inventory"
+              : "other";
+    }
+    const Kit::KitVector2 at = object->GetWorldPosition();
+    seen[i] = {object->mName,
+               object->mActive,
+               item ? item->mState : -1,
+               at.x,
+               at.y,
+               object->GetButton() ? object->GetButton()->mDisabled : true,
+               container};
+  }
+  return seen;
+}
+
+void Click(HoTest::World& world, const Kit::BaseObject& object) {
+  const Kit::KitVector2 at = object.GetWorldPosition();
+  world.manager.MouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+  world.manager.MouseDown(static_cast<int>(at.x), static_cast<int>(at.y), 1);
+  world.manager.MouseUp(static_cast<int>(at.x), static_cast<int>(at.y), 1);
+}
+
+Item* ItemNamed(const std::string& name) {
+  return dynamic_cast<Item*>(FindObjectIndex(name).Get());
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The fixture's pictures, which a resumed game's resources hold too.
+void AddImages(HoTest::World& world) {
+  for (const char* id : {"IMG_CUP", "IMG_MUG", "IMG_SPOON", "IMG_SPOON_FOUND", "IMG_KEY_LAY",
+                         "IMG_KEY_ICON", "IMG_KEY_TEX"}) {
+    world.AddImage(id, 40.0f, 40.0f);
+  }
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct ProgressTest : ::testing::Test {
+  void SetUp() override {
+    Kit::RegisterHiddenObjects();
+    Kit::RegisterNamedFunctions();
+  }
+
+  // The stand-in game's rules: a found object goes; the key goes into the
+  // inventory. Each game binds them again, as a game does after resuming.
+  static void BindRules(HoTest::World& world) {
+    world.game->onButtonClick = [&world](Kit::BaseObject& object) {
+      if (object.mName == "Key") {
+        std::shared_ptr<Item> key = std::dynamic_pointer_cast<Item>(object.mSelf.lock());
+        world.game->mInventory->PutItem(key);
+      } else {
+        object.mSetActive(false);
+      }
+    };
+  }
+
+  // The fixture location, a lock slot, an inventory and a hint; then the
+  // cup and the spoon found and the key picked up.
+  static void PlayHalfWay(HoTest::World& world) {
+    AddImages(world);
+    ASSERT_TRUE(world.game->LoadLocation(world.location, Fixture()));
+    const auto inventory = std::make_shared<Kit::Inventory>();
+    inventory->mSelf = inventory;
+    world.game->mInventory = inventory;
+    const auto lock = std::make_shared<Kit::ItemSlot>();
+    lock->mSelf = lock;
+    lock->mGame = world.game.get();
+    lock->mName = "Lock";
+    lock->mScene = world.location->mScene;
+    lock->mTargetCondition = std::make_shared<Kit::ItemTypeCondition>("Tool");
+    lock->SetPosition(810.0f, 420.0f);
+    ASSERT_TRUE(lock->CreateSizedButton(40, 40, false));
+    world.location->mSlots.push_back(lock);
+    auto hint = std::make_shared<Kit::TakeUseGamesBase::cUseHint>();
+    hint->mIndex = 3;
+    hint->mItemName = "Key";
+    hint->mTargetName = "Lock";
+    hint->mLocation = world.location->mScene;
+    hint->mGame = world.game;
+    hint->SetCount(1);
+    world.game->mHints.push_back(hint);
+    BindRules(world);
+
+    for (const char* name : {"Cup1", "Spoon", "Key"}) {
+      Item* const item = ItemNamed(name);
+      ASSERT_NE(item, nullptr) << name;
+      Click(world, *item);
+    }
+    ASSERT_FALSE(ItemNamed("Cup1")->mActive);
+    ASSERT_TRUE(ItemNamed("Mug")->mActive);
+    ASSERT_EQ(ItemNamed("Key")->mState, Item::kInInventory);
+  }
+
+  KitTest::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(ProgressTest, AGameSavedHalfWayResumesInTheSameStateAndPlaysOn) {
+  const std::string save = folder.File("kitchen.save");
+  std::map<int, Seen> before;
+  {
+    HoTest::World world;
+    PlayHalfWay(world);
+    before = Look(*world.game);
+    ASSERT_TRUE(world.game->SaveProgress(save)) << world.game->GetProgressError();
+  }
+  // The first game is gone, and its objects with it.
+  EXPECT_EQ(FindObjectIndex("Key").mIndex, -1);
+
+  HoTest::World world;
+  AddImages(world);
+  ASSERT_TRUE(world.game->LoadProgress(save)) << world.game->GetProgressError();
+  BindRules(world);
+  EXPECT_EQ(Look(*world.game), before);
+
+  // The location's scene was loaded again, its clips show the objects.
+  const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
+  ASSERT_TRUE(location && location->mScene);
+  EXPECT_EQ(world.game->GetCurrentScene(), location->mScene);
+  Item* const mug = ItemNamed("Mug");
+  ASSERT_NE(mug, nullptr);
+  EXPECT_EQ(location->mScene->GetClip("_root.Room.Mug")->GetContent(), mug->mRenderDelegate);
+  EXPECT_EQ(location->mContainer->mObjects.size(), 4u);
+  // The hint: still open, in this location, known to the game.
+  ASSERT_EQ(world.game->mHints.size(), 1u);
+  EXPECT_FALSE(world.game->mHints[0]->mDone);
+  EXPECT_TRUE(world.game->mHints[0]->IsInCurrentLocation());
+
+  // Play on: the mug is found, the key is taken and used in the lock.
+  Click(world, *mug);
+  EXPECT_FALSE(mug->mActive);
+  EXPECT_EQ(world.game->buttonClicks, std::vector<std::string>{"Mug"});
+  Item* const key = ItemNamed("Key");
+  ASSERT_NE(key, nullptr);
+  std::shared_ptr<Item> hand = world.game->mInventory->TakeItem({key->mIndex});
+  ASSERT_TRUE(hand);
+  ASSERT_EQ(location->mSlots.size(), 1u);
+  EXPECT_EQ(location->mSlots[0]->UseItem(hand), Kit::kUseTaken);
+  EXPECT_EQ(key->mState, Item::kInSlot);
+}
+
+TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
+  const std::string save = folder.File("kitchen.save");
+  {
+    HoTest::World world;
+    PlayHalfWay(world);
+    ASSERT_TRUE(world.game->SaveProgress(save));
+  }
+  const std::string bytes = ReadBytes(save);
+  ASSERT_FALSE(bytes.empty());
+
+  HoTest::World world;
+  const auto inventory = std::make_shared<Kit::Inventory>();
+  inventory->mSelf = inventory;
+  world.game->mInventory = inventory;
+  const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
+  // The marker of the first object, a cut inside the body, the last byte
+  // missing, and a file that is no archive at all.
+  const std::size_t marker = bytes.find(std::string("\x78\x56\x34\x12", 4));
+  ASSERT_NE(marker, std::string::npos);
+  std::string wrongMarker = bytes;
+  wrongMarker[marker + 3] = 0x13;
+  // A text whose length says it is larger than the whole save.
+  const std::size_t hint = bytes.find("HINT_SPOON");
+  ASSERT_NE(hint, std::string::npos);
+  std::string longText = bytes;
+  longText[hint - 2] = 0x7f;
+  const std::vector<std::tuple<const char*, std::string>> cases{
+      {"wrong marker", wrongMarker},
+      {"text longer than the save", longText},
+      {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
+      {"last byte missing", bytes.substr(0, bytes.size() - 1)},
+      {"no archive", "<scene/>"},
+  };
+  for (const auto& [what, damaged] : cases) {
+    const std::string path = folder.File("damaged.save");
+    WriteBytes(path, damaged);
+    EXPECT_FALSE(world.game->LoadProgress(path)) << what;
+    EXPECT_NE(world.game->GetProgressError().find("Damaged save " + path), std::string::npos)
+        << what << ": " << world.game->GetProgressError();
+    EXPECT_EQ(world.game->GetCurrentSubGame(), location) << what;
+    EXPECT_EQ(world.game->mInventory, inventory) << what;
+    EXPECT_TRUE(world.game->mHints.empty()) << what;
+    for (const char* name : {"Cup1", "Mug", "Spoon", "Key"}) {
+      EXPECT_EQ(FindObjectIndex(name).mIndex, -1) << what << ": " << name;
+    }
+  }
+  // A missing file is no damage but still no resume.
+  EXPECT_FALSE(world.game->LoadProgress(folder.File("none.save")));
+  EXPECT_EQ(world.game->GetProgressError(), "Cannot open " + folder.File("none.save"));
+
+  // The same save whole still resumes.
+  AddImages(world);
+  EXPECT_TRUE(world.game->LoadProgress(save)) << world.game->GetProgressError();
+  EXPECT_NE(FindObjectIndex("Key").mIndex, -1);
+}
+
+TEST_F(ProgressTest, ASaveWhoseObjectsTableEntriesAreTakenIsRefused) {
+  const std::string save = folder.File("kitchen.save");
+  HoTest::World world;
+  PlayHalfWay(world);
+  ASSERT_TRUE(world.game->SaveProgress(save));
+  const std::map<int, Seen> before = Look(*world.game);
+  // Resuming over the live location: every saved entry is still held.
+  EXPECT_FALSE(world.game->LoadProgress(save));
+  EXPECT_NE(world.game->GetProgressError().find("damaged save"), std::string::npos);
+  EXPECT_EQ(Look(*world.game), before);
+}

@@ -1,0 +1,175 @@
+// The upgrade dialog over a running game of the test's own: a game screen
+// with tests/data/screens/UpgradeHotel.xml and its configuration tree, the
+// dialog's layout from tests/data/screens/properties/menu.
+#include "screens/front/FrontEndFixture.h"
+
+#include "hotel/core/IGame.h"
+#include "hotel/core/config/THotelConfig.h"
+#include "hotel/core/config/TUpgradeConfig.h"
+#include "animation/TImageExRenderable.h"
+#include "animation/TRenderableString.h"
+#include "menu/TButtonEx.h"
+#include "menu/TGameBase.h"
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "screens/ScreenAccess.h"
+#include "screens/game/TMenuUpgradeDialog.h"
+
+#include <string>
+
+namespace {
+
+// The running game: a screen holding the hotel's scene, and its tree.
+class UpgradeGame : public IGame {
+ public:
+  std::shared_ptr<TGameBase> GetOwner() override { return screen; }
+  std::shared_ptr<TConfig> GetConfig() override { return config; }
+  std::shared_ptr<Kit::TCommandManager> GetCommandManager() override { return nullptr; }
+  std::shared_ptr<TElevator> GetElevator(std::uint32_t) override { return nullptr; }
+  void RequestPause() override {}
+  void OnRetry() override {}
+
+  std::shared_ptr<TGameBase> screen;
+  std::shared_ptr<THotelConfig> config;
+};
+
+std::string TextOf(const std::shared_ptr<Kit::ClipBase>& clip) {
+  const auto text =
+      clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+  if (!text) return "<no text>";
+  const std::wstring shown = text->GetText();
+  return std::string(shown.begin(), shown.end());
+}
+
+class UpgradeDialogTest : public FrontEndTest {
+ protected:
+  void SetUp() override {
+    FrontEndTest::SetUp();
+    for (const char* id : {"IMAGE_UP_SHOES", "IMAGE_UP_CHEST", "IMAGE_UP_CHEST_CHECK"})
+      resources->AddImage(id, 80.0f, 60.0f);
+    resources->AddImage("IMAGE_PANEL", 200.0f, 120.0f);
+    Start();
+    MakeProfiles({L"Ada"});
+    game->screen = std::make_shared<TGameBase>();
+    game->screen->Init(game->screen, app, "", {});
+    game->screen->Load();
+    ASSERT_TRUE(game->screen->GetScene()->LoadSceneFile("UpgradeHotel.xml"));
+    game->config = THotelConfig::Create(game);
+    app->SetCurrentGame(game);
+  }
+  void TearDown() override {
+    dialog.reset();
+    game.reset();
+    FrontEndTest::TearDown();
+  }
+  void Open(int points) {
+    CurrentGameProfile()->SetPointCount(points);
+    Show(EMenuId::ID_UPGRADE_DIALOG);
+    dialog = Top<TMenuUpgradeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* panel : {"UpgradeEnabled.Back", "UpgradeDisabled.Back"})
+      Own(panel)->SetContent(std::make_shared<Kit::TImageExRenderable>("IMAGE_PANEL"));
+  }
+  std::shared_ptr<Kit::ClipBase> Hotel(const std::string& path) const {
+    return game->screen->GetScene()->mRoot->FindChild(path);
+  }
+  std::shared_ptr<Kit::ClipBase> Own(const std::string& path) const {
+    return dialog->GetScene()->mRoot->FindChild(path);
+  }
+  std::shared_ptr<TUpgradeConfig> Config(const std::string& name) const {
+    return game->config->mUpgradeConfigs.at(name);
+  }
+  void Hover(const std::string& name, bool over) {
+    dialog->FindButton(name)->mWidget->mIsOver = over;
+    Frame();
+  }
+  int Points() { return CurrentGameProfile()->GetPointCount(); }
+
+  std::shared_ptr<UpgradeGame> game = std::make_shared<UpgradeGame>();
+  std::shared_ptr<TMenuUpgradeDialog> dialog;
+};
+
+}  // namespace
+
+TEST_F(UpgradeDialogTest, TheListNamesEachUpgradeWithItsCountAndChecksWhatIsOutOfReach) {
+  Open(300);
+  ASSERT_EQ(dialog->GetItems().size(), 2u);
+  EXPECT_EQ(dialog->GetItems()[0]->mName, "CharacterPlayer");
+  EXPECT_EQ(dialog->GetItems()[1]->mName, "ItemChest");
+  EXPECT_EQ(TextOf(Own("PointCount")), "300");
+  const auto shoes = dialog->FindButton("CharacterPlayer");
+  // The label's text followed by the count of bought levels.
+  EXPECT_EQ(shoes->GetText(), L"UP_SHOES (0/2)");
+  EXPECT_FALSE(shoes->mChecked) << "300 buys a level costing 300";
+  EXPECT_FALSE(dialog->FindButton("ItemChest")->mChecked);
+  // Unhovered, the unbought level shows at alpha 160; hovered, opaque.
+  const auto lamp =
+      std::dynamic_pointer_cast<Kit::TRenderableString>(Hotel("Extras.Lamp")->GetContent());
+  EXPECT_TRUE(Hotel("Extras.Lamp")->IsVisible());
+  EXPECT_EQ(lamp->GetInheritedColor().mAlpha, 160);
+  Hover("CharacterPlayer", true);
+  EXPECT_EQ(lamp->GetInheritedColor().mAlpha, 255);
+  EXPECT_TRUE(Own("UpgradeEnabled")->IsVisible());
+  EXPECT_FALSE(Own("UpgradeDisabled")->IsVisible());
+  EXPECT_EQ(TextOf(Own("UpgradeEnabled.Title")), "SHOES_1");
+  EXPECT_EQ(TextOf(Own("UpgradeEnabled.Cost.Value")), "300");
+  Hover("CharacterPlayer", false);
+  EXPECT_EQ(lamp->GetInheritedColor().mAlpha, 160);
+  EXPECT_FALSE(Own("UpgradeEnabled")->IsVisible());
+
+  Click(dialog, "CharacterPlayer");
+  EXPECT_EQ(Points(), 0);
+  EXPECT_EQ(Config("CharacterPlayer")->GetLevel(), 0);
+  const auto again = dialog->FindButton("CharacterPlayer");
+  EXPECT_EQ(again->GetText(), L"UP_SHOES (1/2)");
+  EXPECT_TRUE(again->mChecked) << "the next level costs 301";
+  EXPECT_TRUE(dialog->FindButton("ItemChest")->mChecked);
+  Hover("CharacterPlayer", true);
+  EXPECT_TRUE(Own("UpgradeDisabled")->IsVisible());
+  EXPECT_TRUE(Hotel("Extras.Rug")->IsVisible()) << "the preview of the next level";
+  EXPECT_FALSE(Hotel("Extras.Lamp")->IsVisible());
+  Hover("CharacterPlayer", false);
+  EXPECT_TRUE(Hotel("Extras.Lamp")->IsVisible()) << "back to the bought level";
+  EXPECT_FALSE(Hotel("Extras.Rug")->IsVisible());
+}
+
+TEST_F(UpgradeDialogTest, APurchaseChecksThePointsWhateverTheButtonShows) {
+  Open(300);
+  Click(dialog, "CharacterPlayer");
+  ASSERT_EQ(Points(), 0);
+  // A click that reaches the item while its check mark is stale.
+  const auto shoes = dialog->FindButton("CharacterPlayer");
+  shoes->mChecked = false;
+  dialog->OnButton(shoes);
+  EXPECT_EQ(Points(), 0);
+  EXPECT_EQ(Config("CharacterPlayer")->GetLevel(), 0);
+  EXPECT_TRUE(dialog->FindButton("CharacterPlayer")->mChecked) << "the list was built again";
+}
+
+TEST_F(UpgradeDialogTest, TheLastLevelDisablesOrRemovesItsItemAndResetKeepsThePoints) {
+  Open(1000);
+  Click(dialog, "ItemChest");
+  EXPECT_EQ(Points(), 900);
+  // With check pictures the item stays, disabled; without, it goes.
+  ASSERT_NE(dialog->FindButton("ItemChest"), nullptr);
+  EXPECT_FALSE(dialog->FindButton("ItemChest")->IsWidgetEnabled());
+  Click(dialog, "CharacterPlayer");
+  Click(dialog, "CharacterPlayer");
+  EXPECT_EQ(Points(), 900 - 300 - 301);
+  EXPECT_EQ(dialog->FindButton("CharacterPlayer"), nullptr);
+  EXPECT_EQ(Own("Buttons.CharacterPlayer"), nullptr);
+  EXPECT_EQ(dialog->GetItems().size(), 1u);
+  Click(dialog, "ResetButton");
+  EXPECT_EQ(Points(), 299);
+  EXPECT_EQ(Config("CharacterPlayer")->GetLevel(), -1);
+  EXPECT_EQ(Config("ItemChest")->GetLevel(), 0) << "a free first level stays";
+  EXPECT_EQ(dialog->GetItems().size(), 2u);
+}
+
+TEST_F(UpgradeDialogTest, EscapeOpensTheInGameMenu) {
+  Open(0);
+  app->GetMenuManager()->mbKeysEnabled = true;
+  dialog->OnKeyDown(27);
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_IN_GAME);
+}
