@@ -19,6 +19,7 @@
 #include "clip/Scene.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/TBoardingHouseGame.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
 
 #include <algorithm>
 #include <climits>
@@ -694,4 +695,30 @@ TEST_F(BoardingHouseTest, ALevelThatComesFreeNeverPaysThePlayer) {
   EXPECT_EQ(Stars(), before);
   const auto f = std::dynamic_pointer_cast<TUpgradeConfig>(hub->GetConfig()->FindConfig("ItemF"));
   EXPECT_EQ(f->GetLevel(), 1);
+}
+
+TEST_F(BoardingHouseTest, NoSkipsOnlyATutorialUnderWayAndLeavesAnUnstartedOneUnstarted) {
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                 &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kTutorial>>);
+  Enter(500, true);
+  ASSERT_EQ(TopId(), EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+  const auto game = std::dynamic_pointer_cast<IGame>(app->GetCurrentGame());
+  ASSERT_NE(game, nullptr);
+  const auto tutorial = game->GetTutorial();
+  Click(Top<TMenuBase>(), "NoButton");
+  Settle();
+  EXPECT_EQ(tutorial->GetCurrentStep(), -1) << "never started";
+  EXPECT_FALSE(tutorial->IsFinished());
+  EXPECT_TRUE(CurrentGameProfile()->GetAllTutorialsSkip());
+  // Asked again while a step is under way, no ends the tutorial.
+  CurrentGameProfile()->SetAllTutorialsFlags(false, true);
+  tutorial->NextStep({});
+  ASSERT_TRUE(tutorial->HasCurrentStep());
+  Show(EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+  const auto dialog = Top<TMenuSkipTutorialDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetTutorial(tutorial);
+  Click(dialog, "NoButton");
+  Settle();
+  EXPECT_TRUE(tutorial->IsFinished());
 }
