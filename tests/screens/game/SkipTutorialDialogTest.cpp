@@ -27,7 +27,8 @@ class SkipTutorialDialogTest : public FrontEndTest {
     // What the tutorial would find when it goes on.
     dialog->SetOnYes([this, key] {
       const auto profile = CurrentGameProfile();
-      seen.push_back(key.empty() ? profile->GetAllTutorialsAsked() : profile->GetTutorialAsked(key));
+      seen.push_back(key.empty() ? profile->GetAllTutorialsAsked()
+                                 : profile->GetTutorialAsked(key));
       seen.push_back(key.empty() ? profile->GetAllTutorialsSkip() : profile->GetTutorialSkip(key));
     });
     return dialog;
