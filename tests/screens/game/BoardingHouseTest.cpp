@@ -354,6 +354,13 @@ TEST_F(BoardingHouseTest, BuyingTheLastItemCelebratesThePageAndThenEverything) {
   EXPECT_FALSE(hub->IsAllBought());
   Buy("ItemB", 0);
   EXPECT_TRUE(hub->IsAllBought());
+  // Each completed page put up a pop-up naming the progress; the last one
+  // says that everything is bought.
+  ASSERT_EQ(hub->GetPointEffects().size(), 3u);
+  const auto popups = Clip("LargeZoomPointEffects")->GetChildren();
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(TextOf(popups[0]->FindChild("Line00.Text")), "BH_PROGRESS_TEXT_01");
+  EXPECT_EQ(TextOf(popups[2]->FindChild("Line00.Text")), "BH_PROGRESS_TEXT_FINAL");
   EXPECT_EQ(TextOf(Clip("Status.Text")), "BH_PROGRESS_TEXT_FINAL");
   EXPECT_FLOAT_EQ(Clip("ProgressBar")->GetScale().x, 1.0f);
   EXPECT_EQ(CurrentGameProfile()->GetSpecialStageMinimumPoints(), 100)
@@ -373,6 +380,7 @@ TEST_F(BoardingHouseTest, BuyingTheLastItemCelebratesThePageAndThenEverything) {
   }
   // The three completed pages' second bursts come 0.4 s on (the hub was
   // not updated between the purchases), then the five of everything.
+  EXPECT_TRUE(hub->GetPointEffects().empty()) << "the pop-ups are gone after their time";
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "8 PARTICLE_G_FIREWORKS 240 200", "8 PARTICLE_G_FIREWORKS 240 200",
                       "8 PARTICLE_G_FIREWORKS 240 200", "29 PARTICLE_G_FIREWORKS 240 200",
