@@ -16,9 +16,9 @@ class ClipBase;
 // walking, requests and states come with the guests' own behaviour.
 class THotelCustomer : public TCustomer {
  public:
-  explicit THotelCustomer(std::shared_ptr<Kit::ClipBase> clip, std::int32_t colorKind = 0);
+  // The guest on its clip, in its colour kind.
+  explicit THotelCustomer(const std::shared_ptr<Kit::ClipBase>& clip, std::int32_t colorKind = 0);
 
-  const std::shared_ptr<Kit::ClipBase>& GetClip() const { return mClip; }
   // The desk place the guest holds until it runs the place's release.
   void PlaceInReception(const std::shared_ptr<TReceptionSlot>& place) { mPlace = place; }
   const std::shared_ptr<TReceptionSlot>& GetPlace() const { return mPlace; }
@@ -27,7 +27,6 @@ class THotelCustomer : public TCustomer {
   std::shared_ptr<TLuggageSlot> GetLuggageShared() const { return mLuggagePlace.lock(); }
 
  private:
-  std::shared_ptr<Kit::ClipBase> mClip;
   std::shared_ptr<TReceptionSlot> mPlace;
   std::weak_ptr<TLuggageSlot> mLuggagePlace;
 };
