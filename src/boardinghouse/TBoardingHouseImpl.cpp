@@ -180,6 +180,7 @@ void TBoardingHouseImpl::ChooseNextMenu() const {
 void TBoardingHouseImpl::Update(const float dt) {
   mRetiredButtons.clear();
   if (mCommandManager) mCommandManager->Update(dt);
+  UpdatePointEffects(dt);
   if (mState == kBrowse) UpdateBrowse(dt);
   if (mState == kBuy) UpdateBuy(dt);
 }

@@ -14,6 +14,7 @@ class TBoardingHouseConfig;
 class TBoardingHouseItemConfig;
 class TBoardingHouseVisitor;
 class TGameProfile;
+class TPointEffect;
 class TTutorial;
 class TUpgrade;
 namespace Kit {
@@ -100,6 +101,9 @@ class TBoardingHouseImpl : public TBoardingHouse {
     return mHighlightClips;
   }
   bool IsAllBought() const { return mbAllBought; }
+  const std::vector<std::shared_ptr<TPointEffect>>& GetPointEffects() const {
+    return mPointEffects;
+  }
 
   // The special points (stars) of the current profile; 0 without one, and
   // nothing is written without one.
@@ -183,6 +187,10 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void CelebratePageComplete();
   void StartAllBoughtFireworks();
   void FireworksBurst(float x, float y, bool withSound) const;
+  // A large pop-up at the point that grows and fades; empty when the level
+  // file has no template.
+  std::shared_ptr<TPointEffect> AddLargeZoomPointEffect(float x, float y);
+  void UpdatePointEffects(float dt);
 
   // Visitors and walkways.
   void CreateVisitors();
@@ -205,6 +213,7 @@ class TBoardingHouseImpl : public TBoardingHouse {
   std::shared_ptr<TBoardingHouseConfig> mConfig;
   EState mState = kNone;
   std::shared_ptr<TTutorial> mTutorial;
+  std::vector<std::shared_ptr<TPointEffect>> mPointEffects;
   std::shared_ptr<TButton> mBackButton;
   std::shared_ptr<TButton> mPlayButton;
   std::shared_ptr<TButton> mResetButton;
