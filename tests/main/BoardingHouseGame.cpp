@@ -26,7 +26,7 @@
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "screens/RegisterScreens.h"
+#include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
@@ -99,7 +99,7 @@ class ReportingHotel : public THotelGame {
 class BoardingHouseMainLoop : public Kit::WinMainLoop {
  public:
   void Init() override {
-    RegisterScreens();
+    Kit::RegisterModules();
     SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
                    &ScreenAccess::MakeScreen<ReportingBoardingHouse>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);

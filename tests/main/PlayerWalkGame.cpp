@@ -3,7 +3,9 @@
 // Prints "running" once a frame has run and "menu <id name>" when the level
 // map, the cutscene or the hotel screen is first updated at the top (for
 // the map also "button Stage00Button <x> <y>", the window point of the
-// first stage's token). Once the shift is played the hotel screen reports
+// first stage's token), and the briefing over the hotel "menu ID_BREIFING"
+// with "button StartButton <x> <y>", the window point of the button that
+// starts play. Once the shift is played the hotel screen reports
 // "player ready <x> <y>"; the key W then sends the player's character to
 // room 1 on the second floor, as a queued action would, and it reports
 // "player walking <x> <y>" when the walk starts, "player riding" when it
@@ -28,6 +30,7 @@
 #include "screens/front/TMenuCutscene.h"
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/game/THotelGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
 
 namespace {
 
@@ -57,16 +60,23 @@ class Reporting : public Screen {
   bool mReported = false;
 };
 
+void SayButton(TMenuBase& screen, const char* name) {
+  const auto button = screen.FindButton(name);
+  if (!button || !button->mWidget) return;
+  const TButtonEx& widget = *button->mWidget;
+  std::printf("button %s %d %d\n", name, static_cast<int>(widget.mX) + widget.mWidth / 2,
+              static_cast<int>(widget.mY) + widget.mHeight / 2);
+  std::fflush(stdout);
+}
+
 class ReportingMap : public Reporting<TMenuSelectLevel> {
   const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override {
-    const auto button = FindButton("Stage00Button");
-    if (!button || !button->mWidget) return;
-    const TButtonEx& widget = *button->mWidget;
-    std::printf("button Stage00Button %d %d\n", static_cast<int>(widget.mX) + widget.mWidth / 2,
-                static_cast<int>(widget.mY) + widget.mHeight / 2);
-    std::fflush(stdout);
-  }
+  void Reported() override { SayButton(*this, "Stage00Button"); }
+};
+
+class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
+  const char* Name() const override { return "ID_BREIFING"; }
+  void Reported() override { SayButton(*this, "StartButton"); }
 };
 
 class ReportingCutscene : public Reporting<TMenuCutscene> {
@@ -128,6 +138,7 @@ class PlayerWalkMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<WalkingHotel>);
+    SetMenuCreator(EMenuId::ID_BREIFING, &ScreenAccess::MakeScreen<ReportingBriefing>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL);
   }

@@ -2,7 +2,8 @@
 # The player's character of stage 0 walks to a room on another floor, under
 # X: the game starts on the level map with a stored player, a click with
 # xdotool on the first stage's token opens the stage (Escape skips the
-# cutscene before it), and once the shift is played the hotel screen sends
+# cutscene before it), a click on its briefing's Start button begins play,
+# and once the shift is played the hotel screen sends
 # the hotel keeper from his start in the lobby to room 1 on the second
 # floor when the key W is pressed. Screenshots before, while he walks the
 # lobby, while he rides the lift, as he steps out of it and after he
@@ -57,7 +58,10 @@ if [ "$opened" = "menu ID_CUTSCENE" ]; then
   harness_await "menu ID_HOTEL_GAME"
 fi
 
-harness_await "player ready"
+harness_await "menu ID_BREIFING"
+harness_await "button StartButton"
+read -r _ _ x y <<<"$found"
+harness_click_until "$x" "$y" "player ready"
 sleep 0.5
 harness_screenshot "$shots/PlayerWalkTest-before.ppm"
 window=$(harness_game_window)

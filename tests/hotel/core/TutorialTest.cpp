@@ -193,7 +193,7 @@ TEST_F(TutorialTest, APlayerNotYetAskedIsAskedAndAYesStartsIt) {
   Profile()->SetAllTutorialsFlags(false, false);
   const std::shared_ptr<RecordingDialog> dialog = OfferDialog();
   Start();
-  Step(7);
+  PassBriefing();
   EXPECT_EQ(Stack().back(), EMenuId::ID_SKIP_TUTORIAL_DIALOG);
   EXPECT_EQ(dialog->tutorial, Tutorial());
   EXPECT_EQ(dialog->key, "");
