@@ -20,6 +20,7 @@
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
 #include "screens/game/TMenuSummaryDialog.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
 #include "screens/game/TMenuUpgradeDialog.h"
 
 void RegisterScreens() {
@@ -45,4 +46,5 @@ void RegisterScreens() {
   SetMenuCreator(EMenuId::ID_SUMMARY, &MakeScreen<TMenuSummaryDialog>);
   SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &MakeScreen<TMenuUpgradeDialog>);
   SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME, &MakeScreen<TBoardingHouseGame>);
+  SetMenuCreator(EMenuId::ID_SKIP_TUTORIAL_DIALOG, &MakeScreen<TMenuSkipTutorialDialog>);
 }

@@ -1,11 +1,11 @@
 // The game's start-up with its own screens and a stored player, opened on
 // the level map, for the player's character of stage 0 walking under X.
 // Prints "running" once a frame has run and "menu <id name>" when the level
-// map, the cutscene or the hotel screen is first updated at the top (for
-// the map also "button Stage00Button <x> <y>", the window point of the
-// first stage's token), and the briefing over the hotel "menu ID_BREIFING"
-// with "button StartButton <x> <y>", the window point of the button that
-// starts play. Once the shift is played the hotel screen reports
+// map, the cutscene, the hotel screen or the briefing is first updated at
+// the top (for the map also "button Stage00Button <x> <y>", the window
+// point of the first stage's token, and for the briefing "button
+// StartButton <x> <y>"), and "hotel state <n>" on each change of the
+// shift's state. Once the shift is played the hotel screen reports
 // "player ready <x> <y>"; the key W then sends the player's character to
 // room 1 on the second floor, as a queued action would, and it reports
 // "player walking <x> <y>" when the walk starts, "player riding" when it
@@ -88,6 +88,11 @@ class WalkingHotel : public Reporting<THotelGame> {
   void UpdateF(float seconds) override {
     Reporting<THotelGame>::UpdateF(seconds);
     const std::shared_ptr<THotelPlayer> player = mHotel ? mHotel->GetPlayer() : nullptr;
+    if (mHotel && mHotel->GetState() != mState) {
+      mState = mHotel->GetState();
+      std::printf("hotel state %d\n", static_cast<int>(mState));
+      std::fflush(stdout);
+    }
     if (!player) return;
     if (!mReady && mHotel->GetState() == EHotelState::Play) {
       mReady = true;
@@ -125,6 +130,7 @@ class WalkingHotel : public Reporting<THotelGame> {
   }
 
   static constexpr int kKeyW = 'W';
+  int mState = -1;
   bool mReady = false;
   bool mSent = false;
   bool mRiding = false;

@@ -4,5 +4,8 @@
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
 
-THotelCustomer::THotelCustomer(std::shared_ptr<Kit::ClipBase> clip, const std::int32_t colorKind)
-    : TCustomer(colorKind), mClip(std::move(clip)) {}
+THotelCustomer::THotelCustomer(const std::shared_ptr<Kit::ClipBase>& clip,
+                               const std::int32_t colorKind) {
+  TCharacter::Init({}, {}, clip, nullptr);
+  SetColorKind(colorKind);
+}

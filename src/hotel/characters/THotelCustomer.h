@@ -5,7 +5,6 @@
 #include <memory>
 
 class TLuggageSlot;
-class TReceptionSlot;
 namespace Kit {
 class ClipBase;
 }
@@ -16,18 +15,16 @@ class ClipBase;
 // walking, requests and states come with the guests' own behaviour.
 class THotelCustomer : public TCustomer {
  public:
-  explicit THotelCustomer(std::shared_ptr<Kit::ClipBase> clip, std::int32_t colorKind = 0);
+  // The guest on its clip, in its colour kind.
+  explicit THotelCustomer(const std::shared_ptr<Kit::ClipBase>& clip, std::int32_t colorKind = 0);
 
-  const std::shared_ptr<Kit::ClipBase>& GetClip() const { return mClip; }
-  // The desk place the guest holds until it runs the place's release.
-  void PlaceInReception(const std::shared_ptr<TReceptionSlot>& place) { mPlace = place; }
-  const std::shared_ptr<TReceptionSlot>& GetPlace() const { return mPlace; }
+  // Seats the guest at a desk place: the place it holds (the customer's
+  // own) until it runs the place's release.
+  void PlaceInReception(const std::shared_ptr<TReceptionSlot>& place) { SetPlace(place); }
   // The store slot its luggage is parked in; held weakly, the store owns it.
   void SetLuggage(const std::shared_ptr<TLuggageSlot>& place) { mLuggagePlace = place; }
   std::shared_ptr<TLuggageSlot> GetLuggageShared() const { return mLuggagePlace.lock(); }
 
  private:
-  std::shared_ptr<Kit::ClipBase> mClip;
-  std::shared_ptr<TReceptionSlot> mPlace;
   std::weak_ptr<TLuggageSlot> mLuggagePlace;
 };

@@ -249,6 +249,9 @@ class THotelImpl : public THotel {
   // Drops the cancelled actions, keeping the order of the rest.
   void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
   void PlayClearSound() const;
+  std::function<void()> MakeWalk(const std::shared_ptr<Kit::TGraphNode>& target,
+                                 const std::function<void()>& handler);
+  void DispatchPlayerAction();
   std::size_t ActionLimit() const;
   // The stage's length in seconds.
   float GetShiftTime() const;

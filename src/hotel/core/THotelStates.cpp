@@ -139,6 +139,7 @@ void THotelImpl::UpdatePlay(const float dt) {
         },
         0.0f, kResultsDelay);
   }
+  DispatchPlayerAction();
 }
 
 void THotelImpl::UpdatePointEffects(const float dt) {
