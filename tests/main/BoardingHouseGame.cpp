@@ -1,5 +1,5 @@
 // The game's start-up with its own screens and a stored player holding 500
-// stars, opened on the boarding house as after a stage of a new game, for
+// stars (who has turned the tutorials down), opened on the boarding house as after a stage of a new game, for
 // purchases made under X. Prints "running" once a frame has run; "menu
 // <id name>" when the boarding house or the hotel screen is first updated
 // at the top; from the boarding house "stars <n>" whenever the stars
@@ -114,6 +114,8 @@ class BoardingHouseMainLoop : public Kit::WinMainLoop {
     if (const auto profile = GetGameProfile(profiles->GetCurrentProfile())) {
       profile->SetDifficultySelected(true);
       profile->SetSpecialPointCount(500);
+      // The player has turned the tutorials down.
+      profile->SetAllTutorialsFlags(true, true);
     }
     // As after the first stage of a new game: the next one follows.
     app->GetSession().BeginNewGame();

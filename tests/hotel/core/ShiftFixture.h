@@ -56,7 +56,10 @@ class Screen : public TGameBase {
     fired.push_back(path);
     TGameBase::FireParticles(path);
   }
-  void PlaySound(const std::string& soundId) override { played.push_back(soundId); }
+  void PlaySound(const std::string& soundId) override {
+    played.push_back(soundId);
+    TGameBase::PlaySound(soundId);
+  }
 
   std::vector<std::string> fired;
   std::vector<std::string> played;
@@ -74,7 +77,7 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
     mResources->AddImage("IMAGE_BUTTON", 40.0f, 20.0f);
     mResources->AddImage("IMAGE_BRIEFING", 40.0f, 20.0f);
     AddSheet("IMAGE_WATCH", 400.0f, 40.0f, 40.0f, 40.0f);
-    mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
+    mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(8.0f, 16.0f));
     Kit::RegisterAnimationSceneElements();
     const auto store = std::make_shared<Kit::ProfileManager>(1);
     mRegistry.SetProfileManager(store);
@@ -129,13 +132,10 @@ class ShiftFixture : public testing::Test, public KitTest::ContentFixture {
   // at once; six frames count down, the seventh starts play.
   void StartPlaying() {
     Start();
-    PassBriefing();
-    ASSERT_EQ(hotel->GetState(), EHotelState::Play);
-  }
-  void PassBriefing() {
     Step(1);
     ClosePanel(OpenedPanel());
     Step(6);
+    ASSERT_EQ(hotel->GetState(), EHotelState::Play);
   }
   static std::string DataFolder() {
     return std::getenv("KIT_TEST_DATA") ? std::getenv("KIT_TEST_DATA") : "tests/data";

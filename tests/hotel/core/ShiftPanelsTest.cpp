@@ -118,7 +118,7 @@ TEST_F(ShiftPanels, TheResultsShowTheOutcomeAndWriteItIntoTheProfile) {
     host->session.ChooseEndless(c.endless);
     host->session.SelectStage(c.endless ? 10 : 0);
     Profile()->SetLevelPointCount(0, 0);
-    screen->played.clear();
+    host->sounds.clear();
     const auto panel = PlayToResults(c.points);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Text(*panel, "Panel.Stats.Score.Value"), std::to_wstring(c.points));
@@ -135,7 +135,7 @@ TEST_F(ShiftPanels, TheResultsShowTheOutcomeAndWriteItIntoTheProfile) {
     EXPECT_EQ(StageComplete(0, c.endless ? 10 : 0), c.win);
     EXPECT_EQ(Profile()->GetLevelStage(0), c.unlockedStage);
     EXPECT_EQ(Profile()->IsStageExpert(0, 0), c.expert);
-    EXPECT_EQ(screen->played, c.sounds);
+    EXPECT_EQ(host->sounds, c.sounds);
     hotel.reset();
     for (const auto& entry : host->manager->GetMenus()) entry.menu->SetDisabled(false);
     host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
