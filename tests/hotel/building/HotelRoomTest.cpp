@@ -101,13 +101,20 @@ TEST_F(HotelRoomTest, SetUpReadsNumbersColourAndHidesPlatesAndSigns) {
   EXPECT_EQ(other->GetColorKind(), 0);
 }
 
+// A guest of that colour kind, as the rooms see it.
+std::shared_ptr<TCustomer> Guest(const int colour) {
+  auto guest = std::make_shared<TCustomer>();
+  guest->SetColorKind(colour);
+  return guest;
+}
+
 TEST_F(HotelRoomTest, GuestsOfTheRoomsColourCountUpAndAnotherColourRepaintsIt) {
   const struct {
     int guestColour, count, multiplier, roomColour;
   } guests[] = {{1, 1, 1, 1}, {1, 2, 2, 1}, {1, 3, 2, 1}, {1, 3, 2, 1}, {3, 0, 0, 3}, {3, 1, 1, 3}};
   int n = 0;
   for (const auto& g : guests) {
-    room->SetCustomer(std::make_shared<TCustomer>(g.guestColour));
+    room->SetCustomer(Guest(g.guestColour));
     EXPECT_EQ(room->GetColorMatchCount(), g.count) << "guest " << n;
     EXPECT_EQ(ShownMultiplier(), g.multiplier) << "guest " << n;
     EXPECT_EQ(room->GetColorKind(), g.roomColour) << "guest " << n;
@@ -120,7 +127,7 @@ TEST_F(HotelRoomTest, WithoutMultipliersTheCountStaysAtZero) {
   world.Clip("_root.Room01")->RemoveChild("Multipliers");
   const auto plain = THotelRoom::Create(world.game, world.Clip("_root.Room01"), config);
   for (int i = 0; i < 3; ++i) {
-    plain->SetCustomer(std::make_shared<TCustomer>(1));
+    plain->SetCustomer(Guest(1));
     EXPECT_EQ(plain->GetColorMatchCount(), 0);
   }
 }
@@ -128,7 +135,7 @@ TEST_F(HotelRoomTest, WithoutMultipliersTheCountStaysAtZero) {
 TEST_F(HotelRoomTest, TheDoorSignShowsWhileTheRoomHasAGuestAndFreeingKeepsTheCount) {
   const auto sign = world.Clip("_root.Room01.DND");
   EXPECT_FALSE(sign->IsVisible());
-  room->SetCustomer(std::make_shared<TCustomer>(1));
+  room->SetCustomer(Guest(1));
   EXPECT_TRUE(sign->IsVisible());
   room->SetCustomer(nullptr);
   EXPECT_FALSE(sign->IsVisible());
