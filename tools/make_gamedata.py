@@ -428,6 +428,16 @@ PARTICLE_EFFECTS = {
                 (0.3, 0.1, 0.6, 0.0)],
         periods=(0.15, 0.5), active=4, color_var=0.3, alpha_var=0.0, additive=1,
         shape=0, shape_size=(0.0, 0.0)),
+    # A shower of gold from the top of the screen when a shift's goal is
+    # reached.
+    "goal_reached": dict(
+        texture="star.png", emission=400, lifetime=0.4, life=(1.2, 1.8), direction=3.1415927,
+        spread=1.2, relative=0, speed=(1.5, 3.0), gravity=(1.0, 1.8), radial=(0.0, 0.0),
+        tangential=(0.0, 0.0), size=(0.8, 0.4, 0.3), spin=(-2.0, 2.0, 0.5),
+        colors=[(1.0, 0.95, 0.7, 1.0), (0.98, 0.84, 0.51, 1.0), (0.84, 0.67, 0.34, 0.6),
+                (0.84, 0.67, 0.34, 0.0)],
+        periods=(0.2, 0.6), active=4, color_var=0.15, alpha_var=0.1, additive=1,
+        shape=1, shape_size=(300.0, 10.0)),
     # A ring of gold stars bursting from an upgrade the player just bought.
     "buy_upgrade": dict(
         texture="star.png", emission=900, lifetime=0.08, life=(0.5, 0.9), direction=0.0,

@@ -1,5 +1,5 @@
 """The art of the hotel screen: the first hotel's lobby behind the shift
-(level 0's background), the head-up display's panel and watch, and the
+(level 0's background), the head-up display's panel, and the
 end-of-shift banner. Every picture is an RGBA PNG made with the standard
 library; make_gamedata.py hands in its PNG writer and places the pictures
 under images/.
@@ -8,9 +8,6 @@ The lobby keeps the front end's look: plum walls at dusk, dark wood floors
 and the warm gold of lamps and rims.
 """
 
-import math
-
-from make_map_art import Canvas
 from make_menu_art import rounded_box
 
 GOLD = (214, 170, 86)
@@ -67,27 +64,12 @@ def lobby_background():
     return SCREEN_W, SCREEN_H, rows
 
 
-def watch():
-    """A round watch face with a gold rim and twelve marks."""
-    size = 64
-    canvas = Canvas(size, size)
-    c = (size - 1) / 2.0
-    canvas.disc(c, c, 30, GOLD)
-    canvas.disc(c, c, 26, (246, 236, 214))
-    for k in range(12):
-        a = k * math.pi / 6
-        canvas.disc(c + 21 * math.sin(a), c - 21 * math.cos(a), 1.6, (40, 24, 48))
-    canvas.disc(c, c, 2.5, (40, 24, 48))
-    return canvas.result()
-
-
 def pictures():
     """Every picture: id suffix (after IMAGE_) -> file name, drawing."""
     return {
         "LEVEL_00_BACKGROUND": ("level_00_background", lobby_background),
         "HUD_PANEL": ("hud_panel", lambda: rounded_box(
             340, 76, 16, (70, 44, 88), (40, 24, 52), GOLD, 3, (120, 92, 60))),
-        "HUD_WATCH": ("hud_watch", watch),
         "END_OF_SHIFT": ("end_of_shift", lambda: rounded_box(
             460, 96, 20, (150, 60, 40), (100, 34, 26), GOLD_LIGHT, 4)),
     }

@@ -4,6 +4,7 @@
 // status line, and the fireworks after a page or everything is bought.
 #include "boardinghouse/TBoardingHouseImpl.h"
 
+#include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/config/TBoardingHouseConfig.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "menu/ClipUiHelpers.h"
@@ -272,6 +273,8 @@ std::string TBoardingHouseImpl::GetProgressTextKey() const {
 }
 
 void TBoardingHouseImpl::CelebratePageComplete() {
+  if (const std::shared_ptr<TPointEffect> popup = AddLargeZoomPointEffect(512.0f, 200.0f))
+    popup->AddText(GetProgressTextKey(), Kit::Color(255, 154, 10, 255));
   const std::weak_ptr<TBoardingHouseImpl> self = mWeakSelf;
   mCommandManager->AddCommand(
       [self] {
@@ -305,4 +308,18 @@ void TBoardingHouseImpl::FireworksBurst(const float x, const float y, const bool
   if (!owner) return;
   owner->SpawnParticles("PARTICLE_G_FIREWORKS", x, y);
   if (withSound) owner->PlaySound("SOUND_GM_FIREWORKS");
+}
+
+std::shared_ptr<TPointEffect> TBoardingHouseImpl::AddLargeZoomPointEffect(const float x,
+                                                                          const float y) {
+  std::shared_ptr<TPointEffect> popup =
+      THotelPointEffect::Create(Self(), "LargeZoomPointEffect", 1, x, y);
+  if (popup) mPointEffects.push_back(popup);
+  return popup;
+}
+
+// Every pop-up is updated before the finished ones are dropped.
+void TBoardingHouseImpl::UpdatePointEffects(const float dt) {
+  for (const std::shared_ptr<TPointEffect>& popup : mPointEffects) popup->Update(dt);
+  std::erase_if(mPointEffects, [](const auto& popup) { return !popup->IsAlive(); });
 }

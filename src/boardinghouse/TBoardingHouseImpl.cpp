@@ -3,6 +3,7 @@
 // where the player goes when leaving.
 #include "boardinghouse/TBoardingHouseImpl.h"
 
+#include "hotel/core/TTutorial.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TBoardingHouseConfig.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
@@ -72,7 +73,7 @@ bool TBoardingHouseImpl::Init(const std::shared_ptr<TBoardingHouseImpl>& self,
   mScrollRightButton = ScreenButton("ScrollRightButton");
   FindBuyItemSlots();
   CreateVisitors();
-  ApplyBoughtUpgrades();
+  const bool anyBought = ApplyBoughtUpgrades();
   UpdateGroupMask();
 
   mBackButton = ScreenButton("BackButton");
@@ -81,6 +82,7 @@ bool TBoardingHouseImpl::Init(const std::shared_ptr<TBoardingHouseImpl>& self,
   if (mPlayButton) mPlayButton->SetVisible(false);
   if (mResetButton) mResetButton->SetVisible(true);
   UpdateMinimumPoints();
+  StartTutorial(anyBought);
 
   if (const std::shared_ptr<TGameProfile> profile = Profile()) profile->SetSpecialStageVisited();
   ChooseNextMenu();
@@ -178,6 +180,7 @@ void TBoardingHouseImpl::ChooseNextMenu() const {
 void TBoardingHouseImpl::Update(const float dt) {
   mRetiredButtons.clear();
   if (mCommandManager) mCommandManager->Update(dt);
+  UpdatePointEffects(dt);
   if (mState == kBrowse) UpdateBrowse(dt);
   if (mState == kBuy) UpdateBuy(dt);
 }
@@ -229,10 +232,35 @@ void TBoardingHouseImpl::UpdateBuy(const float dt) {
   UpdateHighlightPulse(dt);
 }
 
+void TBoardingHouseImpl::StartTutorial(const bool anyBought) {
+  mTutorial = TTutorial::Create(std::string(), Self(), nullptr, nullptr);
+  if (!mTutorial) return;
+  const std::shared_ptr<TGameProfile> profile = Profile();
+  const int minimum = profile ? profile->GetSpecialStageMinimumPoints() : 0;
+  if (IsEndless() || anyBought || GetSpecialPoints() < minimum) mTutorial->Skip();
+  mTutorial->NextStep({});
+}
+
+bool TBoardingHouseImpl::IsTutorialStepCurrent() const {
+  return mTutorial && mTutorial->HasCurrentStep();
+}
+
+bool TBoardingHouseImpl::IsTutorialStepShown() const {
+  return IsTutorialStepCurrent() && !mTutorial->IsStepPending();
+}
+
 void TBoardingHouseImpl::ApplyButtonRule() const {
+  const bool enabled = !IsTutorialStepCurrent();
   for (const auto& button : {mPlayButton, mBackButton}) {
-    if (button) button->SetEnabled(true);
+    if (button) button->SetEnabled(enabled);
   }
+}
+
+bool TBoardingHouseImpl::PassesTutorialGate(const TButton& button) {
+  if (!IsTutorialStepShown()) return true;
+  if (button.mName != mTutorial->GetCurrentStepName()) return false;
+  mTutorial->GoToStep({});
+  return true;
 }
 
 void TBoardingHouseImpl::Teardown() {
@@ -258,6 +286,7 @@ void TBoardingHouseImpl::OnButtonCheck(const std::shared_ptr<TButton>& button) {
 }
 
 void TBoardingHouseImpl::OnBrowseClick(const std::shared_ptr<TButton>& button) {
+  if (!PassesTutorialGate(*button)) return;
   if (button == mPlayButton) {
     if (const std::shared_ptr<IMenuHost> host = Host())
       host->GetMenuManager()->SwitchTo(EMenuId::ID_NEXT, {});
@@ -276,6 +305,7 @@ void TBoardingHouseImpl::OnBrowseClick(const std::shared_ptr<TButton>& button) {
 }
 
 void TBoardingHouseImpl::OnBuyClick(const std::shared_ptr<TButton>& button) {
+  if (!PassesTutorialGate(*button)) return;
   if (button == mBackButton) return ChangeState(kBrowse);
   for (const std::shared_ptr<BuyItemSlot>& slot : mBuyItemSlots) {
     if (slot->tabButton && slot->tabButton == button) return Buy(*slot);

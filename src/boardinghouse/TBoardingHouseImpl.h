@@ -14,6 +14,8 @@ class TBoardingHouseConfig;
 class TBoardingHouseItemConfig;
 class TBoardingHouseVisitor;
 class TGameProfile;
+class TPointEffect;
+class TTutorial;
 class TUpgrade;
 namespace Kit {
 class ClipBase;
@@ -80,6 +82,7 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void RequestPause() override {}
   void OnRetry() override {}
   bool CanRetry() override { return false; }
+  std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
 
   // TBoardingHouse
   void Update(float dt) override;
@@ -98,6 +101,9 @@ class TBoardingHouseImpl : public TBoardingHouse {
     return mHighlightClips;
   }
   bool IsAllBought() const { return mbAllBought; }
+  const std::vector<std::shared_ptr<TPointEffect>>& GetPointEffects() const {
+    return mPointEffects;
+  }
 
   // The special points (stars) of the current profile; 0 without one, and
   // nothing is written without one.
@@ -135,7 +141,17 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void UpdateBuy(float dt);
   void LeaveBuy();
   void Teardown();
+  // A tutorial step is current, and shown rather than pending.
+  bool IsTutorialStepCurrent() const;
+  bool IsTutorialStepShown() const;
+  // Play and Back work only while no tutorial step is current.
   void ApplyButtonRule() const;
+  // While a step is shown only its own button passes; it moves the
+  // tutorial on first.
+  bool PassesTutorialGate(const TButton& button);
+  // Skipped in the endless stage, once anything is bought or when the
+  // stars do not reach the cheapest price; started either way.
+  void StartTutorial(bool anyBought);
   void OnBrowseClick(const std::shared_ptr<TButton>& button);
   void OnBuyClick(const std::shared_ptr<TButton>& button);
 
@@ -171,6 +187,10 @@ class TBoardingHouseImpl : public TBoardingHouse {
   void CelebratePageComplete();
   void StartAllBoughtFireworks();
   void FireworksBurst(float x, float y, bool withSound) const;
+  // A large pop-up at the point that grows and fades; empty when the level
+  // file has no template.
+  std::shared_ptr<TPointEffect> AddLargeZoomPointEffect(float x, float y);
+  void UpdatePointEffects(float dt);
 
   // Visitors and walkways.
   void CreateVisitors();
@@ -192,6 +212,8 @@ class TBoardingHouseImpl : public TBoardingHouse {
   std::weak_ptr<TGameBase> mOwnerScreen;
   std::shared_ptr<TBoardingHouseConfig> mConfig;
   EState mState = kNone;
+  std::shared_ptr<TTutorial> mTutorial;
+  std::vector<std::shared_ptr<TPointEffect>> mPointEffects;
   std::shared_ptr<TButton> mBackButton;
   std::shared_ptr<TButton> mPlayButton;
   std::shared_ptr<TButton> mResetButton;

@@ -13,6 +13,8 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <vector>
+
 namespace Kit {
 
 namespace {
@@ -72,6 +74,49 @@ void LoadText(nsFunctionInfo::InArchive& archive, std::string& text) {
   cArchiveSession::CheckCount(length);
   text.resize(length);
   if (length > 0) archive.load_binary(text.data(), length);
+}
+
+void SaveWideText(nsFunctionInfo::OutArchive& archive, const std::wstring& text) {
+  std::vector<std::uint16_t> units;
+  for (const wchar_t character : text) {
+    const auto code = static_cast<std::uint32_t>(character);
+    if (code > 0xFFFF && code <= 0x10FFFF) {
+      units.push_back(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      units.push_back(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<std::uint16_t>(code & 0xFFFF));
+    }
+  }
+  const std::size_t count = units.size();
+  archive << count;
+  for (const std::uint16_t unit : units) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(unit),
+                                    static_cast<unsigned char>(unit >> 8)};
+    archive.save_binary(bytes, 2);
+  }
+}
+
+void LoadWideText(nsFunctionInfo::InArchive& archive, std::wstring& text) {
+  std::size_t count = 0;
+  archive >> count;
+  cArchiveSession::CheckCount(count);
+  text.clear();
+  std::uint32_t high = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char bytes[2];
+    archive.load_binary(bytes, 2);
+    const std::uint32_t unit = bytes[0] | std::uint32_t{bytes[1]} << 8;
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      high = unit;
+      continue;
+    }
+    if (unit >= 0xDC00 && unit < 0xE000 && high != 0) {
+      text.push_back(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)));
+    } else {
+      text.push_back(static_cast<wchar_t>(unit));
+    }
+    high = 0;
+  }
 }
 
 void cArchiveSession::SaveScene(nsFunctionInfo::OutArchive& archive,

@@ -112,6 +112,11 @@ class cArchiveSession {
 // A string in the archive's own form (its length as eight bytes, then its
 // bytes), read with its length checked against the session's limit.
 void LoadText(nsFunctionInfo::InArchive& archive, std::string& text);
+// A wide string as the archive's wide-string form holds it where wide
+// characters are 16 bits: the count of UTF-16 units as eight bytes, then
+// the units, two bytes each; characters beyond 16 bits take two units.
+void SaveWideText(nsFunctionInfo::OutArchive& archive, const std::wstring& text);
+void LoadWideText(nsFunctionInfo::InArchive& archive, std::wstring& text);
 
 // The session's scene records; outside a session they throw
 // kDamagedArchive, since nothing could number the scenes.

@@ -24,6 +24,7 @@
 
 #include "hiddenobject/ActiveObject.h"
 #include "hiddenobject/GamesBase.h"
+#include "hiddenobject/HiddenObjectsList.h"
 #include "hiddenobject/HiddenObjectArchive.h"
 #include "hiddenobject/HiddenObjectExportKeys.h"
 #include "hiddenobject/Hints.h"
@@ -50,6 +51,8 @@ template <>
 inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::ItemSlot> = true;
 template <>
 inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::Inventory> = true;
+template <>
+inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::HiddenObjectsList> = true;
 
 namespace Kit::nsSavedObjects {
 
@@ -123,6 +126,9 @@ BOOST_SERIALIZATION_SPLIT_FREE(Kit::ObjectsContainer)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cPickHint)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cClickHint)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cUseHint)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::sHiddenType)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::sFloatingItem)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::HiddenObjectsList)
 
 namespace boost::serialization {
 
@@ -139,6 +145,7 @@ KIT_MADE_BY_LOADING(Kit::Item)
 KIT_MADE_BY_LOADING(Kit::ItemSlot)
 KIT_MADE_BY_LOADING(Kit::Inventory)
 KIT_MADE_BY_LOADING(Kit::ObjectsContainer)
+KIT_MADE_BY_LOADING(Kit::HiddenObjectsList)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cPickHint)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cClickHint)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cUseHint)
@@ -428,6 +435,87 @@ template <class Archive>
 void load(Archive& archive, Kit::ObjectsContainer& container, const unsigned int) {
   archive >> container.mObjects;
   Kit::nsSavedObjects::NoteRead(container);
+}
+
+// --- Hidden-object lists ---
+
+template <class Archive>
+void save(Archive& archive, const Kit::sHiddenType& entry, const unsigned int) {
+  Kit::SaveWideText(archive, entry.mText);
+  archive << entry.mId << entry.mNeeded << entry.mFound;
+  Kit::SaveWideText(archive, entry.mLabel);
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::sHiddenType& entry, const unsigned int) {
+  Kit::LoadWideText(archive, entry.mText);
+  Kit::LoadText(archive, entry.mId);
+  archive >> entry.mNeeded >> entry.mFound;
+  Kit::LoadWideText(archive, entry.mLabel);
+}
+
+template <class Archive>
+void save(Archive& archive, const Kit::sFloatingItem& floating, const unsigned int) {
+  archive << floating.mItem;
+  Kit::nsSavedObjects::SaveVector2(archive, floating.mPoint);
+  archive << floating.mParam;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::sFloatingItem& floating, const unsigned int) {
+  archive >> floating.mItem;
+  floating.mPoint = Kit::nsSavedObjects::LoadVector2(archive);
+  archive >> floating.mParam;
+}
+
+template <class Archive>
+void serialize(Archive& archive, Kit::sSizingItem& sizing, const unsigned int) {
+  archive& sizing.mItem;
+  archive& sizing.mFromValue;
+  archive& sizing.mToValue;
+}
+
+template <class Archive>
+void save(Archive& archive, const Kit::HiddenObjectsList& list, const unsigned int) {
+  using namespace Kit::nsSavedObjects;
+  SaveVector2(archive, list.mPos);
+  SaveVector2(archive, list.mMargin);
+  archive << list.mEntries << list.mFloatingItems << list.mSizingItems;
+  archive << list.mTotal << list.mFoundTotal << list.mRowsPerColumn << list.mColumnGap;
+  archive << list.mStrikeFound << list.mColorFound << list.mVisible << list.mShown << list.mFinished
+          << list.mShowCounts << list.mBackground;
+  nsFunctionInfo::SaveFunction(archive, list.mOnComplete);
+  archive << list.mExtraText;
+  SaveColor(archive, list.mTextColor);
+  SaveColor(archive, list.mFoundColor);
+  archive << list.mName;
+  Kit::SaveGameRef(archive, !list.mGame.expired());
+  archive << list.mSelf << list.mExtraValue;
+  Kit::SaveSceneRef(archive, list.mScene.lock());
+  archive << list.mStrikeOffset;
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::HiddenObjectsList& list, const unsigned int) {
+  using namespace Kit::nsSavedObjects;
+  list.mPos = LoadVector2(archive);
+  list.mMargin = LoadVector2(archive);
+  archive >> list.mEntries >> list.mFloatingItems >> list.mSizingItems;
+  archive >> list.mTotal >> list.mFoundTotal >> list.mRowsPerColumn >> list.mColumnGap;
+  archive >> list.mStrikeFound >> list.mColorFound >> list.mVisible >> list.mShown >>
+      list.mFinished >> list.mShowCounts >> list.mBackground;
+  LoadCallback(archive, list.mOnComplete);
+  Kit::LoadText(archive, list.mExtraText);
+  list.mTextColor = LoadColor(archive);
+  list.mFoundColor = LoadColor(archive);
+  Kit::LoadText(archive, list.mName);
+  list.mGame = Kit::LoadGameRef(archive);
+  // Saved callbacks bound to the game find it through the registry.
+  nsFunctionInfo::KeepHolderOf(&list.mGame);
+  archive >> list.mSelf >> list.mExtraValue;
+  list.mScene = Kit::LoadSceneRef(archive);
+  archive >> list.mStrikeOffset;
+  NoteRead(list);
 }
 
 // --- Hints ---

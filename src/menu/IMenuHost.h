@@ -23,6 +23,9 @@ class IMenuHost {
   virtual void OnCloseMenuRequest() = 0;
   // The cutscene to play before the selected stage; empty when none.
   virtual std::string GetCutscenePath() = 0;
+  // The cutscene after the selected stage, played once its shift is won
+  // and left; empty when none, after a retry and in the endless stage.
+  virtual std::string GetPostCutscenePath() = 0;
   // Set once the pending cutscene has been shown.
   virtual bool IsCutsceneShown() const = 0;
   // Screen-list changes; the application queues them between frames.

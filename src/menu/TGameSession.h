@@ -27,6 +27,8 @@ class TGameSession {
   void BeginNewGame() { mbNewGame = true; }
   // Back at the main menu: no game is being started.
   void ReturnToMainMenu();
+  // The last stage of the last level has been played: the game is over.
+  void EndNewGame() { mbNewGame = false; }
   // The cutscene before the selected stage has been shown (or a stage is
   // entered again and may show it).
   void SetCutsceneSkipped(bool skipped) { mbSkipCutscene = skipped; }

@@ -44,10 +44,18 @@ float Clamped(float value, float low, float high) { return std::min(std::max(val
 
 // The loops of a step run down whole lanes of particle values, each
 // particle on its own and with no branch, so that the compiler can work on
-// several at once; the lanes never overlap.
+// several at once; the lanes never overlap. Each is also compiled for
+// AVX2 (eight particles a time, and no fused multiply-add, so the values
+// are the same), taken where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIT_LANE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KIT_LANE_LOOP
+#endif
 
 // Adds dt to every age; true when a particle has reached its end.
-bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n, float dt) {
+KIT_LANE_LOOP bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n,
+                          float dt) {
   int ended = 0;
   for (int i = 0; i < n; ++i) {
     const float a = age[i] + dt;
@@ -59,11 +67,11 @@ bool AgeAll(float* __restrict age, const float* __restrict terminalAge, int n, f
 
 // Radial and tangential pull from the emitter at (ex, ey), gravity, then
 // the move by the whole velocity: velocities are per step.
-void PushAll(float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
-             float* __restrict spin, float* __restrict size, const float* __restrict gravity,
-             const float* __restrict radial, const float* __restrict tangential,
-             const float* __restrict spinDelta, const float* __restrict sizeDelta, int n, float ex,
-             float ey, float dt) {
+KIT_LANE_LOOP void PushAll(float* __restrict x, float* __restrict y, float* __restrict vx,
+                           float* __restrict vy, float* __restrict spin, float* __restrict size,
+                           const float* __restrict gravity, const float* __restrict radial,
+                           const float* __restrict tangential, const float* __restrict spinDelta,
+                           const float* __restrict sizeDelta, int n, float ex, float ey, float dt) {
   for (int i = 0; i < n; ++i) {
     float nx = x[i] - ex;
     float ny = y[i] - ey;
@@ -84,11 +92,12 @@ void PushAll(float* __restrict x, float* __restrict y, float* __restrict vx, flo
 // One channel of each particle's colour, along the segment its age is in
 // (of segments 0 to last), from that segment's start; which segment is a
 // choice of values.
-void ColorAll(float* __restrict color, const float* __restrict age, const float* __restrict end0,
-              const float* __restrict end1, const float* __restrict from0,
-              const float* __restrict from1, const float* __restrict from2,
-              const float* __restrict delta0, const float* __restrict delta1,
-              const float* __restrict delta2, int n, int last) {
+KIT_LANE_LOOP void ColorAll(float* __restrict color, const float* __restrict age,
+                            const float* __restrict end0, const float* __restrict end1,
+                            const float* __restrict from0, const float* __restrict from1,
+                            const float* __restrict from2, const float* __restrict delta0,
+                            const float* __restrict delta1, const float* __restrict delta2, int n,
+                            int last) {
   if (last == 0) {
     for (int i = 0; i < n; ++i) color[i] = from0[i] + delta0[i] * (age[i] - 0.0f);
   } else if (last == 1) {

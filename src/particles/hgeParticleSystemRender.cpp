@@ -42,10 +42,13 @@ std::uint32_t Channel(float value, float factor) {
 
 // Every particle's colour times the draw colour, packed: one pass down the
 // colour lanes with no branch, which the compiler runs several particles
-// at a time.
-void PackColors(std::uint32_t* __restrict out, const float* __restrict r, const float* __restrict g,
-                const float* __restrict b, const float* __restrict a, const hgeColor& factor,
-                int n) {
+// at a time (eight, where the processor has AVX2).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void PackColors(
+    std::uint32_t* __restrict out, const float* __restrict r, const float* __restrict g,
+    const float* __restrict b, const float* __restrict a, const hgeColor& factor, int n) {
   for (int i = 0; i < n; ++i) {
     out[i] = Channel(a[i], factor.a) << 24 | Channel(r[i], factor.r) << 16 |
              Channel(g[i], factor.g) << 8 | Channel(b[i], factor.b);

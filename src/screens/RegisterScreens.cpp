@@ -19,6 +19,8 @@
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
 #include "screens/game/TMenuUpgradeDialog.h"
 
 void RegisterScreens() {
@@ -40,6 +42,9 @@ void RegisterScreens() {
                  &MakeScreen<TMenuReportProfileCorruptionDialog>);
   SetMenuCreator(EMenuId::ID_IN_GAME, &MakeScreen<TMenuInGame>);
   SetMenuCreator(EMenuId::ID_HOTEL_GAME, &MakeScreen<THotelGame>);
+  SetMenuCreator(EMenuId::ID_BREIFING, &MakeScreen<TMenuSummaryDialog>);
+  SetMenuCreator(EMenuId::ID_SUMMARY, &MakeScreen<TMenuSummaryDialog>);
   SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &MakeScreen<TMenuUpgradeDialog>);
   SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME, &MakeScreen<TBoardingHouseGame>);
+  SetMenuCreator(EMenuId::ID_SKIP_TUTORIAL_DIALOG, &MakeScreen<TMenuSkipTutorialDialog>);
 }

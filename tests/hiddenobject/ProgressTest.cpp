@@ -9,12 +9,15 @@
 #include "hiddenobject/ItemSlot.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
 #include "hiddenobject/RegisterNamedFunctions.h"
+#include "graphics/GuiGraphics.h"
 #include "widgets/ButtonEx.h"
 
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -90,12 +93,38 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+constexpr const char* kImages[] = {"IMG_CUP",     "IMG_MUG",      "IMG_SPOON",  "IMG_SPOON_FOUND",
+                                   "IMG_KEY_LAY", "IMG_KEY_ICON", "IMG_KEY_TEX"};
+
 // The fixture's pictures, which a resumed game's resources hold too.
-void AddImages(HoTest::World& world) {
-  for (const char* id : {"IMG_CUP", "IMG_MUG", "IMG_SPOON", "IMG_SPOON_FOUND", "IMG_KEY_LAY",
-                         "IMG_KEY_ICON", "IMG_KEY_TEX"}) {
-    world.AddImage(id, 40.0f, 40.0f);
+std::map<const Kit::Image*, std::string> AddImages(HoTest::World& world) {
+  std::map<const Kit::Image*, std::string> ids;
+  for (const char* id : kImages) ids[world.AddImage(id, 40.0f, 40.0f)] = id;
+  return ids;
+}
+
+// What the player sees of the location and the inventory bar: every
+// picture drawn, by its image's id, with its place, in drawing order.
+std::vector<std::string> Frame(const Kit::TakeUseGamesBase& game,
+                               const std::map<const Kit::Image*, std::string>& ids) {
+  Kit::GuiGraphics g;
+  game.GetCurrentScene()->mRoot->DrawAt(&g);
+  game.mInventory->DrawItems(&g);
+  std::vector<Kit::GuiDrawRecord> records = g.GetRecords();
+  // Pictures in the inventory go through the interface's own context.
+  const std::shared_ptr<Kit::GuiGraphics> gui = Kit::GetGuiGraphics(g);
+  records.insert(records.end(), gui->GetRecords().begin(), gui->GetRecords().end());
+  gui->Clear();
+  std::vector<std::string> seen;
+  for (const Kit::GuiDrawRecord& record : records) {
+    const auto id = ids.find(record.mImage);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %s at %.1f,%.1f matrix %.1f,%.1f", record.mKind,
+                  id != ids.end() ? id->second.c_str() : "-", record.mX, record.mY,
+                  record.mMatrix.m[6], record.mMatrix.m[7]);
+    seen.push_back(line);
   }
+  return seen;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -124,7 +153,6 @@ struct ProgressTest : ::testing::Test {
   // The fixture location, a lock slot, an inventory and a hint; then the
   // cup and the spoon found and the key picked up.
   static void PlayHalfWay(HoTest::World& world) {
-    AddImages(world);
     ASSERT_TRUE(world.game->LoadLocation(world.location, Fixture()));
     const auto inventory = std::make_shared<Kit::Inventory>();
     inventory->mSelf = inventory;
@@ -166,20 +194,31 @@ struct ProgressTest : ::testing::Test {
 TEST_F(ProgressTest, AGameSavedHalfWayResumesInTheSameStateAndPlaysOn) {
   const std::string save = folder.File("kitchen.save");
   std::map<int, Seen> before;
+  std::vector<std::string> frame;
   {
     HoTest::World world;
+    const auto ids = AddImages(world);
     PlayHalfWay(world);
     before = Look(*world.game);
+    frame = Frame(*world.game, ids);
     ASSERT_TRUE(world.game->SaveProgress(save)) << world.game->GetProgressError();
   }
   // The first game is gone, and its objects with it.
   EXPECT_EQ(FindObjectIndex("Key").mIndex, -1);
 
   HoTest::World world;
-  AddImages(world);
+  const auto ids = AddImages(world);
   ASSERT_TRUE(world.game->LoadProgress(save)) << world.game->GetProgressError();
   BindRules(world);
   EXPECT_EQ(Look(*world.game), before);
+  // The same pictures in the same places, the key's icon in the bar among
+  // them.
+  ASSERT_NE(std::find_if(frame.begin(), frame.end(),
+                         [](const std::string& line) {
+                           return line.find("IMG_KEY_ICON") != std::string::npos;
+                         }),
+            frame.end());
+  EXPECT_EQ(Frame(*world.game, ids), frame);
 
   // The location's scene was loaded again, its clips show the objects.
   const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
@@ -211,6 +250,7 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
   const std::string save = folder.File("kitchen.save");
   {
     HoTest::World world;
+    AddImages(world);
     PlayHalfWay(world);
     ASSERT_TRUE(world.game->SaveProgress(save));
   }
@@ -266,6 +306,7 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
 TEST_F(ProgressTest, ASaveWhoseObjectsTableEntriesAreTakenIsRefused) {
   const std::string save = folder.File("kitchen.save");
   HoTest::World world;
+  AddImages(world);
   PlayHalfWay(world);
   ASSERT_TRUE(world.game->SaveProgress(save));
   const std::map<int, Seen> before = Look(*world.game);

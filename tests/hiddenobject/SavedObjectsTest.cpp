@@ -42,10 +42,11 @@ struct Saved {
   std::shared_ptr<Kit::Inventory> inventory;
   std::vector<std::shared_ptr<TakeUseGamesBase::cHintBase>> hints;
   std::shared_ptr<TakeUseGamesBase::sSubGame> location;
+  std::shared_ptr<Kit::HiddenObjectsList> list;
 
   template <class Archive>
   void serialize(Archive& archive, unsigned int) {
-    archive& door& slot& inventory& hints& location;
+    archive& door& slot& inventory& hints& location& list;
   }
 };
 
@@ -108,6 +109,7 @@ Saved MakeSaved(HoTest::World& world) {
   saved.inventory->mSelf = saved.inventory;
   saved.inventory->mX = 150.0f;
   std::shared_ptr<Item> cup = UnplacedItem(world, "Cup");
+  const std::shared_ptr<Item> cupInBar = cup;
   EXPECT_TRUE(saved.inventory->PutItem(cup));
   saved.inventory->mLocked = true;
 
@@ -134,6 +136,18 @@ Saved MakeSaved(HoTest::World& world) {
   saved.location->mSecondName = "Night";
   saved.location->mPosition = {12.0f, 34.0f};
   saved.location->mFlags = {true, false, true, false, true};
+
+  saved.list = Kit::HiddenObjectsList::Create(world.game, "KitchenList");
+  saved.list->mEntries.push_back({L"Tass\u00e9", "HO_CUP", 2, 1, L"Tass\u00e9 \U0001F375 1/2"});
+  saved.list->mFloatingItems.push_back({cupInBar, {5.0f, 6.0f}, 0.25f});
+  saved.list->mSizingItems.push_back({cupInBar, 1.0f, 2.0f});
+  saved.list->mTotal = 2;
+  saved.list->mFoundTotal = 1;
+  saved.list->mStrikeFound = true;
+  saved.list->mExtraText = "EXTRA";
+  saved.list->mTextColor = Kit::Color(1, 2, 3, 4);
+  saved.list->mExtraValue = 3;
+  saved.list->mStrikeOffset = 4;
   return saved;
 }
 
@@ -285,6 +299,30 @@ TEST_F(SavedObjectsTest, ObjectsReadBackWithTheirFieldsButtonsAndTableEntries) {
   EXPECT_TRUE(use->mDone);
   EXPECT_EQ(use->mKind, 2);
   EXPECT_EQ(dynamic_cast<RequiredHint&>(*use->mCondition.mCondition).mHintIndex, 0);
+
+  // The list keeps its entries, wide texts included, and its items.
+  const std::shared_ptr<Kit::HiddenObjectsList> list = loaded.list;
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->mSelf.lock(), list);
+  EXPECT_EQ(list->mGame.lock(), world.game);
+  EXPECT_EQ(list->mName, "KitchenList");
+  ASSERT_EQ(list->mEntries.size(), 1u);
+  EXPECT_EQ(list->mEntries[0].mText, L"Tass\u00e9");
+  EXPECT_EQ(list->mEntries[0].mLabel, L"Tass\u00e9 \U0001F375 1/2");
+  EXPECT_EQ(list->mEntries[0].mNeeded, 2);
+  EXPECT_EQ(list->mEntries[0].mFound, 1);
+  ASSERT_EQ(list->mFloatingItems.size(), 1u);
+  EXPECT_EQ(list->mFloatingItems[0].mItem.get(), cup);
+  EXPECT_EQ(list->mFloatingItems[0].mPoint.y, 6.0f);
+  EXPECT_EQ(list->mFloatingItems[0].mParam, 0.25f);
+  ASSERT_EQ(list->mSizingItems.size(), 1u);
+  EXPECT_EQ(list->mSizingItems[0].mToValue, 2.0f);
+  EXPECT_EQ(list->mFoundTotal, 1);
+  EXPECT_TRUE(list->mStrikeFound);
+  EXPECT_EQ(list->mExtraText, "EXTRA");
+  EXPECT_EQ(list->mTextColor.ToInt(), Kit::Color(1, 2, 3, 4).ToInt());
+  EXPECT_EQ(list->mExtraValue, 3);
+  EXPECT_EQ(list->mStrikeOffset, 4);
 }
 
 TEST_F(SavedObjectsTest, TheLayoutMatchesTheGoldenBytes) {
@@ -294,7 +332,7 @@ TEST_F(SavedObjectsTest, TheLayoutMatchesTheGoldenBytes) {
   EXPECT_EQ(bytes, golden);
   // Markers bracket the scene objects only: seven for the door (three, its
   // own, and the end of each part), seven for each item, nine for the slot;
-  // hints, conditions, the inventory and the location have none.
+  // hints, conditions, the inventory, the location and the list have none.
   EXPECT_EQ(MarkerOffsets(golden).size(), 7u + 9u + 7u + 7u);
   // An object reached through a pointer to its base is written under its
   // key; a saved call under its registered name.

@@ -4,11 +4,16 @@
 // screen, the in-game menu or the main menu is first updated at the top,
 // for the map also "button Stage00Button <x> <y>" with the window point of
 // the first stage's token, for the in-game menu also the running shift's
-// clock ("menu ID_IN_GAME time <seconds left>"); and from the hotel screen
+// clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
 // and "tutorial step <n>" on each change of the tutorial's step, with
-// "button TutorialNextButton <x> <y>" when the step shows the Next button.
+// "button TutorialNextButton <x> <y>" when the step shows the Next button;
+// from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
+// from the results, once filled, "menu ID_SUMMARY", the points they show
+// ("results points <text>"), whether the goal was won ("results won 0|1")
+// and "button MapButton <x> <y>"; and each time the level map is shown
+// again, "map points <level 0's points> unlocked <highest open stage>".
 // With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
 #include <cmath>
 #include <cstdio>
@@ -36,6 +41,12 @@
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
+#include "animation/TRenderableString.h"
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+
+#include <string>
 
 namespace {
 
@@ -64,15 +75,57 @@ class Reporting : public Screen {
   bool mReported = false;
 };
 
+void SayButton(TMenuBase& screen, const char* name) {
+  const auto button = screen.FindButton(name);
+  if (!button || !button->mWidget) return;
+  const TButtonEx& widget = *button->mWidget;
+  std::printf("button %s %d %d\n", name, static_cast<int>(widget.mX) + widget.mWidth / 2,
+              static_cast<int>(widget.mY) + widget.mHeight / 2);
+  std::fflush(stdout);
+}
+
 class ReportingMap : public Reporting<TMenuSelectLevel> {
-  const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override {
-    const auto button = FindButton("Stage00Button");
-    if (!button || !button->mWidget) return;
-    const TButtonEx& widget = *button->mWidget;
-    std::printf("button Stage00Button %d %d\n", static_cast<int>(widget.mX) + widget.mWidth / 2,
-                static_cast<int>(widget.mY) + widget.mHeight / 2);
+ public:
+  // The map comes back from the results without being made again: it is
+  // enabled once it is on top.
+  void SetDisabled(bool disabled) override {
+    Reporting<TMenuSelectLevel>::SetDisabled(disabled);
+    if (disabled || !IsLoaded()) return;
+    const auto profile = ScreenAccess::CurrentGameProfile(*this);
+    int unlocked = -1;
+    for (int stage = 0; stage < kStageCount; ++stage) {
+      const auto button = FindButton(StageButtonName(stage));
+      if (button && button->IsWidgetEnabled()) unlocked = stage;
+    }
+    std::printf("map points %d unlocked %d\n", profile ? profile->GetLevelPointCount(0) : -1,
+                unlocked);
     std::fflush(stdout);
+  }
+
+ private:
+  const char* Name() const override { return "ID_SELECT_LEVEL"; }
+  void Reported() override { SayButton(*this, "Stage00Button"); }
+};
+
+class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
+  const char* Name() const override { return "ID_BREIFING"; }
+  void Reported() override { SayButton(*this, "StartButton"); }
+};
+
+// The shift fills the results as soon as they have loaded, before their
+// first frame.
+class ReportingSummary : public Reporting<TMenuSummaryDialog> {
+  const char* Name() const override { return "ID_SUMMARY"; }
+  void Reported() override {
+    const auto clip = mScene->GetClip("_root.Panel.Stats.Score.Value");
+    const auto text =
+        clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+    const std::wstring points = text ? text->GetText() : L"?";
+    const auto won = mScene->GetClip("_root.Panel.WinButtons");
+    std::printf("results points %s\nresults won %d\n",
+                std::string(points.begin(), points.end()).c_str(), won && won->IsVisible() ? 1 : 0);
+    std::fflush(stdout);
+    SayButton(*this, "MapButton");
   }
 };
 
@@ -140,6 +193,8 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
     SetMenuCreator(EMenuId::ID_IN_GAME, &ScreenAccess::MakeScreen<ReportingInGame>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
+    SetMenuCreator(EMenuId::ID_BREIFING, &ScreenAccess::MakeScreen<ReportingBriefing>);
+    SetMenuCreator(EMenuId::ID_SUMMARY, &ScreenAccess::MakeScreen<ReportingSummary>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
                                  std::getenv("KIT_TEST_TUTORIALS") != nullptr);

@@ -1,9 +1,11 @@
 // The game's start-up with its own screens and a stored player, opened on
 // the level map, for the player's character of stage 0 walking under X.
 // Prints "running" once a frame has run and "menu <id name>" when the level
-// map, the cutscene or the hotel screen is first updated at the top (for
-// the map also "button Stage00Button <x> <y>", the window point of the
-// first stage's token). Once the shift is played the hotel screen reports
+// map, the cutscene, the hotel screen or the briefing is first updated at
+// the top (for the map also "button Stage00Button <x> <y>", the window
+// point of the first stage's token, and for the briefing "button
+// StartButton <x> <y>"), and "hotel state <n>" on each change of the
+// shift's state. Once the shift is played the hotel screen reports
 // "player ready <x> <y>"; the key W then sends the player's character to
 // room 1 on the second floor, as a queued action would, and it reports
 // "player walking <x> <y>" when the walk starts, "player riding" when it
@@ -28,6 +30,7 @@
 #include "screens/front/TMenuCutscene.h"
 #include "screens/front/TMenuSelectLevel.h"
 #include "screens/game/THotelGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
 
 namespace {
 
@@ -57,16 +60,23 @@ class Reporting : public Screen {
   bool mReported = false;
 };
 
+void SayButton(TMenuBase& screen, const char* name) {
+  const auto button = screen.FindButton(name);
+  if (!button || !button->mWidget) return;
+  const TButtonEx& widget = *button->mWidget;
+  std::printf("button %s %d %d\n", name, static_cast<int>(widget.mX) + widget.mWidth / 2,
+              static_cast<int>(widget.mY) + widget.mHeight / 2);
+  std::fflush(stdout);
+}
+
 class ReportingMap : public Reporting<TMenuSelectLevel> {
   const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override {
-    const auto button = FindButton("Stage00Button");
-    if (!button || !button->mWidget) return;
-    const TButtonEx& widget = *button->mWidget;
-    std::printf("button Stage00Button %d %d\n", static_cast<int>(widget.mX) + widget.mWidth / 2,
-                static_cast<int>(widget.mY) + widget.mHeight / 2);
-    std::fflush(stdout);
-  }
+  void Reported() override { SayButton(*this, "Stage00Button"); }
+};
+
+class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
+  const char* Name() const override { return "ID_BREIFING"; }
+  void Reported() override { SayButton(*this, "StartButton"); }
 };
 
 class ReportingCutscene : public Reporting<TMenuCutscene> {
@@ -78,6 +88,11 @@ class WalkingHotel : public Reporting<THotelGame> {
   void UpdateF(float seconds) override {
     Reporting<THotelGame>::UpdateF(seconds);
     const std::shared_ptr<THotelPlayer> player = mHotel ? mHotel->GetPlayer() : nullptr;
+    if (mHotel && mHotel->GetState() != mState) {
+      mState = mHotel->GetState();
+      std::printf("hotel state %d\n", static_cast<int>(mState));
+      std::fflush(stdout);
+    }
     if (!player) return;
     if (!mReady && mHotel->GetState() == EHotelState::Play) {
       mReady = true;
@@ -115,6 +130,7 @@ class WalkingHotel : public Reporting<THotelGame> {
   }
 
   static constexpr int kKeyW = 'W';
+  int mState = -1;
   bool mReady = false;
   bool mSent = false;
   bool mRiding = false;
@@ -128,6 +144,7 @@ class PlayerWalkMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_SELECT_LEVEL, &ScreenAccess::MakeScreen<ReportingMap>);
     SetMenuCreator(EMenuId::ID_CUTSCENE, &ScreenAccess::MakeScreen<ReportingCutscene>);
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<WalkingHotel>);
+    SetMenuCreator(EMenuId::ID_BREIFING, &ScreenAccess::MakeScreen<ReportingBriefing>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL);
   }

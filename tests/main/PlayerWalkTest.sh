@@ -2,9 +2,10 @@
 # The player's character of stage 0 walks to a room on another floor, under
 # X: the game starts on the level map with a stored player, a click with
 # xdotool on the first stage's token opens the stage (Escape skips the
-# cutscene before it), and once the shift is played the hotel screen sends
-# the hotel keeper from his start in the lobby to room 1 on the second
-# floor when the key W is pressed. Screenshots before, while he walks the
+# cutscene before it), a click on the briefing's Start button begins the
+# shift, and once it is played the hotel screen sends the hotel keeper
+# from his start in the lobby to room 1 on the second floor when the key W
+# is pressed. Screenshots before, while he walks the
 # lobby, while he rides the lift, as he steps out of it and after he
 # arrives show him at his start, on his way to the lift, gone into the
 # lift behind its closed doors, at the lift's open cabin on the second
@@ -29,40 +30,12 @@ harness_make_windowed
 shots=$(cd "$(dirname "$1")" && pwd)
 
 SDL_VIDEODRIVER=x11 harness_start
-harness_await "menu ID_SELECT_LEVEL"
-harness_await "button Stage00Button"
-read -r _ _ x y <<<"$found"
-
-# The window may still be settling after the first frame, so the click is
-# repeated until the stage opens.
-opened=""
-for _ in $(seq 20); do
-  window=$(harness_game_window)
-  if [ -n "$window" ]; then
-    xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
-    sleep 0.3
-    xdotool mousemove --window "$window" "$((x + 1))" "$y" click 1 2>/dev/null
-    if IFS= read -r -t 3 line <&3; then
-      seen="$seen | $line"
-      case "$line" in "menu ID_CUTSCENE"* | "menu ID_HOTEL_GAME"*) opened="$line"; break ;; esac
-    fi
-  fi
-  sleep 0.2
-done
-[ -n "$opened" ] || fail "the stage did not open after:$seen; log: $(cat "$root/game.log")"
-if [ "$opened" = "menu ID_CUTSCENE" ]; then
-  window=$(harness_game_window)
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-  xdotool key --window "$window" Escape 2>/dev/null
-  harness_await "menu ID_HOTEL_GAME"
-fi
-
+harness_open_first_stage
+harness_start_shift
 harness_await "player ready"
 sleep 0.5
 harness_screenshot "$shots/PlayerWalkTest-before.ppm"
-window=$(harness_game_window)
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null
-xdotool key --window "$window" w 2>/dev/null
+harness_press w
 harness_await "player walking"
 read -r _ _ start_x start_y <<<"$found"
 sleep 0.4

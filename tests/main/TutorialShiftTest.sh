@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first stage's tutorial under X with real mouse events: a stored
-# player who wants the tutorials opens stage 0 from the level map; the
-# tutorial's welcome step shows over the hotel with its Next and Skip
+# player who wants the tutorials opens stage 0 from the level map and
+# starts it from its briefing; the tutorial's welcome step shows over the hotel with its Next and Skip
 # buttons (a screenshot shows its panel), a click on Next moves it to its
 # second step (a screenshot shows the welcome panel gone and the next one
 # in its place), and the shift's clock stands while they show. SIGTERM then
@@ -26,7 +26,7 @@ shots=$(cd "$(dirname "$1")" && pwd)
 
 KIT_TEST_TUTORIALS=1 SDL_VIDEODRIVER=x11 harness_start
 harness_open_first_stage
-harness_await "hotel state 2"
+harness_start_shift
 harness_await "tutorial step 0"
 harness_await "button TutorialNextButton"
 read -r _ _ x y <<<"$found"

@@ -158,3 +158,34 @@ harness_click() {
   sleep 0.3
   xdotool mousemove --window "$window" "$(($1 + 1))" "$2" click 1 2>/dev/null
 }
+
+# harness_click_until <x> <y> <line>: clicks that point of the game's window
+# until a status line starts with <line> (left in $found); the window may
+# still be settling, so the click is repeated.
+harness_click_until() {
+  local line
+  for _ in $(seq 20); do
+    harness_click "$1" "$2"
+    while IFS= read -r -t 2 line <&3; do
+      seen="$seen | $line"
+      case "$line" in "$3"*) found="$line"; return 0 ;; esac
+    done
+  done
+  fail "no \"$3\" after clicking ($1, $2):$seen; log: $(cat "$root/game.log")"
+}
+
+# harness_start_shift [shot.ppm]: with the stage's briefing coming up over
+# the hotel (the game reports "menu ID_BREIFING" and "button StartButton
+# <x> <y>"), takes a screenshot of it when a file is named, then clicks its
+# Start button until play begins ("hotel state 2").
+harness_start_shift() {
+  local x y
+  harness_await "menu ID_BREIFING"
+  harness_await "button StartButton"
+  read -r _ _ x y <<<"$found"
+  if [ -n "${1:-}" ]; then
+    sleep 0.5
+    harness_screenshot "$1"
+  fi
+  harness_click_until "$x" "$y" "hotel state 2"
+}

@@ -26,6 +26,7 @@ class Host : public IMenuHost, public std::enable_shared_from_this<Host> {
   void SetPendingMenu(int id) override { pending = id; }
   void OnCloseMenuRequest() override {}
   std::string GetCutscenePath() override { return {}; }
+  std::string GetPostCutscenePath() override { return postCutscene; }
   bool IsCutsceneShown() const override { return true; }
   void AddMenuScreen(const std::shared_ptr<Kit::Widget>& screen) override {
     screens.push_back("add " + Name(screen));
@@ -65,6 +66,7 @@ class Host : public IMenuHost, public std::enable_shared_from_this<Host> {
   std::shared_ptr<TProfileManager> profiles;
   std::shared_ptr<Kit::TCommandManager> commands;
   TGameSession session;
+  std::string postCutscene;
   int pending = -1;
   int quits = 0;
   bool expertMode = false;

@@ -117,7 +117,7 @@ class TApplication : public Kit::KitAppBase,
   bool IsExpertMode();
   // Empty when no cutscene is to be played.
   std::string GetCutscenePath() override;
-  std::string GetPostCutscenePath();
+  std::string GetPostCutscenePath() override;
   // Shows or hides the first screen of the screen list that is the given one.
   void SetScreenVisible(const std::shared_ptr<Kit::Widget>& screen, bool visible) override;
 

@@ -3,23 +3,26 @@
 #include "hotel/building/TReception.h"
 #include "hotel/core/TPatience.h"
 
+#include "app/core/DebugConsole.h"
 #include "clip/ClipBase.h"
 #include "clip/TGraph.h"
-#include "platform/log/Log.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
-TCustomer::~TCustomer() {
-  Trace("Destroyed");
-  mOnDeselect = nullptr;
-  mOnTimer = nullptr;
-}
+namespace {
+
+constexpr std::size_t kTraceSize = 2048;
+
+}  // namespace
+
+TCustomer::~TCustomer() { Trace("Destroyed"); }
 
 bool TCustomer::Setup(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& game,
                       const ClipPtr& clip, const std::shared_ptr<TCharacterConfig>& config) {
   if (!TCharacter::Init(self, game, clip, config)) return false;
-  mPatience = TPatience::Create(game.lock(), clip ? clip->FindChild("Health") : nullptr);
+  mPatience = TPatience::Create(GetGame(), clip ? clip->FindChild("Health") : nullptr);
   Trace("Created");
   mfTimer = 0.0f;
   mbSelected = false;
@@ -28,18 +31,17 @@ bool TCustomer::Setup(const std::weak_ptr<TCharacter>& self, const std::weak_ptr
   return true;
 }
 
-void TCustomer::SetPlace(const std::shared_ptr<TReceptionSlot>& place) { mPlace = place; }
-
 void TCustomer::MoveToRoom() {
   Trace("Moving to room");
-  if (const std::shared_ptr<TReceptionSlot> place = mPlace.lock()) PlaceAtNode(place->mNode);
+  const std::shared_ptr<Place> place = mPlace.lock();
+  if (place) PlaceAtNode(place->mNode);
   ClearHitMaps();
 }
 
 void TCustomer::Leave() {
   if (mPatience) {
     mPatience->Detach();
-    if (mPatience->GetClip()) mPatience->GetClip()->SetVisible(false);
+    if (mPatience->GetClip()) mPatience->GetClip()->Show(false);
   }
   ReleasePlace();
 }
@@ -55,22 +57,24 @@ void TCustomer::Update(const float dt) {
   mfTimer -= dt;
   if (mfTimer <= 0.0f) {
     mfTimer = 0.0f;
-    std::function<void()> callback = std::exchange(mOnTimer, nullptr);
-    if (callback) callback();
+    const std::function<void()> fired = std::exchange(mOnTimer, nullptr);
+    if (fired) fired();
   }
   TCharacter::Update(dt);
 }
 
-void TCustomer::SetTimer(TCustomer& customer, const float seconds, std::function<void()> callback) {
-  customer.mfTimer = seconds;
-  customer.mOnTimer = std::move(callback);
+void TCustomer::SetTimer(const std::shared_ptr<TCustomer>& customer, const float seconds,
+                         std::function<void()> callback) {
+  if (!customer) return;
+  customer->mfTimer = seconds;
+  customer->mOnTimer = std::move(callback);
 }
 
 void TCustomer::SetSelected(const bool selected) {
   if (mbSelected && !selected && mOnDeselect) {
-    std::function<void()> callback = std::exchange(mOnDeselect, nullptr);
+    const std::function<void()> deselected = std::exchange(mOnDeselect, nullptr);
     mbSelected = false;
-    callback();
+    deselected();
     return;
   }
   mbSelected = selected;
@@ -86,38 +90,39 @@ void TCustomer::PlaceCharacterAt(const std::shared_ptr<TCharacter>& character, c
 void TCustomer::MoveCharacterTo(const std::shared_ptr<TCharacter>& character, const NodePtr& node,
                                 const std::function<void()>& onDone) {
   Trace("Moving to %s", node ? node->mName.c_str() : "");
-  if (character)
+  if (character) {
     character->MoveTo(node, onDone);
-  else if (onDone)
-    onDone();
+    return;
+  }
+  if (onDone) onDone();
 }
 
 void TCustomer::ReleasePlace() {
-  if (const std::shared_ptr<TReceptionSlot> place = mPlace.lock()) place->Release();
+  if (const std::shared_ptr<Place> place = mPlace.lock()) place->Release();
   mPlace.reset();
 }
 
 void TCustomer::Trace(const char* format, ...) const {
-  std::va_list args;
-  va_start(args, format);
-  VTrace(0, format, args);
-  va_end(args);
+  va_list arguments;
+  va_start(arguments, format);
+  TraceLine(0, format, arguments);
+  va_end(arguments);
 }
 
-void TCustomer::TraceAs(const int category, const char* format, ...) const {
-  std::va_list args;
-  va_start(args, format);
-  VTrace(category, format, args);
-  va_end(args);
+void TCustomer::TraceAs(const std::int32_t category, const char* format, ...) const {
+  va_list arguments;
+  va_start(arguments, format);
+  TraceLine(category, format, arguments);
+  va_end(arguments);
 }
 
-void TCustomer::VTrace(const int category, const char* format, std::va_list args) const {
-  char message[2048];
-  std::vsnprintf(message, sizeof message, format, args);
+void TCustomer::TraceLine(const std::int32_t category, const char* format,
+                          va_list arguments) const {
+  char message[kTraceSize];
+  std::vsnprintf(message, sizeof message, format, arguments);
   const ClipPtr clip = GetClip();
   const std::string name = clip ? clip->GetName() : std::string("<unnamed>");
   const long owners = mSelf.use_count();
-  char line[2200];
-  std::snprintf(line, sizeof line, "%s(%2ld): %s", name.c_str(), owners, message);
-  Kit::Log(category >= 2 ? Kit::LogLevel::Warning : Kit::LogLevel::Info, line);
+  const int count = owners > 0 ? static_cast<int>(owners - 1) : 0;
+  Kit::ShowMessage(category, "%s(%2d): %s", name.c_str(), count, message);
 }

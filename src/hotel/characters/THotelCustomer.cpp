@@ -170,7 +170,7 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
   meState = state;
   switch (state) {
     case ECustomerState::InReception:
-      if (!GetPlaceShared()) return;
+      if (!GetPlace()) return;
       UpdateStateAnimation(state);
       BuildHitAreas();
       StartRequestNow(ERequestKind::Reception, -1.0f);
@@ -433,7 +433,7 @@ void THotelCustomer::PlayAnimationThen(const ClipPtr& clip, std::function<void()
     Kit::PlayClipAnimation(animated, callback);
     return;
   }
-  SetTimer(*this, kNoAnimationSeconds, std::move(callback));
+  SetTimer(GetSharedThis(), kNoAnimationSeconds, std::move(callback));
 }
 
 void THotelCustomer::FreezeAnimation(const ClipPtr& clip) {

@@ -8,6 +8,8 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
+#include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/TTutorial.h"
 #include "menu/ClipUiHelpers.h"
@@ -197,6 +199,10 @@ void THotelImpl::RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queu
 
 void THotelImpl::ClearPendingActions(const std::shared_ptr<ActionQueue>& queue) {
   if (!queue) return;
+  if (mPlayer) {
+    mPlayer->SetAction(ECharacterAction::Deny, 0);
+    mPlayer->PlayOnce(ECharacterAction::Idle, nullptr);
+  }
   PlayClearSound();
   for (const std::shared_ptr<TAction>& action : *queue) {
     if (!action->mbStarted) action->mbCancelled = true;
@@ -206,12 +212,44 @@ void THotelImpl::ClearPendingActions(const std::shared_ptr<ActionQueue>& queue) 
 
 void THotelImpl::CancelAllActions(const bool silent) {
   if (!mActionQueue) return;
+  // A started action is called off only while the player is still on the
+  // way to it.
+  const bool walking = mPlayer && mPlayer->IsMoving();
   for (const std::shared_ptr<TAction>& action : *mActionQueue) {
-    if (!action->mbStarted) action->mbCancelled = true;
+    if (!action->mbStarted || walking) action->mbCancelled = true;
   }
   if (!silent) PlayClearSound();
   mActionsCleared = true;
   RemoveCancelledActions(mActionQueue);
+}
+
+// The walk of the player to the target; on arrival the front action is
+// closed and, unless it was called off, the handler runs.
+std::function<void()> THotelImpl::MakeWalk(const std::shared_ptr<Kit::TGraphNode>& target,
+                                           const std::function<void()>& handler) {
+  const std::weak_ptr<THotel> weak = mSelf;
+  return [weak, target, handler] {
+    const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
+    if (!hotel || !hotel->mPlayer) return;
+    hotel->mPlayer->MoveTo(target, [weak, handler] {
+      if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        shift->FinishAction(shift->mActionQueue, handler);
+    });
+  };
+}
+
+// At most one action starts a frame, and only once the player stands idle
+// and no clear is still stopping it.
+void THotelImpl::DispatchPlayerAction() {
+  if (!mPlayer || !mActionQueue || mActionQueue->empty() || mActionsCleared) return;
+  if (mPlayer->IsMoving() || mPlayer->GetAction() != ECharacterAction::Idle) return;
+  const std::shared_ptr<TAction> front = mActionQueue->front();
+  if (front->mbCancelled) {
+    FinishAction(mActionQueue, nullptr);
+    return;
+  }
+  front->mbStarted = true;
+  if (front->mCallback) front->mCallback();
 }
 
 void THotelImpl::PlayClearSound() const {
@@ -234,6 +272,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
   action->mMarker = MakeActionMarker();
   action->mTarget = target;
   if (position) action->mPosition = *position;
+  action->mCallback = MakeWalk(walkTarget, nullptr);
   mActionQueue->push_back(action);
   LayoutActionMarkers(mActionQueue);
 }

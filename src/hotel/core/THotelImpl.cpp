@@ -208,6 +208,7 @@ void THotelImpl::Init() {
   mLevel = session.GetLevel();
   mStage = session.GetStage();
   mPointsBanked = 0;
+  mStarsCollected = mLostPoints = mBestComboRun = 0;
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
@@ -233,6 +234,7 @@ void THotelImpl::Init() {
   mDragLayer = RootChild("DraggedCustomer");
 
   mState = EHotelState::None;
+  mGuestsServed = mGuestsLost = 0;
   mShiftEnding = false;
   mResultsLeft = false;
   CreateActionQueues();
@@ -339,9 +341,11 @@ void THotelImpl::CreateTutorial() {
 }
 
 // The hotel's health meter runs only in the endless stage; elsewhere its
-// clip is hidden.
+// clip is hidden. The endless stage ends only when the meter runs out, so
+// a level whose endless stage has none cannot be played in it.
 void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
   mHealth.reset();
+  if (IsEndless()) Require(clip, "no health meter (clip \"HUD.Health\") for the endless stage");
   if (!clip) return;
   if (IsEndless())
     mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
@@ -410,18 +414,6 @@ void THotelImpl::ApplyUpgrades() {
   }
 }
 
-bool THotelImpl::CanAffordUpgrade() const {
-  if (!mConfig) return false;
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::int32_t budget = mProfilePoints;
-  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
-    if (!upgrade || !upgrade->IsAvailable(self)) continue;
-    const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();
-    if (next && budget >= next->miCost) return true;
-  }
-  return false;
-}
-
 void THotelImpl::RequestPause() {
   const std::shared_ptr<TMenuManager> menus = Menus();
   if (!menus) return;
@@ -436,13 +428,6 @@ void THotelImpl::RequestPause() {
   const bool shopping = mState == EHotelState::Upgrade &&
                         (active == EMenuId::ID_UPGRADE_DIALOG || active == EMenuId::ID_HOTEL_GAME);
   if (playing || shopping) menus->ShowMenu(EMenuId::ID_IN_GAME, {});
-}
-
-void THotelImpl::OnRetry() {
-  if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
-    if (scene->mParticleManager) scene->mParticleManager->KillAll();
-  }
-  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::Update(const float dt) {

@@ -23,6 +23,7 @@ class THotelCustomer;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
+class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
 class TLuggageStore;
@@ -169,6 +170,33 @@ class THotelImpl : public THotel {
   // The hotel's health meter of the endless stage; empty outside it.
   const std::shared_ptr<TPatience>& GetHealth() const { return mHealth; }
 
+  // The head-up display: points, stars, the goal and expert bars with their
+  // goblets, the goal, the normal or endless frame, the shop button and the
+  // watch, all written from the shift's numbers.
+  void UpdateHud();
+
+  // The briefing and results panels, filled once their screens have
+  // loaded; the results write the finished stage into the profile.
+  void ShowBriefing();
+  void ShowResults();
+
+  // What the results panel's buttons do.
+  void ContinueAfterResults();
+  void ReturnToMap();
+  // Whether the points of the level and the shift buy a next upgrade level
+  // that the shop may offer in this stage.
+  bool CanAffordUpgrade() const;
+  // The point pop-up event of a delivered request kind (0 to 10).
+  static std::int32_t PopupEventForRequestKind(std::int32_t kind);
+
+  // The shift's tallies, raised by the scoring rules as guests leave and
+  // stars are collected; the results panel shows them.
+  std::int32_t mGuestsServed = 0;
+  std::int32_t mGuestsLost = 0;
+  std::int32_t mStarsCollected = 0;
+  std::int32_t mLostPoints = 0;
+  std::int32_t mBestComboRun = 0;
+
   // The level's objects as the set-up made them.
   const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
   const std::vector<std::shared_ptr<TReception>>& GetReceptions() const { return mReceptions; }
@@ -223,6 +251,9 @@ class THotelImpl : public THotel {
   void UpdateUpgrade(float dt);
   void LeaveUpgrade();
 
+  // Runs the step at the start of the next frame, from the shift's own
+  // scheduler.
+  void ScheduleNow(void (THotelImpl::*step)());
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
@@ -236,14 +267,14 @@ class THotelImpl : public THotel {
   // Drops the cancelled actions, keeping the order of the rest.
   void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
   void PlayClearSound() const;
+  std::function<void()> MakeWalk(const std::shared_ptr<Kit::TGraphNode>& target,
+                                 const std::function<void()>& handler);
+  void DispatchPlayerAction();
   std::size_t ActionLimit() const;
   // The stage's length in seconds.
   float GetShiftTime() const;
   void BuildCustomerSchedule();
   void ApplyUpgrades();
-  // Whether the points of the level and the shift buy a next upgrade level
-  // that the shop may offer in this stage.
-  bool CanAffordUpgrade() const;
   bool IsOwnerDisabled() const;
   std::shared_ptr<IMenuHost> Host() const;
   IGameHost* GameHost() const;
@@ -254,6 +285,27 @@ class THotelImpl : public THotel {
   std::shared_ptr<Kit::Scene> Scene() const;
   std::shared_ptr<Kit::ClipBase> RootChild(const std::string& name) const;
   bool IsEndless() const;
+  // The stage's goal and expert goal for the chosen difficulty, truncated
+  // to whole points; 0 without a configuration.
+  std::int32_t GoalPoints() const;
+  std::int32_t ExpertPoints() const;
+  // The player's points of this shift that are not banked yet.
+  std::int32_t PendingScore() const;
+  // The shift's points: the pending score and what was banked during it.
+  std::int32_t ShiftPoints() const;
+  // Opens the panel screen; fills it once it has loaded, at once or from
+  // its loaded callback, which runs the same operation again.
+  void ShowPanel(int menuId, void (THotelImpl::*show)(), void (THotelImpl::*fill)(TMenuBase&));
+  void FillBriefing(TMenuBase& panel);
+  void FillResults(TMenuBase& panel);
+  void WriteStageLabel(Kit::Scene& scene) const;
+  // The finished stage into the profile: completion, unlocking, expert.
+  void RecordWin(TGameProfile& profile, bool expert) const;
+  void BindResultsButtons(TMenuBase& panel);
+  void KillParticles() const;
+  // The profile's point count is what a shift ended by the results panel
+  // leaves; the loaded tree writes its upgrade levels back when it goes.
+  void CommitShift();
   void PlayList(const std::string& name) const;
   // "Level_%02d" of the application's current level: the play list of play.
   std::string LevelName() const;

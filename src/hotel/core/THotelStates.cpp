@@ -41,6 +41,15 @@ bool CountPanelFrame() {
 
 }  // namespace
 
+void THotelImpl::ScheduleNow(void (THotelImpl::*step)()) {
+  const std::weak_ptr<THotel> self = mSelf;
+  mCommandManager->AddCommand(
+      [self, step] {
+        if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock())) (*hotel.*step)();
+      },
+      0.0f, 0.0f);
+}
+
 void THotelImpl::ChangeState(const EHotelState::TYPE state) {
   Leave();
   mState = state;
@@ -76,13 +85,18 @@ void THotelImpl::Enter(const EHotelState::TYPE state) {
 
 void THotelImpl::EnterBriefing() {
   gPanelFrames = kPanelFrames;
+  // The panel opens at the start of the next frame, once the hotel screen
+  // it covers is on the stack.
+  ScheduleNow(&THotelImpl::ShowBriefing);
   PlayList("InGameMenu");
 }
 
 void THotelImpl::UpdateBriefing(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame()) return;
-  if (IsOwnerDisabled()) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(CanAffordUpgrade() ? EHotelState::Upgrade : EHotelState::Play);
 }
 
@@ -106,6 +120,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     return;
   }
   UpdatePlayer(dt);
+  UpdateHud();
   // The clock stands while the tutorial shows a step.
   if (!HasTutorialStep()) {
     mTimeLeft -= dt;
@@ -126,6 +141,7 @@ void THotelImpl::UpdatePlay(const float dt) {
         },
         0.0f, kResultsDelay);
   }
+  DispatchPlayerAction();
 }
 
 void THotelImpl::UpdatePointEffects(const float dt) {
@@ -155,11 +171,20 @@ void THotelImpl::UpdatePaused(float) {
 
 // Results.
 
-void THotelImpl::EnterResults() { gPanelFrames = kPanelFrames; }
+void THotelImpl::EnterResults() {
+  gPanelFrames = kPanelFrames;
+  ScheduleNow(&THotelImpl::ShowResults);
+}
 
+// The results panel's buttons lead on; only a panel closed otherwise
+// leaves the hotel screen for the main menu.
 void THotelImpl::UpdateResults(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame() || IsOwnerDisabled() || mResultsLeft) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
+  if (mResultsLeft) return;
   mResultsLeft = true;
   if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
 }
@@ -188,7 +213,10 @@ void THotelImpl::EnterUpgrade() {
 
 void THotelImpl::UpdateUpgrade(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame() || IsOwnerDisabled()) return;
+  if (CountPanelFrame() || IsOwnerDisabled()) {
+    UpdateHud();
+    return;
+  }
   ChangeState(EHotelState::Play);
 }
 

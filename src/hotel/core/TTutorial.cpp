@@ -140,17 +140,19 @@ bool TTutorial::MayStart(const Callback& callback) {
     const std::shared_ptr<TMenuManager> menus = host->GetMenuManager();
     if (!menus) return true;
     menus->ShowMenu(EMenuId::ID_SKIP_TUTORIAL_DIALOG, {});
-    if (auto* dialog = dynamic_cast<ISkipTutorialDialog*>(menus->GetTopMenu().get())) {
-      const std::shared_ptr<TTutorial> self = mSelf.lock();
-      if (mKey.empty())
-        dialog->SetTutorial(self);
-      else
-        dialog->SetTutorialWithKey(mKey, self);
-      const std::weak_ptr<TTutorial> weak = mSelf;
-      dialog->SetOnYes([weak, callback] {
-        if (const auto tutorial = weak.lock()) tutorial->NextStep(callback);
-      });
-    }
+    auto* dialog = dynamic_cast<ISkipTutorialDialog*>(menus->GetTopMenu().get());
+    // A player who cannot be asked is taught: waiting for an answer that
+    // never comes would keep the tutorial from ever starting.
+    if (!dialog) return true;
+    const std::shared_ptr<TTutorial> self = mSelf.lock();
+    if (mKey.empty())
+      dialog->SetTutorial(self);
+    else
+      dialog->SetTutorialWithKey(mKey, self);
+    const std::weak_ptr<TTutorial> weak = mSelf;
+    dialog->SetOnYes([weak, callback] {
+      if (const auto tutorial = weak.lock()) tutorial->NextStep(callback);
+    });
     return false;
   }
   if (profile->GetAllTutorialsSkip() || (!mKey.empty() && profile->GetTutorialSkip(mKey))) {

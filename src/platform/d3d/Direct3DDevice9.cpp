@@ -507,6 +507,7 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
     if (textured) {
       const auto& surface = texture->Surface();
       sampler.texels = surface->SamplePixels();
+      sampler.opaque = surface->Opaque();
       sampler.width = static_cast<int>(surface->Width());
       sampler.height = static_cast<int>(surface->Height());
       mQueue.keepAlive.push_back(surface);

@@ -3,6 +3,8 @@
 #include "platform/d3d/Direct3DDevice9.h"
 #include "platform/d3d/Dxt5.h"
 
+#include <algorithm>
+
 namespace Kit {
 namespace {
 
@@ -59,7 +61,7 @@ HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uin
   locked->Pitch = mPitch;
   locked->pBits = mData.data() + offset;
   mLocked = true;
-  if (!(flags & D3DLOCK_READONLY)) mDecodedValid = false;
+  if (!(flags & D3DLOCK_READONLY)) mDecodedValid = mOpaqueKnown = false;
   return D3D_OK;
 }
 
@@ -70,6 +72,7 @@ HRESULT Direct3DSurface9::UnlockRect() {
 }
 
 uint32_t* Direct3DSurface9::Pixels() {
+  mOpaqueKnown = false;
   return IsColorFormat(mFormat) ? reinterpret_cast<uint32_t*>(mData.data()) : nullptr;
 }
 
@@ -83,6 +86,21 @@ const uint32_t* Direct3DSurface9::SamplePixels() {
     mDecodedValid = true;
   }
   return mDecoded.data();
+}
+
+bool Direct3DSurface9::Opaque() {
+  if (mUsage & D3DUSAGE_RENDERTARGET) return false;
+  if (!mOpaqueKnown) {
+    const uint32_t* texels = SamplePixels();
+    if (!texels) return false;
+    const size_t count = static_cast<size_t>(mWidth) * mHeight;
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < count && all == 0xFF000000u; i += 64)
+      for (size_t k = i; k < std::min(count, i + 64); ++k) all &= texels[k];
+    mOpaque = (all & 0xFF000000u) == 0xFF000000u;
+    mOpaqueKnown = true;
+  }
+  return mOpaque;
 }
 
 }  // namespace Kit

@@ -34,10 +34,17 @@ class Direct3DSurface9 {
   void MarkLost() { mLost = true; }
   // 32-bit pixels for drawing into; null for block and depth formats.
   uint32_t* Pixels();
+  // Whether every texel as sampled has alpha 255: worked out when first
+  // asked after the texels may have changed, then remembered. A render
+  // target is drawn into behind the surface's back and never counts.
+  bool Opaque();
   // 32-bit pixels for sampling: DXT5 blocks are decoded on first use after
   // every unlock.
   const uint32_t* SamplePixels();
-  std::vector<uint8_t>& Bytes() { return mData; }
+  std::vector<uint8_t>& Bytes() {
+    mOpaqueKnown = false;
+    return mData;
+  }
   const std::weak_ptr<Direct3DDevice9>& Device() const { return mDevice; }
 
  private:
@@ -50,6 +57,8 @@ class Direct3DSurface9 {
   std::vector<uint8_t> mData;
   std::vector<uint32_t> mDecoded;
   bool mDecodedValid = false;
+  bool mOpaqueKnown = false;
+  bool mOpaque = false;
   bool mLocked = false;
   bool mLost = false;
 };

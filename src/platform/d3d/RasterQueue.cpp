@@ -303,10 +303,11 @@ int BlendSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
   const __m128i k255 = _mm_set1_epi16(255);
   const __m128i k128 = _mm_set1_epi16(128);
   const __m128i alphaOne = _mm_set1_epi32(static_cast<int>(opaque));
-  auto div255 = [&](__m128i x) {
-    x = _mm_add_epi16(x, k128);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
+  const __m128i k257 = _mm_set1_epi16(257);
+  // Div255 as one multiply: for y below 65536, (y + (y >> 8)) >> 8 is
+  // (y * 257) >> 16, and y = x + 128 stays below 65536 for the products of
+  // two bytes summed here.
+  auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, k128), k257); };
   auto blendHalf = [&](__m128i s, __m128i d) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     if (kOver)
@@ -336,7 +337,7 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
                                               uint32_t opaque) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i k255 = _mm256_set1_epi16(255);
-  const __m256i k128 = _mm256_set1_epi16(128);
+  const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257);
   const __m256i alphaOne = _mm256_set1_epi32(static_cast<int>(opaque));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -350,8 +351,7 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
       const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
       __m256i x = _mm256_mullo_epi16(sw, a);
       if (kOver) x = _mm256_add_epi16(x, _mm256_mullo_epi16(dw, _mm256_sub_epi16(k255, a)));
-      x = _mm256_add_epi16(x, k128);
-      half[h] = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+      half[h] = _mm256_mulhi_epu16(_mm256_add_epi16(x, k128), k257);  // Div255, as above
     }
     __m256i r = _mm256_packus_epi16(half[0], half[1]);
     if (!kOver) r = _mm256_adds_epu8(r, d);
@@ -360,48 +360,56 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
   return i;
 }
 
-// Sixteen pixels at a time; under source-over, sixteen opaque pixels are
-// copied and sixteen clear ones leave the destination as it is, which is
-// what the arithmetic gives for them.
+#define KIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// Sixteen pixels, those of mask only; under source-over, opaque pixels
+// alone are copied and clear ones alone leave the destination as it is,
+// which is what the arithmetic gives for them.
 template <bool kOver>
-__attribute__((target("avx512f,avx512bw"))) int BlendAvx512(uint32_t* dst, const uint32_t* src,
-                                                            int n, uint32_t opaque) {
+KIT_AVX512 inline void BlendSixteen(uint32_t* dst, const uint32_t* src, __mmask16 mask,
+                                    __m512i alphaOne) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i k255 = _mm512_set1_epi16(255);
-  const __m512i k128 = _mm512_set1_epi16(128);
-  const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
+  const __m512i k128 = _mm512_set1_epi16(128), k257 = _mm512_set1_epi16(257);
   const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m512i s = _mm512_loadu_si512(src + i);
-    if (kOver) {
-      const __m512i alpha = _mm512_and_si512(s, alphaMask);
-      if (_mm512_cmpeq_epi32_mask(alpha, alphaMask) == 0xFFFF) {
-        _mm512_storeu_si512(dst + i, _mm512_or_si512(s, alphaOne));
-        continue;
-      }
-      if (_mm512_test_epi32_mask(alpha, alpha) == 0) {
-        if (opaque)
-          _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne));
-        continue;
-      }
+  const __m512i s = _mm512_maskz_loadu_epi32(mask, src);
+  if (kOver) {
+    const __m512i alpha = _mm512_and_si512(s, alphaMask);
+    if ((_mm512_cmpeq_epi32_mask(alpha, alphaMask) & mask) == mask) {
+      _mm512_mask_storeu_epi32(dst, mask, _mm512_or_si512(s, alphaOne));
+      return;
     }
-    const __m512i d = _mm512_or_si512(_mm512_loadu_si512(dst + i), alphaOne);
-    __m512i half[2];
-    for (int h = 0; h < 2; ++h) {
-      const __m512i sw = h == 0 ? _mm512_unpacklo_epi8(s, zero) : _mm512_unpackhi_epi8(s, zero);
-      const __m512i dw = h == 0 ? _mm512_unpacklo_epi8(d, zero) : _mm512_unpackhi_epi8(d, zero);
-      const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
-      __m512i x = _mm512_mullo_epi16(sw, a);
-      if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
-      x = _mm512_add_epi16(x, k128);
-      half[h] = _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+    if ((_mm512_test_epi32_mask(alpha, alpha) & mask) == 0) {
+      if (!_mm512_test_epi32_mask(alphaOne, alphaOne)) return;
+      _mm512_mask_storeu_epi32(dst, mask,
+                               _mm512_or_si512(_mm512_maskz_loadu_epi32(mask, dst), alphaOne));
+      return;
     }
-    __m512i r = _mm512_packus_epi16(half[0], half[1]);
-    if (!kOver) r = _mm512_adds_epu8(r, d);
-    _mm512_storeu_si512(dst + i, _mm512_or_si512(r, alphaOne));
   }
-  return i;
+  const __m512i d = _mm512_or_si512(_mm512_maskz_loadu_epi32(mask, dst), alphaOne);
+  __m512i half[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m512i sw = h == 0 ? _mm512_unpacklo_epi8(s, zero) : _mm512_unpackhi_epi8(s, zero);
+    const __m512i dw = h == 0 ? _mm512_unpacklo_epi8(d, zero) : _mm512_unpackhi_epi8(d, zero);
+    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
+    __m512i x = _mm512_mullo_epi16(sw, a);
+    if (kOver) x = _mm512_add_epi16(x, _mm512_mullo_epi16(dw, _mm512_sub_epi16(k255, a)));
+    half[h] = _mm512_mulhi_epu16(_mm512_add_epi16(x, k128), k257);  // Div255, as above
+  }
+  __m512i r = _mm512_packus_epi16(half[0], half[1]);
+  if (!kOver) r = _mm512_adds_epu8(r, d);
+  _mm512_mask_storeu_epi32(dst, mask, _mm512_or_si512(r, alphaOne));
+}
+
+// Sixteen pixels at a time, the last few under a mask: does them all.
+template <bool kOver>
+KIT_AVX512 int BlendAvx512(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
+  const __m512i alphaOne = _mm512_set1_epi32(static_cast<int>(opaque));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) BlendSixteen<kOver>(dst + i, src + i, 0xFFFF, alphaOne);
+  if (i < n)
+    BlendSixteen<kOver>(dst + i, src + i, static_cast<__mmask16>((1u << (n - i)) - 1), alphaOne);
+  return n;
 }
 #endif
 
@@ -461,6 +469,10 @@ void DrawClear(const RasterQueue& q, const RasterPrim& p, int y0, int y1) {
   const int top = std::max(p.rect[1], y0), bottom = std::min(p.rect[3], y1);
   const uint32_t colour = q.target.hasAlpha ? p.clearColor : (p.clearColor | 0xFF000000u);
   for (int y = top; y < bottom; ++y) {
+    if (y >= p.overwrittenY0 && y < p.overwrittenY1) {
+      y = p.overwrittenY1 - 1;
+      continue;
+    }
     uint32_t* row = q.target.pixels + static_cast<ptrdiff_t>(y) * q.target.pitchWords;
     FillPixels(row + p.rect[0], p.rect[2] - p.rect[0], colour);
   }
@@ -472,6 +484,44 @@ void DrawRect(const RasterQueue& q, const RasterPrim& p, const RasterState& st, 
   const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
   const int left = std::max(CeilInt(minX), st.clipX0), right = std::min(CeilInt(maxX), st.clipX1);
   for (int y = top; y < bottom; ++y) ShadeSpan(q, p, y, left, right);
+}
+
+// Whether a rectangle's every pixel is its source, whatever lies beneath:
+// copied without blending, or an opaque texture (times a colour of full
+// alpha) blended over, which gives the source exactly.
+bool ReplacesTarget(const RasterState& st, const RasterPrim& p) {
+  if (st.alphaTest) return false;
+  if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO)) return true;
+  return st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA && p.flatColor &&
+         st.stageCount == 1 && st.samplers[0].texels && st.samplers[0].opaque &&
+         IsTextureModulate(st.stages[0]) && ToByte(p.plane[kA][0]) == 255;
+}
+
+// The pixels a primitive writes whatever lies beneath them (a clear, or a
+// rectangle that replaces the target), rows and columns as DrawClear and
+// DrawRect cover them; false for any other.
+struct Area {
+  int x0, y0, x1, y1;
+};
+
+bool Overwrites(const RasterQueue& q, const RasterPrim& p, Area& a) {
+  if (p.kind == RasterPrim::Clear) {
+    a = {p.rect[0], p.rect[1], p.rect[2], p.rect[3]};
+    return true;
+  }
+  if (p.kind != RasterPrim::Rect) return false;
+  const RasterState& st = q.states[p.state];
+  if (!ReplacesTarget(st, p)) return false;
+  // A rectangle that reads the target itself needs what lies beneath it.
+  for (int s = 0; s < st.stageCount; ++s)
+    if (st.samplers[s].texels == q.target.pixels) return false;
+  const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+  const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+  a.y0 = std::max(CeilInt(p.minY), st.clipY0);
+  a.y1 = std::min(CeilInt(p.maxY), st.clipY1);
+  a.x0 = std::max(CeilInt(minX), st.clipX0);
+  a.x1 = std::min(CeilInt(maxX), st.clipX1);
+  return a.x0 < a.x1 && a.y0 < a.y1;
 }
 
 struct Edge {
@@ -595,6 +645,39 @@ void RasterQueue::Clear() {
   keepAlive.clear();
 }
 
+void RasterQueue::SkipOverwrittenClears() {
+  // Walked from the end, keeping the largest few areas written over so far:
+  // each clear is checked against those, so a long list costs no more than
+  // a few checks a primitive.
+  constexpr int kKept = 4;
+  Area kept[kKept];
+  int count = 0;
+  for (auto p = prims.rbegin(); p != prims.rend(); ++p) {
+    if (p->kind == RasterPrim::Clear) {
+      p->overwrittenY0 = p->overwrittenY1 = 0;
+      for (int k = 0; k < count; ++k) {
+        const Area& a = kept[k];
+        if (a.x0 > p->rect[0] || a.x1 < p->rect[2]) continue;
+        const int y0 = std::max(a.y0, p->rect[1]), y1 = std::min(a.y1, p->rect[3]);
+        if (y1 - y0 > p->overwrittenY1 - p->overwrittenY0) {
+          p->overwrittenY0 = y0;
+          p->overwrittenY1 = y1;
+        }
+      }
+    }
+    Area a;
+    if (!Overwrites(*this, *p, a)) continue;
+    const auto size = [](const Area& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); };
+    if (count < kKept) {
+      kept[count++] = a;
+      continue;
+    }
+    Area* smallest = std::min_element(
+        kept, kept + kKept, [&](const Area& l, const Area& r) { return size(l) < size(r); });
+    if (size(*smallest) < size(a)) *smallest = a;
+  }
+}
+
 void RasterQueue::ExecuteBand(int y0, int y1) const {
   for (const RasterPrim& p : prims) {
     if (p.kind == RasterPrim::Clear) {
@@ -648,6 +731,7 @@ void RasterQueue::Execute() {
     Clear();
     return;
   }
+  SkipOverwrittenClears();
   RowWorkers& workers = RowWorkers::Get();
   const int height = target.height;
   // Narrow bands taken one at a time keep every thread busy to the end,

@@ -19,6 +19,7 @@ struct RasterSampler {
   bool linear = false;
   bool wrapU = false;
   bool wrapV = false;
+  bool opaque = false;  // every texel's alpha is 255
 };
 
 struct RasterStage {
@@ -61,6 +62,9 @@ struct RasterPrim {
   // attr(x, y) = plane[k][0] + plane[k][1] * x + plane[k][2] * y
   float plane[kRasterAttributes][3];
   int rect[4];  // clear rectangle: x0, y0, x1, y1 (exclusive)
+  // Rows of a clear that a later primitive overwrites across the whole
+  // rectangle: the clear leaves them alone. Empty when equal.
+  int overwrittenY0, overwrittenY1;
 };
 
 struct RasterTarget {
@@ -87,6 +91,9 @@ class RasterQueue {
 
   bool Empty() const { return prims.empty(); }
   void Clear();
+  // Marks the rows of each clear that a later clear or opaque rectangle
+  // writes over whole (Execute does this first).
+  void SkipOverwrittenClears();
   // Draws every recorded primitive into the target and empties the queue.
   void Execute();
   // Draws the rows y0..y1-1 of every primitive (one band).

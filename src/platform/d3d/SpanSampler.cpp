@@ -263,15 +263,46 @@ inline bool Contiguous(int64_t first, int64_t last, int size, int& lo, int& span
   return span <= kLimit;
 }
 
+// Minified, a span's two rows stream from memory faster than the
+// processor's own prefetching brings them in: the lines of both rows that
+// the loop reaches a few steps on are asked for as it takes `span` texels
+// from each. A prefetch is a hint that never faults, so past a row's or the
+// texture's end it is simply dropped; the address is formed as a number,
+// not as a pointer outside the texture.
+constexpr std::uintptr_t kPrefetchBytes = 4096;
+
+inline void PrefetchAhead(const uint32_t* top, const uint32_t* bottom, int span) {
+  for (int k = 0; k < span; k += 16) {
+    const auto offset = kPrefetchBytes + static_cast<std::uintptr_t>(k) * 4;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(top) + offset),
+                 _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(bottom) + offset),
+                 _MM_HINT_T0);
+  }
+}
+
 template <bool kWrap>
 __attribute__((target("avx2"))) inline __m256i Address8(__m256i i, __m256i last) {
   if constexpr (kWrap) return _mm256_and_si256(i, last);
   return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
 
-__attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, __m256i f) {
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)), 8);
+// The same filter step as Lerp16, given twice the weight f2 = 2f: the
+// result is a + floor((b - a) * f / 256), and the signed high half of
+// ((b - a) << 7) * f2 is exactly that floor (|b - a| << 7 is at most 32640
+// and f2 at most 510, so both fit a 16-bit lane).
+__attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, __m256i f2) {
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f2));
+}
+
+// Twice each pixel's filter weight (bits 8..15 of its 16.16 coordinate),
+// for the two filter registers of its 16-bit channels: pixels 0, 1, 4 and
+// 5 in lo, 2, 3, 6 and 7 in hi.
+__attribute__((target("avx2"))) inline void Weights8(__m256i c, __m256i& lo, __m256i& hi) {
+  __m256i f = _mm256_and_si256(_mm256_srli_epi32(c, 7), _mm256_set1_epi32(0x1FE));
+  f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+  lo = _mm256_unpacklo_epi32(f, f);
+  hi = _mm256_unpackhi_epi32(f, f);
 }
 
 // Up to 32 neighbouring texels of one row in four registers (only as many
@@ -318,7 +349,10 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
   const __m256i stepY = _mm256_set1_epi32(static_cast<int>(p.dy * 8));
   const __m256i lastU = _mm256_set1_epi32(w - 1), lastV = _mm256_set1_epi32(h - 1);
   const __m256i width = _mm256_set1_epi32(w), one = _mm256_set1_epi32(1);
-  const __m256i low8 = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+  const __m256i zero = _mm256_setzero_si256();
+  // Along a row the vertical weights stay as they start.
+  __m256i fyLo, fyHi;
+  Weights8(y, fyLo, fyHi);
   const int* base = reinterpret_cast<const int*>(t);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -331,8 +365,11 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
       // One row pair, at most 32 neighbouring texels of it: read as runs
       // and looked up in registers instead of gathered.
       const int row = static_cast<int>(p.y >> 16);
-      const RowRun8 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
-      const RowRun8 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
+      const uint32_t* topRow = t + AddressOne<kWrapV>(row, h) * w;
+      const uint32_t* bottomRow = t + AddressOne<kWrapV>(row + 1, h) * w;
+      if (span > 16) PrefetchAhead(topRow + first, bottomRow + first, span);
+      const RowRun8 top(topRow + first, w - first, span);
+      const RowRun8 bottom(bottomRow + first, w - first, span);
       const __m256i base0 = _mm256_set1_epi32(first);
       const __m256i l0 = _mm256_sub_epi32(c0, base0), l1 = _mm256_sub_epi32(c1, base0);
       t00 = top.Lookup(l0);
@@ -348,14 +385,11 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
       t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
       t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
     }
-    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(x, 8), low8);
-    __m256i fy = _mm256_and_si256(_mm256_srli_epi32(y, 8), low8);
-    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
     // Unpacking keeps to 128-bit halves: the low registers hold pixels 0, 1,
     // 4 and 5, the high ones 2, 3, 6 and 7, and packing puts them back.
-    const __m256i fxLo = _mm256_unpacklo_epi32(fx, fx), fxHi = _mm256_unpackhi_epi32(fx, fx);
-    const __m256i fyLo = _mm256_unpacklo_epi32(fy, fy), fyHi = _mm256_unpackhi_epi32(fy, fy);
+    __m256i fxLo, fxHi;
+    Weights8(x, fxLo, fxHi);
+    if (p.dy != 0) Weights8(y, fyLo, fyHi);
     const __m256i lo = Lerp16x16(
         Lerp16x16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), fxLo),
         Lerp16x16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), fxLo), fyLo);
@@ -373,6 +407,7 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
 // GCC's own 512-bit headers trip its uninitialised-value warning.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 template <bool kWrap>
 KIT_AVX512 inline __m512i Address16(__m512i i, __m512i last) {
@@ -380,9 +415,15 @@ KIT_AVX512 inline __m512i Address16(__m512i i, __m512i last) {
   return _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), last);
 }
 
-KIT_AVX512 inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f) {
-  return _mm512_srli_epi16(
-      _mm512_add_epi16(_mm512_slli_epi16(a, 8), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), f)), 8);
+KIT_AVX512 inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f2) {
+  return _mm512_add_epi16(a, _mm512_mulhi_epi16(_mm512_slli_epi16(_mm512_sub_epi16(b, a), 7), f2));
+}
+
+KIT_AVX512 inline void Weights16(__m512i c, __m512i& lo, __m512i& hi) {
+  __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 7), _mm512_set1_epi32(0x1FE));
+  f = _mm512_or_si512(f, _mm512_slli_epi32(f, 16));
+  lo = _mm512_unpacklo_epi32(f, f);
+  hi = _mm512_unpackhi_epi32(f, f);
 }
 
 // Sixteen texels of a row from at, none at or past `left` texels on (read
@@ -393,32 +434,115 @@ KIT_AVX512 inline __m512i LoadRun16(const uint32_t* at, int left) {
   return _mm512_maskz_loadu_epi32(valid, at);
 }
 
-// Up to 64 neighbouring texels of one row in four registers (only as many
-// read as the span needs), and the texel at each lane's index among them.
-struct RowRun16 {
-  __m512i r0, r1, r2, r3;
-  bool wide;
-  KIT_AVX512 RowRun16(const uint32_t* at, int left, int span) : wide(span > 32) {
-    r0 = LoadRun16(at, left);
-    r1 = LoadRun16(at + 16, left - 16);
-    if (wide) {
-      r2 = LoadRun16(at + 32, left - 32);
-      r3 = LoadRun16(at + 48, left - 48);
-    } else {
-      r2 = r3 = _mm512_setzero_si512();
-    }
-  }
-  KIT_AVX512 __m512i Lookup(__m512i index) const {
-    const __m512i low = _mm512_permutex2var_epi32(r0, index, r1);
-    if (!wide) return low;
-    const __mmask16 high = _mm512_cmpge_epi32_mask(index, _mm512_set1_epi32(32));
-    return _mm512_mask_blend_epi32(high, low, _mm512_permutex2var_epi32(r2, index, r3));
-  }
-};
+// The four texels of each of sixteen pixels, gathered: columns c0 and c1
+// of the rows that start at texel indices r0 and r1.
+KIT_AVX512 inline void Gather16(const void* base, __m512i r0, __m512i r1, __m512i c0, __m512i c1,
+                                __m512i& t00, __m512i& t01, __m512i& t10, __m512i& t11) {
+  t00 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c0), base, 4);
+  t01 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), base, 4);
+  t10 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), base, 4);
+  t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
+}
 
-// The sixteen-pixel form of the loop above; returns a multiple of 16.
+// Filters sixteen pixels from their four texels and stores those of mask
+// at out.
+KIT_AVX512 inline void Filter16(__m512i t00, __m512i t01, __m512i t10, __m512i t11, __m512i x,
+                                __m512i fyLo, __m512i fyHi, __mmask16 mask, uint32_t* out) {
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i fxLo, fxHi;
+  Weights16(x, fxLo, fxHi);
+  const __m512i lo = Lerp16x32(
+      Lerp16x32(_mm512_unpacklo_epi8(t00, zero), _mm512_unpacklo_epi8(t01, zero), fxLo),
+      Lerp16x32(_mm512_unpacklo_epi8(t10, zero), _mm512_unpacklo_epi8(t11, zero), fxLo), fyLo);
+  const __m512i hi = Lerp16x32(
+      Lerp16x32(_mm512_unpackhi_epi8(t00, zero), _mm512_unpackhi_epi8(t01, zero), fxHi),
+      Lerp16x32(_mm512_unpackhi_epi8(t10, zero), _mm512_unpackhi_epi8(t11, zero), fxHi), fyHi);
+  _mm512_mask_storeu_epi32(out, mask, _mm512_packus_epi16(lo, hi));
+}
+
+// The pixels of the step at i of a span of n: all sixteen, or those left.
+inline __mmask16 StepMask(int i, int n) {
+  return n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
+}
+
+// The sixteen-pixel form of the loop above for a span along one row pair
+// that steps at most kRegs / 2 texels a pixel: the sixteen pixels of a step
+// read at most 16 * kRegs neighbouring texels of each row, which are loaded
+// as runs into kRegs registers and permuted into place. A step whose texels
+// wrap round the row's end is gathered. The last step stores only the
+// pixels left: returns n.
+template <bool kWrapU, bool kWrapV, int kRegs>
+KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
+  static_assert(kRegs == 2 || kRegs == 4);
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m512i x = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(p.x)),
+                               _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(p.dx))));
+  const __m512i stepX = _mm512_set1_epi32(static_cast<int>(p.dx * 16));
+  const __m512i lastU = _mm512_set1_epi32(w - 1), one = _mm512_set1_epi32(1);
+  __m512i fyLo, fyHi;
+  Weights16(_mm512_set1_epi32(static_cast<int>(p.y)), fyLo, fyHi);
+  const int row = static_cast<int>(p.y >> 16);
+  const int topIndex = AddressOne<kWrapV>(row, h) * w;
+  const int bottomIndex = AddressOne<kWrapV>(row + 1, h) * w;
+  const uint32_t* const top = t + topIndex;
+  const uint32_t* const bottom = t + bottomIndex;
+  const int64_t lastStep = 15 * p.dx;
+  const bool minified = p.dx > 65536 || p.dx < -65536;
+  int64_t at = p.x;
+  int i = 0;
+  for (; i < n; i += 16, at += 16 * p.dx, x = _mm512_add_epi32(x, stepX)) {
+    const __m512i ix = _mm512_srai_epi32(x, 16);
+    const __m512i c0 = Address16<kWrapU>(ix, lastU);
+    const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
+    __m512i t00, t01, t10, t11;
+    // The step's leftmost texel and the one right of its rightmost.
+    const int64_t a = std::min(at, at + lastStep) >> 16,
+                  b = (std::max(at, at + lastStep) >> 16) + 1;
+    if (kWrapU && (a & ~int64_t{w - 1}) != (b & ~int64_t{w - 1})) {
+      Gather16(t, _mm512_set1_epi32(topIndex), _mm512_set1_epi32(bottomIndex), c0, c1, t00, t01,
+               t10, t11);
+    } else {
+      const int first = AddressOne<kWrapU>(static_cast<int>(a), w);
+      const int left = w - first;
+      if (minified) PrefetchAhead(top + first, bottom + first, 16 * kRegs);
+      const __m512i base0 = _mm512_set1_epi32(first);
+      const __m512i l0 = _mm512_sub_epi32(c0, base0), l1 = _mm512_sub_epi32(c1, base0);
+      const __m512i top0 = LoadRun16(top + first, left);
+      const __m512i top1 = LoadRun16(top + first + 16, left - 16);
+      const __m512i bottom0 = LoadRun16(bottom + first, left);
+      const __m512i bottom1 = LoadRun16(bottom + first + 16, left - 16);
+      t00 = _mm512_permutex2var_epi32(top0, l0, top1);
+      t01 = _mm512_permutex2var_epi32(top0, l1, top1);
+      t10 = _mm512_permutex2var_epi32(bottom0, l0, bottom1);
+      t11 = _mm512_permutex2var_epi32(bottom0, l1, bottom1);
+      if constexpr (kRegs == 4) {
+        const __m512i top2 = LoadRun16(top + first + 32, left - 32);
+        const __m512i top3 = LoadRun16(top + first + 48, left - 48);
+        const __m512i bottom2 = LoadRun16(bottom + first + 32, left - 32);
+        const __m512i bottom3 = LoadRun16(bottom + first + 48, left - 48);
+        const __m512i k32 = _mm512_set1_epi32(32);
+        const __mmask16 far0 = _mm512_cmpge_epi32_mask(l0, k32);
+        const __mmask16 far1 = _mm512_cmpge_epi32_mask(l1, k32);
+        t00 = _mm512_mask_blend_epi32(far0, t00, _mm512_permutex2var_epi32(top2, l0, top3));
+        t01 = _mm512_mask_blend_epi32(far1, t01, _mm512_permutex2var_epi32(top2, l1, top3));
+        t10 = _mm512_mask_blend_epi32(far0, t10, _mm512_permutex2var_epi32(bottom2, l0, bottom3));
+        t11 = _mm512_mask_blend_epi32(far1, t11, _mm512_permutex2var_epi32(bottom2, l1, bottom3));
+      }
+    }
+    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);
+  }
+  return n;
+}
+
+// The sixteen-pixel form of the loop above for any other span: every texel
+// gathered; returns n, as above.
 template <bool kWrapU, bool kWrapV>
 KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
+  const int64_t reach = p.dx < 0 ? -p.dx : p.dx;
+  if (p.dy == 0 && reach <= 2 * 65536)
+    return SampleRowAvx512<kWrapU, kWrapV, 2>(t, w, h, p, n, out);
+  if (p.dy == 0 && reach <= 4 * 65536)
+    return SampleRowAvx512<kWrapU, kWrapV, 4>(t, w, h, p, n, out);
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   __m512i x = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(p.x)),
                                _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(p.dx))));
@@ -428,55 +552,23 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
   const __m512i stepY = _mm512_set1_epi32(static_cast<int>(p.dy * 16));
   const __m512i lastU = _mm512_set1_epi32(w - 1), lastV = _mm512_set1_epi32(h - 1);
   const __m512i width = _mm512_set1_epi32(w), one = _mm512_set1_epi32(1);
-  const __m512i low8 = _mm512_set1_epi32(0xFF), zero = _mm512_setzero_si512();
-  const void* base = t;
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
+  for (; i < n; i += 16) {
     const __m512i ix = _mm512_srai_epi32(x, 16), iy = _mm512_srai_epi32(y, 16);
     const __m512i c0 = Address16<kWrapU>(ix, lastU);
     const __m512i c1 = Address16<kWrapU>(_mm512_add_epi32(ix, one), lastU);
+    const __m512i r0 = _mm512_mullo_epi32(Address16<kWrapV>(iy, lastV), width);
+    const __m512i r1 =
+        _mm512_mullo_epi32(Address16<kWrapV>(_mm512_add_epi32(iy, one), lastV), width);
     __m512i t00, t01, t10, t11;
-    int first = 0, span = 0;
-    if (p.dy == 0 &&
-        Contiguous<kWrapU, 64>(p.x + i * p.dx, p.x + (i + 15) * p.dx, w, first, span)) {
-      // All sixteen pixels read from one row pair and from at most 64
-      // neighbouring texels of it (4:1 minified at most): loaded as runs
-      // and permuted into place.
-      const int row = static_cast<int>(p.y >> 16);
-      const RowRun16 top(t + AddressOne<kWrapV>(row, h) * w + first, w - first, span);
-      const RowRun16 bottom(t + AddressOne<kWrapV>(row + 1, h) * w + first, w - first, span);
-      const __m512i base0 = _mm512_set1_epi32(first);
-      const __m512i l0 = _mm512_sub_epi32(c0, base0), l1 = _mm512_sub_epi32(c1, base0);
-      t00 = top.Lookup(l0);
-      t01 = top.Lookup(l1);
-      t10 = bottom.Lookup(l0);
-      t11 = bottom.Lookup(l1);
-    } else {
-      const __m512i r0 = _mm512_mullo_epi32(Address16<kWrapV>(iy, lastV), width);
-      const __m512i r1 =
-          _mm512_mullo_epi32(Address16<kWrapV>(_mm512_add_epi32(iy, one), lastV), width);
-      t00 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c0), base, 4);
-      t01 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), base, 4);
-      t10 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), base, 4);
-      t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
-    }
-    __m512i fx = _mm512_and_si512(_mm512_srli_epi32(x, 8), low8);
-    __m512i fy = _mm512_and_si512(_mm512_srli_epi32(y, 8), low8);
-    fx = _mm512_or_si512(fx, _mm512_slli_epi32(fx, 16));
-    fy = _mm512_or_si512(fy, _mm512_slli_epi32(fy, 16));
-    const __m512i fxLo = _mm512_unpacklo_epi32(fx, fx), fxHi = _mm512_unpackhi_epi32(fx, fx);
-    const __m512i fyLo = _mm512_unpacklo_epi32(fy, fy), fyHi = _mm512_unpackhi_epi32(fy, fy);
-    const __m512i lo = Lerp16x32(
-        Lerp16x32(_mm512_unpacklo_epi8(t00, zero), _mm512_unpacklo_epi8(t01, zero), fxLo),
-        Lerp16x32(_mm512_unpacklo_epi8(t10, zero), _mm512_unpacklo_epi8(t11, zero), fxLo), fyLo);
-    const __m512i hi = Lerp16x32(
-        Lerp16x32(_mm512_unpackhi_epi8(t00, zero), _mm512_unpackhi_epi8(t01, zero), fxHi),
-        Lerp16x32(_mm512_unpackhi_epi8(t10, zero), _mm512_unpackhi_epi8(t11, zero), fxHi), fyHi);
-    _mm512_storeu_si512(out + i, _mm512_packus_epi16(lo, hi));
+    Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
+    __m512i fyLo, fyHi;
+    Weights16(y, fyLo, fyHi);
+    Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);
     x = _mm512_add_epi32(x, stepX);
     y = _mm512_add_epi32(y, stepY);
   }
-  return i;
+  return n;
 }
 
 #pragma GCC diagnostic pop
@@ -485,7 +577,9 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
 // first; the narrower loops do the rest.
 int SampleLinearWide(SimdPath path, const RasterSampler& s, Walk p, int n, uint32_t* out) {
   const bool pow2U = (s.width & (s.width - 1)) == 0, pow2V = (s.height & (s.height - 1)) == 0;
-  if ((s.wrapU && !pow2U) || (s.wrapV && !pow2V) || !FitsLanes(p, n)) return 0;
+  // The sixteen-pixel loops work out whole steps, past the span's end too.
+  const int lanes = path == SimdPath::Avx512 ? (n + 15) / 16 * 16 : n;
+  if ((s.wrapU && !pow2U) || (s.wrapV && !pow2V) || !FitsLanes(p, lanes)) return 0;
   const auto run = [&](auto wrapU, auto wrapV) {
     constexpr bool kU = decltype(wrapU)::value, kV = decltype(wrapV)::value;
     if (path == SimdPath::Avx512)

@@ -2,6 +2,7 @@
 
 #include "hotel/core/GameplayLog.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
 #include "menu/ClipUiHelpers.h"
@@ -9,12 +10,14 @@
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
 #include "menu/TGameBase.h"
+#include "menu/TGameSession.h"
 #include "menu/TMenuManager.h"
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/sVar.h"
 #include "profile/TGameProfile.h"
+#include "profile/TProfile.h"
 #include "screens/ScreenAccess.h"
 
 #include <algorithm>
@@ -26,6 +29,7 @@ constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr float kPanelGap = 5.0f;
 constexpr std::uint8_t kUnhoveredAlpha = 160;
+constexpr const char* kTutorialKey = "UpgradeDialog.Tutorial.Enable";
 
 bool HasKey(const Kit::sVar& var, const char* key) {
   std::string value;
@@ -57,8 +61,39 @@ bool PanelSize(const std::shared_ptr<Kit::ClipBase>& panel, float& w, float& h) 
 void TMenuUpgradeDialog::Load() {
   TMenuBase::Load();
   mProfile = ScreenAccess::CurrentGameProfile(*this);
-  if (const ButtonPtr back = FindButton("BackButton")) back->SetVisible(true);
+  StartTutorial();
+  ShowBackButton();
   UpdateItem(false, nullptr, nullptr);
+}
+
+void TMenuUpgradeDialog::StartTutorial() {
+  const std::shared_ptr<Kit::ClipBase> clip =
+      mScene && mScene->mRoot ? mScene->mRoot->FindChild("Tutorial") : nullptr;
+  if (!clip) return;
+  mTutorial = TTutorial::Create(std::string(), RunningGame(), mWeakSelf.lock(), clip);
+  if (!mTutorial) return;
+  const std::shared_ptr<IMenuHost> app = GetApplication();
+  const bool endless = app && app->GetSession().IsEndless();
+  if (TProfile::GetChar(kTutorialKey, 1) == 0 || endless) mTutorial->Skip();
+  if (!endless) TProfile::SetChar(kTutorialKey, 0);
+  mTutorial->NextStep({});
+}
+
+bool TMenuUpgradeDialog::IsTutorialInProgress() const {
+  return mTutorial && mTutorial->HasCurrentStep();
+}
+
+bool TMenuUpgradeDialog::IsTutorialWaiting() const {
+  return IsTutorialInProgress() && !mTutorial->IsStepPending();
+}
+
+bool TMenuUpgradeDialog::IsWaitingForOther(const TButton& button) const {
+  return IsTutorialWaiting() && mTutorial->GetCurrentStepName() != button.mName;
+}
+
+// Leaving is offered only once the tutorial is over.
+void TMenuUpgradeDialog::ShowBackButton() {
+  if (const ButtonPtr back = FindButton("BackButton")) back->SetVisible(!IsTutorialInProgress());
 }
 
 void TMenuUpgradeDialog::AddedToManager(Kit::WidgetManager* manager) {
@@ -82,6 +117,7 @@ void TMenuUpgradeDialog::SetDisabled(const bool disabled) {
 void TMenuUpgradeDialog::UpdateF(const float seconds) {
   mRetiredButtons.clear();
   TMenuBase::UpdateF(seconds);
+  ShowBackButton();
   const std::shared_ptr<IGame> game = RunningGame();
   const std::shared_ptr<TGameBase> owner = game ? game->GetOwner() : nullptr;
   // The hotel keeps running behind the dialog.
@@ -206,8 +242,8 @@ TMenuBase::ButtonPtr TMenuUpgradeDialog::BuildItem(const std::shared_ptr<IGame>&
 
 // Hover: a preview of the next level on the hotel and its panel.
 
-void TMenuUpgradeDialog::SelectItem(const bool enabled, const ButtonPtr& button,
-                                    TUpgradeConfig& config) {
+void TMenuUpgradeDialog::SelectItem(bool enabled, const ButtonPtr& button, TUpgradeConfig& config) {
+  if (IsWaitingForOther(*button)) enabled = false;
   const std::shared_ptr<IGame> game = RunningGame();
   const std::shared_ptr<TUpgrade> current = config.GetCurrentUpgrade();
   const std::shared_ptr<TUpgrade> next = config.GetNextUpgrade();
@@ -256,8 +292,17 @@ void TMenuUpgradeDialog::UpdateItem(const bool show, const ButtonPtr& button,
 
 // Clicks.
 
+// While the tutorial waits for one button, every other one does nothing at
+// all; its own button works and then moves the tutorial on.
 void TMenuUpgradeDialog::OnButton(const ButtonPtr& button) {
-  if (!button || button->mName == "BackButton") return;
+  if (!button || IsWaitingForOther(*button)) return;
+  HandleButton(button);
+  if (IsTutorialWaiting() && mTutorial->GetCurrentStepName() == button->mName)
+    mTutorial->GoToStep({});
+}
+
+void TMenuUpgradeDialog::HandleButton(const ButtonPtr& button) {
+  if (button->mName == "BackButton") return;
   if (button->mName == "ResetButton") return ResetAll();
   if (button->HasCheckImages() && button->mChecked) return RebuildItems();
   if (button->mWidget && button->mWidget->mDisabled) return RebuildItems();

@@ -8,6 +8,7 @@
 
 class IGame;
 class TGameProfile;
+class TTutorial;
 class TUpgrade;
 class TUpgradeConfig;
 
@@ -32,6 +33,7 @@ class TMenuUpgradeDialog : public TMenuBase {
   virtual void OnButton(const ButtonPtr& button);
 
   const std::vector<ButtonPtr>& GetItems() const { return mItems; }
+  const std::shared_ptr<TTutorial>& GetTutorial() const { return mTutorial; }
 
  private:
   void ClearItems();
@@ -42,8 +44,18 @@ class TMenuUpgradeDialog : public TMenuBase {
                       TUpgradeConfig& config, int points);
   void SelectItem(bool enabled, const ButtonPtr& button, TUpgradeConfig& config);
   void UpdateItem(bool show, const ButtonPtr& button, const std::shared_ptr<TUpgrade>& upgrade);
+  // A click after the tutorial's gate.
+  void HandleButton(const ButtonPtr& button);
   void Purchase(const ButtonPtr& button, TUpgradeConfig& config);
   void ResetAll();
+
+  // Once per profile, never in the endless stage.
+  void StartTutorial();
+  bool IsTutorialInProgress() const;
+  // In progress, with its step shown: it waits for that step's button.
+  bool IsTutorialWaiting() const;
+  bool IsWaitingForOther(const TButton& button) const;
+  void ShowBackButton();
 
   std::shared_ptr<IGame> RunningGame() const;
   std::shared_ptr<Kit::Scene> GameScene() const;
@@ -53,6 +65,7 @@ class TMenuUpgradeDialog : public TMenuBase {
 
   std::vector<ButtonPtr> mItems;
   std::shared_ptr<TGameProfile> mProfile;
+  std::shared_ptr<TTutorial> mTutorial;
   // Buttons taken off the dialog during a click live until the next frame:
   // the widget that reported the click may still be on the call stack.
   std::vector<ButtonPtr> mRetiredButtons;

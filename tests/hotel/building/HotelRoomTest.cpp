@@ -19,6 +19,13 @@
 
 namespace {
 
+// A guest of that colour kind, as a room sees it.
+std::shared_ptr<TCustomer> Guest(const std::int32_t colour) {
+  auto guest = std::make_shared<TCustomer>();
+  guest->SetColorKind(colour);
+  return guest;
+}
+
 // Room 1 of floor 2 with its door (frame, sign), three multipliers, a
 // progress bar, stars and signs; the graph has its definition node, named
 // by floor, and no guest place of its own.
@@ -99,13 +106,6 @@ TEST_F(HotelRoomTest, SetUpReadsNumbersColourAndHidesPlatesAndSigns) {
   ASSERT_NE(other->GetCustomerSlot(), nullptr);
   EXPECT_EQ(other->GetCustomerSlot()->mName, "Room02Guest");
   EXPECT_EQ(other->GetColorKind(), 0);
-}
-
-// A guest of that colour kind, as the rooms see it.
-std::shared_ptr<TCustomer> Guest(const int colour) {
-  auto guest = std::make_shared<TCustomer>();
-  guest->SetColorKind(colour);
-  return guest;
 }
 
 TEST_F(HotelRoomTest, GuestsOfTheRoomsColourCountUpAndAnotherColourRepaintsIt) {

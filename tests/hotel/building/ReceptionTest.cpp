@@ -130,7 +130,7 @@ TEST_F(ReceptionTest, AssignSlotsFillsEveryGapWithTheNearestGuestBehind) {
     // A guest that moved was told its new place.
     for (int p = 0; p < 3; ++p) {
       if (c.after[p] >= 0) {
-        EXPECT_EQ(guests[c.after[p]]->GetPlaceShared(), desk->GetSlots()[p]);
+        EXPECT_EQ(guests[c.after[p]]->GetPlace(), desk->GetSlots()[p]);
       }
     }
   }

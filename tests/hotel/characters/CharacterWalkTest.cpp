@@ -213,6 +213,19 @@ TEST_F(CharacterWalkTest, TheShaftRunIsOneRideFromTheEntryFloorToTheLastShaftNod
   EXPECT_EQ(walker->GetCurrentNode(), world.Node("R"));
 }
 
+// A walk whose target is a shaft node steps out of the cabin onto that very
+// node and arrives there.
+TEST_F(CharacterWalkTest, AWalkEndingInTheShaftArrivesOnItsLastNode) {
+  int calls = 0;
+  walker->MoveTo(world.Node("S2"), Count(calls));
+  for (int i = 0; i < 200 && walker->IsMoving(); ++i) world.Step(*walker, 1);
+  EXPECT_FALSE(walker->IsMoving());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(walker->GetCurrentNode(), world.Node("S2"));
+  EXPECT_FLOAT_EQ(Where(*walker).y, 100.0f);
+  EXPECT_TRUE(world.elevator->HasFreeSlots(2));
+}
+
 TEST_F(CharacterWalkTest, AFullCabinIsCalledAgainUntilThereIsRoom) {
   ASSERT_EQ(world.elevator->TakeSlot(world.Clip("Other"), 2), 0);
   walker->MoveTo(world.Node("R"), {});

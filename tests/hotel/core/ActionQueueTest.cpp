@@ -1,3 +1,4 @@
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/TTutorial.h"
 
 #include "animation/TRenderableString.h"
@@ -189,6 +190,47 @@ TEST_F(ActionQueueTest, DuringATutorialStepOnlyItsActionIsQueuedAndOnlyOnce) {
   Click("Room01Def");
   Click("Room01Def");
   EXPECT_EQ(Actions().size(), 1u);
+}
+
+// In play, the player walks to the front action's target and closes it
+// there; a cancelled front action is dropped without a walk.
+TEST_F(ActionQueueTest, ThePlayerWorksTheQueueFromTheFront) {
+  hotel.reset();
+  Profile()->SetAllTutorialsFlags(true, true);
+  StartPlaying();
+  const std::shared_ptr<THotelPlayer> player = Impl().GetPlayer();
+  ASSERT_NE(player, nullptr);
+  Click("PotionDef");
+  Click("Room01Def");
+  Click("Room01Def");
+  Actions()[1]->mbCancelled = true;
+  Step();
+  EXPECT_TRUE(Actions()[0]->mbStarted);
+  EXPECT_TRUE(player->IsMoving());
+  for (int i = 0; i < 200 && Actions().size() == 3; ++i) Step();
+  // Arrived at the shelf, the front is closed and, in the same frame, the
+  // cancelled one behind it dropped; the next frame starts the last.
+  ASSERT_EQ(Actions().size(), 1u);
+  EXPECT_EQ(Markers(), 1);
+  ASSERT_EQ(Actions()[0]->msName, "Room01Def");
+  EXPECT_FALSE(Actions()[0]->mbStarted);
+  Step();
+  ASSERT_EQ(Actions().size(), 1u);
+  EXPECT_TRUE(Actions()[0]->mbStarted);
+  EXPECT_TRUE(player->IsMoving());
+}
+
+TEST_F(ActionQueueTest, ClearingAllWhileThePlayerWalksStopsTheStartedActionToo) {
+  hotel.reset();
+  Profile()->SetAllTutorialsFlags(true, true);
+  StartPlaying();
+  Click("PotionDef");
+  Click("Room01Def");
+  Step();
+  ASSERT_TRUE(Impl().GetPlayer()->IsMoving());
+  Impl().CancelAllActions(true);
+  EXPECT_TRUE(Actions().empty());
+  EXPECT_TRUE(Impl().IsStopRequested());
 }
 
 }  // namespace

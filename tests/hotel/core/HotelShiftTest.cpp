@@ -40,7 +40,9 @@ TEST_F(ShiftFixture, APauseIsAskedForOnlyInPlayOrTheShopWhileTheHotelScreenIsAct
   Start();
   hotel->RequestPause();
   EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME})) << "not during the briefing";
-  Step(7);
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
   ASSERT_EQ(hotel->GetState(), EHotelState::Play);
   hotel->RequestPause();
   EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME, EMenuId::ID_IN_GAME}));
@@ -133,7 +135,9 @@ TEST_F(ShiftFixture, TheBriefingLeadsToTheShopWhenTheLevelsPointsBuyAnUpgrade) {
   for (const auto& c : cases) {
     Profile()->SetLevelPointCount(c.points, 0);
     Start();
-    Step(7);
+    Step(1);
+    ClosePanel(OpenedPanel());
+    Step(6);
     EXPECT_EQ(hotel->GetState(), c.next) << c.points;
     hotel.reset();
     host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});

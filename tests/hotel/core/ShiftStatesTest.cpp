@@ -75,7 +75,10 @@ TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLat
   EXPECT_EQ(hotel->GetState(), EHotelState::Paused);
   Step(2, 0.2f);
   EXPECT_EQ(hotel->GetState(), EHotelState::Results);
-  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u);
+  Step(1);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u)
+      << "the results panel opens in the frame after";
+  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME, EMenuId::ID_SUMMARY}));
 }
 
 TEST_F(ShiftFixture, WithAGuestStillDueTheShiftEndsThreeSecondsPastTheClock) {
@@ -96,9 +99,8 @@ TEST_F(ShiftFixture, TheResultsLeaveForTheMainMenuOnceTheirPanelHasGone) {
   StartPlaying();
   Step(26, 0.1f);
   ASSERT_EQ(hotel->GetState(), EHotelState::Results);
-  screen->mDisabled = true;  // the results panel
   Step(10);
-  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME}));
+  EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_HOTEL_GAME, EMenuId::ID_SUMMARY}));
   screen->mDisabled = false;
   Step(1);
   EXPECT_EQ(Stack(), (std::vector<int>{EMenuId::ID_MAIN}));

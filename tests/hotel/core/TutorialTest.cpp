@@ -205,6 +205,13 @@ TEST_F(TutorialTest, APlayerNotYetAskedIsAskedAndAYesStartsIt) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"Welcome"});
 }
 
+TEST_F(TutorialTest, APlayerWhoCannotBeAskedIsTaughtAtOnce) {
+  Profile()->SetAllTutorialsFlags(false, false);
+  StartPlaying();
+  EXPECT_EQ(Stack().back(), EMenuId::ID_HOTEL_GAME);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Welcome"});
+}
+
 TEST_F(TutorialTest, TheEndlessStageSkipsIt) {
   host->session.ChooseEndless(true);
   Start();

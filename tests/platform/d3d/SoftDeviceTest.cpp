@@ -299,6 +299,89 @@ TEST_F(SoftDevice, DrawingIsClippedToTheViewportAndTarget) {
   EXPECT_EQ(px[12 * 16 + 12], 0xFFFFFFFF);
 }
 
+// A clear that later drawing covers whole is left out where it is covered;
+// the picture must be the one that drawing everything in order gives.
+TEST_F(SoftDevice, ClearsUnderLaterDrawingGiveThePictureOfDrawingInOrder) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+  struct Case {
+    const char* name;
+    int x, w;  // the quad's columns (rows 4..11)
+    bool blend, alphaTest;
+    uint32_t colour;
+    uint32_t texel;   // of a 2x2 texture modulated by the colour; 0: none
+    uint32_t inside;  // expected under the quad
+  };
+  const Case cases[] = {
+      {"opaque, full width", 0, 16, false, false, kGreen, 0, kGreen},
+      {"opaque, one column short", 0, 15, false, false, kGreen, 0, kGreen},
+      {"blended", 0, 16, true, false, 0x8000FF00, 0, 0xFF7F8000},
+      {"alpha test rejects", 0, 16, false, true, 0x1000FF00, 0, kRed},
+      {"opaque texture blended", 0, 16, true, false, 0xFFFFFFFF, kGreen, kGreen},
+      {"translucent texture blended", 0, 16, true, false, 0xFFFFFFFF, 0x8000FF00, 0xFF7F8000},
+      {"opaque texture, translucent colour", 0, 16, true, false, 0x80FFFFFF, kGreen, 0xFF7F8000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    UseVertexColour();
+    std::shared_ptr<Direct3DTexture9> texture;
+    if (c.texel != 0) {
+      texture = MakeTexture(2, 2, std::vector<uint32_t>(4, c.texel));
+      device->SetTexture(0, texture);
+      device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+      device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+      device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0);  // the blue is all covered
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest ? 1 : 0);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+    Quad(static_cast<float>(c.x), 4, static_cast<float>(c.w), 8, c.colour);
+    device->EndScene();
+    const auto px = ReadBack();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool under = y >= 4 && y < 12 && x >= c.x && x < c.x + c.w;
+        ASSERT_EQ(px[y * 16 + x], under ? c.inside : kRed) << x << "," << y;
+      }
+  }
+}
+
+// A texture once opaque and then locked and given a translucent texel is
+// blended as it is now: the clear beneath it counts again.
+TEST_F(SoftDevice, ATextureRewrittenTranslucentIsBlendedOverTheClear) {
+  auto texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  const auto frame = [&] {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    device->BeginScene();
+    Quad(0, 0, 16, 16, 0xFFFFFFFF);
+    device->EndScene();
+    return ReadBack()[5 * 16 + 5];
+  };
+  EXPECT_EQ(frame(), 0xFF00FF00u);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  for (int i = 0; i < 4; ++i)
+    static_cast<uint32_t*>(lr.pBits)[i % 2 + i / 2 * lr.Pitch / 4] = 0x8000FF00;
+  texture->UnlockRect(0);
+  EXPECT_EQ(frame(), 0xFF7F8000u);
+}
+
 TEST_F(SoftDevice, LineListDrawsFirstEndButNotLast) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device->BeginScene();

@@ -161,14 +161,15 @@ TEST(SpanSampler, EveryPathGivesTheSamePixelsOnRandomSpans) {
   EXPECT_EQ(ActiveSimdPath(), widest);
 }
 
-// Spans along one row at 1:1 and minified up to past 4:1, as images drawn
-// at or below their size give them: every path reads them as runs of
+// Spans along one row at 1:1 and minified up to past 4:1, either way, as
+// images drawn at or below their size give them: every path reads them as runs of
 // neighbouring texels (or copies them) and must still give the
 // texel-by-texel result, at the texture's edges too, clamped or wrapped.
 TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
   const SimdPath widest = WidestSimdPath();
   const struct { int w, h; } sizes[] = {{64, 4}, {256, 2}, {37, 3}, {8, 8}};
-  const float texelsPerPixel[] = {1.0f, 1.25f, 2.0f, 3.0f, 3.9f, 4.0f, 4.2f};
+  // Negative steps are images drawn mirrored.
+  const float texelsPerPixel[] = {1.0f, 1.25f, 2.0f, 3.0f, 3.9f, 4.0f, 4.2f, -1.25f, -2.0f, -3.5f};
   const float starts[] = {-0.2f, 0.0f, 0.37f, 0.93f};
   for (const auto size : sizes) {
     const std::vector<uint32_t> texels = Texels(size.w, size.h);

@@ -7,6 +7,7 @@
 #include "boardinghouse/TBoardingHouseImpl.h"
 #include "boardinghouse/TBoardingHouseVisitor.h"
 #include "hotel/characters/CharacterNames.h"
+#include "hotel/core/TTutorial.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "hotel/core/config/TConfig.h"
@@ -18,6 +19,7 @@
 #include "clip/Scene.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/TBoardingHouseGame.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,9 +90,11 @@ class BoardingHouseTest : public FrontEndTest {
     FrontEndTest::TearDown();
   }
 
-  // Enters the boarding house with that many stars.
-  std::shared_ptr<TBoardingHouseImpl> Enter(int stars) {
+  // Enters the boarding house with that many stars; the player has said
+  // no to the tutorials unless asked otherwise.
+  std::shared_ptr<TBoardingHouseImpl> Enter(int stars, bool tutorials = false) {
     CurrentGameProfile()->SetSpecialPointCount(stars);
+    if (!tutorials) CurrentGameProfile()->SetAllTutorialsFlags(true, true);
     app->GetMenuManager()->SwitchTo(EMenuId::ID_BOARDING_HOUSE_GAME, {});
     Settle();
     screen = Top<TBoardingHouseGame>();
@@ -350,6 +354,13 @@ TEST_F(BoardingHouseTest, BuyingTheLastItemCelebratesThePageAndThenEverything) {
   EXPECT_FALSE(hub->IsAllBought());
   Buy("ItemB", 0);
   EXPECT_TRUE(hub->IsAllBought());
+  // Each completed page put up a pop-up naming the progress; the last one
+  // says that everything is bought.
+  ASSERT_EQ(hub->GetPointEffects().size(), 3u);
+  const auto popups = Clip("LargeZoomPointEffects")->GetChildren();
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(TextOf(popups[0]->FindChild("Line00.Text")), "BH_PROGRESS_TEXT_01");
+  EXPECT_EQ(TextOf(popups[2]->FindChild("Line00.Text")), "BH_PROGRESS_TEXT_FINAL");
   EXPECT_EQ(TextOf(Clip("Status.Text")), "BH_PROGRESS_TEXT_FINAL");
   EXPECT_FLOAT_EQ(Clip("ProgressBar")->GetScale().x, 1.0f);
   EXPECT_EQ(CurrentGameProfile()->GetSpecialStageMinimumPoints(), 100)
@@ -369,6 +380,7 @@ TEST_F(BoardingHouseTest, BuyingTheLastItemCelebratesThePageAndThenEverything) {
   }
   // The three completed pages' second bursts come 0.4 s on (the hub was
   // not updated between the purchases), then the five of everything.
+  EXPECT_TRUE(hub->GetPointEffects().empty()) << "the pop-ups are gone after their time";
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "8 PARTICLE_G_FIREWORKS 240 200", "8 PARTICLE_G_FIREWORKS 240 200",
                       "8 PARTICLE_G_FIREWORKS 240 200", "29 PARTICLE_G_FIREWORKS 240 200",
@@ -532,20 +544,23 @@ TEST_F(BoardingHouseTest, AClipStandsBeforeTheFirstWalkwayItIsInFrontOf) {
             std::find(top.begin(), top.end(), far));
 }
 
-// A hub whose level file has no item slot.
-class NoSlotBoardingHouseGame : public TBoardingHouseGame {
+// A hub over another level file of tests/data/screens.
+template <const char* File>
+class FixtureBoardingHouseGame : public TBoardingHouseGame {
  public:
   void Load() override {
     TGameBase::Load();
-    mScene->LoadSceneFile("BoardingHouseNoSlots.xml");
+    mScene->LoadSceneFile(File);
     CreateButtons();
     mBoardingHouse = TBoardingHouse::Create(GetBoardingHouseGameSelf());
   }
 };
+constexpr char kNoSlots[] = "BoardingHouseNoSlots.xml";
+constexpr char kTutorial[] = "BoardingHouseTutorial.xml";
 
 TEST_F(BoardingHouseTest, WithoutItemSlotsNoItemIsShownAndTheFileIsNamedOnce) {
   SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
-                 &ScreenAccess::MakeScreen<NoSlotBoardingHouseGame>);
+                 &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kNoSlots>>);
   const auto hub = Enter(500);
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(hub->GetPageSize(), 0);
@@ -575,4 +590,143 @@ TEST(BoardingHouseVisitor, FacesInEightSectorsButNeverStraightUpOrDown) {
                {-1.0f, -1.0f, Up | Left},  {0.1f, 1.0f, Down | Right}};
   for (const auto& c : cases)
     EXPECT_EQ(visitor.DirectionFromVector({c.x, c.y}), c.facing) << c.x << "," << c.y;
+}
+
+TEST_F(BoardingHouseTest, VisitorsComeFromTheirTemplatesAndAtMostFiveAreOnStage) {
+  const auto hub = Enter(0);
+  ASSERT_NE(hub, nullptr);
+  // Visitor07's template is missing: it is left out, and so is its clip.
+  ASSERT_EQ(hub->GetVisitors().size(), 6u);
+  EXPECT_EQ(Clip("Visitor07"), nullptr);
+  for (const auto& visitor : hub->GetVisitors()) {
+    EXPECT_TRUE(visitor->IsOffstage());
+    EXPECT_LE(visitor->GetWaitTime(), 20.01f);
+    EXPECT_GE(visitor->GetColorKind(), 1);
+    EXPECT_LE(visitor->GetColorKind(), 5);
+    // Only the "Normal" variant of the animation shows.
+    const auto animation = visitor->GetClip()->FindChild("AnimIdleRight");
+    EXPECT_EQ(visitor->GetAnimationClip(), animation->FindChild("Normal"));
+    EXPECT_TRUE(animation->FindChild("Normal")->IsVisible());
+    EXPECT_FALSE(animation->FindChild("Other")->IsVisible());
+  }
+  EXPECT_TRUE(hub->HasRoomForVisitor());
+  int mostOnStage = 0;
+  bool anyLeft = false;
+  std::vector<bool> wasOn(6, false);
+  for (int step = 0; step < 3000; ++step) {
+    hub->Update(0.1f);
+    int onStage = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+      const bool on = !hub->GetVisitors()[i]->IsOffstage();
+      if (wasOn[i] && !on) anyLeft = true;
+      wasOn[i] = on;
+      onStage += on ? 1 : 0;
+    }
+    ASSERT_LE(onStage, 5) << "at " << step * 0.1f << " s";
+    EXPECT_EQ(hub->HasRoomForVisitor(), onStage < 5);
+    mostOnStage = std::max(mostOnStage, onStage);
+  }
+  EXPECT_EQ(mostOnStage, 5) << "the sixth waits for room";
+  EXPECT_TRUE(anyLeft) << "one in four decisions leads off stage";
+}
+
+TEST_F(BoardingHouseTest, TheTutorialLetsOnlyItsStepsButtonThrough) {
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                 &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kTutorial>>);
+  Enter(500, true);
+  // The player is asked first; yes starts the first step.
+  ASSERT_EQ(TopId(), EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+  for (const auto& entry : app->GetMenuManager()->GetMenus()) {
+    if (entry.id == EMenuId::ID_BOARDING_HOUSE_GAME)
+      screen = std::dynamic_pointer_cast<TBoardingHouseGame>(entry.menu);
+  }
+  ASSERT_NE(screen, nullptr);
+  Click(Top<TMenuBase>(), "YesButton");
+  Settle();
+  ASSERT_EQ(TopId(), EMenuId::ID_BOARDING_HOUSE_GAME);
+  const auto hub = std::dynamic_pointer_cast<TBoardingHouseImpl>(screen->GetBoardingHouse());
+  const auto tutorial = hub->GetTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->GetCurrentStepName(), "ItemZebraButton");
+  EXPECT_FALSE(Button("PlayButton")->IsWidgetEnabled()) << "no leaving during a step";
+  hub->OnButtonClick(Button("PlayButton"));
+  EXPECT_EQ(TopId(), EMenuId::ID_BOARDING_HOUSE_GAME) << "Play is not the step's button";
+  Click(screen, "ItemZebraButton");
+  EXPECT_EQ(hub->GetState(), TBoardingHouseImpl::kBuy);
+  EXPECT_EQ(tutorial->GetCurrentStepName(), "ItemZebraKind00Button");
+  EXPECT_FALSE(Button("BackButton")->IsWidgetEnabled());
+  hub->OnButtonClick(Button("BackButton"));
+  EXPECT_EQ(hub->GetState(), TBoardingHouseImpl::kBuy) << "Back is not the step's button";
+  Click(screen, "ItemZebraKind00Button");
+  EXPECT_EQ(Stars(), 400);
+  EXPECT_FALSE(tutorial->HasCurrentStep()) << "both steps done";
+  EXPECT_TRUE(Button("PlayButton")->IsWidgetEnabled());
+}
+
+TEST_F(BoardingHouseTest, TheTutorialIsSkippedInTheEndlessStageAfterAPurchaseOrWithoutTheStars) {
+  const struct {
+    const wchar_t* player;
+    bool endless;
+    bool bought;
+    int stars;
+  } cases[] = {
+      {L"Endless", true, false, 500}, {L"Bought", false, true, 500}, {L"Poor", false, false, 49}};
+  for (const auto& c : cases) {
+    MakeProfiles({c.player});
+    ASSERT_TRUE(Profiles()->SelectProfile(c.player));
+    app->GetSession().ChooseEndless(c.endless);
+    if (c.bought) CurrentGameProfile()->SetInt("Common.ItemZebra", 0);
+    SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                   &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kTutorial>>);
+    // The cheapest price the last visit left behind.
+    CurrentGameProfile()->SetSpecialStageMinimumPoints(50);
+    auto hub = Enter(c.stars, true);
+    ASSERT_NE(hub, nullptr) << c.player;
+    EXPECT_EQ(TopId(), EMenuId::ID_BOARDING_HOUSE_GAME) << c.player << ": nobody is asked";
+    ASSERT_NE(hub->GetTutorial(), nullptr);
+    EXPECT_TRUE(hub->GetTutorial()->IsFinished()) << c.player;
+    EXPECT_TRUE(Button("PlayButton")->IsWidgetEnabled()) << c.player;
+    hub.reset();
+    Leave();
+    app->GetSession().ChooseEndless(false);
+  }
+}
+
+TEST_F(BoardingHouseTest, ALevelThatComesFreeNeverPaysThePlayer) {
+  const auto hub = Enter(1000);
+  ASSERT_NE(hub, nullptr);
+  for (const char* item : {"ItemZebra", "ItemApple", "ItemCherry"}) Buy(item, 0);
+  ASSERT_EQ(hub->GetFirstVisibleItem(), 3);
+  const int before = Stars();
+  // Item F's levels cost -1 (owned from the start) and -5.
+  Buy("ItemF", 1);
+  EXPECT_EQ(Stars(), before);
+  const auto f = std::dynamic_pointer_cast<TUpgradeConfig>(hub->GetConfig()->FindConfig("ItemF"));
+  EXPECT_EQ(f->GetLevel(), 1);
+}
+
+TEST_F(BoardingHouseTest, NoSkipsOnlyATutorialUnderWayAndLeavesAnUnstartedOneUnstarted) {
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                 &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kTutorial>>);
+  Enter(500, true);
+  ASSERT_EQ(TopId(), EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+  const auto game = std::dynamic_pointer_cast<IGame>(app->GetCurrentGame());
+  ASSERT_NE(game, nullptr);
+  const auto tutorial = game->GetTutorial();
+  Click(Top<TMenuBase>(), "NoButton");
+  Settle();
+  EXPECT_EQ(tutorial->GetCurrentStep(), -1) << "never started";
+  EXPECT_FALSE(tutorial->IsFinished());
+  EXPECT_TRUE(CurrentGameProfile()->GetAllTutorialsSkip());
+  // Asked again while a step is under way, no ends the tutorial.
+  CurrentGameProfile()->SetAllTutorialsFlags(false, true);
+  tutorial->NextStep({});
+  ASSERT_TRUE(tutorial->HasCurrentStep());
+  Show(EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+  const auto dialog = Top<TMenuSkipTutorialDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetTutorial(tutorial);
+  Click(dialog, "NoButton");
+  Settle();
+  EXPECT_TRUE(tutorial->IsFinished());
 }

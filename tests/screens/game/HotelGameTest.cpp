@@ -5,12 +5,20 @@
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "clip/TCommandManager.h"
 #include "hotel/core/THotel.h"
+#include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/THotelImpl.h"
+#include "menu/TButtonEx.h"
+#include "profile/CurrentPlayerProfile.h"
+#include "profile/ProfileManager.h"
 #include "menu/TMenuTable.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuInGame.h"
+#include "screens/game/TMenuSummaryDialog.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +107,11 @@ class HotelGameTest : public FrontEndTest {
     app->GetSession().ChooseEndless(endless);
     app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
     Settle();
+    // A real core opens its briefing over the screen in its first frame.
+    if (TopId() == EMenuId::ID_BREIFING) {
+      Click(Top<TMenuBase>(), "StartButton");
+      Settle();
+    }
     return Top<ProbeHotelGame>();
   }
 
@@ -123,8 +136,9 @@ TEST_F(HotelGameTest, TheChosenLevelsFileLoadsWithTheStagesGroupMaskBeforeTheCor
     ASSERT_NE(screen->GetScene()->mRoot, nullptr) << "properties\\level\\Level_03.xml loaded";
     EXPECT_NE(screen->GetScene()->GetClip("_root.StageNine"), nullptr);
     ASSERT_NE(screen->GetHotel(), nullptr);
-    // The core read the stage's length from the chosen stage.
-    EXPECT_FLOAT_EQ(screen->GetHotel()->GetTimeLeft(), c.time) << c.stage;
+    // The core read the stage's length from the chosen stage; its briefing
+    // is closed and a frame of play has run.
+    EXPECT_NEAR(screen->GetHotel()->GetTimeLeft(), c.time, 0.05f) << c.stage;
     EXPECT_EQ(app->GetCurrentGame(), screen->GetHotel());
     EXPECT_NE(screen->FindButton("RetryButton"), nullptr);
     app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
@@ -261,14 +275,89 @@ TEST_F(HotelGameTest, EscapeBeforeTheMenusAreReadyDoesNothing) {
 }
 
 TEST_F(HotelGameTest, LosingTheWindowsFocusInPlayOpensTheInGameMenu) {
-  const auto screen = Open(3, 0);
-  ASSERT_NE(screen, nullptr);
+  app->GetSession().SelectLevel(3);
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+  Settle();
+  ASSERT_EQ(TopId(), EMenuId::ID_BREIFING);
   app->OnDeactivated();
   Settle();
-  EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "not during the briefing";
+  EXPECT_EQ(TopId(), EMenuId::ID_BREIFING) << "not during the briefing";
+  Click(Top<TMenuBase>(), "StartButton");
+  Settle();
+  const auto screen = Top<ProbeHotelGame>();
+  ASSERT_NE(screen, nullptr);
   for (int i = 0; i < 7; ++i) Frame();
   ASSERT_EQ(screen->GetHotel()->GetState(), EHotelState::Play);
   app->OnDeactivated();
   Settle();
   EXPECT_EQ(TopId(), EMenuId::ID_IN_GAME);
+}
+
+// The briefing and the results are one screen class for two rows; while
+// one is up, the hotel beneath it goes on running through it.
+TEST_F(HotelGameTest, ThePanelsKeepTheHotelRunningBeneathThem) {
+  app->GetSession().SelectLevel(3);
+  app->GetMenuManager()->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+  Settle();
+  const auto briefing = Top<TMenuSummaryDialog>();
+  ASSERT_NE(briefing, nullptr);
+  const auto hotel = ProbeHotelGame::sRealCore;
+  ASSERT_NE(hotel, nullptr);
+  int fired = 0;
+  hotel->GetCommandManager()->AddCommand([&fired] { ++fired; }, 0.0f, 0.05f);
+  std::shared_ptr<THotelGame> screen;
+  for (const auto& entry : app->GetMenuManager()->GetMenus()) {
+    if (entry.id == EMenuId::ID_HOTEL_GAME)
+      screen = std::dynamic_pointer_cast<THotelGame>(entry.menu);
+  }
+  ASSERT_NE(screen, nullptr);
+  const float before = screen->GetGameTime();
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(fired, 1) << "the shift's timed commands come due behind the panel";
+  EXPECT_GT(screen->GetGameTime(), before);
+  EXPECT_TRUE(screen->mDisabled);
+
+  Show(EMenuId::ID_SUMMARY);
+  ASSERT_NE(Top<TMenuSummaryDialog>(), nullptr) << "the results row makes the same class";
+}
+
+TEST_F(HotelGameTest, ASummaryWithoutARunningGameUpdatesItselfAlone) {
+  ASSERT_EQ(app->GetCurrentGame(), nullptr);
+  Show(EMenuId::ID_SUMMARY);
+  const auto summary = Top<TMenuSummaryDialog>();
+  ASSERT_NE(summary, nullptr);
+  Frame();
+  EXPECT_EQ(TopId(), EMenuId::ID_SUMMARY);
+}
+
+// A won shift left for the map: its points and the next stage are in the
+// profile as the game saves it when the hotel screen goes, read back by a
+// new start of the game.
+TEST_F(HotelGameTest, AWonShiftLeftForTheMapIsInTheSavedProfile) {
+  Profiles()->SelectProfile(L"Ada");
+  auto screen = Open(3, 0);
+  ASSERT_NE(screen, nullptr);
+  auto& hotel = static_cast<THotelImpl&>(*screen->GetHotel());
+  hotel.GetPlayer()->miScore = 700;
+  hotel.SetState(EHotelState::Results);
+  Settle();
+  ASSERT_EQ(TopId(), EMenuId::ID_SUMMARY);
+  Top<TMenuBase>()->FindButton("MapButton")->mWidget->FireClickCallback();
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_SELECT_LEVEL);
+  ProbeHotelGame::sRealCore.reset();
+  screen.reset();
+
+  Profiles()->Shutdown();
+  app.reset();
+  Kit::ResetGlobalProfileState();
+  registry.SetProfileManager(std::make_shared<Kit::ProfileManager>(1));
+  // The game starts in its own folder, as the first start did.
+  std::filesystem::current_path(folder.Path());
+  Start();
+  Profiles()->SelectProfile(L"Ada");
+  const auto profile = CurrentGameProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->GetLevelPointCount(3), 700);
+  EXPECT_EQ(profile->GetLevelStage(3), 1);
 }

@@ -12,6 +12,8 @@
 #include "menu/TGameBase.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "hotel/core/TTutorial.h"
+#include "profile/TProfile.h"
 #include "screens/ScreenAccess.h"
 #include "screens/game/TMenuUpgradeDialog.h"
 
@@ -62,8 +64,12 @@ class UpgradeDialogTest : public FrontEndTest {
     game.reset();
     FrontEndTest::TearDown();
   }
-  void Open(int points) {
+  // The dialog's tutorial has run for this player unless asked otherwise.
+  void Open(int points, bool tutorial = false) {
     CurrentGameProfile()->SetPointCount(points);
+    if (!tutorial) TProfile::SetChar("UpgradeDialog.Tutorial.Enable", 0);
+    // Asked once, and not skipped.
+    CurrentGameProfile()->SetAllTutorialsFlags(false, true);
     Show(EMenuId::ID_UPGRADE_DIALOG);
     dialog = Top<TMenuUpgradeDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -172,4 +178,38 @@ TEST_F(UpgradeDialogTest, EscapeOpensTheInGameMenu) {
   dialog->OnKeyDown(27);
   Settle();
   EXPECT_EQ(TopId(), EMenuId::ID_IN_GAME);
+}
+
+TEST_F(UpgradeDialogTest, TheFirstOpeningTeachesOneItemAndOthersWait) {
+  Open(1000, true);
+  EXPECT_EQ(TProfile::GetChar("UpgradeDialog.Tutorial.Enable", 7), 0) << "once per player";
+  const auto tutorial = dialog->GetTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_EQ(tutorial->GetCurrentStepName(), "CharacterPlayer");
+  EXPECT_FALSE(dialog->FindButton("BackButton")->IsVisible()) << "no leaving during the tutorial";
+  // Another item neither previews nor buys.
+  Hover("ItemChest", true);
+  EXPECT_FALSE(Own("UpgradeEnabled")->IsVisible());
+  dialog->OnButton(dialog->FindButton("ItemChest"));
+  EXPECT_EQ(Points(), 1000);
+  EXPECT_EQ(Config("ItemChest")->GetLevel(), 0);
+  Hover("ItemChest", false);
+  // The step's item buys, then the tutorial moves on.
+  Click(dialog, "CharacterPlayer");
+  EXPECT_EQ(Points(), 700);
+  EXPECT_EQ(tutorial->GetCurrentStep(), 1);
+  EXPECT_TRUE(tutorial->GetCurrentStepName().empty()) << "the last step ends by its Next button";
+  tutorial->OnNext();
+  Frame();
+  EXPECT_FALSE(tutorial->HasCurrentStep());
+  EXPECT_TRUE(dialog->FindButton("BackButton")->IsVisible());
+}
+
+TEST_F(UpgradeDialogTest, TheEndlessStageSkipsTheTutorialAndKeepsItForLater) {
+  app->GetSession().ChooseEndless(true);
+  Open(0, true);
+  ASSERT_NE(dialog->GetTutorial(), nullptr);
+  EXPECT_TRUE(dialog->GetTutorial()->IsFinished());
+  EXPECT_EQ(TProfile::GetChar("UpgradeDialog.Tutorial.Enable", 7), 7) << "not written";
+  EXPECT_TRUE(dialog->FindButton("BackButton")->IsVisible());
 }
