@@ -125,10 +125,8 @@ void TMenuUpgradeDialog::UpdateF(const float seconds) {
   UpdateItem(false, nullptr, nullptr);
   const std::shared_ptr<TConfig> config = game ? game->GetConfig() : nullptr;
   if (!config) return;
-  // Copied: selecting may not change the list, but a purchase in between
-  // frames must not invalidate this walk.
-  const std::vector<ButtonPtr> items = mItems;
-  for (const ButtonPtr& button : items) {
+  // The panel of the hovered item shows again in the same frame.
+  for (const ButtonPtr& button : mItems) {
     const auto found = config->mUpgradeConfigs.find(button->mName);
     if (found == config->mUpgradeConfigs.end()) continue;
     SelectItem(button->mWidget && button->mWidget->mIsOver, button, *found->second);

@@ -69,8 +69,8 @@ TEST_F(PointEffectTest, EventsOutsideTheTableAreUnknown) {
 }
 
 TEST_F(PointEffectTest, TheTextIsKeptOnTheScreen) {
-  // "+123456789" is ten characters of 10 pixels.
-  const std::pair<float, float> cases[] = {{5.0f, 50.0f}, {1000.0f, 973.0f}, {500.0f, 500.0f}};
+  // "+123456789" is ten characters of 8 pixels.
+  const std::pair<float, float> cases[] = {{5.0f, 40.0f}, {1000.0f, 983.0f}, {500.0f, 500.0f}};
   for (const auto& [x, placed] : cases) {
     const auto effect = Make(x, 300.0f);
     effect->AddPointsLine(123456789, kWhite);

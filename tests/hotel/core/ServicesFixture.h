@@ -1,9 +1,6 @@
 #pragma once
 
-#include "animation/elements/AnimationSceneElements.h"
 #include "hotel/core/THotelImpl.h"
-#include "support/SeededResources.h"
-
 #include "ShiftFixture.h"
 
 namespace ShiftTest {
@@ -16,9 +13,7 @@ class ServicesFixture : public ShiftFixture {
  protected:
   ServicesFixture() { levelFile = "hotel/Services.xml"; }
   void SetUp() override {
-    Kit::RegisterAnimationSceneElements();
     AddSheet("IMAGE_MARKER", 20.0f, 20.0f, 20.0f, 20.0f);
-    mResources->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(10.0f, 16.0f));
     ShiftFixture::SetUp();
     Profile()->SetAllTutorialsFlags(false, true);
   }

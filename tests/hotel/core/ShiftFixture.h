@@ -56,7 +56,10 @@ class Screen : public TGameBase {
     fired.push_back(path);
     TGameBase::FireParticles(path);
   }
-  void PlaySound(const std::string& soundId) override { played.push_back(soundId); }
+  void PlaySound(const std::string& soundId) override {
+    played.push_back(soundId);
+    TGameBase::PlaySound(soundId);
+  }
 
   std::vector<std::string> fired;
   std::vector<std::string> played;

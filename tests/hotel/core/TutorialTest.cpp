@@ -192,8 +192,11 @@ TEST_F(TutorialTest, APlayerWhoSkipsTutorialsNeverSeesOne) {
 TEST_F(TutorialTest, APlayerNotYetAskedIsAskedAndAYesStartsIt) {
   Profile()->SetAllTutorialsFlags(false, false);
   const std::shared_ptr<RecordingDialog> dialog = OfferDialog();
+  // Past the briefing; the dialog then holds the shift.
   Start();
-  Step(7);
+  Step();
+  ClosePanel(OpenedPanel());
+  Step(6);
   EXPECT_EQ(Stack().back(), EMenuId::ID_SKIP_TUTORIAL_DIALOG);
   EXPECT_EQ(dialog->tutorial, Tutorial());
   EXPECT_EQ(dialog->key, "");
