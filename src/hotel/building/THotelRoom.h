@@ -80,6 +80,13 @@ class THotelRoom : public TRoomBase {
   const std::shared_ptr<Kit::ClipBase>& GetItemAnchor() const { return mItemAnchor; }
   const std::shared_ptr<Kit::ClipBase>& GetBackItemAnchor() const { return mBackItemAnchor; }
   const std::shared_ptr<Kit::ClipBase>& GetParticleClip() const { return mParticleClip; }
+  // The guest's side of the room: where its patience shows, the sleep
+  // particle, and the plates its luggage is marked with.
+  const std::shared_ptr<Kit::ClipBase>& GetHealthClip() const { return mHealthClip; }
+  const std::shared_ptr<Kit::ClipBase>& GetZzzParticleClip() const { return mZzzParticleClip; }
+  const std::shared_ptr<Kit::ClipBase>& GetPlatesIconClip() const { return mPlateIconClip; }
+  const std::shared_ptr<Kit::ClipBase>& GetPlatesItemClip() const { return mPlateItemClip; }
+  const std::shared_ptr<Kit::ClipBase>& GetPlatesRequestClip() const { return mPlateRequestClip; }
 
  private:
   void ShowMultiplier(std::int32_t level);

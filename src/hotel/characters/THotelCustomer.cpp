@@ -326,18 +326,40 @@ std::shared_ptr<TRequest> THotelCustomer::CreateRequest(const std::int32_t kind,
   auto request = std::make_shared<TRequest>();
   if (!item) item = THotelItem::Create(kind, game, request, nullptr, nullptr);
   request->Init(request, game, GetSharedThis(), item, delay);
-  if (const auto config = GetHotelConfig()) request->SetDuration(config->mfPatience);
+  // Shown as it starts and hidden as it ends: the hidden step comes before
+  // the handled or cancelled one.
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+  request->SetOnStart([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) {
+      guest->OnRequestStarted(r);
+      if (r && !r->IsFinished() && guest->GetCurrentRequest() == r) guest->OnRequestShown(r);
+    }
+  });
+  request->SetOnComplete([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) {
+      guest->OnRequestHidden(r);
+      guest->OnRequestHandled(r);
+    }
+  });
+  request->SetOnCancel([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) {
+      guest->OnRequestHidden(r);
+      guest->OnRequestCancelled(r);
+    }
+  });
+  request->SetOnExpire([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) guest->OnRequestExpired(r);
+  });
+  request->SetOnUpdate([weak](const std::shared_ptr<TRequest>& r, const float dt) {
+    if (const auto guest = weak.lock()) guest->OnRequestTick(r, dt);
+  });
+  request->SetDuration(ComputePatienceTime(kind));
   mCurrentRequest = request;
   return request;
 }
 
 void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request) {
-  if (mCurrentRequest && mCurrentRequest != request && !mCurrentRequest->IsFinished()) {
-    mbSuppressNextRequest = true;
-    mbSelfCancelled = false;
-    mCurrentRequest->Cancel();
-    mbSuppressNextRequest = mbSelfCancelled = false;
-  }
+  if (mCurrentRequest != request) CancelCurrent(false, true);
   mCurrentRequest = request;
   if (CurrentRequestKind() == ERequestKind::Cat && mCat && !mCat->IsLoose()) {
     mCat->SetAction(ECharacterAction::Idle, ECharacterAction::None);
@@ -345,6 +367,8 @@ void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request)
       mCat->SetRoomNode(room->GetDefinitionShared());
     mCat->StartRoaming();
   }
+  if (const std::shared_ptr<IGame> game = request ? GetGame() : nullptr)
+    if (const ClipPtr clip = GetClip()) game->PushRequest(clip->GetName(), request);
 }
 
 void THotelCustomer::StartLaundryRequest() {
@@ -401,12 +425,7 @@ void THotelCustomer::VacateRoom() {
 }
 
 void THotelCustomer::Leave() {
-  if (mCurrentRequest && !mCurrentRequest->IsFinished()) {
-    mbSuppressNextRequest = true;
-    mbSelfCancelled = false;
-    mCurrentRequest->Cancel();
-    mbSuppressNextRequest = mbSelfCancelled = false;
-  }
+  CancelCurrent(false, true);
   mCurrentRequest.reset();
   SetNodeReachedCallback(nullptr);
   mbDone = true;

@@ -19,6 +19,10 @@ namespace Kit {
 class ClipBase;
 }
 
+// The mood a patience level shows: "Angry" up to 2, "Irritated" at 3 and 4,
+// "Normal" at 5, and no name for any other level.
+const char* MoodName(std::int32_t level);
+
 struct ECustomerState {
   enum TYPE : std::int32_t {
     InReception = 0,
@@ -73,6 +77,47 @@ class THotelCustomer : public TCustomer {
     SetCurrentRequest(CreateRequest(kind, delay));
   }
   std::shared_ptr<TRequest> GetCurrentRequest() const { return mCurrentRequest; }
+  // The current request goes back to the front of the queue (its kind, the
+  // new request's delay + 0.01 s) and the new one starts.
+  void InterruptWithRequest(std::int32_t kind, float delay);
+  void PushFrontRequest(std::int32_t kind, float delay);
+  // The first queued entry of that kind, from the front.
+  bool RemoveQueuedRequest(std::int32_t kind);
+  // The configuration's patience, with the hard stage's and the bought
+  // upgrades' percents; a Velvio request never expires (0).
+  float ComputePatienceTime(std::int32_t kind) const;
+  // The mood child of clip ("Normal", "Irritated", "Angry"; "Sleepwalk"
+  // while sleepwalking); clip itself when it has none. A negative mood is
+  // the patience level's.
+  ClipPtr SelectMoodClip(const ClipPtr& clip, std::int32_t mood) const;
+
+  // What the guest does at each step of its current request's life.
+  void OnRequestStarted(const std::shared_ptr<TRequest>& request);
+  void OnRequestShown(const std::shared_ptr<TRequest>& request);
+  void OnRequestHidden(const std::shared_ptr<TRequest>& request);
+  void OnRequestHandled(const std::shared_ptr<TRequest>& request);
+  void OnRequestCancelled(const std::shared_ptr<TRequest>& request);
+  void OnRequestExpired(const std::shared_ptr<TRequest>& request);
+  void OnRequestTick(const std::shared_ptr<TRequest>& request, float dt);
+
+  // The room's doors: the room moves them, and the call comes back until
+  // they stand open (closed); then onDone.
+  void OpenDoors(std::function<void()> onDone);
+  void CloseDoors(std::function<void()> onDone);
+  // Into the room (asleep or not) and out in front of its door; onDone is
+  // called at once, before the doors have moved.
+  void EnterRoom(const std::function<void()>& onDone);
+  void LeaveRoom(const std::function<void()>& onDone);
+  void AnnounceNewRequest(const std::function<void()>& onDone);
+  void ShowRequestOutside();
+  void ReturnAfterRequest();
+  void AttachPatienceToRoom(const std::function<void()>& onDone);
+  void MoveToRoom() override;
+  // Marks the luggage with the room's plates, frees the desk place and
+  // walks the guest to its room's door and in.
+  void GoToRoom();
+  void FinishReceptionThen(const std::function<void()>& callback);
+  bool IsAsleep() const { return mbAsleep; }
 
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
@@ -125,6 +170,10 @@ class THotelCustomer : public TCustomer {
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
   std::int32_t CurrentRequestKind() const;
+  // Cancels the current request with the guard flags set for the call.
+  void CancelCurrent(bool selfCancelled, bool suppressNext);
+  // The common end of a handled or cancelled request.
+  void CloseRequest(const std::shared_ptr<TRequest>& request, bool handled);
   void SetTag(const std::string& tag);
 
   ECustomerState::TYPE meState = ECustomerState::InReception;
@@ -153,4 +202,6 @@ class THotelCustomer : public TCustomer {
   bool mbWizard = false;
   std::shared_ptr<THotelCustomer> mPassByPartner;
   std::int32_t miWaitingCount = 0;
+  bool mbInterruptStarted = false;
+  bool mbAsleep = false;
 };

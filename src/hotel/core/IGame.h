@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TConfig;
 class TElevator;
 class TGameBase;
 class THotelPlayer;
+class TRequest;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
@@ -44,4 +46,10 @@ class IGame {
   // whether a step is current and which action it waits for; empty for a
   // core without one.
   virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
+
+  // Guests' requests: a guest hands the core each request it makes
+  // current, under its clip's name; the core drives them every frame. A
+  // core without guests only lets the request go.
+  virtual void PushRequest(const std::string& /*name*/,
+                           const std::shared_ptr<TRequest>& /*request*/) {}
 };

@@ -149,6 +149,14 @@ class THotelImpl : public THotel {
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
 
+  // Guests' requests, newest first, under the names of their guests' clips.
+  using RequestQueue = std::deque<std::shared_ptr<TRequest>>;
+  void PushRequest(const std::string& name, const std::shared_ptr<TRequest>& request) override;
+  const std::map<std::string, RequestQueue>& GetRequestQueues() const { return mRequestQueues; }
+  // Each queue from its front up to and including its first request that
+  // runs after its update; then the finished ones are dropped.
+  void UpdateRequestQueues(float dt);
+
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the
   // servant, and what a guest's end of stay tells the shift.
@@ -358,6 +366,7 @@ class THotelImpl : public THotel {
   std::shared_ptr<ActionQueue> mActionQueue;
   std::shared_ptr<ActionQueue> mIgorActionQueue;
   std::list<FloorRequest> mFloorRequests;
+  std::map<std::string, RequestQueue> mRequestQueues;
   std::shared_ptr<TPatience> mHealth;
   std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
   // The results state leaves the screen once; the frames until the menu

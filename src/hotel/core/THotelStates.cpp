@@ -128,6 +128,7 @@ void THotelImpl::UpdatePlay(const float dt) {
   }
   for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
   SpawnCustomers();
+  UpdateRequestQueues(dt);
   UpdateCharacters(dt);
   UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);

@@ -1,0 +1,261 @@
+#include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
+#include "hotel/building/THotelRoom.h"
+#include "hotel/building/TRequest.h"
+#include "hotel/characters/THotelCustomer.h"
+#include "hotel/core/GameAccess.h"
+#include "hotel/core/IGame.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
+#include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TLevelConfig.h"
+#include "hotel/core/config/THotelConfigs.h"
+#include "hotel/core/config/TSet.h"
+#include "hotel/core/config/TUpgradeConfig.h"
+
+#include "clip/ClipBase.h"
+#include "clip/TGraph.h"
+#include "menu/TGameBase.h"
+
+namespace {
+
+constexpr float kInterruptExtraDelay = 0.01f;
+constexpr float kFloorPatience = 1.0f;
+constexpr float kWakeUpSeconds = 5.0f;
+constexpr std::int32_t kTopMood = 5;
+constexpr std::size_t kNameMatch = 7;
+
+std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
+  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
+  return item ? item->miKind : -1;
+}
+
+// A tutorial step is up on the screen; a hotel without a tutorial has none.
+bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial) {
+  return tutorial && tutorial->HasCurrentStep() && !tutorial->IsStepPending();
+}
+
+std::shared_ptr<TTutorial> TutorialOf(const std::shared_ptr<IGame>& game) {
+  return game ? game->GetTutorial() : nullptr;
+}
+
+void PlayOn(const std::shared_ptr<IGame>& game, const std::string& sound) {
+  if (const std::shared_ptr<TGameBase> screen = game ? game->GetOwner() : nullptr)
+    screen->PlaySound(sound);
+}
+
+}  // namespace
+
+const char* MoodName(const std::int32_t level) {
+  switch (level) {
+    case 0:
+    case 1:
+    case 2:
+      return "Angry";
+    case 3:
+    case 4:
+      return "Irritated";
+    case 5:
+      return "Normal";
+    default:
+      return "";
+  }
+}
+
+void THotelCustomer::CancelCurrent(const bool selfCancelled, const bool suppressNext) {
+  const std::shared_ptr<TRequest> request = mCurrentRequest;
+  if (!request || request->IsFinished()) return;
+  mbSelfCancelled = selfCancelled;
+  mbSuppressNextRequest = suppressNext;
+  request->Cancel();
+  mbSelfCancelled = mbSuppressNextRequest = false;
+}
+
+void THotelCustomer::InterruptWithRequest(const std::int32_t kind, const float delay) {
+  if (mCurrentRequest) {
+    const TRequestConfig entry(CurrentRequestKind(), delay + kInterruptExtraDelay, 1.0f);
+    CancelCurrent(false, true);
+    mRequestQueue.push_front(entry);
+  }
+  StartRequestNow(kind, delay);
+}
+
+void THotelCustomer::PushFrontRequest(const std::int32_t kind, const float delay) {
+  mRequestQueue.emplace_front(kind, delay, 1.0f);
+}
+
+bool THotelCustomer::RemoveQueuedRequest(const std::int32_t kind) {
+  for (auto it = mRequestQueue.begin(); it != mRequestQueue.end(); ++it) {
+    if (it->miKind != kind) continue;
+    mRequestQueue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+float THotelCustomer::ComputePatienceTime(const std::int32_t kind) const {
+  const std::shared_ptr<THotelCustomerConfig> config = GetHotelConfig();
+  const float base = config ? config->mfPatience : 0.0f;
+  if (kind == ERequestKind::Velvio) return 0.0f;
+  const std::shared_ptr<IGame> game = GetGame();
+  const std::shared_ptr<TConfig> tree = game ? game->GetConfig() : nullptr;
+  float percent = 0.0f;
+  if (tree && IsExpertMode(GetMenuHost(game)))
+    if (const std::shared_ptr<TLevelConfig> level = tree->GetCurrentLevelConfig())
+      percent = level->mfHardPatienceModifier;
+  const std::shared_ptr<THotelRoom> room = GetRoomShared();
+  const std::shared_ptr<Kit::TGraphNode> def = room ? room->GetDefinitionShared() : nullptr;
+  if (tree) {
+    for (const auto& [name, upgrade] : tree->mUpgradeConfigs) {
+      const std::shared_ptr<TUpgrade> current = upgrade ? upgrade->GetCurrentUpgrade() : nullptr;
+      const std::shared_ptr<TValueSet> set = current ? current->GetValueSet() : nullptr;
+      if (!set) continue;
+      const std::vector<float>& values = set->mValues;
+      if (kind == ERequestKind::Reception) {
+        if (values.size() > 1) percent += values[1];
+      } else if (values.size() > 2 &&
+                 (!def || def->mName.substr(0, kNameMatch) == name.substr(0, kNameMatch))) {
+        percent += values[2];
+      }
+    }
+  }
+  const double bonus = static_cast<double>(base) * percent / 100.0;
+  if (bonus > 0.0)
+    Trace("+%.2fs patience bonus (%d%%)", bonus, static_cast<int>(percent));
+  else if (bonus < 0.0)
+    Trace("-%.2fs patience bonus (%d%%)", bonus, static_cast<int>(percent));
+  else
+    Trace("No patience bonus");
+  return static_cast<float>(base + bonus);
+}
+
+THotelCustomer::ClipPtr THotelCustomer::SelectMoodClip(const ClipPtr& clip,
+                                                       std::int32_t mood) const {
+  if (!clip) return clip;
+  std::string name;
+  if (meState == ECustomerState::SpecialAction && CurrentRequestKind() == ERequestKind::Sleepwalk) {
+    name = "Sleepwalk";
+  } else {
+    if (mood < 0) mood = GetPatience() ? GetPatience()->miLevel : -1;
+    name = MoodName(mood);
+  }
+  const ClipPtr child = name.empty() ? nullptr : clip->FindChild(name);
+  return child && child->GetParent() == clip ? child : clip;
+}
+
+void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) {
+  if (KindOf(request) == ERequestKind::WakeUp) {
+    if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) {
+      const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+      room->StartProgressBar(kWakeUpSeconds, [weak] {
+        if (const auto guest = weak.lock()) guest->ShowRequestOutside();
+      });
+    }
+    return;
+  }
+}
+
+void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
+  const std::int32_t kind = KindOf(request);
+  if (kind == ERequestKind::WakeUp) {
+    AnnounceNewRequest(nullptr);
+    return;
+  }
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+  switch (meState) {
+    case ECustomerState::InRoom:
+      LeaveRoom([weak] {
+        const auto guest = weak.lock();
+        if (!guest) return;
+        guest->AnnounceNewRequest([weak] {
+          if (const auto again = weak.lock()) again->SetState(ECustomerState::Request);
+        });
+      });
+      return;
+    case ECustomerState::Leaving:
+      AnnounceNewRequest(nullptr);
+      SetState(ECustomerState::Request);
+      return;
+    case ECustomerState::Lost:
+    case ECustomerState::Served:
+      AnnounceNewRequest(nullptr);
+      return;
+    default:
+      return;
+  }
+}
+
+void THotelCustomer::OnRequestHidden(const std::shared_ptr<TRequest>& request) {
+  if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) room->OnRequestHandled(request);
+}
+
+void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, const bool handled) {
+  const std::int32_t kind = KindOf(request);
+  if (meState == ECustomerState::Request || (handled && meState == ECustomerState::SpecialAction))
+    SetState(ECustomerState::Leaving);
+  if (handled) {
+    PlayOn(GetGame(), "SOUND_GM_ACTION_REQUEST_HANDLED");
+    if (kind == ERequestKind::WakeUp)
+      if (const std::shared_ptr<THotelRoom> room = GetRoomShared())
+        if (const ClipPtr zzz = room->GetZzzParticleClip()) zzz->SetVisible(false);
+    const std::shared_ptr<TPatience> patience = GetPatience();
+    if (kind != ERequestKind::Reception && patience && patience->miLevel < kTopMood)
+      patience->SetLevel(patience->miLevel + 1);
+  }
+  mbInterruptStarted = false;
+  miWaitingCount = 0;
+  if (const std::shared_ptr<TRequest> reaction = mReactionRequest) {
+    if (!reaction->IsFinished()) reaction->Cancel();
+    mReactionRequest.reset();
+  }
+  if (mCurrentRequest == request) mCurrentRequest.reset();
+  if (meState == ECustomerState::InRoom || meState == ECustomerState::Leaving) ShowNextRequest();
+  ReturnAfterRequest();
+}
+
+void THotelCustomer::OnRequestHandled(const std::shared_ptr<TRequest>& request) {
+  CloseRequest(request, true);
+}
+
+void THotelCustomer::OnRequestCancelled(const std::shared_ptr<TRequest>& request) {
+  CloseRequest(request, false);
+}
+
+void THotelCustomer::OnRequestExpired(const std::shared_ptr<TRequest>& request) {
+  const std::int32_t kind = KindOf(request);
+  const std::shared_ptr<TTutorial> tutorial = TutorialOf(GetGame());
+  const bool penalised = meState == ECustomerState::InReception ||
+                         meState == ECustomerState::Request ||
+                         (meState == ECustomerState::GoingToRoom && mPassByPartner) ||
+                         kind == ERequestKind::WakeUp || IsStepShown(tutorial);
+  request->Restart();
+  if (!penalised) return;
+  const std::shared_ptr<TPatience> patience = GetPatience();
+  if (!patience) return;
+  if (!(tutorial && tutorial->HasCurrentStep())) patience->SetLevel(patience->miLevel - 1);
+  if (patience->miLevel <= 0) {
+    SetState(ECustomerState::Lost);
+    return;
+  }
+  const auto config = GetHotelConfig();
+  const float penalty = config ? config->mfPatiencePenalty : 0.0f;
+  float time = ComputePatienceTime(kind) -
+               static_cast<float>(patience->GetHeartCount() - patience->miLevel) * penalty;
+  if (time <= 0.0f) {
+    TraceAs(3,
+            "Base customer patience is too low or patience penalty is to high. Resulting "
+            "patience is %.2f, setting to one second.",
+            time);
+    time = kFloorPatience;
+  }
+  request->SetDuration(time);
+  UpdateStateAnimation(meState);
+}
+
+void THotelCustomer::OnRequestTick(const std::shared_ptr<TRequest>& request, float) {
+  const std::shared_ptr<TTutorial> tutorial = TutorialOf(GetGame());
+  // Patience stands still while the tutorial shows a step.
+  if (tutorial && tutorial->HasCurrentStep()) request->SetDuration(request->GetDuration());
+  if (const std::shared_ptr<TPatience> patience = GetPatience())
+    patience->RefreshIcons(request->GetTimeLeft() < request->GetDuration() / 2.0f);
+}
