@@ -1,0 +1,174 @@
+#include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
+#include "hotel/building/TRequest.h"
+#include "hotel/characters/THotelCustomer.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/config/TSet.h"
+#include "hotel/core/config/TUpgrade.h"
+#include "hotel/core/config/TUpgradeConfig.h"
+
+#include "GuestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using GuestTest::GuestFixture;
+
+std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
+  return request && request->GetItem() ? request->GetItem()->miKind : -1;
+}
+
+class GuestRequestTest : public GuestFixture {
+ protected:
+  // A guest at the desk with a meter of hearts hearts, asking for its room.
+  std::shared_ptr<THotelCustomer> AtTheDesk(const int hearts, const float patience,
+                                            const float penalty) {
+    const auto health = Clip("_root.Characters.Guest.Health");
+    while (health->GetChildCount() < hearts) {
+      const auto heart = health->GetChild(0)->CloneTree();
+      heart->SetName("H" + std::to_string(health->GetChildCount() + 1));
+      health->AddChild(heart);
+    }
+    auto config = Config({{ERequestKind::Food, 2.0f, 1.0f}});
+    config->mfPatience = patience;
+    config->mfPatiencePenalty = penalty;
+    auto guest = Make(config);
+    guest->SetPlace(Place());
+    guest->SetState(ECustomerState::InReception);
+    return guest;
+  }
+  // Buys a level of an upgrade whose numbers are values.
+  void Upgrade(const std::string& name, const std::vector<float>& values) {
+    auto set = std::make_shared<TValueSet>();
+    set->Init(set, values);
+    auto level = std::make_shared<TUpgrade>();
+    level->Init(level, 10, -1, "", "", "", set, nullptr);
+    auto upgrade = std::make_shared<TUpgradeConfig>();
+    upgrade->mUpgrades.push_back(level);
+    upgrade->SetLevel(0);
+    game->config->mUpgradeConfigs[name] = upgrade;
+  }
+};
+
+// Each expiry costs a heart and shortens the restarted request by the hearts
+// lost times the penalty, never below one second; the last heart loses the
+// guest.
+TEST_F(GuestRequestTest, EachExpiryCostsAHeartAndShortensThePatienceDownToOneSecond) {
+  struct Case {
+    int hearts;
+    float patience, penalty;
+    std::vector<float> durations;
+  };
+  for (const Case& c : {Case{5, 30.0f, 10.0f, {20.0f, 10.0f, 1.0f, 1.0f}},
+                        Case{5, 30.0f, 30.0f, {1.0f, 1.0f, 1.0f, 1.0f}},
+                        Case{5, 12.0f, 5.0f, {7.0f, 2.0f, 1.0f, 1.0f}}}) {
+    SCOPED_TRACE(c.penalty);
+    const auto guest = AtTheDesk(c.hearts, c.patience, c.penalty);
+    const auto request = guest->GetCurrentRequest();
+    ASSERT_EQ(KindOf(request), ERequestKind::Reception);
+    EXPECT_FLOAT_EQ(request->GetDuration(), c.patience);
+    request->Update(0.1f);  // starts
+    ASSERT_EQ(request->GetState(), ERequestState::Active);
+    for (std::size_t i = 0; i < c.durations.size(); ++i) {
+      request->Update(request->GetTimeLeft() + 0.01f);
+      EXPECT_EQ(guest->GetPatience()->miLevel, c.hearts - 1 - static_cast<int>(i));
+      EXPECT_EQ(request->GetState(), ERequestState::Active) << "restarted at once";
+      EXPECT_FLOAT_EQ(request->GetDuration(), c.durations[i]);
+      EXPECT_FLOAT_EQ(request->GetTimeLeft(), c.durations[i]);
+    }
+    request->Update(request->GetTimeLeft() + 0.01f);
+    EXPECT_EQ(guest->GetPatience()->miLevel, 0);
+    EXPECT_EQ(guest->GetState(), ECustomerState::Lost);
+    // A request made after the losses has the full patience again.
+    guest->StartRequestNow(ERequestKind::Food, 0.0f);
+    EXPECT_FLOAT_EQ(guest->GetCurrentRequest()->GetDuration(), c.patience);
+  }
+}
+
+TEST_F(GuestRequestTest, OnTheWayToItsRoomAnExpiryCostsNothing) {
+  const auto guest = AtTheDesk(5, 30.0f, 10.0f);
+  const auto request = guest->GetCurrentRequest();
+  request->Update(0.1f);
+  guest->SetState(ECustomerState::GoingToRoom);
+  request->Update(30.5f);
+  EXPECT_EQ(guest->GetPatience()->miLevel, 5);
+  EXPECT_EQ(request->GetState(), ERequestState::Active);
+  EXPECT_FLOAT_EQ(request->GetDuration(), 30.0f);
+}
+
+TEST_F(GuestRequestTest, AHandledRequestGivesAHeartBackButNeverAboveFiveNorForTheRoom) {
+  const auto guest = AtTheDesk(6, 30.0f, 30.0f);  // six hearts: the top one stays out of reach
+  const auto patience = guest->GetPatience();
+  patience->SetLevel(3);
+  guest->GetCurrentRequest()->Complete();
+  EXPECT_EQ(patience->miLevel, 3) << "the Reception request never raises it";
+  EXPECT_EQ(screen->sounds.back(), "SOUND_GM_ACTION_REQUEST_HANDLED");
+  for (const int expected : {4, 5, 5}) {
+    guest->StartRequestNow(ERequestKind::Food, 0.0f);
+    guest->GetCurrentRequest()->Complete();
+    EXPECT_EQ(patience->miLevel, expected);
+  }
+  // A cancelled request gives nothing back and plays nothing.
+  patience->SetLevel(2);
+  const auto sounds = screen->sounds.size();
+  guest->StartRequestNow(ERequestKind::Food, 0.0f);
+  guest->GetCurrentRequest()->Cancel();
+  EXPECT_EQ(patience->miLevel, 2);
+  EXPECT_EQ(screen->sounds.size(), sounds);
+}
+
+TEST_F(GuestRequestTest, AnInterruptionPutsTheRequestBackAtTheFrontWithItsDelayAndAHundredth) {
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  guest->SetState(ECustomerState::InRoom);
+  guest->StartRequestNow(ERequestKind::Food, 2.0f);
+  const auto food = guest->GetCurrentRequest();
+  const auto queued = guest->GetRequestQueue().size();
+  guest->InterruptWithRequest(ERequestKind::Trap, 0.5f);
+  EXPECT_EQ(food->GetState(), ERequestState::Cancelled);
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Trap)
+      << "the cancel did not open the next request";
+  ASSERT_EQ(guest->GetRequestQueue().size(), queued + 1);
+  EXPECT_EQ(guest->GetRequestQueue().front().miKind, ERequestKind::Food);
+  EXPECT_FLOAT_EQ(guest->GetRequestQueue().front().mfDelay, 0.51f);
+
+  guest->PushFrontRequest(ERequestKind::Book, 1.0f);
+  EXPECT_TRUE(guest->RemoveQueuedRequest(ERequestKind::Food));
+  EXPECT_FALSE(guest->RemoveQueuedRequest(ERequestKind::Yeti));
+  EXPECT_EQ(guest->GetRequestQueue().front().miKind, ERequestKind::Book);
+}
+
+TEST_F(GuestRequestTest, UpgradesAddTheirSecondPercentAtTheDeskAndTheirThirdElsewhere) {
+  Upgrade("Lobby", {1.0f, 50.0f});
+  Upgrade("Rooms", {1.0f, 10.0f, 20.0f});
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Reception), 30.0f * 1.6f);
+  // Without a room, a third value always counts.
+  EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Food), 30.0f * 1.2f);
+  EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Velvio), 0.0f);
+}
+
+TEST_F(GuestRequestTest, AMoodIsAChildOfTheClipChosenByTheLevel) {
+  EXPECT_STREQ(MoodName(0), "Angry");
+  EXPECT_STREQ(MoodName(2), "Angry");
+  EXPECT_STREQ(MoodName(3), "Irritated");
+  EXPECT_STREQ(MoodName(4), "Irritated");
+  EXPECT_STREQ(MoodName(5), "Normal");
+  EXPECT_STREQ(MoodName(6), "");
+  EXPECT_STREQ(MoodName(-1), "");
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  const auto clip = Clip("_root.Characters.Guest.AnimIdleRight");
+  EXPECT_EQ(guest->SelectMoodClip(clip, -1), clip) << "no mood children";
+  const auto angry = clip->CloneTree();
+  angry->SetName("Angry");
+  clip->AddChild(angry);
+  EXPECT_EQ(guest->SelectMoodClip(clip, 1), angry);
+  EXPECT_EQ(guest->SelectMoodClip(clip, 5), clip);
+  guest->GetPatience()->SetLevel(2);
+  EXPECT_EQ(guest->SelectMoodClip(clip, -1), angry) << "a negative mood is the level's";
+}
+
+}  // namespace
