@@ -1,14 +1,16 @@
 // Every stage of every hotel the level map offers, set up from the level
 // files as the build packs them: the shift is made, and everything the
 // set-up and the shift look up for the stage is there: its configuration
-// and texts, each guest's configuration, template, luggage and item
-// templates, the rooms' configurations, the lift, the buttons' clips, the
-// first stage's tutorial and the endless stage's health meter. Within a
-// hotel the nights grow longer, busier and harder to win.
+// and its texts' ids, each guest's configuration, template, luggage and
+// item templates, the rooms' configurations, the lift, the buttons' clips,
+// the level's play list, the first stage's tutorial and the endless
+// stage's health meter. Within a hotel the nights grow longer, busier and
+// harder to win.
 #include "hotel/core/ShiftFixture.h"
 
 #include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
+#include "clip/Scene.h"
 #include "clip/sVar.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelRoom.h"
@@ -22,8 +24,6 @@
 #include "support/ImageMemoryBackend.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -37,21 +37,6 @@ std::string TwoDigits(const int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
-}
-
-// The English text table as the build writes it beside the game.
-const std::string& EnglishTexts() {
-  static const std::string texts = [] {
-    std::ifstream file(kBuildDir + "/dataGM/Game_en/properties/localized/Text.xml");
-    std::stringstream read;
-    read << file.rdbuf();
-    return read.str();
-  }();
-  return texts;
-}
-
-bool HasText(const std::string& id) {
-  return !id.empty() && EnglishTexts().find("<Id>" + id + "</Id>") != std::string::npos;
 }
 
 class GameLevelStagesTest : public ShiftTest::ShiftFixture,
@@ -106,9 +91,10 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   ASSERT_NE(stageConfig, nullptr);
   EXPECT_EQ(stageConfig, StageConfig(stage));
   EXPECT_FLOAT_EQ(shift->GetTimeLeft(), stageConfig->mfTime);
-  for (const std::string& text :
-       {stageConfig->msBriefingText, stageConfig->msWinText, stageConfig->msLoseText})
-    EXPECT_TRUE(HasText(text)) << "text \"" << text << "\"";
+  // Their ids are checked with every other text id of the level files.
+  EXPECT_FALSE(stageConfig->msBriefingText.empty());
+  EXPECT_FALSE(stageConfig->msWinText.empty());
+  EXPECT_FALSE(stageConfig->msLoseText.empty());
 
   // No guest of the list is left out, each comes while the night lasts,
   // and the list keeps the order of their arrivals.
@@ -167,6 +153,13 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     EXPECT_NE(Clip(clip), nullptr) << name << ": " << clip;
   }
   EXPECT_GE(buttons, 4);
+
+  // The play list the shift selects by the level's name.
+  const auto music = Kit::Scene::Create();
+  ASSERT_TRUE(music->LoadSceneFile("properties/MusicSetList.xml"));
+  const auto playlist = music->mRoot ? music->mRoot->FindChild(levelName) : nullptr;
+  ASSERT_NE(playlist, nullptr) << levelName;
+  EXPECT_GT(playlist->GetChildCount(), 0);
 
   // The first hotel's first night teaches the game; no other night does.
   EXPECT_EQ(hotel->GetTutorial() != nullptr, level == 0 && stage == 0);
