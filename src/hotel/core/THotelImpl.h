@@ -171,6 +171,11 @@ class THotelImpl : public THotel {
   // Whether the points of the level and the shift buy a next upgrade level
   // that the shop may offer in this stage.
   bool CanAffordUpgrade() const;
+  // A large pop-up at the screen point, from the template
+  // "LargeZoomPointEffect" (it grows and fades) or "LargePointEffect" (it
+  // rises); left empty when the level lacks the template.
+  void CreateLargePointEffect(bool zoom, float x, float y,
+                              std::shared_ptr<THotelPointEffect>& effect);
   // The point pop-up event of a delivered request kind (0 to 10).
   static std::int32_t PopupEventForRequestKind(std::int32_t kind);
 
