@@ -21,6 +21,8 @@ class TGameProfile;
 class THotelConfig;
 class THotelCustomer;
 class THotelElevator;
+class THotelIgor;
+class THotelIntruder;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -147,6 +149,19 @@ class THotelImpl : public THotel {
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
 
+  // Guests: the schedule's arrivals at the desks, the guests in the hotel
+  // (dropped once done), the intruders they and the level bring, the
+  // servant, and what a guest's end of stay tells the shift.
+  void SpawnCustomers();
+  void CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry);
+  void OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest);
+  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest);
+  const std::list<std::shared_ptr<THotelCustomer>>& GetCustomers() const { return mCustomers; }
+  const std::list<std::shared_ptr<THotelIntruder>>& GetIntruders() const { return mIntruders; }
+  const std::shared_ptr<THotelIgor>& GetServant() const { return mServant; }
+  std::int32_t GetGuestsServed() const { return miGuestsServed; }
+  std::int32_t GetGuestsLost() const { return miGuestsLost; }
+
   // The score pop-ups in flight, updated once a frame of play.
   void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
   const std::list<std::shared_ptr<THotelPointEffect>>& GetPointEffects() const {
@@ -247,6 +262,9 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
+  // The guests, the intruders and the servant, once a frame of play.
+  void UpdateCharacters(float dt);
+  void RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder);
   // Where the player walks for a clicked name; empty when the name queues
   // nothing.
   std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
@@ -308,6 +326,11 @@ class THotelImpl : public THotel {
   // cleared, lowered by the player once it stands.
   bool mActionsCleared = false;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
+  std::list<std::shared_ptr<THotelCustomer>> mCustomers;
+  std::list<std::shared_ptr<THotelIntruder>> mIntruders;
+  std::shared_ptr<THotelIgor> mServant;
+  std::int32_t miGuestsServed = 0;
+  std::int32_t miGuestsLost = 0;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
   std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
