@@ -274,6 +274,9 @@ void THotelCustomer::Update(const float dt) {
                                             : tutorial->IsFinished());
     if (free) ShowNextRequest();
   }
+  // On the way to its room the guest walks, or stands while it waits for
+  // or rides the elevator.
+  if (meState == ECustomerState::GoingToRoom) UpdateStateAnimation(meState);
   TCustomer::Update(dt);
   if (mReactionRequest) mReactionRequest->Update(dt);
   if (mPassByPartner && mPassByPartner->GetState() != ECustomerState::Request) {

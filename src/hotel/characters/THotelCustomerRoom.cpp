@@ -191,15 +191,24 @@ void THotelCustomer::GoToRoom() {
   UpdateStateAnimation(ECustomerState::GoingToRoom);
   const auto desk = GetPlace();
   if (!desk) return;
-  const std::shared_ptr<THotelCustomer> self = GetSharedThis();
+  // Each step holds the guest weakly: the chain lives in the guest's own
+  // walk callbacks.
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
   const NodePtr entrance = entrances[static_cast<std::size_t>(std::rand()) % entrances.size()];
-  PlaceCharacterAt(self, desk->mNode, [self, entrance] {
-    self->MoveCharacterTo(self, entrance, [self] {
-      self->AttachPatienceToRoom([self] {
-        self->OpenDoors(
-            [self] { self->EnterRoom([self] { self->FinishReceptionThen(nullptr); }); });
+  const auto enter = [weak] {
+    if (const auto guest = weak.lock())
+      guest->EnterRoom([weak] {
+        if (const auto again = weak.lock()) again->FinishReceptionThen(nullptr);
       });
-    });
+  };
+  const auto open = [weak, enter] {
+    if (const auto guest = weak.lock())
+      guest->AttachPatienceToRoom([weak, enter] {
+        if (const auto again = weak.lock()) again->OpenDoors(enter);
+      });
+  };
+  PlaceCharacterAt(GetSharedThis(), desk->mNode, [weak, entrance, open] {
+    if (const auto guest = weak.lock()) guest->MoveCharacterTo(guest, entrance, open);
   });
   ReleasePlace();
 }

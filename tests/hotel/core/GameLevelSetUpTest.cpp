@@ -2,7 +2,7 @@
 // packs it: every object the level places is made where the level puts
 // it, and every guest the stage sends finds its template, its luggage and
 // the item templates of the requests it makes.
-#include "hotel/core/ShiftFixture.h"
+#include "hotel/core/GameLevelFixture.h"
 
 #include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
@@ -28,36 +28,7 @@
 
 namespace {
 
-const std::string kBuildDir = KIT_GAMEDATA_DIR;
-
-class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
- protected:
-  static void SetUpTestSuite() {
-    Kit::PakInterface& paks = Kit::GetPakInterface();
-    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
-    Kit::RegisterAnimationSceneElements();
-  }
-  // The game's own pictures, so that the level's image clips are made as
-  // the game makes them.
-  void SetUp() override {
-    ShiftFixture::SetUp();
-    mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
-    mRegistry.SetResourceManager(resources);
-    ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
-    for (const char* group : {"Menu", "CommonGame", "Level_00"})
-      ASSERT_TRUE(resources->LoadGroup(group)) << group;
-    const auto scene = screen->GetScene();
-    scene->Clear();
-    scene->mGraphs.clear();
-    scene->mGroupMask = 1;
-    ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
-    Start();
-    shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
-  }
-
-  std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();
-  std::shared_ptr<THotelImpl> shift;
-};
+using GameLevelTest::GameLevelSetUpTest;
 
 TEST_F(GameLevelSetUpTest, DesksStoreAndRoomsStandWhereTheLevelPutsThem) {
   const auto& desks = shift->GetReceptions();
