@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TConfig;
 class TElevator;
+class TRequest;
 class TGameBase;
 class THotelPlayer;
 class TTutorial;
@@ -44,4 +46,9 @@ class IGame {
   // whether a step is current and which action it waits for; empty for a
   // core without one.
   virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
+
+  // Guests' requests: the core keeps a request under the name of the
+  // guest's clip and updates it every frame. A core without guests keeps
+  // nothing.
+  virtual void PushRequest(const std::string&, const std::shared_ptr<TRequest>&) {}
 };

@@ -204,6 +204,9 @@ void THotelImpl::Init() {
   mStage = session.GetStage();
   mPointsBanked = 0;
   mStarsCollected = mLostPoints = mBestComboRun = 0;
+  mComboKind = -1;
+  mComboRun = 0;
+  mRequestQueues.clear();
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();

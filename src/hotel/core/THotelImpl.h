@@ -20,6 +20,8 @@ class TGameSession;
 class TGameProfile;
 class THotelConfig;
 class THotelCustomer;
+class TCustomer;
+class TItem;
 class THotelElevator;
 class TMenuBase;
 class THotelPointEffect;
@@ -174,6 +176,49 @@ class THotelImpl : public THotel {
   // The point pop-up event of a delivered request kind (0 to 10).
   static std::int32_t PopupEventForRequestKind(std::int32_t kind);
 
+  // The guests' request queues, by the name of the guest's clip: a pushed
+  // request goes to the front; play updates each queue up to its first
+  // active request and drops the finished ones.
+  void PushRequest(const std::string& name, const std::shared_ptr<TRequest>& request) override;
+  // The first active request of the named queue; empty when there is none.
+  std::shared_ptr<TRequest> FindActiveRequest(const std::string& name) const;
+  const std::map<std::string, std::deque<std::shared_ptr<TRequest>>>& GetRequestQueues() const {
+    return mRequestQueues;
+  }
+
+  // What arriving at a queued action's target does: serve the guest of a
+  // room, take an item from a shelf, hand in the laundry, empty the tray.
+  // Whatever cannot be done drops the actions still waiting.
+  void ExecuteAction(const std::shared_ptr<THotelRoom>& room);
+  void OnItemSourceAction(std::int32_t kind);
+  // The immediate forms (the shop) only empty the tray: no points, and the
+  // queue is left alone.
+  void OnLaundryAction(bool immediate);
+  void OnTrashAction(bool immediate);
+  void CompleteRequest(const std::shared_ptr<TRequest>& request);
+  // The player's character takes the item when its chest has room.
+  bool GiveItemToPlayer(const std::shared_ptr<TItem>& item);
+
+  // Points: the combo run of one kind of service, the pending score (banked
+  // at once in the shop), the fast-service bonus and the pop-ups that show
+  // them.
+  std::int32_t CountCombo(std::int32_t kind);
+  void AddPoints(std::int32_t points);
+  void BankPoints(std::int32_t points);
+  void AwardFastService(float elapsed, const std::shared_ptr<TRequest>& request,
+                        const std::shared_ptr<THotelPointEffect>& popup);
+  // A lost guest costs points and, in the endless stage, a heart of the
+  // hotel's health.
+  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest);
+  std::shared_ptr<THotelPointEffect> CreatePointEffect(float x, float y);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtRoom(
+      const std::shared_ptr<THotelRoom>& room);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtCustomer(
+      const std::shared_ptr<TCustomer>& customer);
+  std::int32_t GetComboKind() const { return mComboKind; }
+  std::int32_t GetComboRun() const { return mComboRun; }
+  std::int32_t GetPointsBanked() const { return mPointsBanked; }
+
   // The shift's tallies, raised by the scoring rules as guests leave and
   // stars are collected; the results panel shows them.
   std::int32_t mGuestsServed = 0;
@@ -242,6 +287,22 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
+  void UpdateRequestQueues(float dt);
+  // The failure of an action: the waiting ones are dropped.
+  void FailAction() { ClearPendingActions(mActionQueue); }
+  // Ends the tutorial's current step unless it waits for the game.
+  void EndTutorialStep();
+  // The handler that arriving at a clicked name's target runs.
+  std::function<void()> ActionHandler(const std::string& name);
+  // Scores one delivery of a combo kind worth base points a step, with its
+  // pop-up line.
+  std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,
+                          const std::shared_ptr<THotelPointEffect>& popup);
+  void ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
+                     const std::shared_ptr<THotelPointEffect>& popup);
+  // Adds to the pending score without the pop-up: banked in the shop,
+  // shown on the display otherwise.
+  void AddToScore(std::int32_t points);
   // Where the player walks for a clicked name; empty when the name queues
   // nothing.
   std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
@@ -332,6 +393,10 @@ class THotelImpl : public THotel {
   std::list<FloorRequest> mFloorRequests;
   std::shared_ptr<TPatience> mHealth;
   std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
+  std::map<std::string, std::deque<std::shared_ptr<TRequest>>> mRequestQueues;
+  // The kind of the last scored combo service (-1: none yet) and its run.
+  std::int32_t mComboKind = -1;
+  std::int32_t mComboRun = 0;
   // The results state leaves the screen once; the frames until the menu
   // manager has taken the screen away must not ask again.
   bool mResultsLeft = false;
