@@ -29,8 +29,7 @@ void THotelImpl::UpdateRequestQueues(const float dt) {
     }
   }
   for (auto& [name, queue] : mRequestQueues) {
-    std::erase_if(queue, [](const std::shared_ptr<TRequest>& request) {
-      return request->IsFinished();
-    });
+    std::erase_if(queue,
+                  [](const std::shared_ptr<TRequest>& request) { return request->IsFinished(); });
   }
 }

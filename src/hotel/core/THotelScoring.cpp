@@ -127,8 +127,8 @@ void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
 }
 
 std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffect(const float x, const float y) {
-  const std::shared_ptr<THotelPointEffect> effect = THotelPointEffect::CreateDefault(
-      std::static_pointer_cast<IGame>(mSelf.lock()), x, y, 0);
+  const std::shared_ptr<THotelPointEffect> effect =
+      THotelPointEffect::CreateDefault(std::static_pointer_cast<IGame>(mSelf.lock()), x, y, 0);
   if (effect) AddPointEffect(effect);
   return effect;
 }

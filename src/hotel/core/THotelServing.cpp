@@ -34,9 +34,9 @@ struct TItemShelf {
   std::int32_t kind;
 };
 constexpr TItemShelf kShelves[] = {
-    {"PotionDef", ERequestKind::Potion},   {"DrinkDef", ERequestKind::Drink},
-    {"FoodDef", ERequestKind::Food},       {"BookDef", ERequestKind::Book},
-    {"GiftDef", ERequestKind::Gift},       {"PerfumeDef", ERequestKind::Perfume},
+    {"PotionDef", ERequestKind::Potion}, {"DrinkDef", ERequestKind::Drink},
+    {"FoodDef", ERequestKind::Food},     {"BookDef", ERequestKind::Book},
+    {"GiftDef", ERequestKind::Gift},     {"PerfumeDef", ERequestKind::Perfume},
     {"CharmDef", ERequestKind::Charm}};
 
 bool IsRoomName(const std::string& name) {
@@ -138,9 +138,9 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
   if (HasCategory(request, ERequestCategory::Carry)) {
     if (kind == ERequestKind::Cat || kind == ERequestKind::Luggage) {
       if (!mPlayer->HasItem(item)) return FailAction();
-      const auto luggage =
-          kind == ERequestKind::Luggage ? std::dynamic_pointer_cast<TLuggage>(item->mSource.lock())
-                                        : nullptr;
+      const auto luggage = kind == ERequestKind::Luggage
+                               ? std::dynamic_pointer_cast<TLuggage>(item->mSource.lock())
+                               : nullptr;
       const std::shared_ptr<THotelCustomer> owner = luggage ? luggage->GetGuest() : nullptr;
       if (kind == ERequestKind::Luggage && (!owner || owner != guest)) return FailAction();
       const std::shared_ptr<THotelPointEffect> popup = CreatePointEffectAtCustomer(guest);
@@ -152,8 +152,7 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       if (luggage) {
         luggage->MarkServed(std::static_pointer_cast<THotelItem>(item));
         if (luggage->CountUnserved() == 0) {
-          if (const std::shared_ptr<TLuggageSlot> slot = owner->GetLuggageShared())
-            slot->Release();
+          if (const std::shared_ptr<TLuggageSlot> slot = owner->GetLuggageShared()) slot->Release();
           owner->SetLuggage(nullptr);
         }
       }
@@ -201,14 +200,13 @@ void THotelImpl::OnLaundryAction(const bool immediate) {
     if (owner) owner->SpawnParticles("PARTICLE_G_LAUNDRY", x, y);
   }
   const std::shared_ptr<THotelPointEffect> popup = CreatePointEffect(x, y);
-  const std::int32_t count = mPlayer->CountKind(ERequestKind::LaundrySpecial) +
-                             mPlayer->CountKind(ERequestKind::Laundry);
+  const std::int32_t count =
+      mPlayer->CountKind(ERequestKind::LaundrySpecial) + mPlayer->CountKind(ERequestKind::Laundry);
   // One combo step per item: every item but the last shows a plain line.
   for (std::int32_t i = 0; i < count; ++i) {
     const bool last = i == count - 1;
-    const std::int32_t points =
-        last ? ScoreCombo(ERequestKind::Laundry, kDeliveryPoints, 6, popup)
-             : kDeliveryPoints * CountCombo(ERequestKind::Laundry);
+    const std::int32_t points = last ? ScoreCombo(ERequestKind::Laundry, kDeliveryPoints, 6, popup)
+                                     : kDeliveryPoints * CountCombo(ERequestKind::Laundry);
     if (!last && popup) popup->AddPointsLine(points, kWhite);
     AddToScore(points);
   }
@@ -227,8 +225,7 @@ void THotelImpl::OnTrashAction(const bool immediate) {
   // Taken luggage goes back to its bags before the tray is emptied.
   for (const std::shared_ptr<TInventoryBase::TSlot>& slot : chest->GetSlots()) {
     const auto item = std::dynamic_pointer_cast<THotelItem>(slot->mItem);
-    const auto luggage =
-        item ? std::dynamic_pointer_cast<TLuggage>(item->mSource.lock()) : nullptr;
+    const auto luggage = item ? std::dynamic_pointer_cast<TLuggage>(item->mSource.lock()) : nullptr;
     if (!luggage || luggage->CountTaken() == 0) continue;
     bool returned = false;
     while (luggage->CountTaken() > 0) {
