@@ -1,12 +1,11 @@
 // The game's start-up with its own screens and a stored player holding 500
-// stars (who has turned the tutorials down), opened on the boarding house as after a stage of a new game, for
-// purchases made under X. Prints "running" once a frame has run; "menu
-// <id name>" when the boarding house or the hotel screen is first updated
-// at the top; from the boarding house "stars <n>" whenever the stars
-// change, "state <n>" on each change of the hub's state, "button <name>
-// <x> <y>" with the window point of the middle of each of the buttons
-// ItemPianoButton, ItemPianoKind00Button and PlayButton whenever it comes
-// into view, and "piano level <n>" when the piano's bought level changes.
+// stars (who has turned the tutorials down), opened on the boarding house as after a stage of a new
+// game, for purchases made under X. Prints "running" once a frame has run; "menu <id name>" when
+// the boarding house or the hotel screen is first updated at the top; from the boarding house
+// "stars <n>" whenever the stars change, "state <n>" on each change of the hub's state, "button
+// <name> <x> <y>" with the window point of the middle of each of the buttons ItemPianoButton,
+// ItemPianoKind00Button and PlayButton whenever it comes into view, "piano level <n>" when the
+// piano's bought level changes, and "visitors on stage <n>" whenever that count changes.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +15,8 @@
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
 #include "boardinghouse/TBoardingHouseImpl.h"
+#include "boardinghouse/TBoardingHouseVisitor.h"
+#include "clip/ClipBase.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
 #include "main/RegisterModules.h"
@@ -51,6 +52,9 @@ class ReportingBoardingHouse : public TBoardingHouseGame {
     if (!hub) return;
     Report("stars", hub->GetSpecialPoints(), mStars);
     Report("state", hub->GetState(), mState);
+    int onStage = 0;
+    for (const auto& visitor : hub->GetVisitors()) onStage += visitor->IsOffstage() ? 0 : 1;
+    Report("visitors on stage", onStage, mOnStage);
     if (const auto tree = hub->GetConfig()) {
       const auto piano = tree->mUpgradeConfigs.find("ItemPiano");
       if (piano != tree->mUpgradeConfigs.end())
@@ -83,6 +87,7 @@ class ReportingBoardingHouse : public TBoardingHouseGame {
   int mStars = -1;
   int mState = -1;
   int mPianoLevel = -2;
+  int mOnStage = -1;
   std::map<std::string, bool> mShown;
 };
 

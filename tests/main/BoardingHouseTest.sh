@@ -5,6 +5,7 @@
 # (a screenshot shows it above the shelf); a click opens the item's levels,
 # a click on the first level buys it: the stars fall by its price (200) and
 # the piano stands on the terrace (a screenshot shows it, the mouse away).
+# A visitor strolls onto the lawn.
 # Play then leads on to the next shift's hotel screen. SIGTERM ends the
 # game with 0. The screenshots stay beside the game as
 # BoardingHouseTest-before.ppm, -hint.ppm and -bought.ppm. Without a display
@@ -72,6 +73,12 @@ harness_await "piano level 0"
 mouse 20 300
 sleep 1
 harness_screenshot "$shots/BoardingHouseTest-bought.ppm"
+
+# A visitor comes on stage within its first wait of up to 20 s.
+case "$seen" in
+  *"visitors on stage 1"*) ;;
+  *) harness_await "visitors on stage 1" ;;
+esac
 
 click_until "$play_x" "$play_y" "menu ID_HOTEL_GAME"
 harness_stop

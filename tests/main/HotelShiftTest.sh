@@ -7,8 +7,9 @@
 # display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out into the results. No guest comes to
-# this hotel yet, so the night ends with no points and the goal missed: the
+# resumes, and the clock then runs out into the results. Guests come and
+# wait at the reception, but nobody serves them, so the night ends with no
+# points and the goal missed: the
 # results panel shows 0 points and the goblet tipped over (a screenshot),
 # and its Map button leads back to the level map, where the profile holds
 # level 0's points (0) and only the first stage is open. SIGTERM then ends

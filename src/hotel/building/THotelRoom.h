@@ -4,6 +4,7 @@
 
 class THotelProgressBar;
 class THotelRoomConfig;
+class TRequest;
 namespace Kit {
 struct TGraphNode;
 }
@@ -56,6 +57,18 @@ class THotelRoom : public TRoomBase {
   void StartProgressBar(float seconds, std::function<void()> callback);
   void ResetProgressBar();
 
+  // The plates of the staying guest's requests, as the guest raises and
+  // settles them: a copy of the item's request clip under "Request" (a
+  // second copy of the same name is refused), the laundry brought in under
+  // "Item", the extra request under "SecondRequest"; the work on a request
+  // shows its plate's "HiddenLayer". A room without those clips shows
+  // nothing.
+  void OnNewRequest(bool showOnPlate, const std::shared_ptr<TRequest>& request);
+  void OnRequestHandled(const std::shared_ptr<TRequest>& request);
+  void OnExtraRequest(const std::shared_ptr<TRequest>& request);
+  void OnRequestRemoved(const std::shared_ptr<TRequest>& request);
+  void ShowHiddenLayer(bool show, const std::shared_ptr<TRequest>& request);
+
   std::int32_t GetColorMatchCount() const { return miColorMatchCount; }
   const std::shared_ptr<THotelProgressBar>& GetProgressBar() const { return mProgressBar; }
   const std::vector<std::shared_ptr<Kit::ClipBase>>& GetRequestPlates() const {
@@ -70,6 +83,9 @@ class THotelRoom : public TRoomBase {
 
  private:
   void ShowMultiplier(std::int32_t level);
+  // The "RequestParticle" beside the request plates: its laundry or its
+  // plain effect.
+  void FireRequestParticle(bool laundry) const;
 
   std::shared_ptr<Kit::ClipBase> mRequestArea;
   std::shared_ptr<Kit::ClipBase> mSecondRequestArea;

@@ -82,7 +82,7 @@ void TReception::AssignSlots() {
       if (guest) break;
     }
     if (!guest) return;
-    guest->PlaceInReception(place);
+    guest->SetPlace(place);
     AssignToSlot(place, guest);
     mSlots[behind]->Release();
   }

@@ -103,14 +103,26 @@ void TCustomer::ReleasePlace() {
 }
 
 void TCustomer::Trace(const char* format, ...) const {
-  char message[kTraceSize];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(message, sizeof message, format, arguments);
+  TraceLine(0, format, arguments);
   va_end(arguments);
+}
+
+void TCustomer::TraceAs(const std::int32_t category, const char* format, ...) const {
+  va_list arguments;
+  va_start(arguments, format);
+  TraceLine(category, format, arguments);
+  va_end(arguments);
+}
+
+void TCustomer::TraceLine(const std::int32_t category, const char* format,
+                          va_list arguments) const {
+  char message[kTraceSize];
+  std::vsnprintf(message, sizeof message, format, arguments);
   const ClipPtr clip = GetClip();
   const std::string name = clip ? clip->GetName() : std::string("<unnamed>");
   const long owners = mSelf.use_count();
   const int count = owners > 0 ? static_cast<int>(owners - 1) : 0;
-  Kit::ShowMessage(0, "%s(%2d): %s", name.c_str(), count, message);
+  Kit::ShowMessage(category, "%s(%2d): %s", name.c_str(), count, message);
 }

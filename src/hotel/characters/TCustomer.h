@@ -2,6 +2,8 @@
 
 #include "hotel/characters/TCharacter.h"
 
+#include <cstdarg>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -57,12 +59,18 @@ class TCustomer : public TCharacter {
   void ReleasePlace();
   // "<clip name>(<owners>): <message>" on the debug console, category 0.
   void Trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // The same in a category of the console: 2 for a behaviour that cannot
+  // be carried out, 3 for a fault of the level's data or logic.
+  void TraceAs(std::int32_t category, const char* format, ...) const
+      __attribute__((format(printf, 3, 4)));
 
   std::shared_ptr<Place> GetPlace() const { return mPlace.lock(); }
   const std::shared_ptr<TPatience>& GetPatience() const { return mPatience; }
   float GetTimer() const { return mfTimer; }
 
  private:
+  void TraceLine(std::int32_t category, const char* format, va_list arguments) const;
+
   std::weak_ptr<Place> mPlace;
   bool mbSelected = false;
   std::shared_ptr<TPatience> mPatience;

@@ -1,30 +1,156 @@
 #pragma once
 
 #include "hotel/characters/TCustomer.h"
+#include "hotel/core/config/TCustomerConfig.h"
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 
+class THotelCatIntruder;
+class THotelCustomerConfig;
+class THotelImpl;
+class THotelRoom;
+class TLuggage;
 class TLuggageSlot;
+class TRequest;
 namespace Kit {
 class ClipBase;
 }
 
-// A guest of the hotel. So far it is what the reception desk and the
-// luggage store deal with: its clip (which carries its luggage), the desk
-// place it is seated at and the store slot its luggage is parked in. Its
-// walking, requests and states come with the guests' own behaviour.
+struct ECustomerState {
+  enum TYPE : std::int32_t {
+    InReception = 0,
+    GoingToRoom = 1,
+    InRoom = 2,
+    Request = 3,
+    Leaving = 4,
+    SpecialAction = 5,
+    Flasher = 6,
+    Lost = 7,
+    Served = 8,
+  };
+};
+
+// A guest of the hotel: a monster that waits at a reception desk, is given
+// a room, asks for its queue of requests one after another and leaves
+// served or lost. It is built from its configuration: luggage requests
+// first, then the configured requests that pass their draw, its monster
+// kind from the "Tag", and the cat it may bring.
 class THotelCustomer : public TCustomer {
  public:
-  // The guest on its clip, in its colour kind.
-  explicit THotelCustomer(const std::shared_ptr<Kit::ClipBase>& clip, std::int32_t colorKind = 0);
+  ~THotelCustomer() override;
 
-  // Seats the guest at a desk place: the place it holds (the customer's
-  // own) until it runs the place's release.
-  void PlaceInReception(const std::shared_ptr<TReceptionSlot>& place) { SetPlace(place); }
+  // Empty when the set-up fails (among others: a cat template the level's
+  // "_library" lacks).
+  static std::shared_ptr<THotelCustomer> Create(const std::shared_ptr<IGame>& game,
+                                                const ClipPtr& clip,
+                                                const std::shared_ptr<TCustomerConfig>& config);
+  virtual bool Init(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& game,
+                    const ClipPtr& clip, const std::shared_ptr<TCustomerConfig>& config);
+  using TCharacter::Init;
+
+  // The state is stored before its entry actions run; entering Lost or
+  // Served a second time does nothing.
+  virtual void SetState(ECustomerState::TYPE state);
+  ECustomerState::TYPE GetState() const { return meState; }
+  // The character action that shows the state.
+  virtual void UpdateStateAnimation(ECustomerState::TYPE state);
+  void Update(float dt) override;
+  using TCharacter::Update;
+  // The desk place: traced, stored, and the guest stands on its node.
+  void SetPlace(const std::shared_ptr<TReceptionSlot>& place) override;
+  // Cancels a request still running, then the stay is over: done.
+  void Leave() override;
+
+  // The next queued request, or the end of the stay when none is left.
+  // While a tutorial step shows, only its "ShowRequest" step lets one out.
+  void ShowNextRequest();
+  std::shared_ptr<TRequest> CreateRequest(std::int32_t kind, float delay);
+  void SetCurrentRequest(const std::shared_ptr<TRequest>& request);
+  void StartRequestNow(std::int32_t kind, float delay) {
+    SetCurrentRequest(CreateRequest(kind, delay));
+  }
+  std::shared_ptr<TRequest> GetCurrentRequest() const { return mCurrentRequest; }
+
+  void AssignRoom(const std::shared_ptr<THotelRoom>& room);
+  std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
+  virtual std::shared_ptr<TLuggage> GetLuggage() const { return mLuggage; }
   // The store slot its luggage is parked in; held weakly, the store owns it.
   void SetLuggage(const std::shared_ptr<TLuggageSlot>& place) { mLuggagePlace = place; }
   std::shared_ptr<TLuggageSlot> GetLuggageShared() const { return mLuggagePlace.lock(); }
+  const std::shared_ptr<THotelCatIntruder>& GetCat() const { return mCat; }
+  // The cat leaves the scene and the guest forgets it.
+  void ReleaseCat();
+
+  std::shared_ptr<THotelCustomer> GetSharedThis() const;
+  std::shared_ptr<THotelCustomerConfig> GetHotelConfig() const;
+  std::shared_ptr<THotelImpl> GetHotel() const;
+
+  const std::deque<TRequestConfig>& GetRequestQueue() const { return mRequestQueue; }
+  bool IsDone() const { return mbDone; }
+  void SetDragged(bool dragged) { mbDragged = dragged; }
+  bool IsDragged() const { return mbDragged; }
+  std::int32_t GetExtraJoyPlays() const { return miExtraJoyPlays; }
+  const std::shared_ptr<Kit::ClipBase>& GetParticleClip() const { return mParticleClip; }
+
+  bool IsDevil() const { return mbDevil; }
+  bool IsWerewolf() const { return mbWerewolf; }
+  bool IsInvisible() const { return mbInvisible; }
+  bool IsDracula() const { return mbDracula; }
+  bool IsHeadless() const { return mbHeadless; }
+  bool IsScientist() const { return mbScientist; }
+  bool IsZombie() const { return mbZombie; }
+  bool IsVampire() const { return mbVampire; }
+  bool IsFrankenstein() const { return mbFrankenstein; }
+  bool IsWizard() const { return mbWizard; }
+
+  // The end of a served stay: the laundry request, the joy animation's
+  // replays, and the guest is done once both are over.
+  void StartLaundryRequest();
+  void OnJoyDone();
+  void OnLaundryDone();
+  void OnLeaveAnimationDone();
+  void HideMeterAndStop();
+  void VacateRoom();
+  void BuildHitAreas();
+  // Runs the clip's animation once, then callback; without an animation of
+  // more than one cel, callback follows 1.5 seconds later.
+  void PlayAnimationThen(const ClipPtr& clip, std::function<void()> callback);
+  void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // A request of a kind whose item the guest lacks is skipped with one
+  // report; true when the kind can be asked for.
+  bool CanAskFor(std::int32_t kind) const;
+  std::int32_t CurrentRequestKind() const;
+  void SetTag(const std::string& tag);
+
+  ECustomerState::TYPE meState = ECustomerState::InReception;
+  std::weak_ptr<THotelRoom> mRoom;
+  std::deque<TRequestConfig> mRequestQueue;
+  std::shared_ptr<TLuggage> mLuggage;
   std::weak_ptr<TLuggageSlot> mLuggagePlace;
+  std::shared_ptr<Kit::ClipBase> mParticleClip;
+  std::shared_ptr<TRequest> mCurrentRequest;
+  std::shared_ptr<THotelCatIntruder> mCat;
+  bool mbDone = false;
+  bool mbDragged = false;
+  bool mbSuppressNextRequest = false;
+  bool mbSelfCancelled = false;
+  std::shared_ptr<TRequest> mReactionRequest;
+  bool mbDevil = false;
+  bool mbWerewolf = false;
+  bool mbInvisible = false;
+  bool mbDracula = false;
+  bool mbHeadless = false;
+  bool mbScientist = false;
+  bool mbZombie = false;
+  bool mbVampire = false;
+  std::int32_t miExtraJoyPlays = 0;
+  bool mbFrankenstein = false;
+  bool mbWizard = false;
+  std::shared_ptr<THotelCustomer> mPassByPartner;
+  std::int32_t miWaitingCount = 0;
 };

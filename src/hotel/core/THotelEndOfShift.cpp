@@ -3,6 +3,7 @@
 #include "hotel/core/THotelImpl.h"
 
 #include "clip/Scene.h"
+#include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/TUpgradeConfig.h"
 #include "menu/EMenuId.h"
@@ -26,6 +27,9 @@ constexpr int kLastLevel = 4;
 constexpr int kFirstVisitStars = 3;
 // The cutscene screen plays a post-shift scene, then moves on.
 constexpr int kPostShiftCutscene = 2;
+// A pop-up that rises, and one that grows as it fades.
+constexpr std::int32_t kRising = 0;
+constexpr std::int32_t kZooming = 1;
 
 }  // namespace
 
@@ -117,6 +121,14 @@ bool THotelImpl::CanAffordUpgrade() const {
     if (next && budget >= next->miCost) return true;
   }
   return false;
+}
+
+void THotelImpl::CreateLargePointEffect(const bool zoom, const float x, const float y,
+                                        std::shared_ptr<THotelPointEffect>& effect) {
+  effect = THotelPointEffect::Create(std::static_pointer_cast<IGame>(mSelf.lock()),
+                                     zoom ? "LargeZoomPointEffect" : "LargePointEffect",
+                                     zoom ? kZooming : kRising, x, y);
+  if (effect) AddPointEffect(effect);
 }
 
 std::int32_t THotelImpl::PopupEventForRequestKind(const std::int32_t kind) {

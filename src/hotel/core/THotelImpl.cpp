@@ -10,6 +10,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/config/ConfigText.h"
@@ -100,6 +101,9 @@ void THotelImpl::Reset() {
   mPlayer.reset();
   mActionsCleared = false;
   mCustomerSchedule.clear();
+  mCustomers.clear();
+  mIntruders.clear();
+  mServant.reset();
   mLuggageStore.reset();
   mRooms.clear();
   mReceptions.clear();
@@ -264,9 +268,11 @@ void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
   if (mPlayer) mPlayer->PlaceAtNode(start);
 }
 
-// The servant stands in the levels that have one; its character class
-// makes it from the clip and places it at its node.
-void THotelImpl::CreateServant(const Kit::ClipBase::Ptr&, const std::shared_ptr<Kit::TGraphNode>&) {
+// The servant stands in the levels that have one, at its post.
+void THotelImpl::CreateServant(const Kit::ClipBase::Ptr& clip,
+                               const std::shared_ptr<Kit::TGraphNode>& start) {
+  mServant = THotelIgor::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  if (mServant && start) mServant->PlaceAtNode(start);
 }
 
 void THotelImpl::CreateElevators() {

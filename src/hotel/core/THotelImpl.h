@@ -23,6 +23,8 @@ class THotelCustomer;
 class TCustomer;
 class TItem;
 class THotelElevator;
+class THotelIgor;
+class THotelIntruder;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -149,6 +151,19 @@ class THotelImpl : public THotel {
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
 
+  // Guests: the schedule's arrivals at the desks, the guests in the hotel
+  // (dropped once done), the intruders they and the level bring, the
+  // servant, and what a guest's end of stay tells the shift.
+  void SpawnCustomers();
+  void CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry);
+  void OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest);
+  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest);
+  const std::list<std::shared_ptr<THotelCustomer>>& GetCustomers() const { return mCustomers; }
+  const std::list<std::shared_ptr<THotelIntruder>>& GetIntruders() const { return mIntruders; }
+  const std::shared_ptr<THotelIgor>& GetServant() const { return mServant; }
+  std::int32_t GetGuestsServed() const { return mGuestsServed; }
+  std::int32_t GetGuestsLost() const { return mGuestsLost; }
+
   // The score pop-ups in flight, updated once a frame of play.
   void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
   const std::list<std::shared_ptr<THotelPointEffect>>& GetPointEffects() const {
@@ -173,6 +188,11 @@ class THotelImpl : public THotel {
   // Whether the points of the level and the shift buy a next upgrade level
   // that the shop may offer in this stage.
   bool CanAffordUpgrade() const;
+  // A large pop-up at the screen point, from the template
+  // "LargeZoomPointEffect" (it grows and fades) or "LargePointEffect" (it
+  // rises); left empty when the level lacks the template.
+  void CreateLargePointEffect(bool zoom, float x, float y,
+                              std::shared_ptr<THotelPointEffect>& effect);
   // The point pop-up event of a delivered request kind (0 to 10).
   static std::int32_t PopupEventForRequestKind(std::int32_t kind);
 
@@ -207,9 +227,6 @@ class THotelImpl : public THotel {
   void BankPoints(std::int32_t points);
   void AwardFastService(float elapsed, const std::shared_ptr<TRequest>& request,
                         const std::shared_ptr<THotelPointEffect>& popup);
-  // A lost guest costs points and, in the endless stage, a heart of the
-  // hotel's health.
-  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest);
   std::shared_ptr<THotelPointEffect> CreatePointEffect(float x, float y);
   std::shared_ptr<THotelPointEffect> CreatePointEffectAtRoom(
       const std::shared_ptr<THotelRoom>& room);
@@ -303,6 +320,9 @@ class THotelImpl : public THotel {
   // Adds to the pending score without the pop-up: banked in the shop,
   // shown on the display otherwise.
   void AddToScore(std::int32_t points);
+  // The guests, the intruders and the servant, once a frame of play.
+  void UpdateCharacters(float dt);
+  void RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder);
   // Where the player walks for a clicked name; empty when the name queues
   // nothing.
   std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
@@ -364,6 +384,9 @@ class THotelImpl : public THotel {
   // cleared, lowered by the player once it stands.
   bool mActionsCleared = false;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
+  std::list<std::shared_ptr<THotelCustomer>> mCustomers;
+  std::list<std::shared_ptr<THotelIntruder>> mIntruders;
+  std::shared_ptr<THotelIgor> mServant;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
   std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;

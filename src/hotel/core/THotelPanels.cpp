@@ -6,6 +6,7 @@
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "menu/ClipUiHelpers.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr int kLastStage = 9;
 constexpr int kLastLevel = 4;
 constexpr int kStagesPerLevel = 10;
+// The pop-up that tells of the expert goal reached, in ember orange.
+constexpr std::int32_t kExpertReachedEvent = 20;
+const Kit::Color kExpertColor(255, 154, 10, 255);
 
 void ShowChild(Kit::Scene& scene, const std::string& path, const bool visible) {
   if (const std::shared_ptr<Kit::ClipBase> clip = scene.mRoot->FindChild(path))
@@ -127,6 +131,11 @@ void THotelImpl::FillResults(TMenuBase& panel) {
       owner->SpawnParticles("PARTICLE_G_FIREWORKS", 240.0f, 200.0f);
       owner->SpawnParticles("PARTICLE_G_FIREWORKS", 876.0f, 200.0f);
       owner->PlaySound("SOUND_GM_FIREWORKS");
+    }
+    if (expert) {
+      std::shared_ptr<THotelPointEffect> effect;
+      CreateLargePointEffect(false, 512.0f, 250.0f, effect);
+      if (effect) effect->AddEventText(kExpertReachedEvent, kExpertColor);
     }
   } else if (owner) {
     owner->PlaySound("SOUND_GM_EVENT_LOSE");

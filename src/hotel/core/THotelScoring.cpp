@@ -4,8 +4,10 @@
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TRequest.h"
+#include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
@@ -115,6 +117,16 @@ void THotelImpl::ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
   if (popup) popup->AddPointsAndText(tip + bonus, 18, kGreen);
 }
 
+// The stay itself earns nothing: the points came with the services.
+void THotelImpl::OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) {
+  ++mGuestsServed;
+  const std::shared_ptr<THotelRoom> room = guest ? guest->GetRoomShared() : nullptr;
+  if (room) mStarsCollected += room->CountStars();
+  if (guest) RemoveIntruder(guest->GetCat());
+  if (room) CollectStarEffect(room);
+  UpdateHud();
+}
+
 void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
   ++mGuestsLost;
   AddPoints(gCustomerLostPoints);
@@ -124,6 +136,11 @@ void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
   // The hotel's health loses a heart (firing its particles): without it
   // the endless stage could never end.
   if (mHealth) mHealth->SetLevel(mHealth->miLevel - 1);
+  if (const std::shared_ptr<THotelCatIntruder> cat = guest ? guest->GetCat() : nullptr) {
+    RemoveIntruder(cat);
+    if (mPlayer && cat->GetItem() && mPlayer->HasItem(cat->GetItem()))
+      mPlayer->RemoveItem(cat->GetItem());
+  }
 }
 
 std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffect(const float x, const float y) {
@@ -143,9 +160,9 @@ std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffectAtRoom(
 // At the guest's room when it has one, else where the guest stands.
 std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffectAtCustomer(
     const std::shared_ptr<TCustomer>& customer) {
-  for (const auto& [number, room] : mRooms) {
-    if (customer && room && room->GetCustomer() == customer) return CreatePointEffectAtRoom(room);
-  }
+  const auto guest = std::dynamic_pointer_cast<THotelCustomer>(customer);
+  if (const std::shared_ptr<THotelRoom> room = guest ? guest->GetRoomShared() : nullptr)
+    return CreatePointEffectAtRoom(room);
   const std::shared_ptr<Kit::ClipBase> clip = customer ? customer->GetClip() : nullptr;
   const Kit::KitVector2 at = clip ? clip->GetWorldPosition() : Kit::KitVector2();
   return CreatePointEffect(at.x, at.y);

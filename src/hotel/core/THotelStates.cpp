@@ -128,6 +128,8 @@ void THotelImpl::UpdatePlay(const float dt) {
   }
   UpdateRequestQueues(dt);
   for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
+  SpawnCustomers();
+  UpdateCharacters(dt);
   UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
   if (IsShiftOver() && !mShiftEnding) {

@@ -5,6 +5,9 @@
 #include "clip/TGraph.h"
 #include "hotel/building/THotelDoor.h"
 #include "hotel/building/THotelProgressBar.h"
+#include "hotel/building/RequestKinds.h"
+#include "hotel/building/TItem.h"
+#include "hotel/building/TRequest.h"
 #include "hotel/characters/TCustomer.h"
 #include "hotel/core/ColorKind.h"
 #include "hotel/core/config/THotelConfigs.h"
@@ -35,11 +38,16 @@ const char* const kRoomClips = R"(
     <clip name="Request"><clip name="Background"/><clip name="Food"/><clip name="Drink"/></clip>
     <clip name="Multipliers"><clip name="X1"/><clip name="X2"/><clip name="X3"/></clip>
     <clip name="ProgressBar"><clip name="Progress"><clip name="Bar"/></clip><clip name="Icon"/></clip>
+    <clip name="SecondRequest"/>
     <clip name="Item"/><clip name="SignDnd"/><clip name="TrapDeny"/>
     <clip name="Star00"/><clip name="Star01"/><clip name="Star02"/>
   </clip>
   <clip name="Room01Overlay"><clip name="Flowers"/></clip>
   <clip name="Room02"><clip name="Image"/></clip>
+  <clip name="Library">
+    <clip name="BookPlate"><clip name="HiddenLayer"/></clip>
+    <clip name="Sheets"/><clip name="SheetsPlate"/>
+  </clip>
   <clip name="Paths">
     <graph name="hotel">
       <node name="Floor02Room01" id="Room01Def" transx="100" transy="200"/>
@@ -217,6 +225,82 @@ TEST(HotelRoomWithoutClip, HasNoNumbersNoClipsAndADoorThatDoesNotHang) {
   EXPECT_FALSE(closed);
   room->Update(0.1f);
   EXPECT_TRUE(closed);
+}
+
+}  // namespace
+
+namespace {
+
+// A request for an item of that kind and category, with its plate and its
+// carried clip taken from the test's library.
+std::shared_ptr<TRequest> RequestFor(BuildingTest::BuildingWorld& world, const std::int32_t kind,
+                                     const std::int32_t category, const std::string& plate,
+                                     const std::string& carried = "") {
+  auto item = std::make_shared<TItem>();
+  item->miKind = kind;
+  item->miCategory = category;
+  item->mRequestClip = world.Clip("_root.Library." + plate);
+  if (!carried.empty()) item->mItemClip = world.Clip("_root.Library." + carried);
+  auto request = std::make_shared<TRequest>();
+  request->Init(request, nullptr, nullptr, item, 0.0f);
+  return request;
+}
+
+TEST_F(HotelRoomTest, ARequestsPlateShowsOnceAndGoesWhenItIsHandled) {
+  const auto book = RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate");
+  room->OnNewRequest(true, book);
+  room->OnNewRequest(true, book);  // a second copy of the same name is refused
+  const auto request = world.Clip("_root.Room01.Request");
+  ASSERT_NE(request->FindChild("BookPlate"), nullptr);
+  EXPECT_EQ(request->GetChildren().size(), 4u);  // Background, Food, Drink and the plate
+  // Working on it shows the plate's hidden layer, and hides it again.
+  room->ShowHiddenLayer(true, book);
+  EXPECT_TRUE(request->FindChild("BookPlate.HiddenLayer")->IsVisible());
+  room->ShowHiddenLayer(false, book);
+  EXPECT_FALSE(request->FindChild("BookPlate.HiddenLayer")->IsVisible());
+  room->OnRequestHandled(book);
+  EXPECT_EQ(request->FindChild("BookPlate"), nullptr);
+  EXPECT_EQ(request->GetChildren().size(), 3u);
+}
+
+TEST_F(HotelRoomTest, ARequestNotShownOnThePlateAddsNoPlate) {
+  room->OnNewRequest(false, RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate"));
+  EXPECT_EQ(world.Clip("_root.Room01.Request")->GetChildren().size(), 3u);
+}
+
+TEST_F(HotelRoomTest, LaundryLeavesItsSheetsInTheRoomUntilItIsHandled) {
+  const auto laundry = RequestFor(world, ERequestKind::Laundry, ERequestCategory::Laundry,
+                                  "SheetsPlate", "Sheets");
+  room->OnNewRequest(true, laundry);
+  EXPECT_NE(world.Clip("_root.Room01.Item.Sheets"), nullptr);
+  EXPECT_NE(world.Clip("_root.Room01.Request.SheetsPlate"), nullptr);
+  room->OnRequestHandled(laundry);
+  EXPECT_EQ(world.Clip("_root.Room01.Item.Sheets"), nullptr);
+  EXPECT_EQ(world.Clip("_root.Room01.Request.SheetsPlate"), nullptr);
+}
+
+TEST_F(HotelRoomTest, AnExtraRequestStandsOnTheSecondPlate) {
+  const auto extra = RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate");
+  room->OnExtraRequest(extra);
+  EXPECT_NE(world.Clip("_root.Room01.SecondRequest.BookPlate"), nullptr);
+  EXPECT_EQ(world.Clip("_root.Room01.Request.BookPlate"), nullptr);
+  room->OnRequestRemoved(extra);
+  EXPECT_EQ(world.Clip("_root.Room01.SecondRequest.BookPlate"), nullptr);
+}
+
+TEST_F(HotelRoomTest, ARoomWithoutPlatesShowsNothingOfItsRequests) {
+  const auto other = THotelRoom::Create(world.game, world.Clip("_root.Room02"), nullptr);
+  const auto book = RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate");
+  other->OnNewRequest(true, book);
+  other->OnExtraRequest(book);
+  other->ShowHiddenLayer(true, book);
+  other->OnRequestHandled(book);
+  other->OnRequestRemoved(book);
+  EXPECT_EQ(world.Clip("_root.Room02")->GetChildren().size(), 1u);
+  // An empty request changes nothing either.
+  room->OnNewRequest(true, nullptr);
+  room->OnRequestHandled(nullptr);
+  EXPECT_EQ(world.Clip("_root.Room01.Request")->GetChildren().size(), 3u);
 }
 
 }  // namespace

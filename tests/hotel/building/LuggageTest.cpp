@@ -70,7 +70,8 @@ class LuggageTest : public testing::Test {
     world.game = world.world.MakeGame(text);
     world.Clip("_root.Guest.Luggage.Icon.Back")
         ->SetContent(std::make_shared<Kit::TImageExRenderable>("IMAGE_ICON"));
-    guest = std::make_shared<THotelCustomer>(world.Clip("_root.Guest"));
+    guest = std::make_shared<THotelCustomer>();
+    guest->TCharacter::Init(guest, world.game, world.Clip("_root.Guest"), nullptr);
     luggage = TLuggage::Create(world.game, guest);
     ASSERT_NE(luggage, nullptr);
   }
@@ -186,7 +187,7 @@ TEST_F(LuggageTest, HitTestsOnlyOnceTheIconIsShownInTheGuestsSlot) {
 
 TEST_F(LuggageTest, ABrokenGuestClipOrStoreMakesNothing) {
   EXPECT_EQ(TLuggage::Create(world.game, nullptr), nullptr);
-  EXPECT_EQ(TLuggage::Create(world.game, std::make_shared<THotelCustomer>(nullptr)), nullptr);
+  EXPECT_EQ(TLuggage::Create(world.game, std::make_shared<THotelCustomer>()), nullptr);
   world.Clip("_root.Guest.Luggage.Icon.Highlight")->RemoveChild("Icon02");
   EXPECT_EQ(TLuggage::Create(world.game, guest), nullptr);
   world.Clip("_root.Guest.Luggage.Items")->RemoveAll();

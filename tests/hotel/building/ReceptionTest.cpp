@@ -37,7 +37,7 @@ class ReceptionTest : public testing::Test {
     ASSERT_NE(desk, nullptr);
   }
   std::shared_ptr<THotelCustomer> Guest() {
-    guests.push_back(std::make_shared<THotelCustomer>(nullptr));
+    guests.push_back(std::make_shared<THotelCustomer>());
     return guests.back();
   }
   // Which guest (by index in guests) holds each place; -1 when free.
@@ -119,7 +119,7 @@ TEST_F(ReceptionTest, AssignSlotsFillsEveryGapWithTheNearestGuestBehind) {
     std::vector<std::shared_ptr<TReceptionSlot>> held;
     for (int g = 0; g < 3; ++g) {
       held.push_back(desk->TakeSlot(guests[g]));
-      guests[g]->PlaceInReception(held.back());
+      guests[g]->SetPlace(held.back());
     }
     for (int p = 0; p < 3; ++p) {
       if (c.before[p] == -1) held[p]->Release();

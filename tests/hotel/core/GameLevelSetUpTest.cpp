@@ -104,7 +104,8 @@ TEST_F(GameLevelSetUpTest, EachGuestsLuggageParksInTheStoreAndIsHitWhereItShows)
   for (const char* name : {"Ghoul", "Mummy"}) {
     SCOPED_TRACE(name);
     const auto clip = Clip(std::string("_library.") + name)->CloneTree();
-    guests.push_back(std::make_shared<THotelCustomer>(clip));
+    guests.push_back(std::make_shared<THotelCustomer>());
+    guests.back()->TCharacter::Init(guests.back(), hotel, clip, nullptr);
     bags.push_back(TLuggage::Create(hotel, guests.back()));
     ASSERT_NE(bags.back(), nullptr);
     const auto slot = store->PutLuggage(bags.back());

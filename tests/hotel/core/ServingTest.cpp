@@ -34,8 +34,8 @@ class ServingTest : public ShiftFixture {
     player = Impl().GetPlayer();
     ASSERT_NE(player, nullptr);
     room = Impl().GetRooms().at(1);
-    guest = std::make_shared<THotelCustomer>(Clip("_root.Characters.Guest01"));
-    ASSERT_TRUE(guest->Setup(guest, hotel, guest->GetClip(), config));
+    guest = THotelCustomer::Create(hotel, Clip("_root.Characters.Guest01"), config);
+    ASSERT_NE(guest, nullptr);
     room->SetCustomer(guest);
   }
   std::shared_ptr<IGame> Game() const { return hotel; }

@@ -5,6 +5,7 @@
 
 #include "animation/TImageExRenderable.h"
 #include "clip/ClipBase.h"
+#include "hotel/core/THotelPointEffect.h"
 #include "menu/TButton.h"
 #include "menu/ICutsceneScreen.h"
 #include "menu/TButtonEx.h"
@@ -326,4 +327,32 @@ TEST_F(ShiftPanels, TheResultsLeaveForTheMainMenuOnlyWhenThePanelIsClosedOtherwi
   Press(*panel, "ContinueButton");
   Step(10);
   EXPECT_NE(host->manager->GetMenus().back().id, EMenuId::ID_MAIN);
+}
+
+// The expert goal's pop-up rises over the results, in ember orange; a
+// plain win has none.
+TEST_F(ShiftPanels, AnExpertWinShowsTheExpertPopUp) {
+  const struct {
+    int points;
+    std::size_t popUps;
+  } cases[] = {{899, 0u}, {900, 1u}};
+  for (const auto& c : cases) {
+    PlayToResults(c.points);
+    ASSERT_EQ(Impl().GetPointEffects().size(), c.popUps) << c.points;
+    if (c.popUps) {
+      const auto& effect = Impl().GetPointEffects().front();
+      const auto clip = effect->GetClip()->FindChild("Line00.Text");
+      const auto text =
+          clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->GetTextId(), "COMMON_EXPERT_REACHED_POINTS");
+      EXPECT_EQ(text->GetInheritedColor().ToInt(), 0xffff9a0au);
+      EXPECT_EQ(effect->GetClip()->GetWorldPosition(), Kit::KitVector2(512.0f, 250.0f));
+    }
+    hotel.reset();
+    for (const auto& entry : host->manager->GetMenus()) entry.menu->SetDisabled(false);
+    host->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
+    screen->mDisabled = false;
+    Profile()->SetLevelStage(0, 0);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "clip/ClipBase.h"
 #include "clip/TCommandManager.h"
+#include "hotel/core/TPatience.h"
 #include "menu/TButton.h"
 
 using ShiftTest::ShiftFixture;
@@ -161,7 +162,8 @@ TEST_F(ShiftFixture, TearingDownInTheShopRunsItsLeaveStep) {
   EXPECT_TRUE(screen->FindButton("RetryButton")->IsVisible());
 }
 
-TEST_F(ShiftFixture, TheEndlessStageDoesNotEndWithoutItsHealthMeterAndShowsNoBanner) {
+// The endless stage's clock does not end it: its hearts do.
+TEST_F(ShiftFixture, TheEndlessStageEndsOnlyWithItsHealthMeterAndShowsNoBanner) {
   host->session.ChooseEndless(true);
   host->session.SelectStage(10);
   StartPlaying();
@@ -169,4 +171,9 @@ TEST_F(ShiftFixture, TheEndlessStageDoesNotEndWithoutItsHealthMeterAndShowsNoBan
   EXPECT_EQ(hotel->GetState(), EHotelState::Play);
   EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 0u);
   EXPECT_FALSE(Clip("_root.EndOfShift")->IsVisible());
+  Impl().GetHealth()->SetLevel(0);
+  Step(1);
+  EXPECT_EQ(hotel->GetCommandManager()->GetCommandCount(), 1u) << "the end is scheduled";
+  Step(26);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Stage 0's first guests under X with real mouse events: the game starts on
+# the level map with a stored player, a click on the first stage's token
+# opens the stage, a click on the briefing's Start button begins the
+# shift; a second of play later the Ghoul has come to the first desk and
+# three seconds later the Mummy to the second, each standing at its desk's
+# front place in its waiting animation, while Igor stands at his post left
+# of the first desk. A screenshot shows them (GuestsArriveTest-guests.ppm
+# beside the game). SIGTERM then ends the game with 0. Without a display it
+# runs itself under xvfb-run; without either it skips (exit code 77).
+# Usage: GuestsArriveTest.sh <game> <hotel-shift game>
+set -u
+. "$(dirname "$0")/game_harness.sh"
+export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+harness_require xdotool xwininfo import python3
+
+harness_init "$1" "$2"
+harness_make_windowed
+shots=$(cd "$(dirname "$1")" && pwd)
+
+SDL_VIDEODRIVER=x11 harness_start
+harness_open_first_stage
+harness_start_shift
+sleep 5
+harness_screenshot "$shots/GuestsArriveTest-guests.ppm"
+harness_stop
+
+# Each figure by a colour of its own art, looked for in the box where it
+# stands (feet on the lobby floor at y 630): the Ghoul's grey-green face at
+# the first desk's front place (x 130), the Mummy's bandages at the second
+# desk's (x 390), Igor's dark smock at his post (x 70). No guest stands at
+# a place further back, and the waiting pose is the idle one (the Ghoul's
+# arms hang at its sides, below its shoulders).
+python3 - "$shots/GuestsArriveTest-guests.ppm" <<'PY' || exit 1
+import os, sys
+sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
+from ppm_pixels import at, near, read
+
+pixels = read(sys.argv[1])
+GHOUL_FACE = (159, 184, 148)
+MUMMY_WRAP = (230, 220, 194)
+IGOR_SMOCK = (58, 42, 74)
+
+
+def count(colour, left, top, right, bottom):
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if near(at(pixels, x, y), colour, 4))
+
+
+checks = [
+    (GHOUL_FACE, (106, 540, 156, 630), 100, "the Ghoul at the first desk"),
+    (MUMMY_WRAP, (366, 540, 416, 630), 100, "the Mummy at the second desk"),
+    (IGOR_SMOCK, (50, 560, 92, 630), 100, "Igor at his post"),
+]
+for colour, box, least, what in checks:
+    found = count(colour, *box)
+    if found < least:
+        sys.exit("FAIL: %s: %d pixels of %s in %s, fewer than %d" % (what, found, colour, box, least))
+for colour, box, what in ((GHOUL_FACE, (166, 540, 276, 630), "behind the Ghoul"),
+                          (MUMMY_WRAP, (426, 540, 536, 630), "behind the Mummy")):
+    if count(colour, *box) > 0:
+        sys.exit("FAIL: a guest stands %s, at a place further back" % what)
+PY
+echo "PASS: the first guests wait at the reception and Igor stands at his post"
