@@ -108,7 +108,8 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
   const std::shared_ptr<TItem> item = request->GetItem();
   const std::int32_t kind = item ? item->miKind : -1;
 
-  if (HasCategory(request, ERequestCategory::Service)) {
+  // The combing service is not run yet: a yeti's request cannot be served.
+  if (HasCategory(request, ERequestCategory::Service) && kind != ERequestKind::Yeti) {
     if (kind == ERequestKind::WakeUp) {
       if (const auto popup = CreatePointEffectAtCustomer(guest))
         popup->AddPointsAndText(gServicePoints, 15, kWhite);
