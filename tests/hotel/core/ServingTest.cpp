@@ -297,6 +297,17 @@ TEST_F(ServingTest, PointsWaitInPlayAndAreBankedAtOnceInTheShop) {
   EXPECT_EQ(Impl().mLostPoints, -100);
 }
 
+TEST_F(ServingTest, AServedGuestCountsWithItsRoomsLitStarsAndEarnsNoPoints) {
+  Play();
+  Clip("_root.Room01.Star02")->SetVisible(false);
+  guest->AssignRoom(room);
+  Impl().OnCustomerServed(guest);
+  EXPECT_EQ(Impl().mGuestsServed, 1);
+  EXPECT_EQ(Impl().mStarsCollected, 2);
+  EXPECT_EQ(Score(), 0);
+  EXPECT_EQ(Impl().GetPointsBanked(), 0);
+}
+
 TEST_F(ServingTest, ALostGuestInTheEndlessStageCostsAHeartOfTheHotelsHealth) {
   host->session.ChooseEndless(true);
   Clip("_root.HUD.Health")->SetVisible(true);
