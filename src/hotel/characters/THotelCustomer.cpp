@@ -2,6 +2,7 @@
 
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
+#include "hotel/building/THotelRequest.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggage.h"
 #include "hotel/building/TLuggageStore.h"
@@ -326,29 +327,28 @@ std::shared_ptr<TRequest> THotelCustomer::CreateRequest(const std::int32_t kind,
     item = mLuggage ? mLuggage->FindFirstUnserved() : nullptr;
   else if (kind == ERequestKind::Cat)
     item = mCat ? mCat->GetItem() : nullptr;
-  auto request = std::make_shared<TRequest>();
-  if (!item) item = THotelItem::Create(kind, game, request, nullptr, nullptr);
-  request->Init(request, game, GetSharedThis(), item, delay);
-  // Shown as it starts and hidden as it ends: the hidden step comes before
-  // the handled or cancelled one.
+  const std::shared_ptr<THotelRequest> request =
+      item ? THotelRequest::CreateForItem(delay, game, GetSharedThis(), item)
+           : THotelRequest::Create(kind, delay, game, GetSharedThis());
+  // The plate goes up when the request starts and comes down when it ends;
+  // the guest follows each step.
+  request->SetShowOnStart(true);
+  request->SetHideOnEnd(true);
   const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
   request->SetOnStart([weak](const std::shared_ptr<TRequest>& r) {
-    if (const auto guest = weak.lock()) {
-      guest->OnRequestStarted(r);
-      if (r && !r->IsFinished() && guest->GetCurrentRequest() == r) guest->OnRequestShown(r);
-    }
+    if (const auto guest = weak.lock()) guest->OnRequestStarted(r);
+  });
+  request->SetOnShow([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) guest->OnRequestShown(r);
+  });
+  request->SetOnHide([weak](const std::shared_ptr<TRequest>& r) {
+    if (const auto guest = weak.lock()) guest->OnRequestHidden(r);
   });
   request->SetOnComplete([weak](const std::shared_ptr<TRequest>& r) {
-    if (const auto guest = weak.lock()) {
-      guest->OnRequestHidden(r);
-      guest->OnRequestHandled(r);
-    }
+    if (const auto guest = weak.lock()) guest->OnRequestHandled(r);
   });
   request->SetOnCancel([weak](const std::shared_ptr<TRequest>& r) {
-    if (const auto guest = weak.lock()) {
-      guest->OnRequestHidden(r);
-      guest->OnRequestCancelled(r);
-    }
+    if (const auto guest = weak.lock()) guest->OnRequestCancelled(r);
   });
   request->SetOnExpire([weak](const std::shared_ptr<TRequest>& r) {
     if (const auto guest = weak.lock()) guest->OnRequestExpired(r);
@@ -370,8 +370,9 @@ void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request)
       mCat->SetRoomNode(room->GetDefinitionShared());
     mCat->StartRoaming();
   }
-  if (const std::shared_ptr<IGame> game = request ? GetGame() : nullptr)
-    if (const ClipPtr clip = GetClip()) game->PushRequest(clip->GetName(), request);
+  // The shift keeps it under the guest's clip's name and runs its clock.
+  const std::shared_ptr<IGame> game = GetGame();
+  if (request && game && GetClip()) game->PushRequest(GetClip()->GetName(), request);
 }
 
 void THotelCustomer::StartLaundryRequest() {

@@ -6,9 +6,9 @@
 
 class TConfig;
 class TElevator;
+class TRequest;
 class TGameBase;
 class THotelPlayer;
-class TRequest;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
@@ -47,9 +47,8 @@ class IGame {
   // core without one.
   virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
 
-  // Guests' requests: a guest hands the core each request it makes
-  // current, under its clip's name; the core drives them every frame. A
-  // core without guests only lets the request go.
-  virtual void PushRequest(const std::string& /*name*/,
-                           const std::shared_ptr<TRequest>& /*request*/) {}
+  // Guests' requests: the core keeps a request under the name of the
+  // guest's clip and updates it every frame. A core without guests keeps
+  // nothing.
+  virtual void PushRequest(const std::string&, const std::shared_ptr<TRequest>&) {}
 };

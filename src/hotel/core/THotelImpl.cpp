@@ -105,7 +105,6 @@ void THotelImpl::Reset() {
   mCustomers.clear();
   mIntruders.clear();
   mServant.reset();
-  miGuestsServed = miGuestsLost = 0;
   mLuggageStore.reset();
   mRooms.clear();
   mReceptions.clear();
@@ -210,6 +209,9 @@ void THotelImpl::Init() {
   mStage = session.GetStage();
   mPointsBanked = 0;
   mStarsCollected = mLostPoints = mBestComboRun = 0;
+  mComboKind = -1;
+  mComboRun = 0;
+  mRequestQueues.clear();
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();

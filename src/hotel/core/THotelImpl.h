@@ -20,6 +20,8 @@ class TGameSession;
 class TGameProfile;
 class THotelConfig;
 class THotelCustomer;
+class TCustomer;
+class TItem;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
@@ -149,14 +151,6 @@ class THotelImpl : public THotel {
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
 
-  // Guests' requests, newest first, under the names of their guests' clips.
-  using RequestQueue = std::deque<std::shared_ptr<TRequest>>;
-  void PushRequest(const std::string& name, const std::shared_ptr<TRequest>& request) override;
-  const std::map<std::string, RequestQueue>& GetRequestQueues() const { return mRequestQueues; }
-  // Each queue from its front up to and including its first request that
-  // runs after its update; then the finished ones are dropped.
-  void UpdateRequestQueues(float dt);
-
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the
   // servant, and what a guest's end of stay tells the shift.
@@ -167,8 +161,8 @@ class THotelImpl : public THotel {
   const std::list<std::shared_ptr<THotelCustomer>>& GetCustomers() const { return mCustomers; }
   const std::list<std::shared_ptr<THotelIntruder>>& GetIntruders() const { return mIntruders; }
   const std::shared_ptr<THotelIgor>& GetServant() const { return mServant; }
-  std::int32_t GetGuestsServed() const { return miGuestsServed; }
-  std::int32_t GetGuestsLost() const { return miGuestsLost; }
+  std::int32_t GetGuestsServed() const { return mGuestsServed; }
+  std::int32_t GetGuestsLost() const { return mGuestsLost; }
 
   // The score pop-ups in flight, updated once a frame of play.
   void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
@@ -201,6 +195,46 @@ class THotelImpl : public THotel {
                               std::shared_ptr<THotelPointEffect>& effect);
   // The point pop-up event of a delivered request kind (0 to 10).
   static std::int32_t PopupEventForRequestKind(std::int32_t kind);
+
+  // The guests' request queues, by the name of the guest's clip: a pushed
+  // request goes to the front; play updates each queue up to its first
+  // active request and drops the finished ones.
+  void PushRequest(const std::string& name, const std::shared_ptr<TRequest>& request) override;
+  // The first active request of the named queue; empty when there is none.
+  std::shared_ptr<TRequest> FindActiveRequest(const std::string& name) const;
+  const std::map<std::string, std::deque<std::shared_ptr<TRequest>>>& GetRequestQueues() const {
+    return mRequestQueues;
+  }
+
+  // What arriving at a queued action's target does: serve the guest of a
+  // room, take an item from a shelf, hand in the laundry, empty the tray.
+  // Whatever cannot be done drops the actions still waiting.
+  void ExecuteAction(const std::shared_ptr<THotelRoom>& room);
+  void OnItemSourceAction(std::int32_t kind);
+  // The immediate forms (the shop) only empty the tray: no points, and the
+  // queue is left alone.
+  void OnLaundryAction(bool immediate);
+  void OnTrashAction(bool immediate);
+  void CompleteRequest(const std::shared_ptr<TRequest>& request);
+  // The player's character takes the item when its chest has room.
+  bool GiveItemToPlayer(const std::shared_ptr<TItem>& item);
+
+  // Points: the combo run of one kind of service, the pending score (banked
+  // at once in the shop), the fast-service bonus and the pop-ups that show
+  // them.
+  std::int32_t CountCombo(std::int32_t kind);
+  void AddPoints(std::int32_t points);
+  void BankPoints(std::int32_t points);
+  void AwardFastService(float elapsed, const std::shared_ptr<TRequest>& request,
+                        const std::shared_ptr<THotelPointEffect>& popup);
+  std::shared_ptr<THotelPointEffect> CreatePointEffect(float x, float y);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtRoom(
+      const std::shared_ptr<THotelRoom>& room);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtCustomer(
+      const std::shared_ptr<TCustomer>& customer);
+  std::int32_t GetComboKind() const { return mComboKind; }
+  std::int32_t GetComboRun() const { return mComboRun; }
+  std::int32_t GetPointsBanked() const { return mPointsBanked; }
 
   // The shift's tallies, raised by the scoring rules as guests leave and
   // stars are collected; the results panel shows them.
@@ -273,6 +307,22 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
+  void UpdateRequestQueues(float dt);
+  // The failure of an action: the waiting ones are dropped.
+  void FailAction() { ClearPendingActions(mActionQueue); }
+  // Ends the tutorial's current step unless it waits for the game.
+  void EndTutorialStep();
+  // The handler that arriving at a clicked name's target runs.
+  std::function<void()> ActionHandler(const std::string& name);
+  // Scores one delivery of a combo kind worth base points a step, with its
+  // pop-up line.
+  std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,
+                          const std::shared_ptr<THotelPointEffect>& popup);
+  void ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
+                     const std::shared_ptr<THotelPointEffect>& popup);
+  // Adds to the pending score without the pop-up: banked in the shop,
+  // shown on the display otherwise.
+  void AddToScore(std::int32_t points);
   // The guests, the intruders and the servant, once a frame of play.
   void UpdateCharacters(float dt);
   void RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder);
@@ -340,8 +390,6 @@ class THotelImpl : public THotel {
   std::list<std::shared_ptr<THotelCustomer>> mCustomers;
   std::list<std::shared_ptr<THotelIntruder>> mIntruders;
   std::shared_ptr<THotelIgor> mServant;
-  std::int32_t miGuestsServed = 0;
-  std::int32_t miGuestsLost = 0;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
   std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
@@ -369,9 +417,12 @@ class THotelImpl : public THotel {
   std::shared_ptr<ActionQueue> mActionQueue;
   std::shared_ptr<ActionQueue> mIgorActionQueue;
   std::list<FloorRequest> mFloorRequests;
-  std::map<std::string, RequestQueue> mRequestQueues;
   std::shared_ptr<TPatience> mHealth;
   std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
+  std::map<std::string, std::deque<std::shared_ptr<TRequest>>> mRequestQueues;
+  // The kind of the last scored combo service (-1: none yet) and its run.
+  std::int32_t mComboKind = -1;
+  std::int32_t mComboRun = 0;
   // The results state leaves the screen once; the frames until the menu
   // manager has taken the screen away must not ask again.
   bool mResultsLeft = false;

@@ -136,20 +136,3 @@ void THotelImpl::UpdateCharacters(const float dt) {
 void THotelImpl::RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder) {
   if (intruder) mIntruders.remove(intruder);
 }
-
-void THotelImpl::OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) {
-  ++miGuestsServed;
-  if (!guest) return;
-  RemoveIntruder(guest->GetCat());
-  if (const std::shared_ptr<THotelRoom> room = guest->GetRoomShared()) CollectStarEffect(room);
-}
-
-void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
-  ++miGuestsLost;
-  if (!guest) return;
-  if (const std::shared_ptr<THotelCatIntruder>& cat = guest->GetCat()) {
-    RemoveIntruder(cat);
-    if (mPlayer && cat->GetItem() && mPlayer->HasItem(cat->GetItem()))
-      mPlayer->RemoveItem(cat->GetItem());
-  }
-}

@@ -126,9 +126,9 @@ void THotelImpl::UpdatePlay(const float dt) {
     mTimeLeft -= dt;
     mElapsed += dt;
   }
+  UpdateRequestQueues(dt);
   for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
   SpawnCustomers();
-  UpdateRequestQueues(dt);
   UpdateCharacters(dt);
   UpdatePointEffects(dt);
   if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);

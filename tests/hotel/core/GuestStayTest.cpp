@@ -52,6 +52,10 @@ TEST_F(GuestStayTest, AGuestGivenARoomLeavesTheDeskAndSetsOffWithItsReceptionReq
 // A request's hooks push new requests to the front of its own queue while
 // the hotel walks it: the walk goes on over the queue as it stood.
 TEST_F(GuestStayTest, RequestsPushedWhileTheQueueIsWalkedWaitForTheNextFrame) {
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
   auto make = [this](float delay, float duration) {
     auto request = std::make_shared<TRequest>();
     request->Init(request, hotel, nullptr, nullptr, delay);
@@ -59,13 +63,13 @@ TEST_F(GuestStayTest, RequestsPushedWhileTheQueueIsWalkedWaitForTheNextFrame) {
     return request;
   };
   const auto running = make(-1.0f, 100.0f);
-  const auto expiring = make(-1.0f, 0.1f);
+  const auto expiring = make(-1.0f, 0.05f);
   const auto pushed = make(5.0f, 100.0f);
   int started = 0;
   running->SetOnStart([&started](const std::shared_ptr<TRequest>&) { ++started; });
   shift->PushRequest("Guest", running);
   shift->PushRequest("Guest", expiring);
-  shift->UpdateRequestQueues(0.1f);  // both start; the walk stops at the first running one
+  Step(1);  // the newest starts; the walk stops at it, the first running one
   EXPECT_EQ(expiring->GetState(), ERequestState::Active);
   EXPECT_EQ(started, 0);
   expiring->SetOnExpire([this, pushed](const std::shared_ptr<TRequest>& r) {
@@ -73,7 +77,7 @@ TEST_F(GuestStayTest, RequestsPushedWhileTheQueueIsWalkedWaitForTheNextFrame) {
     for (int i = 0; i < 40; ++i) shift->PushRequest("Guest", pushed);
     r->Cancel();
   });
-  shift->UpdateRequestQueues(0.2f);
+  Step(1);
   EXPECT_EQ(expiring->GetState(), ERequestState::Cancelled);
   EXPECT_FLOAT_EQ(pushed->GetDelayLeft(), 5.0f) << "not updated in the frame it came";
   EXPECT_EQ(started, 1) << "the walk went on behind it";
