@@ -7,10 +7,12 @@ class TConfig;
 class TElevator;
 class TGameBase;
 class THotelPlayer;
+class THotelRoom;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
-}
+struct TGraphNode;
+}  // namespace Kit
 
 // A running game core (the hotel shift or the boarding house), as the
 // application, its screens and the core's own objects reach it.
@@ -44,4 +46,10 @@ class IGame {
   // whether a step is current and which action it waits for; empty for a
   // core without one.
   virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
+
+  // Intruders: the guest room whose definition node ("Room%02dDef") this
+  // is; empty for any other node and in a core without rooms.
+  virtual std::shared_ptr<THotelRoom> FindRoomByDefName(const std::shared_ptr<Kit::TGraphNode>&) {
+    return nullptr;
+  }
 };

@@ -10,6 +10,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
@@ -283,8 +284,24 @@ void THotelImpl::CreateElevators() {
   }
 }
 
-// Hucksters and grannies among the characters are the intruders' to make.
-void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr&) {}
+// One old lady per character clip named "Granny…".
+void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
+  if (!characters) return;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
+    if (!clip || clip->GetName().rfind("Granny", 0) != 0) continue;
+    if (auto granny = THotelGrannyIntruder::Create(self, clip)) mIntruders.push_back(granny);
+  }
+}
+
+std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
+    const std::shared_ptr<Kit::TGraphNode>& node) {
+  if (!node || node->mId.size() != 9) return nullptr;
+  const std::string digits = node->mId.substr(4, 2);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+  const auto room = mRooms.find(std::atoi(digits.c_str()));
+  return room == mRooms.end() ? nullptr : room->second;
+}
 
 void THotelImpl::CreateRooms() {
   const std::shared_ptr<Kit::Scene> scene = Scene();

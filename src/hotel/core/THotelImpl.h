@@ -114,6 +114,8 @@ class THotelImpl : public THotel {
 
   // The tutorial of the stage; empty when the level has none.
   std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+  std::shared_ptr<THotelRoom> FindRoomByDefName(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
 
   // The player's action queue: a click's name becomes a queued walk with a
   // marker; markers toggle an action cancelled; the front action is closed
