@@ -8,6 +8,7 @@ class TElevator;
 class TGameBase;
 class THotelPlayer;
 class THotelRoom;
+class THotelTrap;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
@@ -52,4 +53,6 @@ class IGame {
   virtual std::shared_ptr<THotelRoom> FindRoomByDefName(const std::shared_ptr<Kit::TGraphNode>&) {
     return nullptr;
   }
+  // A peddler has laid a trap: the core keeps it, arms it and ticks it.
+  virtual void OnHucksterEvent(const std::shared_ptr<THotelTrap>&) {}
 };

@@ -11,6 +11,8 @@
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
 #include "hotel/characters/THotelGrannyIntruder.h"
+#include "hotel/characters/THotelHucksterIntruder.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
@@ -104,6 +106,7 @@ void THotelImpl::Reset() {
   mCustomerSchedule.clear();
   mCustomers.clear();
   mIntruders.clear();
+  mTraps.clear();
   mServant.reset();
   miGuestsServed = miGuestsLost = 0;
   mLuggageStore.reset();
@@ -284,14 +287,26 @@ void THotelImpl::CreateElevators() {
   }
 }
 
-// One old lady per character clip named "Granny…".
+// One old lady per character clip named "Granny…", one peddler per clip
+// named "Huckster…".
 void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   if (!characters) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
   for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
-    if (!clip || clip->GetName().rfind("Granny", 0) != 0) continue;
-    if (auto granny = THotelGrannyIntruder::Create(self, clip)) mIntruders.push_back(granny);
+    if (!clip) continue;
+    std::shared_ptr<THotelIntruder> intruder;
+    if (clip->GetName().rfind("Granny", 0) == 0)
+      intruder = THotelGrannyIntruder::Create(self, clip);
+    else if (clip->GetName().rfind("Huckster", 0) == 0)
+      intruder = THotelHucksterIntruder::Create(self, clip);
+    if (intruder) mIntruders.push_back(std::move(intruder));
   }
+}
+
+void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
+  if (!trap) return;
+  mTraps.push_back(trap);
+  trap->Arm(nullptr);
 }
 
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(

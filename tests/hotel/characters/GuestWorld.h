@@ -37,8 +37,9 @@ class SoundScreen : public TGameBase {
 // clips and one animation per action it shows; a guest "Bare" with its
 // animations only; a cat template "Tabby" in the library. The path graph
 // has three room definition nodes, two look-alikes and a hall between them,
-// unless another graph is given.
-inline std::string Level(std::string graph = "") {
+// unless another graph is given; more library and root clips may be added.
+inline std::string Level(std::string graph = "", const std::string& moreLibrary = "",
+                         const std::string& moreRoot = "") {
   using CharacterTest::Node;
   const std::string anims =
       "<clip name=\"AnimIdleRight\" img=\"1\"/><clip name=\"AnimWalkRight\"/>"
@@ -65,12 +66,12 @@ inline std::string Level(std::string graph = "") {
   const std::string library =
       "<library><clip name=\"Items\"><clip name=\"Luggage\"><clip name=\"Request\"/></clip></clip>"
       "<clip name=\"Tabby\">" +
-      anims + "</clip></library>";
+      anims + "</clip>" + moreLibrary + "</library>";
   const std::string root = "<clip name=\"Characters\"><clip name=\"Guest\">" + anims +
                            "<clip name=\"Health\"><clip name=\"H1\"/><clip name=\"H2\"/></clip>"
                            "<clip name=\"Particle\"/>" +
                            luggage + "</clip><clip name=\"Bare\">" + anims + "</clip></clip>" +
-                           graph;
+                           moreRoot + graph;
   std::string text = ConfigTest::LevelText("", root);
   text.insert(text.find("<root"), library);
   return text;
