@@ -1,5 +1,6 @@
 #include "hotel/core/THotelImpl.h"
 
+#include "app/core/IZoomManager.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -360,8 +361,26 @@ void THotelImpl::CreateDefinitionButtons() {
   }
 }
 
-// What a press and a release on a definition area do is the hotel input's.
-void THotelImpl::BindDefinitionButton(const std::string&, const std::shared_ptr<TButton>&) {}
+// A press on a definition area goes to whatever lies over it first (a
+// queued action's marker), and only then queues the area's own action.
+void THotelImpl::BindDefinitionButton(const std::string& name,
+                                      const std::shared_ptr<TButton>& button) {
+  if (!button || !button->mWidget) return;
+  const std::weak_ptr<THotel> self = mSelf;
+  const std::weak_ptr<TButton> area = button;
+  button->mWidget->SetLeftPressFunction([self, name, area] {
+    if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
+      hotel->OnDefinitionPress(name, area, nullptr);
+  });
+}
+
+void THotelImpl::OnDefinitionPress(const std::string& name, const std::weak_ptr<TButton>& button,
+                                   const Kit::KitVector2* position) {
+  const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
+  const Kit::KitVector2 pointer = zoom ? zoom->GetMousePos() : Kit::KitVector2();
+  if (OnPress(static_cast<int>(pointer.x), static_cast<int>(pointer.y))) return;
+  QueueAction(name, button, position);
+}
 
 // The tutorial of the stage, skipped at once in the endless stage. A level
 // without a "Tutorial" clip, or whose stage has no step of it, runs
@@ -473,11 +492,13 @@ void THotelImpl::Update(const float dt) {
   if (mState == EHotelState::Upgrade) UpdateUpgrade(dt);
 }
 
-// Nothing in the hotel takes a pointer event yet: there are no guests,
-// luggage, traps or intruders to press or drag.
+// Drags and releases have nothing to act on while the hotel has no guests,
+// luggage, traps or intruders.
 void THotelImpl::OnDrag(int, int) {}
 
-bool THotelImpl::OnPress(int, int) { return false; }
+// The markers of the queued actions take a press first; they are all that
+// a press can hit over the building while no guest has come.
+bool THotelImpl::OnPress(int, int) { return ToggleActionAtPointer(mActionQueue); }
 
 void THotelImpl::OnRelease(int, int, int) {}
 

@@ -240,6 +240,9 @@ class THotelImpl : public THotel {
   // Every structured "...Def" variable of the stage becomes a clickable area.
   void CreateDefinitionButtons();
   void BindDefinitionButton(const std::string& name, const std::shared_ptr<TButton>& button);
+  // The left press of a definition area, with the pointer from the input.
+  void OnDefinitionPress(const std::string& name, const std::weak_ptr<TButton>& button,
+                         const Kit::KitVector2* position);
   void CreateTutorial();
   void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
   void CreateActionQueues();
