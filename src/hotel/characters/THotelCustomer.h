@@ -118,6 +118,10 @@ class THotelCustomer : public TCustomer {
   void GoToRoom();
   void FinishReceptionThen(const std::function<void()>& callback);
   bool IsAsleep() const { return mbAsleep; }
+  // The old lady hits the door: a Granny request interrupts the guest;
+  // once she is gone, every Granny request of the guest is dropped.
+  void OnGrannyVisit();
+  void OnGrannyGone();
 
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kInterruptExtraDelay = 0.01f;
 constexpr float kFloorPatience = 1.0f;
 constexpr float kWakeUpSeconds = 5.0f;
 constexpr std::int32_t kTopMood = 5;
@@ -69,15 +68,6 @@ void THotelCustomer::CancelCurrent(const bool selfCancelled, const bool suppress
   mbSuppressNextRequest = suppressNext;
   request->Cancel();
   mbSelfCancelled = mbSuppressNextRequest = false;
-}
-
-void THotelCustomer::InterruptWithRequest(const std::int32_t kind, const float delay) {
-  if (mCurrentRequest) {
-    const TRequestConfig entry(CurrentRequestKind(), delay + kInterruptExtraDelay, 1.0f);
-    CancelCurrent(false, true);
-    mRequestQueue.push_front(entry);
-  }
-  StartRequestNow(kind, delay);
 }
 
 void THotelCustomer::PushFrontRequest(const std::int32_t kind, const float delay) {

@@ -25,6 +25,7 @@ class TItem;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
+class THotelTrap;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -116,6 +117,10 @@ class THotelImpl : public THotel {
 
   // The tutorial of the stage; empty when the level has none.
   std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+  std::shared_ptr<THotelRoom> FindRoomByDefName(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
+  void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
+  const std::list<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   // The player's action queue: a click's name becomes a queued walk with a
   // marker; markers toggle an action cancelled; the front action is closed
@@ -389,6 +394,8 @@ class THotelImpl : public THotel {
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::list<std::shared_ptr<THotelCustomer>> mCustomers;
   std::list<std::shared_ptr<THotelIntruder>> mIntruders;
+  // The peddlers' traps in play; a trap is dropped once it is gone.
+  std::list<std::shared_ptr<THotelTrap>> mTraps;
   std::shared_ptr<THotelIgor> mServant;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.

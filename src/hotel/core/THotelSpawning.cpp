@@ -8,6 +8,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/THotelConfig.h"
@@ -130,6 +131,9 @@ void THotelImpl::UpdateCharacters(const float dt) {
       [](const std::shared_ptr<THotelCustomer>& guest) { return guest->IsDone(); });
   const std::list<std::shared_ptr<THotelIntruder>> intruders = mIntruders;
   for (const std::shared_ptr<THotelIntruder>& intruder : intruders) intruder->Update(dt, mTimeLeft);
+  const std::list<std::shared_ptr<THotelTrap>> traps = mTraps;
+  for (const std::shared_ptr<THotelTrap>& trap : traps) trap->Tick();
+  mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
   if (mServant) mServant->Update(dt);
 }
 
