@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -148,6 +149,28 @@ TEST_F(GuestDragTest, ARoomShowingItsTrapDenySignRefusesTheDrop) {
   EXPECT_EQ(Guest(0)->GetRoomShared(), nullptr);
   DragTo(0, {730.0f, 330.0f});
   EXPECT_EQ(Guest(0)->GetRoomShared(), Room(2));
+}
+
+TEST_F(GuestDragTest, ARoomInTheGuestsColourGivesTwentyPointsPerMatchInARow) {
+  const auto points = [this] { return Impl().GetPlayer()->miScore; };
+  DragTo(1, {730.0f, 330.0f});
+  EXPECT_EQ(points(), 0) << "a room of another colour";
+  DragTo(0, {550.0f, 340.0f});
+  EXPECT_EQ(Room(1)->GetColorMatchCount(), 1);
+  EXPECT_EQ(points(), 20);
+  EXPECT_EQ(std::count(screen->played.begin(), screen->played.end(), "SOUND_GM_BONUS_COLOR_MATCH"),
+            1);
+}
+
+TEST_F(GuestDragTest, TheSecondMatchInARowDoublesTheBonusAndFlowersAddTen) {
+  const auto points = [this] { return Impl().GetPlayer()->miScore; };
+  DragTo(0, {550.0f, 340.0f});
+  ASSERT_EQ(points(), 20);
+  Room(1)->SetCustomer(nullptr);
+  Room(1)->SetFlowers(true);
+  DragTo(1, {550.0f, 340.0f});
+  EXPECT_EQ(Room(1)->GetColorMatchCount(), 2);
+  EXPECT_EQ(points(), 20 + 10 + 2 * 20);
 }
 
 TEST_F(GuestDragTest, AGuestMovedByNoMoreThanAPixelIsPutBack) {
