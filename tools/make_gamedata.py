@@ -12,7 +12,8 @@ intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
 make_map_art.py, the hotel screen's from make_level_art.py,
 the music tracks from make_music.py and the sound effects from
-make_sounds.py beside it. Pictures drawn as SVG
+make_sounds.py beside it; the level files of the later hotels are
+written from the first hotel's by make_levels.py. Pictures drawn as SVG
 under the repository's art/ folder are rendered by svg_art.py (new art goes
 there, where an artist can open and change it). The tool writes:
 
@@ -40,6 +41,7 @@ import make_font  # noqa: E402
 import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
 import make_level_art  # noqa: E402
+import make_levels  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
@@ -625,7 +627,8 @@ def main(argv):
     art_root = os.path.join(os.path.dirname(os.path.abspath(source)), "art")
     try:
         drawn = drawn_files(art_root)
-    except svg_art.ArtError as error:
+        drawn.update(make_levels.level_files(game))
+    except (svg_art.ArtError, make_levels.LevelError) as error:
         sys.stderr.write("make_gamedata.py: %s\n" % error)
         return 1
     for relative, data in drawn.items():

@@ -152,7 +152,8 @@ TEST_F(GameLevelFilesTest, EveryTextIdTheFilesNameIsInTheTextTable) {
   const std::vector<std::string> rows = IdsAfter(table, "<Id>");
   const std::set<std::string> known(rows.begin(), rows.end());
   int count = 0;
-  for (const char* file : {"Level_00.xml", "BoardingHouse.xml"}) {
+  for (const char* file : {"Level_00.xml", "Level_01.xml", "Level_02.xml", "Level_03.xml",
+                           "Level_04.xml", "BoardingHouse.xml"}) {
     const std::string text =
         KitTest::ReadFileBytes(kBuildDir + "/dataGM/Game/properties/level/" + file);
     ASSERT_FALSE(text.empty()) << file;

@@ -1,0 +1,197 @@
+// Every stage of every hotel the level map offers, set up from the level
+// files as the build packs them: the shift is made, and everything the
+// set-up and the shift look up for the stage is there: its configuration
+// and its texts' ids, each guest's configuration, template, luggage and
+// item templates, the rooms' configurations, the lift, the buttons' clips,
+// the level's play list, the first stage's tutorial and the endless
+// stage's health meter. Within a hotel the nights grow longer, busier and
+// harder to win.
+#include "hotel/core/ShiftFixture.h"
+
+#include "animation/elements/AnimationSceneElements.h"
+#include "app/core/PakInterface.h"
+#include "clip/Scene.h"
+#include "clip/sVar.h"
+#include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelRoom.h"
+#include "hotel/building/TLuggageStore.h"
+#include "hotel/core/THotelImpl.h"
+#include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TCustomerConfig.h"
+#include "hotel/core/config/THotelConfigs.h"
+#include "hotel/core/config/TLevelConfig.h"
+#include "resources/ResourceManager.h"
+#include "support/ImageMemoryBackend.h"
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+namespace {
+
+const std::string kBuildDir = KIT_GAMEDATA_DIR;
+constexpr int kLevels = 5;
+constexpr int kEndlessStage = 10;
+
+std::string TwoDigits(const int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+class GameLevelStagesTest : public ShiftTest::ShiftFixture,
+                            public testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  static void SetUpTestSuite() {
+    Kit::PakInterface& paks = Kit::GetPakInterface();
+    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
+    Kit::RegisterAnimationSceneElements();
+  }
+  void SetUp() override {
+    ShiftFixture::SetUp();
+    level = std::get<0>(GetParam());
+    stage = std::get<1>(GetParam());
+    levelName = "Level_" + TwoDigits(level);
+    mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
+    mRegistry.SetResourceManager(resources);
+    ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
+    for (const std::string& group : {std::string("Menu"), std::string("CommonGame"), levelName})
+      ASSERT_TRUE(resources->LoadGroup(group)) << group;
+    host->session.SelectLevel(level);
+    host->session.SelectStage(stage);
+    host->session.ChooseEndless(stage == kEndlessStage);
+    const auto scene = screen->GetScene();
+    scene->Clear();
+    scene->mGraphs.clear();
+    // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
+    scene->mGroupMask = 1 << stage;
+    ASSERT_TRUE(scene->LoadSceneFile("properties/level/" + levelName + ".xml")) << levelName;
+    // The level's buttons, as the hotel screen makes them once loaded.
+    screen->CreateButtons();
+    Start();
+    shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
+    ASSERT_NE(shift, nullptr);
+  }
+
+  std::shared_ptr<TLevelConfig> StageConfig(const int number) const {
+    return std::dynamic_pointer_cast<TLevelConfig>(
+        hotel->GetConfig()->FindConfig("Level" + TwoDigits(number)));
+  }
+
+  int level = 0;
+  int stage = 0;
+  std::string levelName;
+  std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();
+  std::shared_ptr<THotelImpl> shift;
+};
+
+TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
+  const auto config = hotel->GetConfig();
+  const auto stageConfig = config->RequireCurrentLevelConfig();
+  ASSERT_NE(stageConfig, nullptr);
+  EXPECT_EQ(stageConfig, StageConfig(stage));
+  EXPECT_FLOAT_EQ(shift->GetTimeLeft(), stageConfig->mfTime);
+  // Their ids are checked with every other text id of the level files.
+  EXPECT_FALSE(stageConfig->msBriefingText.empty());
+  EXPECT_FALSE(stageConfig->msWinText.empty());
+  EXPECT_FALSE(stageConfig->msLoseText.empty());
+
+  // No guest of the list is left out, each comes while the night lasts,
+  // and the list keeps the order of their arrivals.
+  ASSERT_FALSE(stageConfig->mCustomerNames.empty());
+  EXPECT_EQ(shift->GetCustomerSchedule().size(), stageConfig->mCustomerNames.size());
+  float previous = 0.0f;
+  for (const auto& entry : shift->GetCustomerSchedule()) {
+    SCOPED_TRACE(entry->configName);
+    EXPECT_GT(entry->spawnTime, previous);
+    previous = entry->spawnTime;
+    EXPECT_LT(entry->spawnTime, stageConfig->mfTime);
+    EXPECT_LT(entry->reception, static_cast<int>(shift->GetReceptions().size()));
+    const auto guest = std::dynamic_pointer_cast<THotelCustomerConfig>(
+        config->FindCustomerConfig(entry->configName));
+    ASSERT_NE(guest, nullptr);
+    EXPECT_GT(guest->mfPatience, 0.0f);
+    const auto luggage = Clip("_library." + entry->templateName + ".Luggage");
+    ASSERT_NE(luggage, nullptr) << entry->templateName;
+    const auto items = luggage->FindChild("Items");
+    ASSERT_NE(items, nullptr);
+    ASSERT_GT(items->GetChildCount(), 0);
+    for (int n = 0; n < items->GetChildCount(); ++n) {
+      EXPECT_NE(luggage->FindChild("Icon.Normal.Icon" + TwoDigits(n)), nullptr) << n;
+      EXPECT_NE(luggage->FindChild("Icon.Highlight.Icon" + TwoDigits(n)), nullptr) << n;
+    }
+    ASSERT_FALSE(guest->mRequests.empty());
+    for (const TRequestConfig& request : guest->mRequests) {
+      const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
+      ASSERT_NE(kind, nullptr);
+      for (const char* use : {".Item", ".Request"})
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + use), nullptr)
+            << kind->name << use;
+    }
+  }
+
+  // The building: both rooms with their configurations, the lift with
+  // its, both desks and the luggage store's four slots.
+  ASSERT_EQ(shift->GetRooms().size(), 2u);
+  for (const auto& [number, room] : shift->GetRooms()) {
+    ASSERT_NE(room, nullptr) << number;
+    EXPECT_NE(room->GetConfig(), nullptr) << number;
+  }
+  EXPECT_NE(hotel->GetElevator(0), nullptr);
+  EXPECT_NE(config->FindElevatorConfig(1), nullptr);
+  EXPECT_EQ(shift->GetReceptions().size(), 2u);
+  EXPECT_EQ(shift->GetLuggageStore()->GetSlots().size(), 4u);
+  EXPECT_NE(Clip("_root.EndOfShift"), nullptr);
+
+  // Every button of the level stands on a clip of the level.
+  int buttons = 0;
+  for (const auto& [name, var] : screen->GetScene()->mVars) {
+    if (name.size() < 6 || name.compare(name.size() - 6, 6, "Button") != 0) continue;
+    ++buttons;
+    std::string clip;
+    ASSERT_TRUE(var->GetString("clip", clip, std::string())) << name;
+    EXPECT_NE(Clip(clip), nullptr) << name << ": " << clip;
+  }
+  EXPECT_GE(buttons, 4);
+
+  // The play list the shift selects by the level's name.
+  const auto music = Kit::Scene::Create();
+  ASSERT_TRUE(music->LoadSceneFile("properties/MusicSetList.xml"));
+  const auto playlist = music->mRoot ? music->mRoot->FindChild(levelName) : nullptr;
+  ASSERT_NE(playlist, nullptr) << levelName;
+  EXPECT_GT(playlist->GetChildCount(), 0);
+
+  // The first hotel's first night teaches the game; no other night does.
+  EXPECT_EQ(hotel->GetTutorial() != nullptr, level == 0 && stage == 0);
+  EXPECT_EQ(shift->GetHealth() != nullptr, stage == kEndlessStage);
+}
+
+TEST_P(GameLevelStagesTest, EachNightIsLongerBusierAndHarderToWinThanTheOneBefore) {
+  const auto now = StageConfig(stage);
+  ASSERT_NE(now, nullptr);
+  if (stage == kEndlessStage) {
+    // The endless night has no goal; it ends when the hearts are gone.
+    EXPECT_FLOAT_EQ(now->mfGoalPoints, 0.0f);
+    return;
+  }
+  EXPECT_GT(now->mfGoalPoints, 0.0f);
+  EXPECT_GT(now->mfExpertPoints, now->mfGoalPoints);
+  EXPECT_GE(now->mfHardGoalPoints, now->mfGoalPoints);
+  EXPECT_GE(now->mfHardExpertPoints, now->mfExpertPoints);
+  if (stage == 0) return;
+  const auto before = StageConfig(stage - 1);
+  ASSERT_NE(before, nullptr);
+  EXPECT_GE(now->mfTime, before->mfTime);
+  EXPECT_GT(now->mfGoalPoints, before->mfGoalPoints);
+  EXPECT_GE(now->mCustomerNames.size(), before->mCustomerNames.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStageOfEveryLevel, GameLevelStagesTest,
+                         testing::Combine(testing::Range(0, kLevels),
+                                          testing::Range(0, kEndlessStage + 1)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           return "Level" + TwoDigits(std::get<0>(info.param)) + "Stage" +
+                                  TwoDigits(std::get<1>(info.param));
+                         });
+
+}  // namespace
