@@ -109,7 +109,9 @@ bool THotelImpl::StartDrag(const int x, const int y) {
   guest->SetSelected(true);
   const Kit::ClipBase::Ptr clip = guest->GetClip();
   const Kit::KitVector2 start = ScreenPosition(clip);
-  if (mDragLayer && clip) {
+  // The same press may reach the shift twice (from the screen and from a
+  // clickable area under the guest): the clip's home stays the first one.
+  if (mDragLayer && clip && clip->GetParent() != mDragLayer) {
     mDragHomeParent = clip->GetParent();
     mDragLayer->AddChild(clip);
     clip->SetAbsolutePosition(start.x, start.y);

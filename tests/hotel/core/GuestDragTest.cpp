@@ -81,6 +81,16 @@ TEST_F(GuestDragTest, APressOnOverlappingGuestsPicksTheLowerOneElseTheFirst) {
   EXPECT_EQ(Guest(1)->GetClip()->GetParent(), Clip("_root.DraggedCustomer"));
 }
 
+TEST_F(GuestDragTest, APressThatReachesTheShiftTwiceStillPutsTheGuestBackHome) {
+  const auto homeParent = Guest(0)->GetClip()->GetParent();
+  const Kit::KitVector2 grab(At(0).x - 15.0f, At(0).y - 5.0f);
+  ASSERT_TRUE(Press(grab));
+  ASSERT_TRUE(hotel->OnPress(static_cast<int>(grab.x), static_cast<int>(grab.y)));
+  Move({650.0f, 340.0f});
+  Release({650.0f, 340.0f});
+  EXPECT_EQ(Guest(0)->GetClip()->GetParent(), homeParent);
+}
+
 TEST_F(GuestDragTest, APressAwayFromEveryGuestIsNotTaken) {
   EXPECT_FALSE(Press({20.0f, 20.0f}));
   EXPECT_EQ(Impl().GetDraggedGuest(), nullptr);
