@@ -6,6 +6,7 @@
 #include "clip/Scene.h"
 #include "clip/sVar.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/building/TReception.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
@@ -109,6 +110,8 @@ bool THotelImpl::StartDrag(const int x, const int y) {
   guest->SetSelected(true);
   const Kit::ClipBase::Ptr clip = guest->GetClip();
   const Kit::KitVector2 start = ScreenPosition(clip);
+  // Off its desk node while carried, or its update would pin it back.
+  guest->PlaceAt(start.x, start.y);
   // The same press may reach the shift twice (from the screen and from a
   // clickable area under the guest): the clip's home stays the first one.
   if (mDragLayer && clip && clip->GetParent() != mDragLayer) {
@@ -169,6 +172,7 @@ void THotelImpl::CancelDrag() {
     if (clip && mDragHomeParent) mDragHomeParent->AddChild(clip);
     guest->SetSelected(false);
     if (clip) clip->SetAbsolutePosition(mDragStartX, mDragStartY);
+    if (const auto place = guest->GetPlace()) guest->PlaceAtNode(place->mNode);
   }
   mDragHomeParent.reset();
   if (mKeyClip) mKeyClip->SetVisible(false);

@@ -100,8 +100,14 @@ TEST_F(GuestDragTest, TheGuestFollowsThePointerWithItsGrabOffset) {
   const Kit::KitVector2 start = At(0);
   ASSERT_TRUE(Press({start.x - 15.0f, start.y - 5.0f}));
   Move({400.0f, 200.0f});
-  EXPECT_FLOAT_EQ(At(0).x, 415.0f);
+  Step();
+  EXPECT_FLOAT_EQ(At(0).x, 415.0f) << "the frame's update leaves a carried guest where it is";
   EXPECT_FLOAT_EQ(At(0).y, 205.0f);
+  Move({400.0f, 200.0f});
+  Release({400.0f, 200.0f});
+  Step();
+  EXPECT_FLOAT_EQ(At(0).x, start.x) << "back on its desk";
+  EXPECT_FLOAT_EQ(At(0).y, start.y);
 }
 
 TEST_F(GuestDragTest, DropRules) {
