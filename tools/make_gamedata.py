@@ -449,6 +449,15 @@ PARTICLE_EFFECTS = {
                 (0.4, 0.2, 0.5, 0.0)],
         periods=(0.2, 0.5), active=4, color_var=0.15, alpha_var=0.0, additive=1,
         shape=1, shape_size=(24.0, 12.0)),
+    # Soap bubbles rising from the laundry when the player hands laundry in.
+    "laundry": dict(
+        texture="puff.png", emission=300, lifetime=0.15, life=(0.6, 1.0), direction=0.0,
+        spread=1.0, relative=0, speed=(0.6, 1.4), gravity=(-0.8, -0.4), radial=(0.0, 0.0),
+        tangential=(-0.3, 0.3), size=(0.3, 0.7, 0.3), spin=(-1.0, 1.0, 0.5),
+        colors=[(0.85, 0.9, 1.0, 0.9), (0.7, 0.8, 1.0, 0.6), (0.84, 0.67, 0.34, 0.3),
+                (0.6, 0.5, 0.9, 0.0)],
+        periods=(0.3, 0.6), active=4, color_var=0.1, alpha_var=0.1, additive=1,
+        shape=1, shape_size=(20.0, 8.0)),
     # A small cloud where something appears or vanishes.
     "puff": dict(
         texture="puff.png", emission=600, lifetime=0.05, life=(0.5, 0.9), direction=0.0,

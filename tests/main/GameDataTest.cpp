@@ -259,7 +259,7 @@ TEST_F(GameDataTest, TitleBackgroundFillsTheScreen) {
 TEST_F(GameDataTest, EveryParticleEffectSpawnsWithItsTextureAndEmits) {
   LoadManifests();
   ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
-  ASSERT_EQ(manager().GetParticleMap().size(), 5u);
+  ASSERT_EQ(manager().GetParticleMap().size(), 6u);
   HGE::hgeParticleManager effects;
   for (const auto& [id, record] : manager().GetParticleMap()) {
     SCOPED_TRACE(id);

@@ -30,6 +30,7 @@
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
 #include "hotel/core/TTutorial.h"
+#include "main/ReportingScreens.h"
 #include "main/RunWithMainLoop.h"
 #include "main/StoredPlayerStart.h"
 #include "menu/IGameHost.h"
@@ -57,35 +58,6 @@ namespace {
 
 void Say(const char* format, double value = 0.0) {
   std::printf(format, value);
-  std::fflush(stdout);
-}
-
-template <class Screen>
-class Reporting : public Screen {
- public:
-  void UpdateF(float seconds) override {
-    Screen::UpdateF(seconds);
-    if (mReported) return;
-    mReported = true;
-    std::printf("running\nmenu %s\n", Name());
-    std::fflush(stdout);
-    Reported();
-  }
-
- protected:
-  virtual const char* Name() const = 0;
-  virtual void Reported() {}
-
- private:
-  bool mReported = false;
-};
-
-void SayButton(TMenuBase& screen, const char* name) {
-  const auto button = screen.FindButton(name);
-  if (!button || !button->mWidget) return;
-  const TButtonEx& widget = *button->mWidget;
-  std::printf("button %s %d %d\n", name, static_cast<int>(widget.mX) + widget.mWidth / 2,
-              static_cast<int>(widget.mY) + widget.mHeight / 2);
   std::fflush(stdout);
 }
 

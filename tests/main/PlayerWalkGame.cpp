@@ -20,6 +20,7 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/THotel.h"
+#include "main/ReportingScreens.h"
 #include "main/RunWithMainLoop.h"
 #include "main/StoredPlayerStart.h"
 #include "menu/TButton.h"
@@ -37,35 +38,6 @@ namespace {
 void SayAt(const char* what, const std::shared_ptr<Kit::ClipBase>& clip) {
   const Kit::KitVector2 at = clip ? clip->GetWorldPosition() : Kit::KitVector2();
   std::printf("player %s %d %d\n", what, static_cast<int>(at.x), static_cast<int>(at.y));
-  std::fflush(stdout);
-}
-
-template <class Screen>
-class Reporting : public Screen {
- public:
-  void UpdateF(float seconds) override {
-    Screen::UpdateF(seconds);
-    if (mReported) return;
-    mReported = true;
-    std::printf("running\nmenu %s\n", Name());
-    std::fflush(stdout);
-    Reported();
-  }
-
- protected:
-  virtual const char* Name() const = 0;
-  virtual void Reported() {}
-
- private:
-  bool mReported = false;
-};
-
-void SayButton(TMenuBase& screen, const char* name) {
-  const auto button = screen.FindButton(name);
-  if (!button || !button->mWidget) return;
-  const TButtonEx& widget = *button->mWidget;
-  std::printf("button %s %d %d\n", name, static_cast<int>(widget.mX) + widget.mWidth / 2,
-              static_cast<int>(widget.mY) + widget.mHeight / 2);
   std::fflush(stdout);
 }
 

@@ -14,6 +14,17 @@ harness_require() {
   done
 }
 
+# harness_under_x "$0" "$@": without a display the calling script runs
+# again under an Xvfb of its own (1280x1024, so that the game's 1024x768
+# window fits); without xvfb-run either the test skips.
+harness_under_x() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
+  local script=$1
+  shift
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$script" "$@"
+}
+
 harness_cleanup() {
   exec 3<&- 2>/dev/null
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(KIT_GAMEDATA_DIR) / "dataGM/Game/sounds";
+const std::filesystem::path kSounds =
+    std::filesystem::path(KIT_GAMEDATA_DIR) / "dataGM/Game/sounds";
 
 TEST(GameSoundsTest, EveryEffectIsHeardAndEndsOnItsOwn) {
   ASSERT_TRUE(std::filesystem::is_directory(kSounds)) << kSounds;
@@ -35,7 +36,8 @@ TEST(GameSoundsTest, EveryEffectIsHeardAndEndsOnItsOwn) {
     auto instance = sound.mManager.GetSoundInstance(static_cast<unsigned>(id));
     ASSERT_TRUE(instance) << name;
     ASSERT_TRUE(instance->Play(false, false)) << name;
-    const std::size_t frames = static_cast<std::size_t>((seconds + 0.1f) * Kit::Mixer::kDefaultRate);
+    const std::size_t frames =
+        static_cast<std::size_t>((seconds + 0.1f) * Kit::Mixer::kDefaultRate);
     const auto out = sound.Pull(frames);
     int peak = 0;
     double energy = 0;

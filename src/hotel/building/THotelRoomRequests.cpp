@@ -30,7 +30,8 @@ void THotelRoom::OnNewRequest(const bool showOnPlate, const std::shared_ptr<TReq
   if (!mRequestArea || !item) return;
   if (showOnPlate && item->mRequestClip) mRequestArea->AddChildClone(item->mRequestClip);
   FireRequestParticle(IsLaundrySpecial(*item));
-  if (IsLaundry(*item) && item->mItemClip && mItemAnchor) mItemAnchor->AddChildClone(item->mItemClip);
+  if (IsLaundry(*item) && item->mItemClip && mItemAnchor)
+    mItemAnchor->AddChildClone(item->mItemClip);
 }
 
 void THotelRoom::OnRequestHandled(const std::shared_ptr<TRequest>& request) {
@@ -54,7 +55,8 @@ void THotelRoom::OnRequestRemoved(const std::shared_ptr<TRequest>& request) {
 void THotelRoom::ShowHiddenLayer(const bool show, const std::shared_ptr<TRequest>& request) {
   const std::shared_ptr<TItem> item = ItemOf(request);
   if (!item || !item->mRequestClip || !mRequestArea) return;
-  const std::shared_ptr<Kit::ClipBase> plate = mRequestArea->FindChild(item->mRequestClip->GetName());
+  const std::shared_ptr<Kit::ClipBase> plate =
+      mRequestArea->FindChild(item->mRequestClip->GetName());
   const std::shared_ptr<Kit::ClipBase> layer = plate ? plate->FindChild("HiddenLayer") : nullptr;
   if (!layer) return;
   layer->SetVisible(show);

@@ -10,6 +10,9 @@ bool MatchesCategory(const TItem& item, const std::int32_t mask, const bool all)
   return all ? (item.miCategory & mask) == mask : (item.miCategory & mask) != 0;
 }
 
+// Every category bit there is.
+constexpr std::int32_t kAnyCategory = 7;
+
 }  // namespace
 
 void TInventoryBase::Init(const std::weak_ptr<TInventoryBase>& self,
@@ -89,4 +92,36 @@ bool TInventoryBase::HasFreeSlot() const {
 int TInventoryBase::CountKind(const std::int32_t kind) const {
   return static_cast<int>(
       Collect([kind](const TItem& each) { return each.miKind == kind; }).size());
+}
+
+void TInventoryBase::RemoveAll(const std::shared_ptr<TItem>& item) {
+  for (const auto& slot : Collect([&item](const TItem& each) { return &each == item.get(); }))
+    ClearSlot(*slot);
+}
+
+void TInventoryBase::RemoveCategoryExcept(const std::shared_ptr<TItem>& item,
+                                          const std::int32_t mask, const bool all) {
+  const auto match = [&item, mask, all](const TItem& each) {
+    return &each != item.get() && MatchesCategory(each, mask, all);
+  };
+  for (const auto& slot : Collect(match)) ClearSlot(*slot);
+}
+
+bool TInventoryBase::HasAnyCategory() const { return HasCategory(kAnyCategory, false); }
+
+int TInventoryBase::CountCategory(const std::int32_t mask, const bool all) const {
+  return static_cast<int>(
+      Collect([mask, all](const TItem& each) { return MatchesCategory(each, mask, all); }).size());
+}
+
+int TInventoryBase::Count(const std::shared_ptr<TItem>& item) const {
+  return static_cast<int>(
+      Collect([&item](const TItem& each) { return &each == item.get(); }).size());
+}
+
+void TInventoryBase::DropSlots() {
+  for (const auto& slot :
+       Collect([](const TItem& each) { return MatchesCategory(each, kAnyCategory, false); }))
+    slot->mItem.reset();
+  mSlots.clear();
 }

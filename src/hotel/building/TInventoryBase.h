@@ -19,13 +19,19 @@ class TInventoryBase : public IInventory {
   bool Add(const std::shared_ptr<TItem>& item) override;
   void Remove(const std::shared_ptr<TItem>& item) override;
   void RemoveKind(std::int32_t kind) override;
+  void RemoveAll(const std::shared_ptr<TItem>& item) override;
   void RemoveAllKind(std::int32_t kind) override;
+  void RemoveCategoryExcept(const std::shared_ptr<TItem>& item, std::int32_t mask,
+                            bool all) override;
   void RemoveCategoryExceptKind(std::int32_t kind, std::int32_t mask, bool all) override;
   bool HasCategory(std::int32_t mask, bool all) const override;
   bool Contains(const std::shared_ptr<TItem>& item) const override;
   bool HasKind(std::int32_t kind) const override;
+  bool HasAnyCategory() const override;
   int GetSlotCount() const override { return static_cast<int>(mSlots.size()); }
   bool HasFreeSlot() const override;
+  int CountCategory(std::int32_t mask, bool all) const override;
+  int Count(const std::shared_ptr<TItem>& item) const override;
   int CountKind(std::int32_t kind) const override;
 
   std::shared_ptr<IGame> GetOwner() const { return mOwner.lock(); }
@@ -42,6 +48,11 @@ class TInventoryBase : public IInventory {
   std::weak_ptr<TInventoryBase> mSelf;
   std::weak_ptr<IGame> mOwner;
   std::vector<std::shared_ptr<TSlot>> mSlots;
+
+ protected:
+  // Empties, without telling the slot's clips, every slot whose item has a
+  // category, then frees the slots: what a store going away does.
+  void DropSlots();
 
  private:
   using Match = std::function<bool(const TItem&)>;

@@ -42,6 +42,8 @@ std::shared_ptr<TChest> TChest::Create(const std::shared_ptr<IGame>& owner,
   return chest;
 }
 
+TChest::~TChest() { DropSlots(); }
+
 void TChest::Init(const std::shared_ptr<TChest>& self, const std::shared_ptr<IGame>& owner,
                   const std::shared_ptr<Kit::ClipBase>& clip) {
   int count = -1;
@@ -108,4 +110,20 @@ void TChest::OnSlotChanged(const std::int32_t slot, const std::shared_ptr<TItem>
     if (!newItem || !newItem->mItemClip) continue;
     if (const auto shown = place->AddChildClone(newItem->mItemClip)) shown->SetName(kItem);
   }
+}
+
+void TChest::PlayEat() {
+  if (meState == EChestState::Eat) return;
+  const std::int32_t previous = meState;
+  ShowStateClip(EChestState::Eat, miDirection);
+  meState = EChestState::Eat;
+  const std::weak_ptr<TInventoryBase> weak = mSelf;
+  const auto back = [weak, previous] {
+    if (const auto chest = std::static_pointer_cast<TChest>(weak.lock())) chest->SetState(previous);
+  };
+  const auto image = Kit::FindImageClip(FindStateClip(EChestState::Eat, miDirection), false);
+  if (image)
+    Kit::PlayClipAnimation(image, back);
+  else
+    back();
 }

@@ -38,6 +38,16 @@ class TChest : public TInventoryBase {
   // The state clip of that name, else of the facing's horizontal part, else
   // of its vertical part, else of the state alone; none for state 0.
   std::shared_ptr<Kit::ClipBase> FindStateClip(std::int32_t state, std::int32_t direction) const;
+  std::shared_ptr<Kit::ClipBase> GetStateClip() const {
+    return FindStateClip(meState, miDirection);
+  }
+  // Shows the eating pose for the current facing and, once its animation
+  // has played, goes back to the pose before; nothing while eating.
+  void PlayEat();
+
+  // The slots go without their clips being touched: the chest's clip may
+  // already be gone.
+  ~TChest() override;
 
   std::int32_t GetState() const { return meState; }
   std::int32_t GetDirection() const { return miDirection; }

@@ -61,6 +61,8 @@ class TLuggage : public TItemSource {
 
   const std::shared_ptr<Kit::ClipBase>& GetIconClip() const { return mIconClip; }
   const std::vector<std::shared_ptr<TSlot>>& GetSlots() const { return mLuggageSlots; }
+  // The guest the luggage belongs to; empty once it is gone.
+  std::shared_ptr<THotelCustomer> GetGuest() const { return mGuest.lock(); }
 
  protected:
   virtual bool Setup(const std::shared_ptr<TLuggage>& self, const std::shared_ptr<IGame>& game,

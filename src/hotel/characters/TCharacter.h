@@ -145,13 +145,14 @@ class TCharacter : public TRequestSource {
   float GetHitHeight() const { return mfHitHeight; }
 
   const NodePtr& GetCurrentNode() const { return mCurrentNode; }
+  // What the character was made from; the scoring reads a guest's tag.
+  const std::shared_ptr<TCharacterConfig>& GetConfig() const { return mConfig; }
   const std::deque<NodePtr>& GetPath() const { return mPath; }
 
  protected:
   // Forgets every hit area, so nothing hits the character any more.
   void ClearHitMaps();
   std::shared_ptr<TCharacter> GetSelf() const { return mSelf.lock(); }
-  const std::shared_ptr<TCharacterConfig>& GetConfig() const { return mConfig; }
 
   std::weak_ptr<TCharacter> mSelf;
   std::weak_ptr<IGame> mGame;

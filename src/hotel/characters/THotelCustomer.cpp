@@ -2,6 +2,7 @@
 
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
+#include "hotel/building/THotelRequest.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggage.h"
 #include "hotel/building/TLuggageStore.h"
@@ -323,9 +324,12 @@ std::shared_ptr<TRequest> THotelCustomer::CreateRequest(const std::int32_t kind,
     item = mLuggage ? mLuggage->FindFirstUnserved() : nullptr;
   else if (kind == ERequestKind::Cat)
     item = mCat ? mCat->GetItem() : nullptr;
-  auto request = std::make_shared<TRequest>();
-  if (!item) item = THotelItem::Create(kind, game, request, nullptr, nullptr);
-  request->Init(request, game, GetSharedThis(), item, delay);
+  const std::shared_ptr<THotelRequest> request =
+      item ? THotelRequest::CreateForItem(delay, game, GetSharedThis(), item)
+           : THotelRequest::Create(kind, delay, game, GetSharedThis());
+  // The plate goes up when the request starts and comes down when it ends.
+  request->SetShowOnStart(true);
+  request->SetHideOnEnd(true);
   if (const auto config = GetHotelConfig()) request->SetDuration(config->mfPatience);
   mCurrentRequest = request;
   return request;
@@ -345,6 +349,9 @@ void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request)
       mCat->SetRoomNode(room->GetDefinitionShared());
     mCat->StartRoaming();
   }
+  // The shift keeps it under the guest's clip's name and runs its clock.
+  const std::shared_ptr<IGame> game = GetGame();
+  if (request && game && GetClip()) game->PushRequest(GetClip()->GetName(), request);
 }
 
 void THotelCustomer::StartLaundryRequest() {

@@ -73,6 +73,13 @@ class THotelCustomer : public TCustomer {
     SetCurrentRequest(CreateRequest(kind, delay));
   }
   std::shared_ptr<TRequest> GetCurrentRequest() const { return mCurrentRequest; }
+  // The current request goes back to the front of the queue, a little
+  // later than the one that interrupts it, which starts now.
+  void InterruptWithRequest(std::int32_t kind, float delay);
+  // The old lady hits the door: a Granny request interrupts the guest;
+  // once she is gone, every Granny request of the guest is dropped.
+  void OnGrannyVisit();
+  void OnGrannyGone();
 
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }

@@ -33,6 +33,9 @@ class THotelIntruder : public TCharacter {
   bool IsHovered() const { return mbHovered; }
   std::shared_ptr<THotelIntruderConfig> GetIntruderConfig() const;
 
+ protected:
+  void ClearHovered() { mbHovered = false; }
+
  private:
   bool mbHovered = false;
 };

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TConfig;
 class TElevator;
+class TRequest;
 class TGameBase;
 class THotelPlayer;
+class THotelRoom;
+class THotelTrap;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
-}
+struct TGraphNode;
+}  // namespace Kit
 
 // A running game core (the hotel shift or the boarding house), as the
 // application, its screens and the core's own objects reach it.
@@ -44,4 +49,17 @@ class IGame {
   // whether a step is current and which action it waits for; empty for a
   // core without one.
   virtual std::shared_ptr<TTutorial> GetTutorial() { return nullptr; }
+
+  // Guests' requests: the core keeps a request under the name of the
+  // guest's clip and updates it every frame. A core without guests keeps
+  // nothing.
+  virtual void PushRequest(const std::string&, const std::shared_ptr<TRequest>&) {}
+
+  // Intruders: the guest room whose definition node ("Room%02dDef") this
+  // is; empty for any other node and in a core without rooms.
+  virtual std::shared_ptr<THotelRoom> FindRoomByDefName(const std::shared_ptr<Kit::TGraphNode>&) {
+    return nullptr;
+  }
+  // A peddler has laid a trap: the core keeps it, arms it and ticks it.
+  virtual void OnHucksterEvent(const std::shared_ptr<THotelTrap>&) {}
 };

@@ -272,7 +272,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
   action->mMarker = MakeActionMarker();
   action->mTarget = target;
   if (position) action->mPosition = *position;
-  action->mCallback = MakeWalk(walkTarget, nullptr);
+  action->mCallback = MakeWalk(walkTarget, ActionHandler(name));
   mActionQueue->push_back(action);
   LayoutActionMarkers(mActionQueue);
 }

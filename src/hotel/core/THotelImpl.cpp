@@ -11,6 +11,9 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
+#include "hotel/characters/THotelHucksterIntruder.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
@@ -104,8 +107,8 @@ void THotelImpl::Reset() {
   mCustomerSchedule.clear();
   mCustomers.clear();
   mIntruders.clear();
+  mTraps.clear();
   mServant.reset();
-  miGuestsServed = miGuestsLost = 0;
   mLuggageStore.reset();
   mRooms.clear();
   mReceptions.clear();
@@ -212,6 +215,9 @@ void THotelImpl::Init() {
   mStage = session.GetStage();
   mPointsBanked = 0;
   mStarsCollected = mLostPoints = mBestComboRun = 0;
+  mComboKind = -1;
+  mComboRun = 0;
+  mRequestQueues.clear();
 
   const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
@@ -286,8 +292,36 @@ void THotelImpl::CreateElevators() {
   }
 }
 
-// Hucksters and grannies among the characters are the intruders' to make.
-void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr&) {}
+// One old lady per character clip named "Granny…", one peddler per clip
+// named "Huckster…".
+void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
+  if (!characters) return;
+  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
+    if (!clip) continue;
+    std::shared_ptr<THotelIntruder> intruder;
+    if (clip->GetName().rfind("Granny", 0) == 0)
+      intruder = THotelGrannyIntruder::Create(self, clip);
+    else if (clip->GetName().rfind("Huckster", 0) == 0)
+      intruder = THotelHucksterIntruder::Create(self, clip);
+    if (intruder) mIntruders.push_back(std::move(intruder));
+  }
+}
+
+void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
+  if (!trap) return;
+  mTraps.push_back(trap);
+  trap->Arm(nullptr);
+}
+
+std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
+    const std::shared_ptr<Kit::TGraphNode>& node) {
+  if (!node || node->mId.size() != 9) return nullptr;
+  const std::string digits = node->mId.substr(4, 2);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+  const auto room = mRooms.find(std::atoi(digits.c_str()));
+  return room == mRooms.end() ? nullptr : room->second;
+}
 
 void THotelImpl::CreateRooms() {
   const std::shared_ptr<Kit::Scene> scene = Scene();

@@ -20,9 +20,12 @@ class TGameSession;
 class TGameProfile;
 class THotelConfig;
 class THotelCustomer;
+class TCustomer;
+class TItem;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
+class THotelTrap;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -114,6 +117,10 @@ class THotelImpl : public THotel {
 
   // The tutorial of the stage; empty when the level has none.
   std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+  std::shared_ptr<THotelRoom> FindRoomByDefName(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
+  void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
+  const std::list<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   // The player's action queue: a click's name becomes a queued walk with a
   // marker; markers toggle an action cancelled; the front action is closed
@@ -159,8 +166,8 @@ class THotelImpl : public THotel {
   const std::list<std::shared_ptr<THotelCustomer>>& GetCustomers() const { return mCustomers; }
   const std::list<std::shared_ptr<THotelIntruder>>& GetIntruders() const { return mIntruders; }
   const std::shared_ptr<THotelIgor>& GetServant() const { return mServant; }
-  std::int32_t GetGuestsServed() const { return miGuestsServed; }
-  std::int32_t GetGuestsLost() const { return miGuestsLost; }
+  std::int32_t GetGuestsServed() const { return mGuestsServed; }
+  std::int32_t GetGuestsLost() const { return mGuestsLost; }
 
   // The score pop-ups in flight, updated once a frame of play.
   void AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect);
@@ -203,6 +210,46 @@ class THotelImpl : public THotel {
                               std::shared_ptr<THotelPointEffect>& effect);
   // The point pop-up event of a delivered request kind (0 to 10).
   static std::int32_t PopupEventForRequestKind(std::int32_t kind);
+
+  // The guests' request queues, by the name of the guest's clip: a pushed
+  // request goes to the front; play updates each queue up to its first
+  // active request and drops the finished ones.
+  void PushRequest(const std::string& name, const std::shared_ptr<TRequest>& request) override;
+  // The first active request of the named queue; empty when there is none.
+  std::shared_ptr<TRequest> FindActiveRequest(const std::string& name) const;
+  const std::map<std::string, std::deque<std::shared_ptr<TRequest>>>& GetRequestQueues() const {
+    return mRequestQueues;
+  }
+
+  // What arriving at a queued action's target does: serve the guest of a
+  // room, take an item from a shelf, hand in the laundry, empty the tray.
+  // Whatever cannot be done drops the actions still waiting.
+  void ExecuteAction(const std::shared_ptr<THotelRoom>& room);
+  void OnItemSourceAction(std::int32_t kind);
+  // The immediate forms (the shop) only empty the tray: no points, and the
+  // queue is left alone.
+  void OnLaundryAction(bool immediate);
+  void OnTrashAction(bool immediate);
+  void CompleteRequest(const std::shared_ptr<TRequest>& request);
+  // The player's character takes the item when its chest has room.
+  bool GiveItemToPlayer(const std::shared_ptr<TItem>& item);
+
+  // Points: the combo run of one kind of service, the pending score (banked
+  // at once in the shop), the fast-service bonus and the pop-ups that show
+  // them.
+  std::int32_t CountCombo(std::int32_t kind);
+  void AddPoints(std::int32_t points);
+  void BankPoints(std::int32_t points);
+  void AwardFastService(float elapsed, const std::shared_ptr<TRequest>& request,
+                        const std::shared_ptr<THotelPointEffect>& popup);
+  std::shared_ptr<THotelPointEffect> CreatePointEffect(float x, float y);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtRoom(
+      const std::shared_ptr<THotelRoom>& room);
+  std::shared_ptr<THotelPointEffect> CreatePointEffectAtCustomer(
+      const std::shared_ptr<TCustomer>& customer);
+  std::int32_t GetComboKind() const { return mComboKind; }
+  std::int32_t GetComboRun() const { return mComboRun; }
+  std::int32_t GetPointsBanked() const { return mPointsBanked; }
 
   // The shift's tallies, raised by the scoring rules as guests leave and
   // stars are collected; the results panel shows them.
@@ -287,6 +334,22 @@ class THotelImpl : public THotel {
   bool IsShiftOver() const;
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
+  void UpdateRequestQueues(float dt);
+  // The failure of an action: the waiting ones are dropped.
+  void FailAction() { ClearPendingActions(mActionQueue); }
+  // Ends the tutorial's current step unless it waits for the game.
+  void EndTutorialStep();
+  // The handler that arriving at a clicked name's target runs.
+  std::function<void()> ActionHandler(const std::string& name);
+  // Scores one delivery of a combo kind worth base points a step, with its
+  // pop-up line.
+  std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,
+                          const std::shared_ptr<THotelPointEffect>& popup);
+  void ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
+                     const std::shared_ptr<THotelPointEffect>& popup);
+  // Adds to the pending score without the pop-up: banked in the shop,
+  // shown on the display otherwise.
+  void AddToScore(std::int32_t points);
   // The guests, the intruders and the servant, once a frame of play.
   void UpdateCharacters(float dt);
   void RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder);
@@ -353,9 +416,9 @@ class THotelImpl : public THotel {
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::list<std::shared_ptr<THotelCustomer>> mCustomers;
   std::list<std::shared_ptr<THotelIntruder>> mIntruders;
+  // The peddlers' traps in play; a trap is dropped once it is gone.
+  std::list<std::shared_ptr<THotelTrap>> mTraps;
   std::shared_ptr<THotelIgor> mServant;
-  std::int32_t miGuestsServed = 0;
-  std::int32_t miGuestsLost = 0;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
   std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;
@@ -394,6 +457,10 @@ class THotelImpl : public THotel {
   std::list<FloorRequest> mFloorRequests;
   std::shared_ptr<TPatience> mHealth;
   std::list<std::shared_ptr<THotelPointEffect>> mPointEffects;
+  std::map<std::string, std::deque<std::shared_ptr<TRequest>>> mRequestQueues;
+  // The kind of the last scored combo service (-1: none yet) and its run.
+  std::int32_t mComboKind = -1;
+  std::int32_t mComboRun = 0;
   // The results state leaves the screen once; the frames until the menu
   // manager has taken the screen away must not ask again.
   bool mResultsLeft = false;

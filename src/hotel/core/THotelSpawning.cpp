@@ -8,6 +8,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/THotelConfig.h"
@@ -130,26 +131,12 @@ void THotelImpl::UpdateCharacters(const float dt) {
       [](const std::shared_ptr<THotelCustomer>& guest) { return guest->IsDone(); });
   const std::list<std::shared_ptr<THotelIntruder>> intruders = mIntruders;
   for (const std::shared_ptr<THotelIntruder>& intruder : intruders) intruder->Update(dt, mTimeLeft);
+  const std::list<std::shared_ptr<THotelTrap>> traps = mTraps;
+  for (const std::shared_ptr<THotelTrap>& trap : traps) trap->Tick();
+  mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
   if (mServant) mServant->Update(dt);
 }
 
 void THotelImpl::RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder) {
   if (intruder) mIntruders.remove(intruder);
-}
-
-void THotelImpl::OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) {
-  ++miGuestsServed;
-  if (!guest) return;
-  RemoveIntruder(guest->GetCat());
-  if (const std::shared_ptr<THotelRoom> room = guest->GetRoomShared()) CollectStarEffect(room);
-}
-
-void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
-  ++miGuestsLost;
-  if (!guest) return;
-  if (const std::shared_ptr<THotelCatIntruder>& cat = guest->GetCat()) {
-    RemoveIntruder(cat);
-    if (mPlayer && cat->GetItem() && mPlayer->HasItem(cat->GetItem()))
-      mPlayer->RemoveItem(cat->GetItem());
-  }
 }

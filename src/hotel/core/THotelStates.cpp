@@ -126,6 +126,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     mTimeLeft -= dt;
     mElapsed += dt;
   }
+  UpdateRequestQueues(dt);
   for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
   SpawnCustomers();
   UpdateCharacters(dt);

@@ -264,13 +264,14 @@ TEST_F(HotelRoomTest, ARequestsPlateShowsOnceAndGoesWhenItIsHandled) {
 }
 
 TEST_F(HotelRoomTest, ARequestNotShownOnThePlateAddsNoPlate) {
-  room->OnNewRequest(false, RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate"));
+  room->OnNewRequest(false,
+                     RequestFor(world, ERequestKind::Book, ERequestCategory::Carry, "BookPlate"));
   EXPECT_EQ(world.Clip("_root.Room01.Request")->GetChildren().size(), 3u);
 }
 
 TEST_F(HotelRoomTest, LaundryLeavesItsSheetsInTheRoomUntilItIsHandled) {
-  const auto laundry = RequestFor(world, ERequestKind::Laundry, ERequestCategory::Laundry,
-                                  "SheetsPlate", "Sheets");
+  const auto laundry =
+      RequestFor(world, ERequestKind::Laundry, ERequestCategory::Laundry, "SheetsPlate", "Sheets");
   room->OnNewRequest(true, laundry);
   EXPECT_NE(world.Clip("_root.Room01.Item.Sheets"), nullptr);
   EXPECT_NE(world.Clip("_root.Room01.Request.SheetsPlate"), nullptr);

@@ -36,8 +36,10 @@ class SoundScreen : public TGameBase {
 // A guest "Guest" with two pieces of luggage, its "Health" and "Particle"
 // clips and one animation per action it shows; a guest "Bare" with its
 // animations only; a cat template "Tabby" in the library. The path graph
-// has three room definition nodes, two look-alikes and a hall between them.
-inline std::string Level() {
+// has three room definition nodes, two look-alikes and a hall between them,
+// unless another graph is given; more library and root clips may be added.
+inline std::string Level(std::string graph = "", const std::string& moreLibrary = "",
+                         const std::string& moreRoot = "") {
   using CharacterTest::Node;
   const std::string anims =
       "<clip name=\"AnimIdleRight\" img=\"1\"/><clip name=\"AnimWalkRight\"/>"
@@ -52,23 +54,24 @@ inline std::string Level() {
           <clip name="Highlight"><clip name="Icon00"/><clip name="Icon01"/></clip>
         </clip>
       </clip>)";
-  const std::string graph =
-      "<graph name=\"Hotel\">" +
-      Node("Hall", "", 300, 500, {"R1", "R2", "R3", "Fake1", "Fake2", "Desk"}) +
-      Node("R1", "Room01Def", 100, 500, {"Hall"}) + Node("R2", "Room02Def", 500, 500, {"Hall"}) +
-      Node("R3", "Room03Def", 700, 500, {"Hall"}) +
-      Node("Fake1", "Room01Defx", 200, 500, {"Hall"}) +
-      Node("Fake2", "RoomA1Xyz", 400, 500, {"Hall"}) +
-      Node("Desk", "Reception00Slot01", 300, 600, {"Hall"}) + "</graph>";
+  if (graph.empty())
+    graph = "<graph name=\"Hotel\">" +
+            Node("Hall", "", 300, 500, {"R1", "R2", "R3", "Fake1", "Fake2", "Desk"}) +
+            Node("R1", "Room01Def", 100, 500, {"Hall"}) +
+            Node("R2", "Room02Def", 500, 500, {"Hall"}) +
+            Node("R3", "Room03Def", 700, 500, {"Hall"}) +
+            Node("Fake1", "Room01Defx", 200, 500, {"Hall"}) +
+            Node("Fake2", "RoomA1Xyz", 400, 500, {"Hall"}) +
+            Node("Desk", "Reception00Slot01", 300, 600, {"Hall"}) + "</graph>";
   const std::string library =
       "<library><clip name=\"Items\"><clip name=\"Luggage\"><clip name=\"Request\"/></clip></clip>"
       "<clip name=\"Tabby\">" +
-      anims + "</clip></library>";
+      anims + "</clip>" + moreLibrary + "</library>";
   const std::string root = "<clip name=\"Characters\"><clip name=\"Guest\">" + anims +
                            "<clip name=\"Health\"><clip name=\"H1\"/><clip name=\"H2\"/></clip>"
                            "<clip name=\"Particle\"/>" +
                            luggage + "</clip><clip name=\"Bare\">" + anims + "</clip></clip>" +
-                           graph;
+                           moreRoot + graph;
   std::string text = ConfigTest::LevelText("", root);
   text.insert(text.find("<root"), library);
   return text;
@@ -92,7 +95,7 @@ class GuestFixture : public testing::Test {
     image->SetResource(record);
 
     const std::string path = world.appData.File("guests.xml");
-    KitTest::WriteFileBytes(path, Level());
+    KitTest::WriteFileBytes(path, LevelText());
     screen = std::make_shared<SoundScreen>();
     screen->Init(screen, world.host, "", {});
     ASSERT_TRUE(screen->GetScene()->LoadSceneFile(path));
@@ -108,6 +111,7 @@ class GuestFixture : public testing::Test {
     game->config->mCharacterConfigs["Cat"] = cat;
   }
 
+  virtual std::string LevelText() const { return Level(); }
   Kit::ClipBase::Ptr Clip(const std::string& path) const {
     return screen->GetScene()->GetClip(path);
   }
