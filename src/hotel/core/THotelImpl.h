@@ -182,13 +182,6 @@ class THotelImpl : public THotel {
   // watch, all written from the shift's numbers.
   void UpdateHud();
 
-  // Scoring: points into the player's pending score; the upgrade state
-  // banks them at once.
-  void AddPoints(std::int32_t points);
-  void BankPoints(std::int32_t points);
-  // A point pop-up at the screen position of the room's clip.
-  std::shared_ptr<THotelPointEffect> CreatePointEffectAtRoom(
-      const std::shared_ptr<THotelRoom>& room);
   // The guest being dragged from the reception; empty without a drag.
   const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDraggedGuest; }
 

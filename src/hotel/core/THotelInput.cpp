@@ -9,15 +9,12 @@
 #include "hotel/building/TReception.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
-#include "hotel/characters/THotelPlayer.h"
-#include "hotel/core/EHotelState.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/THotelConfigs.h"
 #include "menu/TButton.h"
 #include "menu/TGameBase.h"
-#include "profile/TGameProfile.h"
 
 #include <cctype>
 #include <cmath>
@@ -293,30 +290,4 @@ void THotelImpl::GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
       popup->AddPointsAndText(points, kColorMatchEvent, kWhite);
   }
   if (IsTutorialGating()) mTutorial->NextStep(nullptr);
-}
-
-void THotelImpl::AddPoints(const std::int32_t points) {
-  if (mPlayer) mPlayer->miScore += points;
-  if (mState == EHotelState::Upgrade)
-    BankPoints(points);
-  else
-    UpdateHud();
-}
-
-void THotelImpl::BankPoints(const std::int32_t points) {
-  mPointsBanked += points;
-  mProfilePoints += points;
-  if (const std::shared_ptr<TGameProfile> profile = mProfile.lock())
-    profile->SetPointCount(mProfilePoints);
-  if (mPlayer) mPlayer->miScore -= points;
-  UpdateHud();
-}
-
-std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffectAtRoom(
-    const std::shared_ptr<THotelRoom>& room) {
-  const Kit::KitVector2 at = ScreenPosition(room ? room->GetDefinitionClip() : nullptr);
-  auto effect = THotelPointEffect::CreateDefault(std::static_pointer_cast<IGame>(mSelf.lock()),
-                                                 at.x, at.y, 0);
-  AddPointEffect(effect);
-  return effect;
 }
