@@ -7,7 +7,8 @@
 // clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
-// and "tutorial step <n>" on each change of the tutorial's step, with
+// "room <n> guest <clip name>" when a guest is given room n, and
+// "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
 // from the results, once filled, "menu ID_SUMMARY", the points they show
@@ -18,12 +19,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "app/application/TApplication.h"
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
+#include "hotel/building/THotelRoom.h"
+#include "hotel/characters/TCustomer.h"
 #include "hotel/core/THotel.h"
+#include "hotel/core/THotelImpl.h"
 #include "hotel/core/TTutorial.h"
 #include "main/ReportingScreens.h"
 #include "main/RunWithMainLoop.h"
@@ -134,6 +139,7 @@ class ReportingHotel : public Reporting<THotelGame> {
       Say("hotel time %.2f\n", mHotel->GetTimeLeft());
     }
     ReportTutorial();
+    ReportRooms();
   }
 
  private:
@@ -151,6 +157,20 @@ class ReportingHotel : public Reporting<THotelGame> {
                 static_cast<int>(widget.mY) + widget.mHeight / 2);
     std::fflush(stdout);
   }
+  void ReportRooms() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const auto& [number, room] : impl->GetRooms()) {
+      const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
+      std::weak_ptr<TCustomer>& known = mOccupants[number];
+      if (guest == known.lock()) continue;
+      known = guest;
+      if (guest && guest->GetClip())
+        std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+      std::fflush(stdout);
+    }
+  }
+  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   int mState = -1;
   int mStep = -1;
   int mSecond = 1 << 20;

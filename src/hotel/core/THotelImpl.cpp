@@ -115,6 +115,8 @@ void THotelImpl::Reset() {
   mButtons.clear();
   mKeyClip.reset();
   mDragLayer.reset();
+  mDraggedGuest.reset();
+  mDragHomeParent.reset();
   mActionQueue.reset();
   mIgorActionQueue.reset();
   mTutorial.reset();
@@ -492,18 +494,4 @@ void THotelImpl::Update(const float dt) {
     UpdatePaused(dt);
   if (mState == EHotelState::Results) UpdateResults(dt);
   if (mState == EHotelState::Upgrade) UpdateUpgrade(dt);
-}
-
-// Drags and releases have nothing to act on while the hotel has no guests,
-// luggage, traps or intruders.
-void THotelImpl::OnDrag(int, int) {}
-
-// The markers of the queued actions take a press first; they are all that
-// a press can hit over the building while no guest has come.
-bool THotelImpl::OnPress(int, int) { return ToggleActionAtPointer(mActionQueue); }
-
-void THotelImpl::OnRelease(int, int, int) {}
-
-void THotelImpl::OnButton(const std::shared_ptr<TButton>& button) {
-  if (button && button->mName == "RetryButton") OnRetry();
 }

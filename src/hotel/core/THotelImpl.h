@@ -182,6 +182,9 @@ class THotelImpl : public THotel {
   // watch, all written from the shift's numbers.
   void UpdateHud();
 
+  // The guest being dragged from the reception; empty without a drag.
+  const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDraggedGuest; }
+
   // The briefing and results panels, filled once their screens have
   // loaded; the results write the finished stage into the profile.
   void ShowBriefing();
@@ -286,6 +289,18 @@ class THotelImpl : public THotel {
   void OnDefinitionPress(const std::string& name, const std::weak_ptr<TButton>& button,
                          const Kit::KitVector2* position);
   void CreateTutorial();
+  // Input: the waiting guest under the pointer, dragging it and its drop
+  // into a room, and what the rooms show meanwhile.
+  bool IsTutorialGating() const;
+  void UpdateCustomerHover(int x, int y);
+  bool StartDrag(int x, int y);
+  void ShowRoomFeedback(bool dragging);
+  void ResetRooms();
+  void CancelDrag();
+  void DropGuest(int x, int y);
+  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y) const;
+  void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
+                const std::shared_ptr<THotelRoom>& room);
   void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
   void CreateActionQueues();
   void BindShopButton();
@@ -406,6 +421,15 @@ class THotelImpl : public THotel {
   std::map<std::wstring, std::shared_ptr<TButton>> mButtons;
   std::shared_ptr<Kit::ClipBase> mKeyClip;
   std::shared_ptr<Kit::ClipBase> mDragLayer;
+  // The drag of a waiting guest: where its clip was when the drag began,
+  // the grab offset (the pointer itself with the key), and the clip's
+  // parent before it was lifted onto the drag layer.
+  std::shared_ptr<THotelCustomer> mDraggedGuest;
+  float mDragStartX = 0.0f;
+  float mDragStartY = 0.0f;
+  float mGrabOffsetX = 0.0f;
+  float mGrabOffsetY = 0.0f;
+  std::shared_ptr<Kit::ClipBase> mDragHomeParent;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Stage 0's first guest dragged onto a room with real mouse events: the
+# shift begins from the briefing's Start button; once the Ghoul waits at
+# the first desk's front place (x 130, feet at y 630), the left button goes
+# down on it, the pointer moves in steps to the door of Room01 (the drop
+# rectangle from (550, 120), 76 x 134) and the button comes up there. The
+# game then reports Room01's guest. SIGTERM ends the game with
+# 0. Without a display it runs itself under xvfb-run; without either it
+# skips (exit code 77).
+# Usage: GuestToRoomTest.sh <game> <hotel-shift game>
+set -u
+. "$(dirname "$0")/game_harness.sh"
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+harness_require xdotool xwininfo
+
+harness_init "$1" "$2"
+harness_make_windowed
+
+SDL_VIDEODRIVER=x11 harness_start
+harness_open_first_stage
+harness_start_shift
+sleep 5
+window=$(harness_game_window)
+[ -n "$window" ] || fail "the game's window is gone"
+xdotool mousemove --window "$window" 130 545 2>/dev/null
+sleep 0.3
+xdotool mousemove --window "$window" 131 545 mousedown 1 2>/dev/null
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$window" $((131 + step * 57)) $((545 - step * 45)) 2>/dev/null
+  sleep 0.1
+done
+xdotool mousemove --window "$window" 588 180 2>/dev/null
+sleep 0.2
+xdotool mouseup 1 2>/dev/null
+harness_await "room 1 guest "
+harness_stop
+echo "PASS: the guest dragged from the desk is Room01's guest ($found)"
