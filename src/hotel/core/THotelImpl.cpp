@@ -245,6 +245,7 @@ void THotelImpl::Init() {
   mState = EHotelState::None;
   mGuestsServed = mGuestsLost = 0;
   mShiftEnding = false;
+  mGoShown = mGoalReached = mExpertReached = false;
   mResultsLeft = false;
   CreateActionQueues();
 

@@ -344,7 +344,20 @@ class THotelImpl : public THotel {
   // shown on the display otherwise.
   void AddToScore(std::int32_t points);
   // The guests, the intruders and the servant, once a frame of play.
-  void UpdateCharacters(float dt);
+  void UpdateFixtures(float dt);
+  void UpdateGuests(float dt);
+  // The "COMMON_GO" banner once play starts for real (no tutorial step).
+  void ShowStartBanner();
+  // The goal's and then the expert goal's pop-up, sound and particle, each
+  // once, the frame the shift's points reach them.
+  void CheckGoals();
+  // The servant works its own queue; with nothing to do it goes back to its
+  // post, "IgorDef".
+  void DispatchServant();
+  // The characters' clips drawn from the top of the screen down (the
+  // player's a little lower than its feet), so nearer figures cover farther
+  // ones.
+  void SortCharactersByDepth();
   void RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder);
   // Where the player walks for a clicked name; empty when the name queues
   // nothing.
@@ -436,6 +449,9 @@ class THotelImpl : public THotel {
   std::vector<std::shared_ptr<TButton>> mHiddenButtons;
   std::weak_ptr<TGameProfile> mProfile;
   bool mShiftEnding = false;
+  bool mGoShown = false;
+  bool mGoalReached = false;
+  bool mExpertReached = false;
   std::int32_t mPointsBanked = 0;
   std::int32_t mProfilePoints = 0;
   std::int32_t mCommittedPoints = 0;

@@ -1,5 +1,6 @@
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/building/THotelElevator.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
@@ -123,18 +124,30 @@ void THotelImpl::CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry) {
   if (guest->GetCat()) mIntruders.push_back(guest->GetCat());
 }
 
-void THotelImpl::UpdateCharacters(const float dt) {
-  const std::list<std::shared_ptr<THotelCustomer>> guests = mCustomers;
-  for (const std::shared_ptr<THotelCustomer>& guest : guests)
-    if (!guest->IsDone()) guest->Update(dt);
-  mCustomers.remove_if(
-      [](const std::shared_ptr<THotelCustomer>& guest) { return guest->IsDone(); });
+// The desks close their gaps, then the lifts, the rooms (their doors and
+// progress bars), the intruders and the traps run their frame.
+void THotelImpl::UpdateFixtures(const float dt) {
+  for (const std::shared_ptr<TReception>& desk : mReceptions) desk->AssignSlots();
+  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
+  for (const auto& [number, room] : mRooms) room->Update(dt);
   const std::list<std::shared_ptr<THotelIntruder>> intruders = mIntruders;
   for (const std::shared_ptr<THotelIntruder>& intruder : intruders) intruder->Update(dt, mTimeLeft);
   const std::list<std::shared_ptr<THotelTrap>> traps = mTraps;
   for (const std::shared_ptr<THotelTrap>& trap : traps) trap->Tick();
-  mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
-  if (mServant) mServant->Update(dt);
+}
+
+// Every guest runs its frame; a guest whose stay is over leaves the scene.
+void THotelImpl::UpdateGuests(const float dt) {
+  const std::list<std::shared_ptr<THotelCustomer>> guests = mCustomers;
+  for (const std::shared_ptr<THotelCustomer>& guest : guests)
+    if (!guest->IsDone()) guest->Update(dt);
+  mCustomers.remove_if([](const std::shared_ptr<THotelCustomer>& guest) {
+    if (!guest->IsDone()) return false;
+    const std::shared_ptr<Kit::ClipBase> clip = guest->GetClip();
+    const std::shared_ptr<Kit::ClipBase> parent = clip ? clip->GetParent() : nullptr;
+    if (parent) parent->RemoveChild(clip);
+    return true;
+  });
 }
 
 void THotelImpl::RemoveIntruder(const std::shared_ptr<THotelIntruder>& intruder) {

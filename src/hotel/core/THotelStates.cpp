@@ -3,7 +3,10 @@
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/THotelElevator.h"
+#include "hotel/building/RequestKinds.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelIntruder.h"
+#include "hotel/characters/THotelTrap.h"
 
 #include "clip/ClipBase.h"
 #include "hotel/core/THotelPointEffect.h"
@@ -114,24 +117,33 @@ void THotelImpl::EnterPlay() {
   PlayList(LevelName());
 }
 
+// One frame of play, in the order the shift's rules are written in: the
+// characters and arrivals, the HUD and the clock, the goal checks, the
+// guests' requests, the fixtures and intruders, the pop-ups, the guests,
+// the end of the shift, then the queued actions and the drawing order.
 void THotelImpl::UpdatePlay(const float dt) {
   if (IsOwnerDisabled()) {
     mState = EHotelState::Paused;
     return;
   }
+  ShowStartBanner();
   UpdatePlayer(dt);
+  if (mServant) mServant->Update(dt);
+  SpawnCustomers();
   UpdateHud();
   // The clock stands while the tutorial shows a step.
   if (!HasTutorialStep()) {
     mTimeLeft -= dt;
     mElapsed += dt;
   }
+  if (!IsEndless()) {
+    if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
+    CheckGoals();
+  }
   UpdateRequestQueues(dt);
-  for (const std::shared_ptr<THotelElevator>& elevator : mElevators) elevator->Update(dt);
-  SpawnCustomers();
-  UpdateCharacters(dt);
+  UpdateFixtures(dt);
   UpdatePointEffects(dt);
-  if (!IsEndless() && mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
+  UpdateGuests(dt);
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
     const std::weak_ptr<THotel> self = mSelf;
@@ -143,6 +155,9 @@ void THotelImpl::UpdatePlay(const float dt) {
         0.0f, kResultsDelay);
   }
   DispatchPlayerAction();
+  DispatchServant();
+  mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
+  SortCharactersByDepth();
 }
 
 void THotelImpl::UpdatePointEffects(const float dt) {
@@ -152,11 +167,17 @@ void THotelImpl::UpdatePointEffects(const float dt) {
   }
 }
 
-// No guest is in the hotel yet, and the player carries nothing; the shift
-// is over once no guest is due or the clock is well past zero. The endless
-// stage ends only by its health meter.
+// Outside the endless stage the shift is over once no guest is due any
+// more or the clock is well past zero, and the player carries no laundry
+// back. The rule also waits for the last guest to leave the hotel; guests
+// cannot leave yet (their way out is still to be built), so that wait is
+// left out until they can, or no shift with guests would ever end. The
+// endless stage ends only by its health meter.
 bool THotelImpl::IsShiftOver() const {
   if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
+  if (mPlayer &&
+      (mPlayer->HasKind(ERequestKind::Laundry) || mPlayer->HasKind(ERequestKind::LaundrySpecial)))
+    return false;
   return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
 }
 

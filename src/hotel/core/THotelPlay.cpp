@@ -1,0 +1,93 @@
+// The parts of a frame of play that are the shift's own: the start banner,
+// the goal checks, the servant's work and the characters' drawing order.
+#include "hotel/core/THotelImpl.h"
+
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "clip/TGraph.h"
+#include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelIntruder.h"
+#include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/GameplayLog.h"
+#include "hotel/core/THotelPointEffect.h"
+#include "hotel/core/TTutorial.h"
+#include "menu/TGameBase.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kGoEvent = 22;
+constexpr std::int32_t kGoalReachedEvent = 19;
+constexpr std::int32_t kExpertReachedEvent = 20;
+const Kit::Color kBannerColor(255, 154, 10, 255);
+// The player's clip is compared a little below its own place, so that a
+// guest standing level with him is drawn behind him.
+constexpr float kPlayerDepthBias = 20.0f;
+
+}  // namespace
+
+void THotelImpl::ShowStartBanner() {
+  if (mGoShown || (mTutorial && !mTutorial->IsFinished())) return;
+  std::shared_ptr<THotelPointEffect> effect;
+  CreateLargePointEffect(true, 512.0f, 384.0f, effect);
+  if (effect) effect->AddEventText(kGoEvent, kBannerColor);
+  mGoShown = true;
+}
+
+void THotelImpl::CheckGoals() {
+  const float score = static_cast<float>(PendingScore() + mPointsBanked);
+  std::int32_t event = -1;
+  if (score >= static_cast<float>(GoalPoints()) && !mGoalReached) {
+    mGoalReached = true;
+    event = kGoalReachedEvent;
+    FormatLogMessage(" \tGoal Reached!");
+  } else if (score >= static_cast<float>(ExpertPoints()) && !mExpertReached) {
+    mExpertReached = true;
+    event = kExpertReachedEvent;
+    FormatLogMessage(" \tExpert Reached!");
+  }
+  if (event < 0) return;
+  WriteGameplayLogLine();
+  if (const std::shared_ptr<TGameBase> owner = mOwner.lock()) {
+    owner->PlaySound("SOUND_GM_EVENT_GOAL_REACHED");
+    owner->SpawnParticles("PARTICLE_G_GOAL_REACHED", 512.0f, 0.0f);
+  }
+  std::shared_ptr<THotelPointEffect> effect;
+  CreateLargePointEffect(false, 512.0f, 250.0f, effect);
+  if (effect) effect->AddEventText(event, kBannerColor);
+}
+
+void THotelImpl::DispatchServant() {
+  if (!mServant || mServant->IsMoving() || mServant->GetAction() != ECharacterAction::Idle) return;
+  if (mIgorActionQueue && !mIgorActionQueue->empty()) {
+    const std::shared_ptr<TAction> front = mIgorActionQueue->front();
+    if (front->mbCancelled) {
+      FinishAction(mIgorActionQueue, nullptr);
+      return;
+    }
+    front->mbStarted = true;
+    if (front->mCallback) front->mCallback();
+    return;
+  }
+  const std::shared_ptr<Kit::TGraphNode>& at = mServant->GetCurrentNode();
+  if (at && at->mId == "IgorDef") return;
+  if (const std::shared_ptr<Kit::TGraphNode> post = FindDef("IgorDef"))
+    mServant->MoveTo(post, nullptr);
+}
+
+void THotelImpl::SortCharactersByDepth() {
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::ClipBase> layer = scene ? scene->GetClip("_root.Characters") : nullptr;
+  if (!layer) return;
+  const std::shared_ptr<Kit::ClipBase> player = mPlayer ? mPlayer->GetClip() : nullptr;
+  const auto depth = [&player](const std::shared_ptr<Kit::ClipBase>& clip) {
+    const float y = clip->GetWorldPosition().y;
+    return clip == player ? y + kPlayerDepthBias : y;
+  };
+  // The children are reordered in place: the clip's index of its children
+  // is by name and stays valid.
+  Kit::ClipBase::ChildList& children = layer->GetChildren();
+  std::stable_sort(children.begin(), children.end(),
+                   [&depth](const auto& a, const auto& b) { return depth(a) < depth(b); });
+}
