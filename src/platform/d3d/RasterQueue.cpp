@@ -8,13 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KIT_WIDE_SIMD 1
-#include <immintrin.h>
-#endif
+#include "platform/d3d/SimdSupport.h"
 
 namespace Kit {
 namespace {

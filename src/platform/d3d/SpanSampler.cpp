@@ -7,15 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-// The wider paths are compiled for their instruction sets function by
-// function and run only where the processor has them.
-#define KIT_WIDE_SIMD 1
-#include <immintrin.h>
-#endif
+#include "platform/d3d/SimdSupport.h"
 
 namespace Kit {
 namespace {
