@@ -30,9 +30,6 @@ namespace {
 constexpr int kLastStage = 9;
 constexpr int kLastLevel = 4;
 constexpr int kStagesPerLevel = 10;
-// The pop-up that tells of the expert goal reached, in ember orange.
-constexpr std::int32_t kExpertReachedEvent = 20;
-const Kit::Color kExpertColor(255, 154, 10, 255);
 
 void ShowChild(Kit::Scene& scene, const std::string& path, const bool visible) {
   if (const std::shared_ptr<Kit::ClipBase> clip = scene.mRoot->FindChild(path))
@@ -135,7 +132,7 @@ void THotelImpl::FillResults(TMenuBase& panel) {
     if (expert) {
       std::shared_ptr<THotelPointEffect> effect;
       CreateLargePointEffect(false, 512.0f, 250.0f, effect);
-      if (effect) effect->AddEventText(kExpertReachedEvent, kExpertColor);
+      if (effect) effect->AddEventText(kExpertReachedEvent, kLargePopupColor);
     }
   } else if (owner) {
     owner->PlaySound("SOUND_GM_EVENT_LOSE");

@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t kGoEvent = 22;
-constexpr std::int32_t kGoalReachedEvent = 19;
-constexpr std::int32_t kExpertReachedEvent = 20;
-const Kit::Color kBannerColor(255, 154, 10, 255);
 // The player's clip is compared a little below its own place, so that a
 // guest standing level with him is drawn behind him.
 constexpr float kPlayerDepthBias = 20.0f;
@@ -31,7 +27,7 @@ void THotelImpl::ShowStartBanner() {
   if (mGoShown || (mTutorial && !mTutorial->IsFinished())) return;
   std::shared_ptr<THotelPointEffect> effect;
   CreateLargePointEffect(true, 512.0f, 384.0f, effect);
-  if (effect) effect->AddEventText(kGoEvent, kBannerColor);
+  if (effect) effect->AddEventText(kGoEvent, kLargePopupColor);
   mGoShown = true;
 }
 
@@ -55,7 +51,7 @@ void THotelImpl::CheckGoals() {
   }
   std::shared_ptr<THotelPointEffect> effect;
   CreateLargePointEffect(false, 512.0f, 250.0f, effect);
-  if (effect) effect->AddEventText(event, kBannerColor);
+  if (effect) effect->AddEventText(event, kLargePopupColor);
 }
 
 void THotelImpl::DispatchServant() {
