@@ -156,6 +156,18 @@ class THotelCustomer : public TCustomer {
   // a reaction runs, or a wake-up call is shown outside.
   void UpdateRequestSpeed();
 
+  // Leaving for good, once Lost: the luggage out of the player's hands and
+  // off the rack, the request dropped, the leaving animation, the room's
+  // laundry when it had one, and the cat gone.
+  void OnLeaveHotel();
+  // A guest clip with "Normal", "Irritated" and "Angry" children shows only
+  // the one its patience level (or its sleepwalk) chooses.
+  void EnableClip(const ClipPtr& clip) override;
+  void DisableClip(const ClipPtr& clip) override;
+  ClipPtr ToAnimationClip(const ClipPtr& clip) const override;
+  // How many places of a room the guest takes ("Occupancy", 1 by default).
+  std::int32_t GetOccupancy() const;
+
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
   virtual std::shared_ptr<TLuggage> GetLuggage() const { return mLuggage; }
@@ -203,6 +215,8 @@ class THotelCustomer : public TCustomer {
   void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // The mood variant of clip, with every other child of its parent hidden.
+  ClipPtr ShowOnlyMood(const ClipPtr& clip) const;
   // A request of a kind whose item the guest lacks is skipped with one
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
