@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class THotelCatIntruder;
 class THotelCustomerConfig;
@@ -123,6 +124,37 @@ class THotelCustomer : public TCustomer {
   void OnGrannyVisit();
   void OnGrannyGone();
 
+  // Monster behaviours. Combing: the player's character combs a yeti.
+  // A flasher (an Invisible guest) leaves its room to flash a guest of its
+  // floor and walks home once that guest's Flasher request is over. A
+  // sleepwalker wanders from spot to spot of its floor until caught. A
+  // Frankenstein asking for a service blocks the guests walking past it.
+  void OnCombing();
+  std::shared_ptr<THotelCustomer> FindFlasherTarget() const;
+  void StartFlasher(const std::shared_ptr<THotelCustomer>& target);
+  void OnFlasherArrived(const std::weak_ptr<THotelCustomer>& target);
+  void GiveFlasherRequest(const std::shared_ptr<THotelCustomer>& flasher);
+  void ReturnToRoom();
+  // The sleepwalking spots of the guest's floor, but exclude, in graph
+  // order; empty for a guest without a room.
+  std::vector<NodePtr> FindSleepwalkNodes(const NodePtr& exclude) const;
+  void SleepwalkStep(const NodePtr& previous);
+  // A sleepwalker's pace; the configured speed otherwise.
+  float GetSpeed() const override;
+  void OnSleepwalkerCaught();
+  // Asked at every node of a walk: a requesting Frankenstein standing on
+  // the node holds the guest there until it is served. Always true.
+  bool OnNodeReached(const NodePtr& node);
+  void NotifyPassBy(const std::shared_ptr<THotelCustomer>& passer);
+  bool CanBeDisturbed() const;
+  // Patience runs at double speed while an old lady or a neighbour annoys
+  // the guest, and while a wake-up call shows its meter.
+  void UpdateRequestSpeed();
+  bool HasFlasherStarted() const { return mbFlasherStarted; }
+  const std::shared_ptr<THotelCustomer>& GetFlasher() const { return mFlasher; }
+  const std::shared_ptr<THotelCustomer>& GetPassByPartner() const { return mPassByPartner; }
+  std::int32_t GetWaitingCount() const { return miWaitingCount; }
+
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
   virtual std::shared_ptr<TLuggage> GetLuggage() const { return mLuggage; }
@@ -170,6 +202,11 @@ class THotelCustomer : public TCustomer {
   void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // An Invisible guest's start of a request: a victim found, the request
+  // waits in the queue and the guest goes out flashing. True when it did.
+  bool TryToFlash();
+  // The level's path nodes of that id, in graph order.
+  std::vector<NodePtr> FindNodesById(const std::string& id) const;
   // A request of a kind whose item the guest lacks is skipped with one
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
@@ -208,4 +245,6 @@ class THotelCustomer : public TCustomer {
   std::int32_t miWaitingCount = 0;
   bool mbInterruptStarted = false;
   bool mbAsleep = false;
+  bool mbFlasherStarted = false;
+  std::shared_ptr<THotelCustomer> mFlasher;
 };

@@ -125,6 +125,7 @@ void THotelCustomer::ShowRequestOutside() {
   if (const std::shared_ptr<TPatience> patience = GetPatience())
     ShowClip(patience->GetClip(), true);
   PlayOn(GetGame(), "SOUND_GM_EVENT_NEW_REQUEST");
+  UpdateRequestSpeed();
 }
 
 void THotelCustomer::ReturnAfterRequest() {
