@@ -68,7 +68,9 @@ class IGame {
   // Monster behaviours: the rooms of a floor in the core's room order, and
   // the Frankenstein asking for a service whose next node is this one (the
   // guest that blocks a walker there). Empty in a core without rooms.
-  virtual std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t) { return {}; }
+  virtual std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t) const {
+    return {};
+  }
   virtual std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
       const std::shared_ptr<Kit::TGraphNode>&) {
     return nullptr;

@@ -120,7 +120,7 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindRoomByDefName(
       const std::shared_ptr<Kit::TGraphNode>& node) override;
   void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
-  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) override;
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const override;
   std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
       const std::shared_ptr<Kit::TGraphNode>& node) override;
   // The combing service: the guest is told, the player turns to it and

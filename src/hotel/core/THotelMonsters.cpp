@@ -18,7 +18,8 @@ constexpr std::int32_t kCombingEvent = 16;
 
 }  // namespace
 
-std::vector<std::shared_ptr<THotelRoom>> THotelImpl::GetRoomsOnFloor(const std::int32_t floor) {
+std::vector<std::shared_ptr<THotelRoom>> THotelImpl::GetRoomsOnFloor(
+    const std::int32_t floor) const {
   std::vector<std::shared_ptr<THotelRoom>> rooms;
   for (const auto& [number, room] : mRooms)
     if (room && room->GetFloorNumber() == floor) rooms.push_back(room);

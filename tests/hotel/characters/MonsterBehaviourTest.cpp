@@ -27,7 +27,8 @@ using GuestTest::GuestFixture;
 // A core with the fixture's rooms in their order and its guests.
 class MonsterGame : public ConfigTest::Game {
  public:
-  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(const std::int32_t floor) override {
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(
+      const std::int32_t floor) const override {
     std::vector<std::shared_ptr<THotelRoom>> found;
     for (const auto& room : rooms)
       if (room->GetFloorNumber() == floor) found.push_back(room);
