@@ -1,27 +1,15 @@
 // The monsters' behaviours a guest carries out itself: a yeti being
-// combed, a Frankenstein holding up the guests that walk past it, whether
-// a guest may be disturbed, and how fast its patience runs.
+// combed and a Frankenstein holding up the guests that walk past it.
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/TItem.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
-#include "hotel/core/TPatience.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
 #include "menu/ClipAnimationHelpers.h"
-
-#include <cmath>
-
-namespace {
-
-// Differences this small leave the patience speed as it is.
-constexpr float kSpeedTolerance = 0.01f;
-constexpr float kAnnoyedSpeed = 2.0f;
-
-}  // namespace
 
 std::vector<THotelCustomer::NodePtr> THotelCustomer::FindNodesById(const std::string& id) const {
   std::vector<NodePtr> nodes;
@@ -76,34 +64,4 @@ void THotelCustomer::NotifyPassBy(const std::shared_ptr<THotelCustomer>& passer)
   else
     ++miWaitingCount;
   UpdateStateAnimation(meState);
-}
-
-bool THotelCustomer::CanBeDisturbed() const {
-  switch (meState) {
-    case ECustomerState::InRoom:
-    case ECustomerState::Leaving:
-      return true;
-    case ECustomerState::Request: {
-      if (!mCurrentRequest) return false;
-      const std::int32_t kind = CurrentRequestKind();
-      return kind != ERequestKind::Granny && kind != ERequestKind::Flasher &&
-             kind != ERequestKind::IgorMess && kind != ERequestKind::IgorPool;
-    }
-    default:
-      return false;
-  }
-}
-
-void THotelCustomer::UpdateRequestSpeed() {
-  if (!mCurrentRequest) return;
-  const std::int32_t kind = CurrentRequestKind();
-  const std::shared_ptr<TPatience> patience = GetPatience();
-  const ClipPtr meter = patience ? patience->GetClip() : nullptr;
-  const bool annoyed = kind == ERequestKind::Granny || kind == ERequestKind::GrannyAnnoy ||
-                       (mReactionRequest && !mReactionRequest->IsFinished()) ||
-                       (kind == ERequestKind::WakeUp && meter && meter->IsVisible());
-  const float speed = annoyed ? kAnnoyedSpeed : 1.0f;
-  if (std::fabs(mCurrentRequest->GetSpeed() - speed) > kSpeedTolerance)
-    Trace("Settiing multipler to %.2f", static_cast<double>(speed));
-  mCurrentRequest->SetSpeed(speed);
 }

@@ -1,5 +1,5 @@
-// What the monsters' behaviours ask of the shift: the rooms of a floor,
-// the Frankenstein that blocks a walker, and the combing service.
+// What the monsters' behaviours ask of the shift: the Frankenstein that
+// blocks a walker, and the combing service.
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/THotelRoom.h"
@@ -17,14 +17,6 @@ const Kit::Color kWhite(255, 255, 255, 255);
 constexpr std::int32_t kCombingEvent = 16;
 
 }  // namespace
-
-std::vector<std::shared_ptr<THotelRoom>> THotelImpl::GetRoomsOnFloor(
-    const std::int32_t floor) const {
-  std::vector<std::shared_ptr<THotelRoom>> rooms;
-  for (const auto& [number, room] : mRooms)
-    if (room && room->GetFloorNumber() == floor) rooms.push_back(room);
-  return rooms;
-}
 
 std::shared_ptr<THotelCustomer> THotelImpl::CollectRequestingCustomers(
     const std::shared_ptr<Kit::TGraphNode>& node) {
