@@ -29,6 +29,8 @@ namespace {
 
 constexpr float kFirstLuggageDelay = 0.1f;
 constexpr float kNoAnimationSeconds = 1.5f;
+// A trap or a Velvio song interrupts the current request after this long.
+constexpr float kInterruptDelay = 0.5f;
 constexpr std::int32_t kScientistReplays = 5;
 constexpr std::int32_t kZombieReplays = 3;
 
@@ -284,6 +286,24 @@ void THotelCustomer::Update(const float dt) {
     mPassByPartner.reset();
     Resume();
   }
+  if (CanBeDisturbed()) {
+    if (!mbInterruptStarted && !mTraps.empty()) {
+      InterruptWithRequest(ERequestKind::Trap, kInterruptDelay);
+      mbInterruptStarted = true;
+    }
+    if (!mAnnoyers.empty()) {
+      if (!mbInterruptStarted && !mbWerewolf && HasAnnoyerOfKind(ERequestKind::VelvioAnnoy)) {
+        InterruptWithRequest(ERequestKind::VelvioAnnoy, kInterruptDelay);
+        mbInterruptStarted = true;
+      }
+      if (!mReactionRequest && meState == ECustomerState::Request) {
+        if (HasAnnoyerOfKind(ERequestKind::DevilAnnoy))
+          StartReactionRequest(ERequestKind::DevilAnnoy);
+        else if (HasAnnoyerOfKind(ERequestKind::GrannyAnnoy))
+          StartReactionRequest(ERequestKind::GrannyAnnoy);
+      }
+    }
+  }
   if (mbHeadless && CurrentRequestKind() == ERequestKind::Reception) UpdateStateAnimation(meState);
 }
 
@@ -358,6 +378,7 @@ std::shared_ptr<TRequest> THotelCustomer::CreateRequest(const std::int32_t kind,
   });
   request->SetDuration(ComputePatienceTime(kind));
   mCurrentRequest = request;
+  UpdateRequestSpeed();
   return request;
 }
 

@@ -5,6 +5,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/THotelImpl.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
@@ -134,7 +135,8 @@ THotelCustomer::ClipPtr THotelCustomer::SelectMoodClip(const ClipPtr& clip,
 }
 
 void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) {
-  if (KindOf(request) == ERequestKind::WakeUp) {
+  const std::int32_t kind = KindOf(request);
+  if (kind == ERequestKind::WakeUp) {
     if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) {
       const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
       room->StartProgressBar(kWakeUpSeconds, [weak] {
@@ -143,10 +145,40 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
     }
     return;
   }
+  if (kind == ERequestKind::Velvio) {
+    if (CountListeners() == 0) {
+      TraceAs(2, "Cannot howl - no interesting listeners on the same floor.");
+      CancelCurrent(true, false);
+      return;
+    }
+    PlayOn(GetGame(), "SOUND_GM_ACTION_VELVIO");
+  }
+  if (IsAnnoying(request)) NotifyNeighbours();
+}
+
+std::int32_t THotelCustomer::CountListeners() const {
+  const std::shared_ptr<THotelRoom> room = GetRoomShared();
+  const std::shared_ptr<THotelImpl> hotel = GetHotel();
+  if (!room || !hotel) return 0;
+  std::int32_t listeners = 0;
+  for (const std::shared_ptr<THotelRoom>& other : hotel->GetRoomsOnFloor(room->GetFloorNumber())) {
+    if (other == room) continue;
+    const auto guest = std::dynamic_pointer_cast<THotelCustomer>(other->GetCustomer());
+    if (guest && !guest->IsWerewolf() && guest->CanBeDisturbed()) ++listeners;
+  }
+  return listeners;
 }
 
 void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
+  // Igor's mess or pool shows in the room behind the guest.
+  if (kind == ERequestKind::IgorMess || kind == ERequestKind::IgorPool) {
+    const std::shared_ptr<THotelRoom> room = GetRoomShared();
+    const ClipPtr back = room ? room->GetBackItemAnchor() : nullptr;
+    const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
+    const ClipPtr clip = item ? item->mRequestClip : nullptr;
+    if (back && clip) back->AddChildClone(clip);
+  }
   if (kind == ERequestKind::WakeUp) {
     AnnounceNewRequest(nullptr);
     return;
@@ -176,7 +208,13 @@ void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
 }
 
 void THotelCustomer::OnRequestHidden(const std::shared_ptr<TRequest>& request) {
-  if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) room->OnRequestHandled(request);
+  const std::shared_ptr<THotelRoom> room = GetRoomShared();
+  if (!room) return;
+  room->OnRequestHandled(request);
+  const std::int32_t kind = KindOf(request);
+  if (kind != ERequestKind::IgorMess && kind != ERequestKind::IgorPool) return;
+  if (const ClipPtr back = room->GetBackItemAnchor())
+    while (back->GetChildCount() > 0) back->RemoveChild(back->GetChild(0));
 }
 
 void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, const bool handled) {
@@ -198,6 +236,8 @@ void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, cons
     if (!reaction->IsFinished()) reaction->Cancel();
     mReactionRequest.reset();
   }
+  // The neighbours stop reacting.
+  if (IsAnnoying(request)) NotifyNeighbours();
   if (mCurrentRequest == request) mCurrentRequest.reset();
   if (meState == ECustomerState::InRoom || meState == ECustomerState::Leaving) ShowNextRequest();
   ReturnAfterRequest();

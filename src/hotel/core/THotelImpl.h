@@ -155,6 +155,10 @@ class THotelImpl : public THotel {
   void RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
+  // Hands the guest the requests the other guests of its floor run.
+  void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest);
+  // The rooms of a floor in the hotel's room order.
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const;
 
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the
