@@ -45,17 +45,6 @@ class GameLevelTutorialTest : public GameLevelSetUpTest {
     tutorial = hotel->GetTutorial();
     ASSERT_NE(tutorial, nullptr);
   }
-  // Frames of the screen as the game runs them: its clips animate, the
-  // shift runs, and the screen is drawn (a picture's end of play, such as
-  // a lift door's, is seen when it is drawn).
-  void Frame(int frames = 1, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) {
-      screen->UpdateF(dt);
-      hotel->Update(dt);
-      mGraphics.Clear();
-      screen->Draw(mGraphics);
-    }
-  }
   // What the step on show waits for; "-" while none shows.
   std::string Shown() const {
     return tutorial->HasCurrentStep() && !tutorial->IsStepPending() ? tutorial->GetCurrentStepName()
