@@ -7,7 +7,8 @@
 # display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out. Guests come and wait at the
+# resumes, and the clock then runs out (the game runs on a copy of its
+# data whose first night lasts 12 s). Guests come and wait at the
 # reception, but nobody gives them a room: one after another they lose
 # their patience and leave, 100 points each, and once the last has gone
 # the night ends with the goal missed: the results panel shows the four
@@ -29,6 +30,7 @@ harness_require xdotool xwininfo import python3
 
 harness_init "$1" "$2"
 harness_make_windowed
+harness_short_first_night 12
 shots=$(cd "$(dirname "$1")" && pwd)
 
 

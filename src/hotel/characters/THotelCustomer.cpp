@@ -85,8 +85,15 @@ bool THotelCustomer::Init(const std::weak_ptr<TCharacter>& self, const std::weak
   miExtraJoyPlays = mbZombie ? kZombieReplays : kScientistReplays;
   mPassByPartner.reset();
   mReactionRequest.reset();
-  mbDragged = mbSuppressNextRequest = mbSelfCancelled = false;
+  mFlasher.reset();
+  mbDragged = mbSuppressNextRequest = mbSelfCancelled = mbFlasherStarted = false;
   miWaitingCount = 0;
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+  SetNodeReachedCallback([weak](const std::shared_ptr<TCharacter>&, const NodePtr&,
+                                const NodePtr& reached, const NodePtr&) {
+    const auto guest = weak.lock();
+    return !guest || guest->OnNodeReached(reached);
+  });
 
   mParticleClip = clip ? clip->FindChild("Particle") : nullptr;
   if (!mParticleClip) TraceAs(3, "Failed to locate \"Particle\" clip.");
@@ -182,8 +189,9 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
       if (old == ECustomerState::Lost) return;
       if (GetAction() != ECharacterAction::None)
         SetAction(ECharacterAction::Sorrow, ECharacterAction::None);
-      if (mPassByPartner) {
-        mPassByPartner.reset();
+      // A guest held up by a Frankenstein no longer waits to pass it.
+      if (const std::shared_ptr<THotelCustomer> partner = std::exchange(mPassByPartner, nullptr)) {
+        partner->NotifyPassBy(GetSharedThis());
         VacateRoom();
       }
       if (const std::shared_ptr<THotelImpl> hotel = GetHotel())

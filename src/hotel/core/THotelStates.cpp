@@ -127,6 +127,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     return;
   }
   ShowStartBanner();
+  WatchRightButton();
   UpdatePlayer(dt);
   if (mServant) mServant->Update(dt);
   SpawnCustomers();
