@@ -6,8 +6,12 @@
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/building/TLuggage.h"
+#include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TRequest.h"
+#include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 
@@ -23,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -167,6 +173,51 @@ TEST_F(GuestStayTest, AGuestDroppedOnAFreeRoomStaysAsksWaitsAndLeavesWhenItsPati
   EXPECT_EQ(hotel->GetState(), EHotelState::Play);
   for (int i = 0; i < 40 && hotel->GetState() == EHotelState::Play; ++i) Frame();
   EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+}
+
+// A guest that loses its last heart at the desk takes its luggage along,
+// out of the player's hands too, frees its place on the rack, says
+// goodbye, drops its request, and its cat goes with it; without a room
+// to clean it is gone once its leaving animation is over.
+TEST_F(GuestStayTest, ALostGuestTakesItsLuggageAndItsCatAlongAndLeaves) {
+  Frame();
+  ClosePanel(OpenedPanel());
+  Frame(6);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  std::shared_ptr<THotelCustomer> guest;
+  for (int i = 0; i < 600 && !guest; ++i) {
+    Frame();
+    for (const auto& each : shift->GetCustomers())
+      if (each->GetCat()) guest = each;
+  }
+  ASSERT_NE(guest, nullptr) << "a guest with a cat arrives";
+  const std::shared_ptr<TLuggageSlot> rack = guest->GetLuggageShared();
+  ASSERT_NE(rack, nullptr);
+  const auto piece = guest->GetLuggage()->GetSlotItem(0);
+  const auto player = shift->GetPlayer();
+  ASSERT_TRUE(player->AddItem(piece));
+  const auto reception = guest->GetCurrentRequest();
+  const auto cat = guest->GetCat();
+  ASSERT_NE(cat->GetClip()->GetParent(), nullptr);
+  screen->played.clear();
+
+  guest->SetState(ECustomerState::Lost);
+  EXPECT_FALSE(player->HasItem(piece)) << "out of the player's hands";
+  EXPECT_EQ(guest->GetLuggageShared(), nullptr);
+  EXPECT_EQ(rack->mLuggage, nullptr) << "its place on the rack is free";
+  EXPECT_EQ(std::count(screen->played.begin(), screen->played.end(),
+                       std::string("SOUND_GM_EVENT_CUSTOMER_LEAVE")),
+            1);
+  EXPECT_EQ(reception->GetState(), ERequestState::Cancelled);
+  EXPECT_EQ(guest->GetCat(), nullptr);
+  EXPECT_EQ(cat->GetClip()->GetParent(), nullptr) << "the cat has left the scene";
+  EXPECT_FALSE(guest->IsDone()) << "its leaving animation plays first";
+  for (int i = 0; i < 100 && !guest->IsDone(); ++i) Frame();
+  EXPECT_TRUE(guest->IsDone());
+  Frame();
+  EXPECT_EQ(std::count(shift->GetCustomers().begin(), shift->GetCustomers().end(), guest), 0);
+  EXPECT_EQ(guest->GetClip()->GetParent(), nullptr) << "off the scene";
 }
 
 // A request's hooks push new requests to the front of its own queue while
