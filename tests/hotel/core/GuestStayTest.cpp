@@ -220,6 +220,48 @@ TEST_F(GuestStayTest, ALostGuestTakesItsLuggageAndItsCatAlongAndLeaves) {
   EXPECT_EQ(guest->GetClip()->GetParent(), nullptr) << "off the scene";
 }
 
+// The doors of a room of the game: the guest's call comes back until
+// they stand open (closed), while entering and stepping out go on at once.
+TEST_F(GuestStayTest, DoorCallsComeBackUntilTheDoorsHaveMovedAndEntryDoesNotWaitForThem) {
+  Frame();
+  ClosePanel(OpenedPanel());
+  Frame(6);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Frame();
+  ASSERT_FALSE(shift->GetCustomers().empty());
+  const auto guest = shift->GetCustomers().front();
+  const auto room = shift->GetRooms().at(2);
+  guest->AssignRoom(room);
+  room->SetCustomer(guest);
+  ASSERT_TRUE(room->AreDoorsClosed());
+
+  int opened = 0;
+  guest->OpenDoors([&opened] { ++opened; });
+  EXPECT_EQ(opened, 0) << "the doors have to move first";
+  for (int i = 0; i < 100 && opened == 0; ++i) Frame();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(room->AreDoorsOpen());
+  Frame(20);
+  EXPECT_EQ(opened, 1) << "called once";
+  guest->OpenDoors([&opened] { ++opened; });
+  EXPECT_EQ(opened, 2) << "doors already open: at once";
+
+  int entered = 0;
+  guest->EnterRoom([&entered] { ++entered; });
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::InRoom);
+  EXPECT_FALSE(room->AreDoorsClosed()) << "in before the doors have closed";
+  for (int i = 0; i < 100 && !room->AreDoorsClosed(); ++i) Frame();
+  EXPECT_TRUE(room->AreDoorsClosed());
+
+  int left = 0;
+  guest->LeaveRoom([&left] { ++left; });
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::Leaving);
+  EXPECT_EQ(guest->GetCurrentNode(), room->GetCustomerSlot()) << "in front of its door";
+  EXPECT_FALSE(room->AreDoorsOpen()) << "out before the doors have opened";
+}
+
 // A request's hooks push new requests to the front of its own queue while
 // the hotel walks it: the walk goes on over the queue as it stood.
 TEST_F(GuestStayTest, RequestsPushedWhileTheQueueIsWalkedWaitForTheNextFrame) {

@@ -1,7 +1,7 @@
-// The annoyance between the guests of a floor, and the traps laid at a
-// guest's door, on tests/data/hotel/Neighbours.xml: guests seated straight
-// in their rooms, the shift's clock and the guests' own updates stepped by
-// hand.
+// The annoyance between the guests of a floor, the traps laid at a
+// guest's door, and a guest's sleep in its room, on
+// tests/data/hotel/Neighbours.xml: guests seated straight in their rooms,
+// the shift's clock and the guests' own updates stepped by hand.
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
@@ -213,6 +213,44 @@ TEST_F(NeighboursTest, TrapsInterruptOnceAndTheLastOneClearedHandsTheRequestIn) 
   EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Food);
   Frames(10);
   EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Food) << "no new interruption";
+}
+
+// Only an empty queue toggles the sleep: a guest with nothing more to ask
+// falls asleep, and wakes when it comes back in asleep; a wake-up call, a
+// Yeti's or a sleepwalk always shows it asleep.
+TEST_F(NeighboursTest, AGuestSleepsInItsRoomOnlyWhenItHasNothingLeftToAskOrIsToBeWoken) {
+  const auto room = Impl().GetRooms().at(1);
+  const auto zzz = room->GetZzzParticleClip();
+  ASSERT_NE(zzz, nullptr);
+  const auto sleeper = Seat("ClientSleeper", 1);
+  EXPECT_FALSE(sleeper->IsAsleep()) << "one request still to ask for";
+  EXPECT_FALSE(zzz->IsVisible());
+  ASSERT_TRUE(sleeper->RemoveQueuedRequest(ERequestKind::Food));
+  sleeper->LeaveRoom(nullptr);
+  sleeper->EnterRoom(nullptr);
+  EXPECT_TRUE(sleeper->IsAsleep());
+  EXPECT_TRUE(zzz->IsVisible());
+  sleeper->LeaveRoom(nullptr);
+  EXPECT_FALSE(zzz->IsVisible()) << "out of its room";
+  sleeper->EnterRoom(nullptr);
+  EXPECT_FALSE(sleeper->IsAsleep()) << "back in asleep, it wakes";
+  EXPECT_FALSE(zzz->IsVisible());
+  sleeper->Leave();
+  room->SetCustomer(nullptr);
+
+  for (const std::int32_t kind :
+       {ERequestKind::WakeUp, ERequestKind::Yeti, ERequestKind::Sleepwalk, ERequestKind::Food}) {
+    SCOPED_TRACE(kind);
+    const auto guest = Seat("ClientPlain", 1);
+    EXPECT_FALSE(guest->IsAsleep()) << "it has requests to ask for";
+    guest->StartRequestNow(kind, 5.0f);
+    guest->EnterRoom(nullptr);
+    EXPECT_EQ(guest->IsAsleep(), kind != ERequestKind::Food);
+    EXPECT_EQ(zzz->IsVisible(), kind != ERequestKind::Food);
+    guest->Leave();
+    room->SetCustomer(nullptr);
+    guests.clear();
+  }
 }
 
 }  // namespace
