@@ -9,6 +9,8 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelTrap.h"
 #include "hotel/core/THotelImpl.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
 
@@ -34,7 +36,7 @@ class NeighboursTest : public ShiftFixture {
   void SetUp() override {
     AddSheet("IMAGE_MARKER", 20.0f, 20.0f, 20.0f, 20.0f);
     ShiftFixture::SetUp();
-    Profile()->SetAllTutorialsFlags(true, true);
+    Profile()->SetAllTutorialsFlags(!wantsTutorials, true);
     StartPlaying();
   }
   // A guest of that configuration in its room, as after its walk there.
@@ -68,6 +70,7 @@ class NeighboursTest : public ShiftFixture {
   }
 
   std::vector<std::shared_ptr<THotelCustomer>> guests;
+  bool wantsTutorials = false;
 };
 
 // Who annoys, who suffers and how: a reaction request beside the current
@@ -251,6 +254,41 @@ TEST_F(NeighboursTest, AGuestSleepsInItsRoomOnlyWhenItHasNothingLeftToAskOrIsToB
     room->SetCustomer(nullptr);
     guests.clear();
   }
+}
+
+// A player who wants the tutorial: its welcome step shows from the first
+// frame of play.
+class GuestTutorialTest : public NeighboursTest {
+ protected:
+  GuestTutorialTest() { wantsTutorials = true; }
+};
+
+// While a tutorial step shows, a guest's patience stands still: its
+// request's clock does not run, and even an expiry costs no heart.
+TEST_F(GuestTutorialTest, ATutorialStepFreezesThePatienceOfTheGuestsRequests) {
+  const auto tutorial = Impl().GetTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->HasCurrentStep());
+  ASSERT_FALSE(tutorial->IsStepPending());
+  const auto guest = Seat("ClientPlain", 1);
+  Frames(30);
+  EXPECT_EQ(guest->GetCurrentRequest(), nullptr) << "the step holds the requests back";
+  guest->StartRequestNow(ERequestKind::Food, 5.0f);
+  const auto food = guest->GetCurrentRequest();
+  EXPECT_FLOAT_EQ(food->GetDelayLeft(), 0.0f) << "no delay during a step";
+  Frames(2);
+  ASSERT_EQ(food->GetState(), ERequestState::Active);
+  Frames(1500);  // 150 s, longer than the guest's 100 s of patience
+  // Each tick puts the clock back to full; only that frame's step is off.
+  EXPECT_NEAR(food->GetTimeLeft(), food->GetDuration(), 0.11f);
+  EXPECT_EQ(guest->GetPatience()->miLevel, 5);
+  food->Expire();
+  EXPECT_EQ(guest->GetPatience()->miLevel, 5) << "an expiry costs nothing during a step";
+  EXPECT_EQ(food->GetState(), ERequestState::Active) << "restarted";
+
+  tutorial->Skip();
+  Frames(10);
+  EXPECT_LT(food->GetTimeLeft(), food->GetDuration() - 0.5f) << "the clock runs again";
 }
 
 }  // namespace
