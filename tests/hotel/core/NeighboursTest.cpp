@@ -73,8 +73,9 @@ class NeighboursTest : public ShiftFixture {
   bool wantsTutorials = false;
 };
 
-// Who annoys, who suffers and how: a reaction request beside the current
-// one, or an interruption; the other floor hears nothing. Once the annoying request is handled,
+// Who annoys, who suffers and how: a Devil's request, the granny's visit
+// or a song; a reaction request beside the current one, or an
+// interruption; the other floor hears nothing. Once the annoying request is handled,
 // every answer ends.
 TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilItIsOver) {
   struct Case {
@@ -85,12 +86,15 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
     // request becoming that kind, or nothing (-1).
     std::int32_t reaction;
     std::int32_t interruption;
+    // The granny knocks at the annoyer's door as it settles in.
+    bool granny = false;
   };
   const Case cases[] = {
       {"ClientDevil", "ClientPlain", 2, ERequestKind::DevilAnnoy, -1},
       {"ClientDevil", "ClientWerewolf", 2, ERequestKind::DevilAnnoy, -1},
       {"ClientDevil", "ClientPlain", 3, -1, -1},
       {"ClientSinger", "ClientPlain", 2, -1, ERequestKind::VelvioAnnoy},
+      {"ClientSleeper", "ClientPlain", 2, ERequestKind::GrannyAnnoy, -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.annoyer) + " and " + c.neighbour + " in room " +
@@ -105,6 +109,7 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
 
     const auto annoyer = Seat(c.annoyer, 1);
     ASSERT_NE(annoyer, nullptr);
+    if (c.granny) annoyer->OnGrannyVisit();
     Frames(25);
     const auto annoying = annoyer->GetCurrentRequest();
     ASSERT_NE(annoying, nullptr);
