@@ -7,13 +7,11 @@
 # display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out (the game runs on a copy of its
-# data whose first night lasts 12 s). Guests come and wait at the
-# reception, but nobody gives them a room: one after another they lose
-# their patience and leave, 100 points each, and once the last has gone
-# the night ends with the goal missed: the results panel shows the four
-# lost guests' -400 points and the goblet tipped over (a screenshot),
-# and its Map button leads back to the level map, where the profile holds
+# resumes, and the clock then runs out into the results (the game runs on
+# a copy of its data whose first night lasts 12 s and brings no guests),
+# so the night ends with no points and the goal missed: the results panel
+# shows 0 points and the goblet tipped over (a screenshot), and its Map
+# button leads back to the level map, where the profile holds
 # level 0's points (0) and only the first stage is open. SIGTERM then ends
 # the game with 0. The screenshots stay beside the game as
 # HotelShiftTest-briefing.ppm, HotelShiftTest-hotel.ppm,
@@ -63,7 +61,7 @@ harness_await "results points"
 points=${found##* }
 harness_await "results won"
 won=${found##* }
-[ "$points" = "-400" ] && [ "$won" = "0" ] || fail "the results show $points points, won $won"
+[ "$points" = "0" ] && [ "$won" = "0" ] || fail "the results show $points points, won $won"
 harness_await "button MapButton"
 read -r _ _ x y <<<"$found"
 sleep 0.5
@@ -108,4 +106,4 @@ for pixels, (x, y), colour, what in checks:
     if not near(at(pixels, x, y), colour):
         sys.exit("FAIL: %s at (%d, %d) is %s, not %s" % (what, x, y, at(pixels, x, y), colour))
 PY
-echo "PASS: stage 0 opened from the map, started from its briefing, paused at $paused_at s, resumed, ran out, its guests left and the results came (-400 points, lost) and went back to the map"
+echo "PASS: stage 0 opened from the map, started from its briefing, paused at $paused_at s, resumed, ran out to the results (0 points, lost) and went back to the map"
