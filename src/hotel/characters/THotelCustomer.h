@@ -7,11 +7,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class THotelCatIntruder;
 class THotelCustomerConfig;
 class THotelImpl;
 class THotelRoom;
+class THotelTrap;
 class TLuggage;
 class TLuggageSlot;
 class TRequest;
@@ -122,6 +124,12 @@ class THotelCustomer : public TCustomer {
   // once she is gone, every Granny request of the guest is dropped.
   void OnGrannyVisit();
   void OnGrannyGone();
+  // The peddlers' traps that block the guest's floor: each is listed
+  // once; the servant's removal of one (OnIgorPlaced) ends the guest's
+  // Trap request once none is left, or drops a queued one.
+  void AddTrap(const std::shared_ptr<THotelTrap>& trap);
+  void OnIgorPlaced(const std::shared_ptr<THotelTrap>& trap);
+  const std::vector<std::weak_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
@@ -208,4 +216,5 @@ class THotelCustomer : public TCustomer {
   std::int32_t miWaitingCount = 0;
   bool mbInterruptStarted = false;
   bool mbAsleep = false;
+  std::vector<std::weak_ptr<THotelTrap>> mTraps;
 };

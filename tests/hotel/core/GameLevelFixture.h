@@ -40,9 +40,13 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
     scene->mGraphs.clear();
     scene->mGroupMask = 1;
     ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
+    ChangeLevel(*scene);
     Start();
     shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
   }
+
+  // A test's own change to the loaded level, before the shift is made.
+  virtual void ChangeLevel(Kit::Scene&) {}
 
   std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();
   std::shared_ptr<THotelImpl> shift;
