@@ -7,7 +7,8 @@
 # display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out into the results. Guests come and
+# resumes, and the clock then runs out into the results (the game runs on
+# a copy of its data whose first night lasts 12 s). Guests come and
 # wait at the reception, but nobody serves them, so the night ends with no
 # points and the goal missed: the
 # results panel shows 0 points and the goblet tipped over (a screenshot),
@@ -28,6 +29,7 @@ harness_require xdotool xwininfo import python3
 
 harness_init "$1" "$2"
 harness_make_windowed
+harness_short_first_night 12
 shots=$(cd "$(dirname "$1")" && pwd)
 
 

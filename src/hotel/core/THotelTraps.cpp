@@ -59,7 +59,7 @@ void THotelImpl::OnTrapCleared(const std::shared_ptr<THotelTrap>& trap) {
   if (!trap) return;
   const std::list<std::shared_ptr<THotelCustomer>> guests = mCustomers;
   for (const std::shared_ptr<THotelCustomer>& guest : guests) {
-    if (TrapBlocksRoom(trap, guest->GetRoomShared())) guest->OnIgorPlaced(trap);
+    if (TrapBlocksRoom(trap, guest->GetRoomShared())) guest->RemoveTrap(trap);
   }
   for (const auto& [number, room] : mRooms) {
     if (!room->GetCustomer() && TrapBlocksRoom(trap, room)) room->SetTrapDeny(false);

@@ -94,7 +94,7 @@ class ErrandsTest : public ShiftFixture {
   static bool Blocks(const THotelCustomer& guest, const std::shared_ptr<THotelTrap>& trap) {
     const auto& traps = guest.GetTraps();
     return std::count_if(traps.begin(), traps.end(),
-                         [&trap](const auto& each) { return each.lock() == trap; }) == 1;
+                         [&trap](const auto& each) { return each == trap; }) == 1;
   }
   bool AtPost() const {
     return !servant->IsMoving() && servant->GetCurrentNode() == Impl().FindDef("IgorDef");

@@ -46,18 +46,6 @@ class StageServingTest : public GameLevelSetUpTest {
       if (value.mName == "Customers") value.mValue = "1,Client01,110,Client02(1)";
     }
   }
-  // One frame of the hotel screen as the game runs it: the scene's clips
-  // animate, the shift runs its frame, and the screen is drawn (a door's
-  // animation ends when its last cel is drawn).
-  void Frame() {
-    screen->UpdateF(0.1f);
-    hotel->Update(0.1f);
-    mGraphics.Clear();
-    screen->Draw(mGraphics);
-  }
-  void Frames(const int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
   // Frames of a tenth of a second until the condition holds; false when
   // a minute of play goes by without it.
   bool StepUntil(const std::function<bool()>& done) {
@@ -97,7 +85,7 @@ class StageServingTest : public GameLevelSetUpTest {
                     << "; the shift is in state " << static_cast<int>(hotel->GetState());
       return nullptr;
     }
-    Frames(35);
+    Frame(35);
     return guest->GetCurrentRequest();
   }
 };
