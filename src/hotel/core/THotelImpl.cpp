@@ -309,12 +309,6 @@ void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   }
 }
 
-void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
-  if (!trap) return;
-  mTraps.push_back(trap);
-  trap->Arm(nullptr);
-}
-
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
     const std::shared_ptr<Kit::TGraphNode>& node) {
   if (!node || node->mId.size() != 9) return nullptr;
