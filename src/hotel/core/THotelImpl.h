@@ -123,6 +123,14 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindRoomByDefName(
       const std::shared_ptr<Kit::TGraphNode>& node) override;
   void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
+  std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
+  // The combing service: the guest is told, the player turns to it and
+  // the service ends once the turn is done.
+  void StartCombing(const std::shared_ptr<THotelCustomer>& guest,
+                    const std::shared_ptr<TRequest>& request);
+  void OnCombingDone(const std::shared_ptr<THotelCustomer>& guest,
+                     const std::shared_ptr<TRequest>& request);
   const std::list<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   // The player's action queue: a click's name becomes a queued walk with a
@@ -161,7 +169,7 @@ class THotelImpl : public THotel {
   // Hands the guest the requests the other guests of its floor run.
   void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest);
   // The rooms of a floor in the hotel's room order.
-  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const;
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const override;
 
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the

@@ -299,5 +299,7 @@ void THotelImpl::GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
     else if (popup)
       popup->AddPointsAndText(points, kColorMatchEvent, kWhite);
   }
-  if (IsTutorialGating()) mTutorial->NextStep(nullptr);
+  // The drag's step closes before the next one shows, or both panels
+  // would stay up.
+  if (IsTutorialGating()) mTutorial->GoToStep(nullptr);
 }
