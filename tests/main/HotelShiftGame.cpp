@@ -7,7 +7,8 @@
 // clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
-// "room <n> guest <clip name>" when a guest is given room n, and
+// "room <n> guest <clip name>" when a guest is given room n,
+// "queue <n>" when the number of the player's queued actions changes, and
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
@@ -140,6 +141,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     }
     ReportTutorial();
     ReportRooms();
+    ReportQueue();
   }
 
  private:
@@ -170,7 +172,16 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  void ReportQueue() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    const auto& queue = impl ? impl->GetActionQueue() : nullptr;
+    const int size = queue ? static_cast<int>(queue->size()) : 0;
+    if (size == mQueued) return;
+    mQueued = size;
+    Say("queue %.0f\n", size);
+  }
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
   int mState = -1;
   int mStep = -1;
   int mSecond = 1 << 20;
