@@ -173,11 +173,14 @@ TEST_F(MonstersOnStageTest, TheOldLadyKnocksOnASecondFloorDoorUntilSheIsSentAway
   // Sent away, as the servant's errand against her ends: the guest's
   // doors are open while it stands outside.
   ASSERT_TRUE(StepUntil([&] { return shift->GetRooms().at(1)->AreDoorsOpen(); }, 10.0f));
+  const auto exit = granny->GetEndNode();
+  ASSERT_NE(exit, nullptr);
   granny->Act();
   EXPECT_NE(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny);
   ASSERT_TRUE(StepUntil([&] { return !granny->IsMoving(); }, 30.0f));
-  EXPECT_EQ(granny->GetCurrentNode(), granny->GetEndNode());
-  EXPECT_EQ(granny->GetCurrentNode()->mId, "Offscreen");
+  EXPECT_EQ(granny->GetCurrentNode(), exit);
+  EXPECT_EQ(exit->mId, "Offscreen");
+  EXPECT_FALSE(granny->IsBusy()) << "her next visit comes after a fresh wait";
 }
 
 TEST_F(MonstersOnStageTest, TheHucksterLaysHisSnareOnTheFirstFloorUntilItIsCleared) {
