@@ -42,6 +42,7 @@ import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
 import make_level_art  # noqa: E402
 import make_levels  # noqa: E402
+import pak_archive  # noqa: E402
 import make_map_art  # noqa: E402
 import make_menu_art  # noqa: E402
 import make_music  # noqa: E402
@@ -77,28 +78,6 @@ def png_bytes(width, height, rows):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
-
-
-# ---------------------------------------------------------------------------
-# Pak archives: signature, version, directory, data; every byte XOR the key.
-
-PAK_KEY = 0xF7
-PAK_SIGNATURE = 0xBAC04AC0
-PAK_VERSION = 0
-_UNSCRAMBLE = bytes(b ^ PAK_KEY for b in range(256))
-
-
-def pak_bytes(entries):
-    """entries: list of (stored name with backslashes, data)."""
-    head = bytearray(struct.pack("<II", PAK_SIGNATURE, PAK_VERSION))
-    for name, data in entries:
-        encoded = name.encode("utf-8")
-        if len(encoded) > 255:
-            raise ValueError("archive name too long: " + name)
-        head += bytes([0, len(encoded)]) + encoded + struct.pack("<iQ", len(data), 0)
-    head.append(0x80)
-    plain = bytes(head) + b"".join(data for _, data in entries)
-    return plain.translate(_UNSCRAMBLE)
 
 
 # ---------------------------------------------------------------------------
@@ -624,7 +603,7 @@ def place_tree(files, out_root, pak_path):
     for relative, data in files.items():
         write_file(os.path.join(out_root, *relative.split("/")), data)
     entries = [(relative.replace("/", "\\"), files[relative]) for relative in sorted(files)]
-    write_file(pak_path, pak_bytes(entries))
+    write_file(pak_path, pak_archive.pak_bytes(entries))
 
 
 def main(argv):

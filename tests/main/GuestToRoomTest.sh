@@ -2,8 +2,10 @@
 # Stage 0's first guest dragged onto a room with real mouse events: the
 # shift begins from the briefing's Start button; once the Ghoul waits at
 # the first desk's front place (x 130, feet at y 630), the left button goes
-# down on it, the pointer moves in steps to the door of Room01 (the drop
-# rectangle from (550, 120), 76 x 134) and the button comes up there. The
+# down on the lower part of its picture (y 610, where a hit area placed
+# half a picture too high once missed it), the pointer moves in steps to
+# the door of Room01 (the drop rectangle from (550, 120), 76 x 134) and the
+# button comes up there. The
 # game then reports Room01's guest. SIGTERM ends the game with
 # 0. Without a display it runs itself under xvfb-run; without either it
 # skips (exit code 77).
@@ -26,11 +28,11 @@ harness_start_shift
 sleep 5
 window=$(harness_game_window)
 [ -n "$window" ] || fail "the game's window is gone"
-xdotool mousemove --window "$window" 130 545 2>/dev/null
+xdotool mousemove --window "$window" 130 610 2>/dev/null
 sleep 0.3
-xdotool mousemove --window "$window" 131 545 mousedown 1 2>/dev/null
+xdotool mousemove --window "$window" 131 610 mousedown 1 2>/dev/null
 for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$window" $((131 + step * 57)) $((545 - step * 45)) 2>/dev/null
+  xdotool mousemove --window "$window" $((131 + step * 57)) $((610 - step * 53)) 2>/dev/null
   sleep 0.1
 done
 xdotool mousemove --window "$window" 588 180 2>/dev/null

@@ -7,11 +7,11 @@
 # display and the building (the lift on its three floors, two rooms),
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
-# resumes, and the clock then runs out into the results. Guests come and
-# wait at the reception, but nobody serves them, so the night ends with no
-# points and the goal missed: the
-# results panel shows 0 points and the goblet tipped over (a screenshot),
-# and its Map button leads back to the level map, where the profile holds
+# resumes, and the clock then runs out into the results (the game runs on
+# a copy of its data whose first night lasts 12 s and brings no guests),
+# so the night ends with no points and the goal missed: the results panel
+# shows 0 points and the goblet tipped over (a screenshot), and its Map
+# button leads back to the level map, where the profile holds
 # level 0's points (0) and only the first stage is open. SIGTERM then ends
 # the game with 0. The screenshots stay beside the game as
 # HotelShiftTest-briefing.ppm, HotelShiftTest-hotel.ppm,
@@ -28,6 +28,7 @@ harness_require xdotool xwininfo import python3
 
 harness_init "$1" "$2"
 harness_make_windowed
+harness_short_first_night 12
 shots=$(cd "$(dirname "$1")" && pwd)
 
 

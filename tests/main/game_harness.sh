@@ -55,6 +55,17 @@ harness_init() {
   run="$root/game/$(basename "$program")"
 }
 
+# harness_short_first_night <seconds>: the game runs on a copy of its data
+# whose first night lasts that long (the build's own data otherwise), for
+# a test that waits for the night to end.
+harness_short_first_night() {
+  local pak="$root/game/Game.pak" tree
+  tree="$(dirname "$(readlink "$pak")")/dataGM/Game"
+  rm -f "$pak"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/short_first_night.py" "$tree" "$pak" "$1" ||
+    fail "no data with a first night of $1 s"
+}
+
 # Starts the program ($pid) with its arguments.
 harness_start() {
   rm -f "$root/pipe"

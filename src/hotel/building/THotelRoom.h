@@ -70,6 +70,9 @@ class THotelRoom : public TRoomBase {
   void ShowHiddenLayer(bool show, const std::shared_ptr<TRequest>& request);
 
   std::int32_t GetColorMatchCount() const { return miColorMatchCount; }
+  // The request plate area ("Request"); a press on its picture asks for
+  // the guest's service.
+  const std::shared_ptr<Kit::ClipBase>& GetRequestArea() const { return mRequestArea; }
   const std::shared_ptr<THotelProgressBar>& GetProgressBar() const { return mProgressBar; }
   const std::vector<std::shared_ptr<Kit::ClipBase>>& GetRequestPlates() const {
     return mRequestPlates;

@@ -29,6 +29,8 @@ namespace {
 
 constexpr float kFirstLuggageDelay = 0.1f;
 constexpr float kNoAnimationSeconds = 1.5f;
+// A trap or a Velvio song interrupts the current request after this long.
+constexpr float kInterruptDelay = 0.5f;
 constexpr std::int32_t kScientistReplays = 5;
 constexpr std::int32_t kZombieReplays = 3;
 
@@ -83,8 +85,15 @@ bool THotelCustomer::Init(const std::weak_ptr<TCharacter>& self, const std::weak
   miExtraJoyPlays = mbZombie ? kZombieReplays : kScientistReplays;
   mPassByPartner.reset();
   mReactionRequest.reset();
-  mbDragged = mbSuppressNextRequest = mbSelfCancelled = false;
+  mFlasher.reset();
+  mbDragged = mbSuppressNextRequest = mbSelfCancelled = mbFlasherStarted = false;
   miWaitingCount = 0;
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+  SetNodeReachedCallback([weak](const std::shared_ptr<TCharacter>&, const NodePtr&,
+                                const NodePtr& reached, const NodePtr&) {
+    const auto guest = weak.lock();
+    return !guest || guest->OnNodeReached(reached);
+  });
 
   mParticleClip = clip ? clip->FindChild("Particle") : nullptr;
   if (!mParticleClip) TraceAs(3, "Failed to locate \"Particle\" clip.");
@@ -180,12 +189,14 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
       if (old == ECustomerState::Lost) return;
       if (GetAction() != ECharacterAction::None)
         SetAction(ECharacterAction::Sorrow, ECharacterAction::None);
-      if (mPassByPartner) {
-        mPassByPartner.reset();
+      // A guest held up by a Frankenstein no longer waits to pass it.
+      if (const std::shared_ptr<THotelCustomer> partner = std::exchange(mPassByPartner, nullptr)) {
+        partner->NotifyPassBy(GetSharedThis());
         VacateRoom();
       }
       if (const std::shared_ptr<THotelImpl> hotel = GetHotel())
         hotel->OnCustomerLost(GetSharedThis());
+      OnLeaveHotel();
       ReleaseCat();
       return;
     }
@@ -284,6 +295,24 @@ void THotelCustomer::Update(const float dt) {
     mPassByPartner.reset();
     Resume();
   }
+  if (CanBeDisturbed()) {
+    if (!mbInterruptStarted && !mTraps.empty()) {
+      InterruptWithRequest(ERequestKind::Trap, kInterruptDelay);
+      mbInterruptStarted = true;
+    }
+    if (!mAnnoyers.empty()) {
+      if (!mbInterruptStarted && !mbWerewolf && HasAnnoyerOfKind(ERequestKind::VelvioAnnoy)) {
+        InterruptWithRequest(ERequestKind::VelvioAnnoy, kInterruptDelay);
+        mbInterruptStarted = true;
+      }
+      if (!mReactionRequest && meState == ECustomerState::Request) {
+        if (HasAnnoyerOfKind(ERequestKind::DevilAnnoy))
+          StartReactionRequest(ERequestKind::DevilAnnoy);
+        else if (HasAnnoyerOfKind(ERequestKind::GrannyAnnoy))
+          StartReactionRequest(ERequestKind::GrannyAnnoy);
+      }
+    }
+  }
   if (mbHeadless && CurrentRequestKind() == ERequestKind::Reception) UpdateStateAnimation(meState);
 }
 
@@ -358,6 +387,7 @@ std::shared_ptr<TRequest> THotelCustomer::CreateRequest(const std::int32_t kind,
   });
   request->SetDuration(ComputePatienceTime(kind));
   mCurrentRequest = request;
+  UpdateRequestSpeed();
   return request;
 }
 
@@ -439,8 +469,7 @@ void THotelCustomer::Leave() {
 void THotelCustomer::BuildHitAreas() {
   const ClipPtr clip = GetAnimationClip();
   std::vector<ClipPtr> clips;
-  const auto config = GetHotelConfig();
-  if (config && config->miOccupancy >= 2 && clip && clip->GetChildCount() > 1)
+  if (GetOccupancy() >= 2 && clip && clip->GetChildCount() > 1)
     for (int i = 0; i < clip->GetChildCount(); ++i) clips.push_back(clip->GetChild(i));
   else
     clips.push_back(clip);

@@ -7,11 +7,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class THotelCatIntruder;
 class THotelCustomerConfig;
 class THotelImpl;
 class THotelRoom;
+class THotelTrap;
 class TLuggage;
 class TLuggageSlot;
 class TRequest;
@@ -22,6 +24,10 @@ class ClipBase;
 // The mood a patience level shows: "Angry" up to 2, "Irritated" at 3 and 4,
 // "Normal" at 5, and no name for any other level.
 const char* MoodName(std::int32_t level);
+
+// The kind a neighbour answers an annoying request with: GrannyAnnoy to the
+// granny's knocking, VelvioAnnoy to a Velvio song, DevilAnnoy to the rest.
+std::int32_t ReactionKind(std::int32_t kind);
 
 struct ECustomerState {
   enum TYPE : std::int32_t {
@@ -123,6 +129,71 @@ class THotelCustomer : public TCustomer {
   void OnGrannyVisit();
   void OnGrannyGone();
 
+  // The annoyance between guests of a floor. A request is annoying when its
+  // guest is a Devil or it is the granny's or a Velvio song. Its start and
+  // its end are told to the hotel and to every other guest of the floor;
+  // a guest suffering one answers with a reaction request (started by its
+  // update) until it is over.
+  bool IsAnnoying(const std::shared_ptr<TRequest>& request) const;
+  void NotifyNeighbours();
+  void OnNeighbourRequest(const std::shared_ptr<TRequest>& request);
+  // One of the annoying requests still running answers to that kind.
+  bool HasAnnoyerOfKind(std::int32_t kind) const;
+  // Shown beside the current request, never expiring, ended by the guest.
+  void StartReactionRequest(std::int32_t kind);
+  void OnReactionStarted(const std::shared_ptr<TRequest>& request);
+  void OnReactionEnded(const std::shared_ptr<TRequest>& request);
+  const std::shared_ptr<TRequest>& GetReactionRequest() const { return mReactionRequest; }
+  // Traps laid at the guest's door; the update interrupts with a Trap
+  // request, and the last trap cleared hands it in.
+  void AddTrap(const std::shared_ptr<THotelTrap>& trap);
+  void RemoveTrap(const std::shared_ptr<THotelTrap>& trap);
+  const std::vector<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
+  // In its room, in front of it, or asking for anything but the granny, a
+  // flasher or Igor's mess.
+  bool CanBeDisturbed() const;
+  // The current request's clock runs twice as fast while the granny knocks,
+  // a reaction runs, or a wake-up call is shown outside.
+  void UpdateRequestSpeed();
+
+  // Leaving for good, once Lost: the luggage out of the player's hands and
+  // off the rack, the request dropped, the leaving animation, the room's
+  // laundry when it had one, and the cat gone.
+  void OnLeaveHotel();
+  // A guest clip with "Normal", "Irritated" and "Angry" children shows only
+  // the one its patience level (or its sleepwalk) chooses.
+  void EnableClip(const ClipPtr& clip) override;
+  void DisableClip(const ClipPtr& clip) override;
+  ClipPtr ToAnimationClip(const ClipPtr& clip) const override;
+  // How many places of a room the guest takes ("Occupancy", 1 by default).
+  std::int32_t GetOccupancy() const;
+  // Monster behaviours. Combing: the player's character combs a yeti.
+  // A flasher (an Invisible guest) leaves its room to flash a guest of its
+  // floor and walks home once that guest's Flasher request is over. A
+  // sleepwalker wanders from spot to spot of its floor until caught. A
+  // Frankenstein asking for a service blocks the guests walking past it.
+  void OnCombing();
+  std::shared_ptr<THotelCustomer> FindFlasherTarget() const;
+  void StartFlasher(const std::shared_ptr<THotelCustomer>& target);
+  void OnFlasherArrived(const std::weak_ptr<THotelCustomer>& target);
+  void GiveFlasherRequest(const std::shared_ptr<THotelCustomer>& flasher);
+  void ReturnToRoom();
+  // The sleepwalking spots of the guest's floor, but exclude, in graph
+  // order; empty for a guest without a room.
+  std::vector<NodePtr> FindSleepwalkNodes(const NodePtr& exclude) const;
+  void SleepwalkStep(const NodePtr& previous);
+  // A sleepwalker's pace; the configured speed otherwise.
+  float GetSpeed() const override;
+  void OnSleepwalkerCaught();
+  // Asked at every node of a walk: a requesting Frankenstein standing on
+  // the node holds the guest there until it is served. Always true.
+  bool OnNodeReached(const NodePtr& node);
+  void NotifyPassBy(const std::shared_ptr<THotelCustomer>& passer);
+  bool HasFlasherStarted() const { return mbFlasherStarted; }
+  const std::shared_ptr<THotelCustomer>& GetFlasher() const { return mFlasher; }
+  const std::shared_ptr<THotelCustomer>& GetPassByPartner() const { return mPassByPartner; }
+  std::int32_t GetWaitingCount() const { return miWaitingCount; }
+
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
   virtual std::shared_ptr<TLuggage> GetLuggage() const { return mLuggage; }
@@ -170,10 +241,19 @@ class THotelCustomer : public TCustomer {
   void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // The mood variant of clip, with every other child of its parent hidden.
+  ClipPtr ShowOnlyMood(const ClipPtr& clip) const;
+  // An Invisible guest's start of a request: a victim found, the request
+  // waits in the queue and the guest goes out flashing. True when it did.
+  bool TryToFlash();
+  // The level's path nodes of that id, in graph order.
+  std::vector<NodePtr> FindNodesById(const std::string& id) const;
   // A request of a kind whose item the guest lacks is skipped with one
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
   std::int32_t CurrentRequestKind() const;
+  // The guests of the floor's other rooms a Velvio song would reach.
+  std::int32_t CountListeners() const;
   // Cancels the current request with the guard flags set for the call.
   void CancelCurrent(bool selfCancelled, bool suppressNext);
   // The common end of a handled or cancelled request.
@@ -193,6 +273,8 @@ class THotelCustomer : public TCustomer {
   bool mbSuppressNextRequest = false;
   bool mbSelfCancelled = false;
   std::shared_ptr<TRequest> mReactionRequest;
+  std::vector<std::weak_ptr<TRequest>> mAnnoyers;
+  std::vector<std::shared_ptr<THotelTrap>> mTraps;
   bool mbDevil = false;
   bool mbWerewolf = false;
   bool mbInvisible = false;
@@ -208,4 +290,6 @@ class THotelCustomer : public TCustomer {
   std::int32_t miWaitingCount = 0;
   bool mbInterruptStarted = false;
   bool mbAsleep = false;
+  bool mbFlasherStarted = false;
+  std::shared_ptr<THotelCustomer> mFlasher;
 };

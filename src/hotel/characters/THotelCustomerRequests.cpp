@@ -5,6 +5,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/THotelImpl.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
@@ -16,6 +17,8 @@
 #include "clip/ClipBase.h"
 #include "clip/TGraph.h"
 #include "menu/TGameBase.h"
+
+#include <utility>
 
 namespace {
 
@@ -133,8 +136,27 @@ THotelCustomer::ClipPtr THotelCustomer::SelectMoodClip(const ClipPtr& clip,
   return child && child->GetParent() == clip ? child : clip;
 }
 
+THotelCustomer::ClipPtr THotelCustomer::ShowOnlyMood(const ClipPtr& clip) const {
+  const ClipPtr variant = SelectMoodClip(clip, -1);
+  if (variant != clip)
+    for (int i = 0; i < clip->GetChildCount(); ++i)
+      if (const ClipPtr child = clip->GetChild(i)) child->Show(false);
+  return variant;
+}
+
+void THotelCustomer::EnableClip(const ClipPtr& clip) { TCustomer::EnableClip(ShowOnlyMood(clip)); }
+
+void THotelCustomer::DisableClip(const ClipPtr& clip) {
+  TCustomer::DisableClip(ShowOnlyMood(clip));
+}
+
+THotelCustomer::ClipPtr THotelCustomer::ToAnimationClip(const ClipPtr& clip) const {
+  return SelectMoodClip(clip, -1);
+}
+
 void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) {
-  if (KindOf(request) == ERequestKind::WakeUp) {
+  const std::int32_t kind = KindOf(request);
+  if (kind == ERequestKind::WakeUp) {
     if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) {
       const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
       room->StartProgressBar(kWakeUpSeconds, [weak] {
@@ -143,12 +165,67 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
     }
     return;
   }
+  if (kind == ERequestKind::Sleepwalk) {
+    if (FindSleepwalkNodes(nullptr).size() < 2) {
+      TraceAs(2, "Cannot sleepwalk - nodes not found on my floor.");
+      CancelCurrent(true, false);
+    }
+    return;
+  }
+  if (kind == ERequestKind::Velvio) {
+    if (CountListeners() == 0) {
+      TraceAs(2, "Cannot howl - no interesting listeners on the same floor.");
+      CancelCurrent(true, false);
+      return;
+    }
+    PlayOn(GetGame(), "SOUND_GM_ACTION_VELVIO");
+  }
+  // An Invisible guest goes out flashing once in its stay, in place of
+  // any request but the laundry, when a victim waits on its floor.
+  if (kind != ERequestKind::Laundry && kind != ERequestKind::LaundrySpecial && mbInvisible &&
+      !mbFlasherStarted && TryToFlash())
+    return;
+  if (IsAnnoying(request)) NotifyNeighbours();
+}
+
+std::int32_t THotelCustomer::CountListeners() const {
+  const std::shared_ptr<THotelRoom> room = GetRoomShared();
+  const std::shared_ptr<THotelImpl> hotel = GetHotel();
+  if (!room || !hotel) return 0;
+  std::int32_t listeners = 0;
+  for (const std::shared_ptr<THotelRoom>& other : hotel->GetRoomsOnFloor(room->GetFloorNumber())) {
+    if (other == room) continue;
+    const auto guest = std::dynamic_pointer_cast<THotelCustomer>(other->GetCustomer());
+    if (guest && !guest->IsWerewolf() && guest->CanBeDisturbed()) ++listeners;
+  }
+  return listeners;
 }
 
 void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
+  // Igor's mess or pool shows in the room behind the guest.
+  if (kind == ERequestKind::IgorMess || kind == ERequestKind::IgorPool) {
+    const std::shared_ptr<THotelRoom> room = GetRoomShared();
+    const ClipPtr back = room ? room->GetBackItemAnchor() : nullptr;
+    const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
+    const ClipPtr clip = item ? item->mRequestClip : nullptr;
+    if (back && clip) back->AddChildClone(clip);
+  }
   if (kind == ERequestKind::WakeUp) {
     AnnounceNewRequest(nullptr);
+    return;
+  }
+  if (kind == ERequestKind::Sleepwalk) {
+    LeaveRoom(nullptr);
+    if (const std::shared_ptr<TPatience> patience = GetPatience())
+      if (patience->GetClip()) patience->GetClip()->SetVisible(false);
+    SetState(ECustomerState::SpecialAction);
+    SetAction(ECharacterAction::Special, ECharacterAction::None);
+    const std::shared_ptr<THotelRoom> room = GetRoomShared();
+    const NodePtr start = room ? room->GetDefinitionShared() : nullptr;
+    PlaceCharacterAt(GetSelf(), start, nullptr);
+    BuildHitAreas();
+    SleepwalkStep(start);
     return;
   }
   const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
@@ -176,7 +253,13 @@ void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
 }
 
 void THotelCustomer::OnRequestHidden(const std::shared_ptr<TRequest>& request) {
-  if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) room->OnRequestHandled(request);
+  const std::shared_ptr<THotelRoom> room = GetRoomShared();
+  if (!room) return;
+  room->OnRequestHandled(request);
+  const std::int32_t kind = KindOf(request);
+  if (kind != ERequestKind::IgorMess && kind != ERequestKind::IgorPool) return;
+  if (const ClipPtr back = room->GetBackItemAnchor())
+    while (back->GetChildCount() > 0) back->RemoveChild(back->GetChild(0));
 }
 
 void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, const bool handled) {
@@ -192,12 +275,17 @@ void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, cons
     if (kind != ERequestKind::Reception && patience && patience->miLevel < kTopMood)
       patience->SetLevel(patience->miLevel + 1);
   }
+  // The guest's show is over: its flasher walks home.
+  if (const std::shared_ptr<THotelCustomer> flasher = std::exchange(mFlasher, nullptr))
+    flasher->ReturnToRoom();
   mbInterruptStarted = false;
   miWaitingCount = 0;
   if (const std::shared_ptr<TRequest> reaction = mReactionRequest) {
     if (!reaction->IsFinished()) reaction->Cancel();
     mReactionRequest.reset();
   }
+  // The neighbours stop reacting.
+  if (IsAnnoying(request)) NotifyNeighbours();
   if (mCurrentRequest == request) mCurrentRequest.reset();
   if (meState == ECustomerState::InRoom || meState == ECustomerState::Leaving) ShowNextRequest();
   ReturnAfterRequest();

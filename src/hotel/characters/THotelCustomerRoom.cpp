@@ -8,6 +8,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/THotelImpl.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 
@@ -125,6 +126,7 @@ void THotelCustomer::ShowRequestOutside() {
   if (const std::shared_ptr<TPatience> patience = GetPatience())
     ShowClip(patience->GetClip(), true);
   PlayOn(GetGame(), "SOUND_GM_EVENT_NEW_REQUEST");
+  UpdateRequestSpeed();
 }
 
 void THotelCustomer::ReturnAfterRequest() {
@@ -198,7 +200,13 @@ void THotelCustomer::GoToRoom() {
   const auto enter = [weak] {
     if (const auto guest = weak.lock())
       guest->EnterRoom([weak] {
-        if (const auto again = weak.lock()) again->FinishReceptionThen(nullptr);
+        if (const auto again = weak.lock())
+          again->FinishReceptionThen([weak] {
+            // The annoying requests already running on its floor.
+            const auto settled = weak.lock();
+            const auto hotel = settled ? settled->GetHotel() : nullptr;
+            if (hotel) hotel->NotifyFloorNeighbours(settled);
+          });
       });
   };
   const auto open = [weak, enter] {

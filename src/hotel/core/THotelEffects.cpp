@@ -7,9 +7,11 @@
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/characters/THotelCustomer.h"
 #include "menu/TGameBase.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -102,4 +104,25 @@ void THotelImpl::RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest
                                     const std::shared_ptr<TRequest>& request) {
   mFloorRequests.remove_if(
       [&](const FloorRequest& entry) { return entry.first == guest && entry.second == request; });
+}
+
+void THotelImpl::NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest) {
+  const std::shared_ptr<THotelRoom> room = guest ? guest->GetRoomShared() : nullptr;
+  if (!room) return;
+  const std::int32_t floor = room->GetFloorNumber();
+  // The guest's answers may end requests and change the list.
+  const std::list<FloorRequest> requests = mFloorRequests;
+  for (const auto& [other, request] : requests) {
+    const std::shared_ptr<THotelRoom> theirs = other ? other->GetRoomShared() : nullptr;
+    if (other != guest && theirs && theirs->GetFloorNumber() == floor)
+      guest->OnNeighbourRequest(request);
+  }
+}
+
+std::vector<std::shared_ptr<THotelRoom>> THotelImpl::GetRoomsOnFloor(
+    const std::int32_t floor) const {
+  std::vector<std::shared_ptr<THotelRoom>> rooms;
+  for (const auto& [number, room] : mRooms)
+    if (room && room->GetFloorNumber() == floor) rooms.push_back(room);
+  return rooms;
 }

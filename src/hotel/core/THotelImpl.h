@@ -25,7 +25,10 @@ class TItem;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
+class THotelCatIntruder;
 class THotelTrap;
+class TCharacter;
+class TLuggage;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -120,6 +123,14 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindRoomByDefName(
       const std::shared_ptr<Kit::TGraphNode>& node) override;
   void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
+  std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
+  // The combing service: the guest is told, the player turns to it and
+  // the service ends once the turn is done.
+  void StartCombing(const std::shared_ptr<THotelCustomer>& guest,
+                    const std::shared_ptr<TRequest>& request);
+  void OnCombingDone(const std::shared_ptr<THotelCustomer>& guest,
+                     const std::shared_ptr<TRequest>& request);
   const std::list<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   // The player's action queue: a click's name becomes a queued walk with a
@@ -155,6 +166,10 @@ class THotelImpl : public THotel {
   void RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
                           const std::shared_ptr<TRequest>& request);
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
+  // Hands the guest the requests the other guests of its floor run.
+  void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest);
+  // The rooms of a floor in the hotel's room order.
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const override;
 
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the
@@ -184,6 +199,24 @@ class THotelImpl : public THotel {
 
   // The guest being dragged from the reception; empty without a drag.
   const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDraggedGuest; }
+  // What the last press took, until the release after it.
+  const std::shared_ptr<TRequest>& GetPressedRequest() const { return mPressedRequest; }
+  const std::shared_ptr<TLuggage>& GetPressedLuggage() const { return mPressedLuggage; }
+  const std::shared_ptr<THotelTrap>& GetPressedTrap() const { return mPressedTrap; }
+  const std::shared_ptr<THotelIntruder>& GetPressedIntruder() const { return mPressedIntruder; }
+  const std::shared_ptr<THotelCustomer>& GetPressedCatchGuest() const { return mPressedCatchGuest; }
+  // The player's action against a guest's luggage, a trap, an intruder or a
+  // guest to catch: named kind + "At" + the node's name + suffix, its
+  // marker over the luggage's picture or above the one it is against.
+  void QueueLuggageAction(const std::string& kind, const std::string& suffix,
+                          const std::shared_ptr<TLuggage>& luggage,
+                          const std::shared_ptr<Kit::TGraphNode>& node);
+  void QueueTrapAction(const std::string& kind, const std::string& suffix,
+                       const std::shared_ptr<THotelTrap>& trap,
+                       const std::shared_ptr<Kit::TGraphNode>& node);
+  void QueueCharacterAction(const std::string& kind, const std::string& suffix,
+                            const std::shared_ptr<TCharacter>& character,
+                            const std::shared_ptr<Kit::TGraphNode>& node);
 
   // The briefing and results panels, filled once their screens have
   // loaded; the results write the finished stage into the profile.
@@ -301,6 +334,21 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindDropRoom(int x, int y) const;
   void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
                 const std::shared_ptr<THotelRoom>& room);
+  // Input: the other things a press may take, and what their release
+  // queues; the luggage under the pointer lights up.
+  bool PressRequestPlate(int x, int y);
+  bool PressLuggage(int x, int y);
+  bool PressTrap(int x, int y);
+  bool PressIntruder(int x, int y);
+  static bool IsCatUntargeted(const THotelCatIntruder& cat);
+  bool PressCatchGuest(int x, int y);
+  bool ReleasePressTarget(int x, int y);
+  void ReleaseLuggage(const std::shared_ptr<TLuggage>& luggage, int x, int y);
+  void UpdateLuggageHover(int x, int y);
+  // The left release of a definition area, with the pointer from the input.
+  void OnDefinitionRelease();
+  // A press or a release of the right button calls off the queued actions.
+  void WatchRightButton();
   void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
   void CreateActionQueues();
   void BindShopButton();
@@ -443,6 +491,13 @@ class THotelImpl : public THotel {
   float mGrabOffsetX = 0.0f;
   float mGrabOffsetY = 0.0f;
   std::shared_ptr<Kit::ClipBase> mDragHomeParent;
+  // What a press took other than a guest to drag, each kept to the release.
+  std::shared_ptr<TRequest> mPressedRequest;
+  std::shared_ptr<TLuggage> mPressedLuggage;
+  std::shared_ptr<THotelTrap> mPressedTrap;
+  std::shared_ptr<THotelIntruder> mPressedIntruder;
+  std::shared_ptr<THotelCustomer> mPressedCatchGuest;
+  bool mRightButtonDown = false;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;

@@ -108,8 +108,10 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
   const std::shared_ptr<TItem> item = request->GetItem();
   const std::int32_t kind = item ? item->miKind : -1;
 
-  // The combing service is not run yet: a yeti's request cannot be served.
-  if (HasCategory(request, ERequestCategory::Service) && kind != ERequestKind::Yeti) {
+  if (HasCategory(request, ERequestCategory::Service)) {
+    // The combing ends the yeti's request once the player has turned.
+    if (kind == ERequestKind::Yeti)
+      return StartCombing(std::dynamic_pointer_cast<THotelCustomer>(guest), request);
     if (kind == ERequestKind::WakeUp) {
       if (const auto popup = CreatePointEffectAtCustomer(guest))
         popup->AddPointsAndText(gServicePoints, 15, kWhite);

@@ -20,10 +20,12 @@
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
+#include "menu/TButton.h"
 #include "resources/ResourceManager.h"
 #include "support/ImageMemoryBackend.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -99,6 +101,7 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   // No guest of the list is left out, each comes while the night lasts,
   // and the list keeps the order of their arrivals.
   ASSERT_FALSE(stageConfig->mCustomerNames.empty());
+  std::set<std::string> fixtures;
   EXPECT_EQ(shift->GetCustomerSchedule().size(), stageConfig->mCustomerNames.size());
   float previous = 0.0f;
   for (const auto& entry : shift->GetCustomerSchedule()) {
@@ -127,7 +130,24 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
       for (const char* use : {".Item", ".Request"})
         EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + use), nullptr)
             << kind->name << use;
+      // What the player brings comes from the fixture of the kind's name;
+      // laundry goes to the laundry. Luggage and cats come from the guest.
+      std::string fixture;
+      if (kind->category == ERequestCategory::Laundry)
+        fixture = "LaundryDef";
+      else if (kind->category == ERequestCategory::Carry && kind->kind != ERequestKind::Luggage &&
+               kind->kind != ERequestKind::Cat)
+        fixture = std::string(kind->name) + "Def";
+      if (!fixture.empty()) fixtures.insert(fixture);
     }
+  }
+  // Each fixture has its clickable area and its node the player walks to;
+  // the bin takes what is carried by mistake.
+  fixtures.insert("TrashDef");
+  for (const std::string& fixture : fixtures) {
+    EXPECT_EQ(shift->GetDefinitionButtons().count(std::wstring(fixture.begin(), fixture.end())), 1u)
+        << fixture;
+    EXPECT_NE(shift->FindDef(fixture), nullptr) << fixture;
   }
 
   // The building: both rooms with their configurations, the lift with
@@ -161,8 +181,14 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   ASSERT_NE(playlist, nullptr) << levelName;
   EXPECT_GT(playlist->GetChildCount(), 0);
 
-  // The first hotel's first night teaches the game; no other night does.
+  // The first hotel's first night teaches the game; no other night does,
+  // and none shows the tutorial's Next and Skip buttons before a step does.
   EXPECT_EQ(hotel->GetTutorial() != nullptr, level == 0 && stage == 0);
+  for (const char* name : {"TutorialNextButton", "TutorialSkipButton"}) {
+    const auto button = screen->FindButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->IsVisible()) << name;
+  }
   EXPECT_EQ(shift->GetHealth() != nullptr, stage == kEndlessStage);
 }
 

@@ -9,9 +9,12 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/TTutorial.h"
+#include "clip/ClipBase.h"
+#include "menu/ClipAnimationHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,6 +50,35 @@ TEST_F(GuestStayTest, AGuestGivenARoomLeavesTheDeskAndSetsOffWithItsReceptionReq
   Step(20);
   EXPECT_TRUE(guest->IsMoving()) << "on its way";
   EXPECT_FALSE(reception->IsFinished()) << "the Reception request runs during the walk";
+}
+
+// A waiting guest is pressed where its picture is drawn: from its feet up
+// to the top of its head, and nowhere above it.
+TEST_F(GuestStayTest, AWaitingGuestIsHitWhereItsPictureIsDrawn) {
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
+  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
+  const auto guest = shift->GetCustomers().front();
+  Step(30);
+  ASSERT_EQ(guest->GetState(), ECustomerState::InReception);
+  const Kit::KitVector2 feet = guest->GetClip()->GetWorldPosition();
+  const int height = static_cast<int>(guest->GetHitHeight());
+  ASSERT_GT(height, 0);
+  const auto picture = Kit::FindImageClip(guest->GetAnimationClip(), false);
+  ASSERT_NE(picture, nullptr);
+  // A picture stands on its centre: half its height above the feet.
+  EXPECT_FLOAT_EQ(picture->GetWorldPosition().y, feet.y - height / 2.0f);
+  int top = 1 << 20, bottom = -(1 << 20);
+  for (int y = static_cast<int>(feet.y) - 3 * height; y < feet.y + height; ++y)
+    if (guest->HitTest(static_cast<int>(feet.x), y)) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  EXPECT_EQ(bottom, static_cast<int>(feet.y) - 1) << "hit down to the feet";
+  EXPECT_EQ(top, static_cast<int>(feet.y) - height) << "and up to the top of the picture";
 }
 
 // A request's hooks push new requests to the front of its own queue while
