@@ -234,7 +234,6 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
-  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   std::map<std::string, std::string> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
