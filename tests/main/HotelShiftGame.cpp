@@ -7,7 +7,9 @@
 // clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
-// "room <n> guest <clip name>" when a guest is given room n, and
+// "room <n> guest <clip name>" when a guest is given room n,
+// "room <n> state <state>" each time the state of room n's guest changes
+// (2 in its room, 3 asking at its door), and
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
@@ -27,6 +29,7 @@
 #include "app/window/WinMainLoop.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/characters/TCustomer.h"
+#include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
 #include "hotel/core/TTutorial.h"
@@ -163,14 +166,22 @@ class ReportingHotel : public Reporting<THotelGame> {
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
       std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest == known.lock()) continue;
-      known = guest;
-      if (guest && guest->GetClip())
-        std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+      if (guest != known.lock()) {
+        known = guest;
+        mGuestStates[number] = -1;
+        if (guest && guest->GetClip())
+          std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+        std::fflush(stdout);
+      }
+      const auto staying = std::dynamic_pointer_cast<THotelCustomer>(guest);
+      if (!staying || staying->GetState() == mGuestStates[number]) continue;
+      mGuestStates[number] = staying->GetState();
+      std::printf("room %d state %d\n", number, static_cast<int>(staying->GetState()));
       std::fflush(stdout);
     }
   }
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  std::map<int, int> mGuestStates;
   int mState = -1;
   int mStep = -1;
   int mSecond = 1 << 20;
