@@ -298,8 +298,11 @@ void THotelImpl::CreateElevators() {
 void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   if (!characters) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const auto mask = static_cast<std::uint32_t>(scene ? scene->mGroupMask : -1);
   for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
-    if (!clip) continue;
+    // An intruder of other stages stays out of this one.
+    if (!clip || (clip->GetGroupMask() & mask) == 0) continue;
     std::shared_ptr<THotelIntruder> intruder;
     if (clip->GetName().rfind("Granny", 0) == 0)
       intruder = THotelGrannyIntruder::Create(self, clip);
