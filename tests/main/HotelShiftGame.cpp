@@ -196,7 +196,7 @@ class ReportingHotel : public Reporting<THotelGame> {
   }
   void ReportQueue() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
-    const auto& queue = impl ? impl->GetActionQueue() : nullptr;
+    const std::shared_ptr<THotelImpl::ActionQueue> queue = impl ? impl->GetActionQueue() : nullptr;
     const int size = queue ? static_cast<int>(queue->size()) : 0;
     if (size == mQueued) return;
     mQueued = size;
