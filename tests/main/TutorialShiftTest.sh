@@ -2,9 +2,10 @@
 # The first stage's tutorial under X with real mouse events: a stored
 # player who wants the tutorials opens stage 0 from the level map and
 # starts it from its briefing; the tutorial's welcome step shows over the hotel with its Next and Skip
-# buttons (a screenshot shows its panel), a click on Next moves it to its
-# second step (a screenshot shows the welcome panel gone and the next one
-# in its place), and the shift's clock stands while they show. SIGTERM then
+# buttons (a screenshot shows its panel), a click on Next moves it on: a
+# step lets the first guest in, and the drag step follows at once (a
+# screenshot shows the welcome panel gone and the drag step's in its
+# place); the shift's clock stands while they show. SIGTERM then
 # ends the game with 0. The screenshots stay beside the game as
 # TutorialShiftTest-welcome.ppm and TutorialShiftTest-next.ppm. Without a
 # display it runs itself under xvfb-run; without either it skips (exit code
@@ -31,14 +32,14 @@ sleep 1
 harness_screenshot "$shots/TutorialShiftTest-welcome.ppm"
 
 harness_click "$x" "$y"
-harness_await "tutorial step 1"
+harness_await "tutorial step 2"
 sleep 1
 harness_screenshot "$shots/TutorialShiftTest-next.ppm"
 harness_stop
 # Only the clock's first whole second was reported: it stood all along.
 case "$seen" in *"hotel time"*"hotel time"*) fail "the clock ran under the tutorial:$seen" ;; esac
 
-# The welcome panel's gold rim and purple face, then the second step's
+# The welcome panel's gold rim and purple face, then the drag step's
 # panel further left and down, with the welcome panel's place showing the
 # hotel again.
 python3 - "$shots/TutorialShiftTest-welcome.ppm" "$shots/TutorialShiftTest-next.ppm" <<'PY' || exit 1
@@ -51,8 +52,8 @@ gold, face = (214, 170, 86), (64, 40, 79)
 checks = [
     (welcome, (303, 270), gold, True, "the welcome panel's rim"),
     (welcome, (700, 240), face, True, "the welcome panel's face"),
-    (welcome, (143, 300), gold, False, "the second step's rim before it shows"),
-    (following, (143, 300), gold, True, "the second step's rim"),
+    (welcome, (143, 300), gold, False, "the drag step's rim before it shows"),
+    (following, (143, 300), gold, True, "the drag step's rim"),
     (following, (700, 240), face, False, "the welcome panel's face once it has gone"),
 ]
 for pixels, (x, y), colour, shown, what in checks:

@@ -196,6 +196,7 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
       }
       if (const std::shared_ptr<THotelImpl> hotel = GetHotel())
         hotel->OnCustomerLost(GetSharedThis());
+      OnLeaveHotel();
       ReleaseCat();
       return;
     }
@@ -468,8 +469,7 @@ void THotelCustomer::Leave() {
 void THotelCustomer::BuildHitAreas() {
   const ClipPtr clip = GetAnimationClip();
   std::vector<ClipPtr> clips;
-  const auto config = GetHotelConfig();
-  if (config && config->miOccupancy >= 2 && clip && clip->GetChildCount() > 1)
+  if (GetOccupancy() >= 2 && clip && clip->GetChildCount() > 1)
     for (int i = 0; i < clip->GetChildCount(); ++i) clips.push_back(clip->GetChild(i));
   else
     clips.push_back(clip);

@@ -156,6 +156,17 @@ class THotelCustomer : public TCustomer {
   // a reaction runs, or a wake-up call is shown outside.
   void UpdateRequestSpeed();
 
+  // Leaving for good, once Lost: the luggage out of the player's hands and
+  // off the rack, the request dropped, the leaving animation, the room's
+  // laundry when it had one, and the cat gone.
+  void OnLeaveHotel();
+  // A guest clip with "Normal", "Irritated" and "Angry" children shows only
+  // the one its patience level (or its sleepwalk) chooses.
+  void EnableClip(const ClipPtr& clip) override;
+  void DisableClip(const ClipPtr& clip) override;
+  ClipPtr ToAnimationClip(const ClipPtr& clip) const override;
+  // How many places of a room the guest takes ("Occupancy", 1 by default).
+  std::int32_t GetOccupancy() const;
   // Monster behaviours. Combing: the player's character combs a yeti.
   // A flasher (an Invisible guest) leaves its room to flash a guest of its
   // floor and walks home once that guest's Flasher request is over. A
@@ -230,6 +241,8 @@ class THotelCustomer : public TCustomer {
   void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // The mood variant of clip, with every other child of its parent hidden.
+  ClipPtr ShowOnlyMood(const ClipPtr& clip) const;
   // An Invisible guest's start of a request: a victim found, the request
   // waits in the queue and the guest goes out flashing. True when it did.
   bool TryToFlash();

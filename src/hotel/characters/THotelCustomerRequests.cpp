@@ -136,6 +136,24 @@ THotelCustomer::ClipPtr THotelCustomer::SelectMoodClip(const ClipPtr& clip,
   return child && child->GetParent() == clip ? child : clip;
 }
 
+THotelCustomer::ClipPtr THotelCustomer::ShowOnlyMood(const ClipPtr& clip) const {
+  const ClipPtr variant = SelectMoodClip(clip, -1);
+  if (variant != clip)
+    for (int i = 0; i < clip->GetChildCount(); ++i)
+      if (const ClipPtr child = clip->GetChild(i)) child->Show(false);
+  return variant;
+}
+
+void THotelCustomer::EnableClip(const ClipPtr& clip) { TCustomer::EnableClip(ShowOnlyMood(clip)); }
+
+void THotelCustomer::DisableClip(const ClipPtr& clip) {
+  TCustomer::DisableClip(ShowOnlyMood(clip));
+}
+
+THotelCustomer::ClipPtr THotelCustomer::ToAnimationClip(const ClipPtr& clip) const {
+  return SelectMoodClip(clip, -1);
+}
+
 void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
   if (kind == ERequestKind::WakeUp) {

@@ -312,12 +312,6 @@ void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   }
 }
 
-void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
-  if (!trap) return;
-  mTraps.push_back(trap);
-  trap->Arm(nullptr);
-}
-
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
     const std::shared_ptr<Kit::TGraphNode>& node) {
   if (!node || node->mId.size() != 9) return nullptr;
@@ -370,7 +364,8 @@ void THotelImpl::CreateDefinitionButtons() {
 }
 
 // A press on a definition area goes to whatever lies over it first (a
-// queued action's marker), and only then queues the area's own action.
+// marker, a guest, luggage, a trap), and only then queues the area's own
+// action; its release is the shift's release.
 void THotelImpl::BindDefinitionButton(const std::string& name,
                                       const std::shared_ptr<TButton>& button) {
   if (!button || !button->mWidget) return;
@@ -379,6 +374,10 @@ void THotelImpl::BindDefinitionButton(const std::string& name,
   button->mWidget->SetLeftPressFunction([self, name, area] {
     if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
       hotel->OnDefinitionPress(name, area, nullptr);
+  });
+  button->mWidget->SetLeftReleaseFunction([self] {
+    if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
+      hotel->OnDefinitionRelease();
   });
 }
 

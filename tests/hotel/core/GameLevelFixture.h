@@ -1,7 +1,8 @@
 #pragma once
 
-// Stage 0 of the game's own Level_00.xml, as the build packs it, set up by
-// the hotel core with the game's own pictures.
+// A stage of the game's own Level_00.xml (stage 0 unless a test names
+// another), as the build packs it, set up by the hotel core with the game's
+// own pictures.
 #include "hotel/core/ShiftFixture.h"
 
 #include "animation/elements/AnimationSceneElements.h"
@@ -35,15 +36,38 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
     ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
     for (const char* group : {"Menu", "CommonGame", "Level_00"})
       ASSERT_TRUE(resources->LoadGroup(group)) << group;
+    if (stage != 0) {
+      host->session.SelectStage(stage);
+      host->session.ChooseEndless(stage == kEndlessStage);
+    }
     const auto scene = screen->GetScene();
     scene->Clear();
     scene->mGraphs.clear();
-    scene->mGroupMask = 1;
+    // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
+    scene->mGroupMask = 1 << stage;
     ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
+    ChangeLevel(*scene);
     Start();
     shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
   }
 
+  // A test's own change to the loaded level, before the shift is made.
+  virtual void ChangeLevel(Kit::Scene&) {}
+
+  // Frames of the screen as the game runs them: its clips animate, the
+  // shift runs, and the screen is drawn (a picture's end of play, such as
+  // a lift door's, is seen when it is drawn).
+  void Frame(int frames = 1, float dt = 0.1f) {
+    for (int i = 0; i < frames; ++i) {
+      screen->UpdateF(dt);
+      hotel->Update(dt);
+      mGraphics.Clear();
+      screen->Draw(mGraphics);
+    }
+  }
+
+  static constexpr int kEndlessStage = 10;
+  int stage = 0;
   std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();
   std::shared_ptr<THotelImpl> shift;
 };

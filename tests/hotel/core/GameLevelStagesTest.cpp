@@ -23,6 +23,7 @@
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
+#include "menu/TButton.h"
 #include "resources/ResourceManager.h"
 #include "support/ImageMemoryBackend.h"
 
@@ -244,8 +245,14 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   EXPECT_EQ(grannies, stage >= kMonsterStage ? 1 : 0);
   EXPECT_EQ(hucksters, stage >= kMonsterStage ? 1 : 0);
 
-  // The first hotel's first night teaches the game; no other night does.
+  // The first hotel's first night teaches the game; no other night does,
+  // and none shows the tutorial's Next and Skip buttons before a step does.
   EXPECT_EQ(hotel->GetTutorial() != nullptr, level == 0 && stage == 0);
+  for (const char* name : {"TutorialNextButton", "TutorialSkipButton"}) {
+    const auto button = screen->FindButton(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->IsVisible()) << name;
+  }
   EXPECT_EQ(shift->GetHealth() != nullptr, stage == kEndlessStage);
 }
 

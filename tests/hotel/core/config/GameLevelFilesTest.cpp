@@ -83,7 +83,7 @@ TEST_F(GameLevelFilesTest, LevelZeroConfiguresAWholeStage) {
     EXPECT_GE(hotelRoom->miCapacity, 1) << name;
     ++rooms;
   }
-  EXPECT_EQ(rooms, 2);
+  EXPECT_EQ(rooms, 3) << "two rooms, and a third for the nights with monsters";
   ASSERT_FALSE(tree->mUpgradeConfigs.empty());
   for (const auto& [name, upgrade] : tree->mUpgradeConfigs) {
     EXPECT_TRUE(upgrade->IsAvailable(game)) << name;
