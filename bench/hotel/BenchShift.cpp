@@ -4,7 +4,6 @@
 #include "app/core/PakInterface.h"
 #include "app/core/System.h"
 #include "clip/Scene.h"
-#include "graphics/Graphics.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
 #include "menu/TMenuManager.h"
@@ -15,8 +14,12 @@
 #include "profile/ProfileManager.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
+#include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "support/RecordingWidget.h"
 #include "support/TempAppData.h"
+#include "support/TextTableApp.h"
+#include "widgets/WidgetManager.h"
 
 #include <vector>
 
@@ -44,10 +47,15 @@ struct BenchShift::Profiles {
   std::shared_ptr<Kit::ProfileManager> store = std::make_shared<Kit::ProfileManager>(1);
 };
 
-BenchShift::BenchShift() : mProfiles(std::make_unique<Profiles>()) {}
+BenchShift::BenchShift()
+    : mProfiles(std::make_unique<Profiles>()),
+      mTexts(std::make_shared<KitTest::TextTableApp>()),
+      mWidgetHost(std::make_unique<WidgetTest::FakeHost>()),
+      mWidgets(std::make_unique<Kit::WidgetManager>(mWidgetHost.get())) {}
 
 BenchShift::~BenchShift() {
   mHotel.reset();
+  mWidgets->RemoveWidget(mScreen.get());
   for (const EMenuId::TYPE id : {EMenuId::ID_HOTEL_GAME, EMenuId::ID_BREIFING, EMenuId::ID_SUMMARY,
                                  EMenuId::ID_IN_GAME, EMenuId::ID_UPGRADE_DIALOG})
     SetMenuCreator(id, {});
@@ -63,9 +71,16 @@ BenchShift::~BenchShift() {
 
 bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelEdit& edit,
                       std::string& why) {
-  static const bool mounted = Kit::GetPakInterface().AddPakFile(buildDir + "/Game.pak", "");
+  static const bool mounted = Kit::GetPakInterface().AddPakFile(buildDir + "/Game.pak", "") &&
+                              Kit::GetPakInterface().AddPakFile(buildDir + "/Game_en.pak", "");
   if (!mounted) {
-    why = "no " + buildDir + "/Game.pak";
+    why = "no " + buildDir + "/Game.pak and Game_en.pak";
+    return false;
+  }
+  // The buttons' labels come from the game's English texts.
+  Kit::PropertiesParser texts(mTexts.get());
+  if (!texts.ParsePropertiesFile("properties/localized/Text.xml")) {
+    why = "the texts do not load";
     return false;
   }
   // As the game registers them at start: particle resources are read with
@@ -107,7 +122,8 @@ bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelE
     SetMenuCreator(id, &PlainPanel);
   mHost->manager = TMenuManager::Create(mHost, -1);
   mScreen->Init(mScreen, mHost, "", {});
-  mScreen->Load();
+  // Attached as the screen list attaches a new screen, which loads it.
+  mWidgets->AddWidget(mScreen.get());
   const std::shared_ptr<Kit::Scene> scene = mScreen->GetScene();
   // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
   scene->mGroupMask = 1u << stage;
@@ -142,9 +158,9 @@ void BenchShift::StepScreen(const float dt) { mScreen->UpdateF(dt); }
 void BenchShift::StepHotel(const float dt) { mHotel->Update(dt); }
 
 void BenchShift::Draw() {
-  Kit::Graphics g;
-  mScreen->Draw(g);
-  mScreen->DrawOverlay(g);
+  // A game screen is drawn again every frame.
+  mScreen->MarkDirty();
+  mWidgets->DrawScreen();
 }
 
 THotelImpl& BenchShift::Shift() const { return static_cast<THotelImpl&>(*mHotel); }

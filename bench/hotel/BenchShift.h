@@ -21,7 +21,14 @@ class THotelImpl;
 namespace Kit {
 class ResourceManager;
 class Scene;
+class WidgetManager;
 }  // namespace Kit
+namespace KitTest {
+class TextTableApp;
+}  // namespace KitTest
+namespace WidgetTest {
+class FakeHost;
+}  // namespace WidgetTest
 
 namespace HotelBench {
 
@@ -64,7 +71,8 @@ class BenchShift {
     StepScreen(dt);
     StepHotel(dt);
   }
-  // The hotel screen as the game draws it: the scene, then the particles.
+  // The hotel screen as the game draws it, through the widget manager:
+  // the scene, the buttons, then the particles.
   void Draw();
 
   THotelImpl& Shift() const;
@@ -77,6 +85,9 @@ class BenchShift {
   std::shared_ptr<Host> mHost = std::make_shared<Host>();
   std::shared_ptr<TGameBase> mScreen = std::make_shared<TGameBase>();
   std::shared_ptr<Kit::ResourceManager> mResources;
+  std::shared_ptr<KitTest::TextTableApp> mTexts;
+  std::unique_ptr<WidgetTest::FakeHost> mWidgetHost;
+  std::unique_ptr<Kit::WidgetManager> mWidgets;
   std::shared_ptr<THotel> mHotel;
 };
 

@@ -3,7 +3,9 @@
 // for 30 s of its clock with nobody serving, so that the desks and the
 // luggage store are full, the guests' requests and cats are out, Igor is at
 // his post and the head-up display counts down. The same frame (the hotel
-// screen's scene, then its particles) is then drawn, again and again, by
+// screen through the widget manager, as the game draws it: the scene, the
+// buttons with their labels, then the particles) is then drawn, again and
+// again, by
 // the Direct3D 9 renderer on the software device and by OpenGL (llvmpipe
 // without a GPU), each presented to a window, as frames per second.
 //

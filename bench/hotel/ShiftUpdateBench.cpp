@@ -2,7 +2,8 @@
 // hotel, set up in process with 10, 50 and 200 guests, all in the hotel at
 // once, and the shift's frame (THotel::Update, the characters, rooms,
 // lifts, intruders, requests and the HUD) timed over 4 s of play at 60
-// frames a second, best of several set-ups. The level is the game's own
+// frames a second (the median frame's processor time of this thread,
+// best of seven set-ups). The level is the game's own
 // but for what lets that many guests in at once: its two desks get queue
 // places for all of them (nodes appended to each desk's queue, as the
 // level file lists its three), the guests come one after another in the
@@ -38,12 +39,14 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 constexpr int kStage = 1;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kTimedFrames = 240;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 const int kCounts[] = {10, 50, 200};
 
 // The stage's schedule replaced by `guests` arrivals in its first second,
@@ -111,6 +114,14 @@ bool LetGuestsIn(Kit::Scene& scene, const int guests, std::string& why) {
   return true;
 }
 
+// This thread's processor time, in seconds: the time other programs of a
+// shared machine take from it is not counted.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 struct Run {
   bool checked = false;
   std::string why;
@@ -134,10 +145,12 @@ Run TimeShift(const int guests) {
               std::to_string(guests) + " guests arrived";
     return run;
   }
-  double hotelSeconds = 0.0;
+  std::vector<double> frames;
   for (int frame = 0; frame < kTimedFrames; ++frame) {
     shift.StepScreen(kFrame);
-    hotelSeconds += KitBench::SecondsOf([&] { shift.StepHotel(kFrame); });
+    const double start = ThreadSeconds();
+    shift.StepHotel(kFrame);
+    frames.push_back(ThreadSeconds() - start);
   }
   const auto& left = shift.Shift().GetCustomers();
   const bool allStayed =
@@ -149,7 +162,10 @@ Run TimeShift(const int guests) {
     return run;
   }
   run.checked = true;
-  run.frameUs = hotelSeconds * 1e6 / kTimedFrames;
+  // The median frame: a frame the machine's other work interrupted does
+  // not count.
+  std::nth_element(frames.begin(), frames.begin() + kTimedFrames / 2, frames.end());
+  run.frameUs = frames[kTimedFrames / 2] * 1e6;
   return run;
 }
 

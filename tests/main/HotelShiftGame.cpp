@@ -8,6 +8,7 @@
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
 // "room <n> guest <clip name>" when a guest is given room n,
+// "queue <n>" when the number of the player's queued actions changes,
 // "guest <clip name> request <kind>" when a guest shows a request of
 // another kind (its request's item kind, "none" without one), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
@@ -151,6 +152,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     }
     ReportTutorial();
     ReportRooms();
+    ReportQueue();
     ReportRequests();
     ReportCats();
   }
@@ -183,6 +185,16 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  void ReportQueue() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    const auto& queue = impl ? impl->GetActionQueue() : nullptr;
+    const int size = queue ? static_cast<int>(queue->size()) : 0;
+    if (size == mQueued) return;
+    mQueued = size;
+    Say("queue %.0f\n", size);
+  }
+  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
   void ReportRequests() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;

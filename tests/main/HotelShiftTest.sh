@@ -8,11 +8,10 @@
 # Escape opens the in-game menu (a screenshot shows it over the darkened
 # lobby) and the shift's clock stands still while it is open, Escape again
 # resumes, and the clock then runs out into the results (the game runs on
-# a copy of its data whose first night lasts 12 s). Guests come and
-# wait at the reception, but nobody serves them, so the night ends with no
-# points and the goal missed: the
-# results panel shows 0 points and the goblet tipped over (a screenshot),
-# and its Map button leads back to the level map, where the profile holds
+# a copy of its data whose first night lasts 12 s and brings no guests),
+# so the night ends with no points and the goal missed: the results panel
+# shows 0 points and the goblet tipped over (a screenshot), and its Map
+# button leads back to the level map, where the profile holds
 # level 0's points (0) and only the first stage is open. SIGTERM then ends
 # the game with 0. The screenshots stay beside the game as
 # HotelShiftTest-briefing.ppm, HotelShiftTest-hotel.ppm,

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Packs a copy of the game's data whose first night is shorter, for the
-X tests that wait for a night to end and would otherwise wait out the whole
-first stage: the loose tree the build writes beside the game, with stage 0's
-length in Level_00.xml set to the seconds given, into an archive the game
-mounts in place of its own Game.pak.
+"""Packs a copy of the game's data whose first night is shorter and has no
+guests, for the X tests that wait for a night to end and would otherwise
+wait out the whole first stage and every guest's stay: the loose tree the
+build writes beside the game, with stage 0's length in Level_00.xml set to
+the seconds given and its one guest booked long after the night is over (a
+stage must have a schedule), into an archive the game mounts in place of
+its own Game.pak.
 
     short_first_night.py GAME_TREE OUT_PAK SECONDS
 
 GAME_TREE is the build's dataGM/Game folder. Stops with a message when the
-level file does not hold exactly one stage 0 length to change.
+level file does not hold exactly one stage 0 length and schedule to
+change.
 """
 
 import os
@@ -19,7 +22,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import pak_archive  # noqa: E402
 
 LEVEL = "properties/level/Level_00.xml"
-STAGE_ZERO = re.compile(rb'(<struct name="Level00Cfg" Time=")[0-9.]+(")')
+LATE_GUEST = b"3600,Client01"
+STAGE_ZERO = re.compile(rb'(<struct name="Level00Cfg" Time=")[0-9.]+("[^>]* Customers=")[^"]*(")')
 
 
 def main(argv):
@@ -36,9 +40,9 @@ def main(argv):
     if LEVEL not in files:
         sys.stderr.write("short_first_night.py: %s has no %s\n" % (tree, LEVEL))
         return 1
-    changed, count = STAGE_ZERO.subn(rb"\g<1>" + seconds.encode("ascii") + rb"\g<2>", files[LEVEL])
+    changed, count = STAGE_ZERO.subn(rb"\g<1>" + seconds.encode("ascii") + rb"\g<2>" + LATE_GUEST + rb"\g<3>", files[LEVEL])
     if count != 1:
-        sys.stderr.write("short_first_night.py: %s/%s holds %d stage 0 lengths, not one\n" %
+        sys.stderr.write("short_first_night.py: %s/%s holds %d stage 0 lengths and schedules, not one\n" %
                          (tree, LEVEL, count))
         return 1
     files[LEVEL] = changed

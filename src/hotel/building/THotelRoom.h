@@ -51,6 +51,8 @@ class THotelRoom : public TRoomBase {
   void SetSignDnd(bool shown);
   bool IsSignDndShown() const;
   bool IsTrapDenyShown() const;
+  // Shows or hides "TrapDeny" when the room has it.
+  void SetTrapDeny(bool shown);
   // Fires "ColorMatchParticle" in the room's colour.
   void PlayColorMatch();
   // Shows the bar empty; it fills over the seconds (at once below 0.01).
@@ -70,6 +72,9 @@ class THotelRoom : public TRoomBase {
   void ShowHiddenLayer(bool show, const std::shared_ptr<TRequest>& request);
 
   std::int32_t GetColorMatchCount() const { return miColorMatchCount; }
+  // The request plate area ("Request"); a press on its picture asks for
+  // the guest's service.
+  const std::shared_ptr<Kit::ClipBase>& GetRequestArea() const { return mRequestArea; }
   const std::shared_ptr<THotelProgressBar>& GetProgressBar() const { return mProgressBar; }
   const std::vector<std::shared_ptr<Kit::ClipBase>>& GetRequestPlates() const {
     return mRequestPlates;

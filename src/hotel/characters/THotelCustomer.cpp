@@ -85,8 +85,15 @@ bool THotelCustomer::Init(const std::weak_ptr<TCharacter>& self, const std::weak
   miExtraJoyPlays = mbZombie ? kZombieReplays : kScientistReplays;
   mPassByPartner.reset();
   mReactionRequest.reset();
-  mbDragged = mbSuppressNextRequest = mbSelfCancelled = false;
+  mFlasher.reset();
+  mbDragged = mbSuppressNextRequest = mbSelfCancelled = mbFlasherStarted = false;
   miWaitingCount = 0;
+  const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
+  SetNodeReachedCallback([weak](const std::shared_ptr<TCharacter>&, const NodePtr&,
+                                const NodePtr& reached, const NodePtr&) {
+    const auto guest = weak.lock();
+    return !guest || guest->OnNodeReached(reached);
+  });
 
   mParticleClip = clip ? clip->FindChild("Particle") : nullptr;
   if (!mParticleClip) TraceAs(3, "Failed to locate \"Particle\" clip.");
@@ -182,12 +189,14 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
       if (old == ECustomerState::Lost) return;
       if (GetAction() != ECharacterAction::None)
         SetAction(ECharacterAction::Sorrow, ECharacterAction::None);
-      if (mPassByPartner) {
-        mPassByPartner.reset();
+      // A guest held up by a Frankenstein no longer waits to pass it.
+      if (const std::shared_ptr<THotelCustomer> partner = std::exchange(mPassByPartner, nullptr)) {
+        partner->NotifyPassBy(GetSharedThis());
         VacateRoom();
       }
       if (const std::shared_ptr<THotelImpl> hotel = GetHotel())
         hotel->OnCustomerLost(GetSharedThis());
+      OnLeaveHotel();
       ReleaseCat();
       return;
     }
@@ -460,8 +469,7 @@ void THotelCustomer::Leave() {
 void THotelCustomer::BuildHitAreas() {
   const ClipPtr clip = GetAnimationClip();
   std::vector<ClipPtr> clips;
-  const auto config = GetHotelConfig();
-  if (config && config->miOccupancy >= 2 && clip && clip->GetChildCount() > 1)
+  if (GetOccupancy() >= 2 && clip && clip->GetChildCount() > 1)
     for (int i = 0; i < clip->GetChildCount(); ++i) clips.push_back(clip->GetChild(i));
   else
     clips.push_back(clip);

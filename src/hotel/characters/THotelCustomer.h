@@ -156,6 +156,44 @@ class THotelCustomer : public TCustomer {
   // a reaction runs, or a wake-up call is shown outside.
   void UpdateRequestSpeed();
 
+  // Leaving for good, once Lost: the luggage out of the player's hands and
+  // off the rack, the request dropped, the leaving animation, the room's
+  // laundry when it had one, and the cat gone.
+  void OnLeaveHotel();
+  // A guest clip with "Normal", "Irritated" and "Angry" children shows only
+  // the one its patience level (or its sleepwalk) chooses.
+  void EnableClip(const ClipPtr& clip) override;
+  void DisableClip(const ClipPtr& clip) override;
+  ClipPtr ToAnimationClip(const ClipPtr& clip) const override;
+  // How many places of a room the guest takes ("Occupancy", 1 by default).
+  std::int32_t GetOccupancy() const;
+  // Monster behaviours. Combing: the player's character combs a yeti.
+  // A flasher (an Invisible guest) leaves its room to flash a guest of its
+  // floor and walks home once that guest's Flasher request is over. A
+  // sleepwalker wanders from spot to spot of its floor until caught. A
+  // Frankenstein asking for a service blocks the guests walking past it.
+  void OnCombing();
+  std::shared_ptr<THotelCustomer> FindFlasherTarget() const;
+  void StartFlasher(const std::shared_ptr<THotelCustomer>& target);
+  void OnFlasherArrived(const std::weak_ptr<THotelCustomer>& target);
+  void GiveFlasherRequest(const std::shared_ptr<THotelCustomer>& flasher);
+  void ReturnToRoom();
+  // The sleepwalking spots of the guest's floor, but exclude, in graph
+  // order; empty for a guest without a room.
+  std::vector<NodePtr> FindSleepwalkNodes(const NodePtr& exclude) const;
+  void SleepwalkStep(const NodePtr& previous);
+  // A sleepwalker's pace; the configured speed otherwise.
+  float GetSpeed() const override;
+  void OnSleepwalkerCaught();
+  // Asked at every node of a walk: a requesting Frankenstein standing on
+  // the node holds the guest there until it is served. Always true.
+  bool OnNodeReached(const NodePtr& node);
+  void NotifyPassBy(const std::shared_ptr<THotelCustomer>& passer);
+  bool HasFlasherStarted() const { return mbFlasherStarted; }
+  const std::shared_ptr<THotelCustomer>& GetFlasher() const { return mFlasher; }
+  const std::shared_ptr<THotelCustomer>& GetPassByPartner() const { return mPassByPartner; }
+  std::int32_t GetWaitingCount() const { return miWaitingCount; }
+
   void AssignRoom(const std::shared_ptr<THotelRoom>& room);
   std::shared_ptr<THotelRoom> GetRoomShared() const { return mRoom.lock(); }
   virtual std::shared_ptr<TLuggage> GetLuggage() const { return mLuggage; }
@@ -203,6 +241,13 @@ class THotelCustomer : public TCustomer {
   void FreezeAnimation(const ClipPtr& clip);
 
  private:
+  // The mood variant of clip, with every other child of its parent hidden.
+  ClipPtr ShowOnlyMood(const ClipPtr& clip) const;
+  // An Invisible guest's start of a request: a victim found, the request
+  // waits in the queue and the guest goes out flashing. True when it did.
+  bool TryToFlash();
+  // The level's path nodes of that id, in graph order.
+  std::vector<NodePtr> FindNodesById(const std::string& id) const;
   // A request of a kind whose item the guest lacks is skipped with one
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
@@ -245,4 +290,6 @@ class THotelCustomer : public TCustomer {
   std::int32_t miWaitingCount = 0;
   bool mbInterruptStarted = false;
   bool mbAsleep = false;
+  bool mbFlasherStarted = false;
+  std::shared_ptr<THotelCustomer> mFlasher;
 };

@@ -16,11 +16,15 @@ void THotelCustomer::InterruptWithRequest(const std::int32_t kind, const float d
   StartRequestNow(kind, delay);
 }
 
-void THotelCustomer::OnGrannyVisit() { InterruptWithRequest(ERequestKind::Granny, 0.5f); }
+void THotelCustomer::OnGrannyVisit() {
+  InterruptWithRequest(ERequestKind::Granny, 0.5f);
+  UpdateRequestSpeed();
+}
 
 void THotelCustomer::OnGrannyGone() {
   std::erase_if(mRequestQueue,
                 [](const TRequestConfig& entry) { return entry.miKind == ERequestKind::Granny; });
+  UpdateRequestSpeed();
   if (mCurrentRequest && CurrentRequestKind() == ERequestKind::Granny &&
       !mCurrentRequest->IsFinished())
     mCurrentRequest->Complete();

@@ -18,6 +18,8 @@
 #include "clip/TGraph.h"
 #include "menu/TGameBase.h"
 
+#include <utility>
+
 namespace {
 
 constexpr float kFloorPatience = 1.0f;
@@ -134,6 +136,24 @@ THotelCustomer::ClipPtr THotelCustomer::SelectMoodClip(const ClipPtr& clip,
   return child && child->GetParent() == clip ? child : clip;
 }
 
+THotelCustomer::ClipPtr THotelCustomer::ShowOnlyMood(const ClipPtr& clip) const {
+  const ClipPtr variant = SelectMoodClip(clip, -1);
+  if (variant != clip)
+    for (int i = 0; i < clip->GetChildCount(); ++i)
+      if (const ClipPtr child = clip->GetChild(i)) child->Show(false);
+  return variant;
+}
+
+void THotelCustomer::EnableClip(const ClipPtr& clip) { TCustomer::EnableClip(ShowOnlyMood(clip)); }
+
+void THotelCustomer::DisableClip(const ClipPtr& clip) {
+  TCustomer::DisableClip(ShowOnlyMood(clip));
+}
+
+THotelCustomer::ClipPtr THotelCustomer::ToAnimationClip(const ClipPtr& clip) const {
+  return SelectMoodClip(clip, -1);
+}
+
 void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
   if (kind == ERequestKind::WakeUp) {
@@ -145,6 +165,13 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
     }
     return;
   }
+  if (kind == ERequestKind::Sleepwalk) {
+    if (FindSleepwalkNodes(nullptr).size() < 2) {
+      TraceAs(2, "Cannot sleepwalk - nodes not found on my floor.");
+      CancelCurrent(true, false);
+    }
+    return;
+  }
   if (kind == ERequestKind::Velvio) {
     if (CountListeners() == 0) {
       TraceAs(2, "Cannot howl - no interesting listeners on the same floor.");
@@ -153,6 +180,11 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
     }
     PlayOn(GetGame(), "SOUND_GM_ACTION_VELVIO");
   }
+  // An Invisible guest goes out flashing once in its stay, in place of
+  // any request but the laundry, when a victim waits on its floor.
+  if (kind != ERequestKind::Laundry && kind != ERequestKind::LaundrySpecial && mbInvisible &&
+      !mbFlasherStarted && TryToFlash())
+    return;
   if (IsAnnoying(request)) NotifyNeighbours();
 }
 
@@ -181,6 +213,19 @@ void THotelCustomer::OnRequestShown(const std::shared_ptr<TRequest>& request) {
   }
   if (kind == ERequestKind::WakeUp) {
     AnnounceNewRequest(nullptr);
+    return;
+  }
+  if (kind == ERequestKind::Sleepwalk) {
+    LeaveRoom(nullptr);
+    if (const std::shared_ptr<TPatience> patience = GetPatience())
+      if (patience->GetClip()) patience->GetClip()->SetVisible(false);
+    SetState(ECustomerState::SpecialAction);
+    SetAction(ECharacterAction::Special, ECharacterAction::None);
+    const std::shared_ptr<THotelRoom> room = GetRoomShared();
+    const NodePtr start = room ? room->GetDefinitionShared() : nullptr;
+    PlaceCharacterAt(GetSelf(), start, nullptr);
+    BuildHitAreas();
+    SleepwalkStep(start);
     return;
   }
   const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
@@ -230,6 +275,9 @@ void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, cons
     if (kind != ERequestKind::Reception && patience && patience->miLevel < kTopMood)
       patience->SetLevel(patience->miLevel + 1);
   }
+  // The guest's show is over: its flasher walks home.
+  if (const std::shared_ptr<THotelCustomer> flasher = std::exchange(mFlasher, nullptr))
+    flasher->ReturnToRoom();
   mbInterruptStarted = false;
   miWaitingCount = 0;
   if (const std::shared_ptr<TRequest> reaction = mReactionRequest) {

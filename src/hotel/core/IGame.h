@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TConfig;
 class TElevator;
 class TRequest;
 class TGameBase;
+class THotelCustomer;
 class THotelPlayer;
 class THotelRoom;
 class THotelTrap;
@@ -62,4 +64,15 @@ class IGame {
   }
   // A peddler has laid a trap: the core keeps it, arms it and ticks it.
   virtual void OnHucksterEvent(const std::shared_ptr<THotelTrap>&) {}
+
+  // Monster behaviours: the rooms of a floor in the core's room order, and
+  // the Frankenstein asking for a service whose next node is this one (the
+  // guest that blocks a walker there). Empty in a core without rooms.
+  virtual std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t) const {
+    return {};
+  }
+  virtual std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
+      const std::shared_ptr<Kit::TGraphNode>&) {
+    return nullptr;
+  }
 };

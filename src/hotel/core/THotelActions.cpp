@@ -9,6 +9,10 @@
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
 #include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelCatIntruder.h"
+#include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
+#include "hotel/characters/THotelHucksterIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/TTutorial.h"
@@ -179,12 +183,25 @@ void THotelImpl::FinishAction(const std::shared_ptr<ActionQueue>& queue,
   if (!cancelled && handler) handler();
 }
 
-// Intruders that an action reserved are freed with the action once the
-// hotel has intruders; until then an action holds nothing but its marker.
+// An action against an intruder holds the old lady or the peddler at its
+// node until the action is over, done or called off.
 bool THotelImpl::ReleaseAction(const std::shared_ptr<TAction>& action) {
   if (const std::shared_ptr<Kit::ClipBase> parent =
           action->mMarker ? action->mMarker->GetParent() : nullptr) {
     parent->RemoveChild(action->mMarker);
+  }
+  if (action->msName.compare(0, 10, "IntruderAt") == 0) {
+    const std::shared_ptr<Kit::TGraphNode> node = FindNode(action->msName.substr(10));
+    // Releasing may send an intruder on its way; the list is walked as it
+    // stood.
+    const std::list<std::shared_ptr<THotelIntruder>> intruders = mIntruders;
+    for (const auto& intruder : intruders) {
+      if (!node || !intruder || intruder->GetTargetNode() != node) continue;
+      if (const auto granny = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder))
+        granny->Act();
+      else if (const auto huckster = std::dynamic_pointer_cast<THotelHucksterIntruder>(intruder))
+        THotelHucksterIntruder::SetActive(false, huckster);
+    }
   }
   return action->mbCancelled;
 }
@@ -265,6 +282,11 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
     return;
   if (mActionQueue->size() >= ActionLimit()) return;
   const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
+  // A cat the player goes after is held where it is.
+  if (name.compare(0, 10, "IntruderAt") == 0) {
+    if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder))
+      cat->Deactivate();
+  }
   if (!walkTarget) return;
 
   auto action = std::make_shared<TAction>();
@@ -287,6 +309,17 @@ std::shared_ptr<Kit::TGraphNode> THotelImpl::ActionTarget(const std::string& nam
     if (room == mRooms.end() || !room->second) return nullptr;
     return FindDef(name);
   }
+  // The actions against what a press took name the node to walk to; a
+  // cat and a guest to catch are followed where they go.
+  if (name.compare(0, 9, "LuggageAt") == 0) return FindNode(name.substr(9));
+  if (name.compare(0, 10, "IntruderAt") == 0) {
+    if (std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder))
+      return mPressedIntruder->GetTargetNode();
+    return FindNode(name.substr(10));
+  }
+  if (name.compare(0, 10, "CustomerAt") == 0)
+    return mPressedCatchGuest ? mPressedCatchGuest->GetNextNode() : nullptr;
+  if (name.compare(0, 6, "TrapAt") == 0) return FindNode(name.substr(6));
   static const char* const kFixtures[] = {"LaundryDef", "TrashDef",   "PotionDef",
                                           "DrinkDef",   "FoodDef",    "BookDef",
                                           "GiftDef",    "PerfumeDef", "CharmDef"};

@@ -298,8 +298,11 @@ void THotelImpl::CreateElevators() {
 void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   if (!characters) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const auto mask = static_cast<std::uint32_t>(scene ? scene->mGroupMask : -1);
   for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
-    if (!clip) continue;
+    // An intruder of other stages stays out of this one.
+    if (!clip || (clip->GetGroupMask() & mask) == 0) continue;
     std::shared_ptr<THotelIntruder> intruder;
     if (clip->GetName().rfind("Granny", 0) == 0)
       intruder = THotelGrannyIntruder::Create(self, clip);
@@ -307,12 +310,6 @@ void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
       intruder = THotelHucksterIntruder::Create(self, clip);
     if (intruder) mIntruders.push_back(std::move(intruder));
   }
-}
-
-void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
-  if (!trap) return;
-  mTraps.push_back(trap);
-  trap->Arm(nullptr);
 }
 
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
@@ -367,7 +364,8 @@ void THotelImpl::CreateDefinitionButtons() {
 }
 
 // A press on a definition area goes to whatever lies over it first (a
-// queued action's marker), and only then queues the area's own action.
+// marker, a guest, luggage, a trap), and only then queues the area's own
+// action; its release is the shift's release.
 void THotelImpl::BindDefinitionButton(const std::string& name,
                                       const std::shared_ptr<TButton>& button) {
   if (!button || !button->mWidget) return;
@@ -376,6 +374,10 @@ void THotelImpl::BindDefinitionButton(const std::string& name,
   button->mWidget->SetLeftPressFunction([self, name, area] {
     if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
       hotel->OnDefinitionPress(name, area, nullptr);
+  });
+  button->mWidget->SetLeftReleaseFunction([self] {
+    if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
+      hotel->OnDefinitionRelease();
   });
 }
 

@@ -19,13 +19,19 @@ class IMenuHost;
 class TGameSession;
 class TGameProfile;
 class THotelConfig;
+class THotelCatIntruder;
 class THotelCustomer;
+class THotelGrannyIntruder;
+class TLuggage;
 class TCustomer;
 class TItem;
 class THotelElevator;
 class THotelIgor;
 class THotelIntruder;
+class THotelCatIntruder;
 class THotelTrap;
+class TCharacter;
+class TLuggage;
 class TMenuBase;
 class THotelPointEffect;
 class THotelRoom;
@@ -120,6 +126,14 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindRoomByDefName(
       const std::shared_ptr<Kit::TGraphNode>& node) override;
   void OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) override;
+  std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
+      const std::shared_ptr<Kit::TGraphNode>& node) override;
+  // The combing service: the guest is told, the player turns to it and
+  // the service ends once the turn is done.
+  void StartCombing(const std::shared_ptr<THotelCustomer>& guest,
+                    const std::shared_ptr<TRequest>& request);
+  void OnCombingDone(const std::shared_ptr<THotelCustomer>& guest,
+                     const std::shared_ptr<TRequest>& request);
   const std::list<std::shared_ptr<THotelTrap>>& GetTraps() const { return mTraps; }
 
   // The player's action queue: a click's name becomes a queued walk with a
@@ -158,7 +172,7 @@ class THotelImpl : public THotel {
   // Hands the guest the requests the other guests of its floor run.
   void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest);
   // The rooms of a floor in the hotel's room order.
-  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const;
+  std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const override;
 
   // Guests: the schedule's arrivals at the desks, the guests in the hotel
   // (dropped once done), the intruders they and the level bring, the
@@ -188,6 +202,24 @@ class THotelImpl : public THotel {
 
   // The guest being dragged from the reception; empty without a drag.
   const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDraggedGuest; }
+  // What the last press took, until the release after it.
+  const std::shared_ptr<TRequest>& GetPressedRequest() const { return mPressedRequest; }
+  const std::shared_ptr<TLuggage>& GetPressedLuggage() const { return mPressedLuggage; }
+  const std::shared_ptr<THotelTrap>& GetPressedTrap() const { return mPressedTrap; }
+  const std::shared_ptr<THotelIntruder>& GetPressedIntruder() const { return mPressedIntruder; }
+  const std::shared_ptr<THotelCustomer>& GetPressedCatchGuest() const { return mPressedCatchGuest; }
+  // The player's action against a guest's luggage, a trap, an intruder or a
+  // guest to catch: named kind + "At" + the node's name + suffix, its
+  // marker over the luggage's picture or above the one it is against.
+  void QueueLuggageAction(const std::string& kind, const std::string& suffix,
+                          const std::shared_ptr<TLuggage>& luggage,
+                          const std::shared_ptr<Kit::TGraphNode>& node);
+  void QueueTrapAction(const std::string& kind, const std::string& suffix,
+                       const std::shared_ptr<THotelTrap>& trap,
+                       const std::shared_ptr<Kit::TGraphNode>& node);
+  void QueueCharacterAction(const std::string& kind, const std::string& suffix,
+                            const std::shared_ptr<TCharacter>& character,
+                            const std::shared_ptr<Kit::TGraphNode>& node);
 
   // The briefing and results panels, filled once their screens have
   // loaded; the results write the finished stage into the profile.
@@ -228,6 +260,36 @@ class THotelImpl : public THotel {
   void OnLaundryAction(bool immediate);
   void OnTrashAction(bool immediate);
   void CompleteRequest(const std::shared_ptr<TRequest>& request);
+  // The next piece of a guest's luggage still waiting in the store goes
+  // into the tray; the store hides the luggage once nothing waits.
+  void OnLuggageAction(const std::shared_ptr<TLuggage>& luggage);
+  // A cat that stands still is caught into the tray.
+  void OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat);
+
+  // The servant's errands: the player rings, the servant walks to the node
+  // and works there (washes, cleans, or sends an intruder or a trap away),
+  // then done runs. One errand of a name at a time.
+  void RingIgor(const std::string& name, const std::shared_ptr<TRequest>& request,
+                const std::shared_ptr<Kit::TGraphNode>& node, const std::function<void()>& done);
+  void IgorWork(const std::shared_ptr<TRequest>& request);
+  void OnIntruderAction(const std::shared_ptr<THotelIntruder>& intruder,
+                        const std::function<void()>& done);
+  void OnIntruderSentAway(const std::shared_ptr<THotelIntruder>& intruder);
+  void OnTrapAction(const std::shared_ptr<THotelTrap>& trap, const std::function<void()>& done,
+                    const std::shared_ptr<Kit::TGraphNode>& node);
+  void OnTrapRemoved(const std::shared_ptr<THotelTrap>& trap);
+  // The old lady hitting the room's door, or empty.
+  std::shared_ptr<THotelGrannyIntruder> FindGrannyAt(const std::shared_ptr<THotelRoom>& room);
+  const std::shared_ptr<ActionQueue>& GetServantQueue() const { return mIgorActionQueue; }
+
+  // The peddlers' traps block the rooms of their floor: the guests there
+  // are told of each trap, the free rooms show their trap-deny sign, and a
+  // cleared trap lets them go again.
+  void NotifyTrapGuests(const std::shared_ptr<THotelTrap>& trap);
+  void RefreshTraps();
+  void OnTrapCleared(const std::shared_ptr<THotelTrap>& trap);
+  bool TrapBlocksRoom(const std::shared_ptr<THotelTrap>& trap,
+                      const std::shared_ptr<THotelRoom>& room) const;
   // The player's character takes the item when its chest has room.
   bool GiveItemToPlayer(const std::shared_ptr<TItem>& item);
 
@@ -305,6 +367,21 @@ class THotelImpl : public THotel {
   std::shared_ptr<THotelRoom> FindDropRoom(int x, int y) const;
   void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
                 const std::shared_ptr<THotelRoom>& room);
+  // Input: the other things a press may take, and what their release
+  // queues; the luggage under the pointer lights up.
+  bool PressRequestPlate(int x, int y);
+  bool PressLuggage(int x, int y);
+  bool PressTrap(int x, int y);
+  bool PressIntruder(int x, int y);
+  static bool IsCatUntargeted(const THotelCatIntruder& cat);
+  bool PressCatchGuest(int x, int y);
+  bool ReleasePressTarget(int x, int y);
+  void ReleaseLuggage(const std::shared_ptr<TLuggage>& luggage, int x, int y);
+  void UpdateLuggageHover(int x, int y);
+  // The left release of a definition area, with the pointer from the input.
+  void OnDefinitionRelease();
+  // A press or a release of the right button calls off the queued actions.
+  void WatchRightButton();
   void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
   void CreateActionQueues();
   void BindShopButton();
@@ -358,6 +435,8 @@ class THotelImpl : public THotel {
   // The servant works its own queue; with nothing to do it goes back to its
   // post, "IgorDef".
   void DispatchServant();
+  // With no errand left the servant walks back to its post, "IgorDef".
+  void SendServantHome();
   // The characters' clips drawn from the top of the screen down (the
   // player's a little lower than its feet), so nearer figures cover farther
   // ones.
@@ -447,6 +526,13 @@ class THotelImpl : public THotel {
   float mGrabOffsetX = 0.0f;
   float mGrabOffsetY = 0.0f;
   std::shared_ptr<Kit::ClipBase> mDragHomeParent;
+  // What a press took other than a guest to drag, each kept to the release.
+  std::shared_ptr<TRequest> mPressedRequest;
+  std::shared_ptr<TLuggage> mPressedLuggage;
+  std::shared_ptr<THotelTrap> mPressedTrap;
+  std::shared_ptr<THotelIntruder> mPressedIntruder;
+  std::shared_ptr<THotelCustomer> mPressedCatchGuest;
+  bool mRightButtonDown = false;
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;

@@ -1,5 +1,5 @@
-// The player's pointer in the hotel: the markers of queued actions, the
-// waiting guests at the reception and their drag onto a room.
+// The player's pointer in the hotel: the order a press is offered around
+// in, the waiting guests at the reception and their drag onto a room.
 #include "hotel/core/THotelImpl.h"
 
 #include "clip/ClipBase.h"
@@ -89,10 +89,18 @@ void THotelImpl::UpdateCustomerHover(const int x, const int y) {
   }
 }
 
+// The first of these that lies under the pointer takes the press: a queued
+// action's marker, a request's plate, luggage, a trap, an intruder, a guest
+// to catch, and last a waiting guest to drag.
 bool THotelImpl::OnPress(const int x, const int y) {
   if (ToggleActionAtPointer(mActionQueue)) return true;
+  mPressedLuggage.reset();
+  mPressedTrap.reset();
+  mPressedIntruder.reset();
   mDraggedGuest.reset();
-  return StartDrag(x, y);
+  mPressedRequest.reset();
+  return PressRequestPlate(x, y) || PressLuggage(x, y) || PressTrap(x, y) || PressIntruder(x, y) ||
+         PressCatchGuest(x, y) || StartDrag(x, y);
 }
 
 bool THotelImpl::StartDrag(const int x, const int y) {
@@ -190,11 +198,13 @@ void THotelImpl::OnDrag(const int x, const int y) {
       ShowRoomFeedback(true);
   }
   UpdateCustomerHover(x, y);
+  UpdateLuggageHover(x, y);
 }
 
 void THotelImpl::OnRelease(const int x, const int y, const int button) {
   if (button != 0) return;
   UpdateCustomerHover(x, y);
+  if (ReleasePressTarget(x, y)) return;
   if (mDraggedGuest) DropGuest(x, y);
 }
 

@@ -1,6 +1,7 @@
 // What the player does on arriving at a queued action's target: serve the
 // guest of a room, take an item from a shelf, hand in the laundry, empty
-// the tray into the trash.
+// the tray into the trash, take a guest's luggage, catch a cat or a
+// sleepwalker.
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/RequestKinds.h"
@@ -11,7 +12,9 @@
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
@@ -108,8 +111,10 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
   const std::shared_ptr<TItem> item = request->GetItem();
   const std::int32_t kind = item ? item->miKind : -1;
 
-  // The combing service is not run yet: a yeti's request cannot be served.
-  if (HasCategory(request, ERequestCategory::Service) && kind != ERequestKind::Yeti) {
+  if (HasCategory(request, ERequestCategory::Service)) {
+    // The combing ends the yeti's request once the player has turned.
+    if (kind == ERequestKind::Yeti)
+      return StartCombing(std::dynamic_pointer_cast<THotelCustomer>(guest), request);
     if (kind == ERequestKind::WakeUp) {
       if (const auto popup = CreatePointEffectAtCustomer(guest))
         popup->AddPointsAndText(gServicePoints, 15, kWhite);
@@ -131,6 +136,18 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       ScoreCheckout(guest, CreatePointEffectAtCustomer(guest));
     }
     return request->Complete();
+  }
+  // The old lady at the door is the servant's errand; once she is gone
+  // the request is over.
+  if (kind == ERequestKind::Granny) {
+    const std::shared_ptr<THotelGrannyIntruder> granny = FindGrannyAt(room);
+    if (!granny) return request->Complete();
+    const std::weak_ptr<THotel> weak = mSelf;
+    const std::weak_ptr<THotelIntruder> intruder = granny;
+    return OnIntruderAction(granny, [weak, intruder] {
+      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        hotel->OnIntruderSentAway(intruder.lock());
+    });
   }
   if (HasCategory(request, ERequestCategory::Laundry) && mPlayer->HasFreeSlot()) {
     GiveItemToPlayer(item);
@@ -167,6 +184,11 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       AwardFastService(elapsed, request, popup);
       return request->Complete();
     }
+  }
+  // A mess in the room: the player rings for the servant, who cleans it.
+  if (kind == ERequestKind::IgorMess || kind == ERequestKind::IgorPool) {
+    room->ShowHiddenLayer(true, request);
+    return RingIgor(guestClip->GetName(), request, room->GetDefinitionShared(), nullptr);
   }
   FailAction();
 }
@@ -223,6 +245,13 @@ void THotelImpl::OnTrashAction(const bool immediate) {
     if (!immediate) FailAction();
     return;
   }
+  // Carried cats are set down where the player stands.
+  for (const std::shared_ptr<THotelCustomer>& guest : mCustomers) {
+    const std::shared_ptr<THotelCatIntruder>& cat = guest->GetCat();
+    if (!cat || !mPlayer->HasItem(cat->GetItem())) continue;
+    mPlayer->RemoveItem(cat->GetItem());
+    cat->Release(mPlayer->GetCurrentNode());
+  }
   // Taken luggage goes back to its bags before the tray is emptied.
   for (const std::shared_ptr<TInventoryBase::TSlot>& slot : chest->GetSlots()) {
     const auto item = std::dynamic_pointer_cast<THotelItem>(slot->mItem);
@@ -241,4 +270,29 @@ void THotelImpl::OnTrashAction(const bool immediate) {
     if (returned && place && luggage->CountUnserved() > 0) place->ShowLuggage();
   }
   mPlayer->Trash();
+}
+
+void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
+  EndTutorialStep();
+  if (!mPlayer) return;
+  const std::shared_ptr<THotelCustomer> owner = luggage ? luggage->GetGuest() : nullptr;
+  const std::shared_ptr<TLuggageSlot> place = owner ? owner->GetLuggageShared() : nullptr;
+  if (!mPlayer->HasFreeSlot() || !place || luggage->CountWaiting() == 0) return FailAction();
+  const std::shared_ptr<THotelItem> piece = luggage->FindFirstWaiting();
+  if (mPlayer->HasItem(piece)) return FailAction();
+  GiveItemToPlayer(piece);
+  luggage->TakeItem(piece);
+  if (luggage->CountWaiting() == 0) place->HideLuggage();
+}
+
+void THotelImpl::OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat) {
+  EndTutorialStep();
+  if (!mPlayer || !cat) return;
+  const std::shared_ptr<THotelItem> item = cat->GetItem();
+  if (!mPlayer->HasFreeSlot() || mPlayer->HasItem(item)) return FailAction();
+  if (cat->IsCaught()) return;
+  cat->Catch();
+  // A cat on the run slips away: no cat is carried that is not caught.
+  if (!cat->IsCaught()) return FailAction();
+  GiveItemToPlayer(item);
 }

@@ -127,6 +127,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     return;
   }
   ShowStartBanner();
+  WatchRightButton();
   UpdatePlayer(dt);
   if (mServant) mServant->Update(dt);
   SpawnCustomers();
@@ -158,6 +159,7 @@ void THotelImpl::UpdatePlay(const float dt) {
   DispatchServant();
   mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
   SortCharactersByDepth();
+  RefreshTraps();
 }
 
 void THotelImpl::UpdatePointEffects(const float dt) {
@@ -167,14 +169,13 @@ void THotelImpl::UpdatePointEffects(const float dt) {
   }
 }
 
-// Outside the endless stage the shift is over once no guest is due any
-// more or the clock is well past zero, and the player carries no laundry
-// back. The rule also waits for the last guest to leave the hotel; guests
-// cannot leave yet (their way out is still to be built), so that wait is
-// left out until they can, or no shift with guests would ever end. The
-// endless stage ends only by its health meter.
+// Outside the endless stage the shift is over once the last guest has
+// left the hotel, the player carries no laundry back, and no guest is due
+// any more or the clock is well past zero. The endless stage ends only by
+// its health meter.
 bool THotelImpl::IsShiftOver() const {
   if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
+  if (!mCustomers.empty()) return false;
   if (mPlayer &&
       (mPlayer->HasKind(ERequestKind::Laundry) || mPlayer->HasKind(ERequestKind::LaundrySpecial)))
     return false;

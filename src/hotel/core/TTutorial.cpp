@@ -70,12 +70,16 @@ bool TTutorial::Init(const std::shared_ptr<TTutorial>& self, const std::shared_p
   const std::shared_ptr<Kit::Scene> scene = screen->GetScene();
   if (!scene) return false;
 
+  // The buttons are hidden first: a night without a tutorial never shows
+  // them, so they would otherwise stand on its screen all night.
+  mNextButton = screen->FindButton("TutorialNextButton");
+  mSkipButton = screen->FindButton("TutorialSkipButton");
+  if (mNextButton) mNextButton->SetVisible(false);
+  if (mSkipButton) mSkipButton->SetVisible(false);
+
   mClip = clip;
   if (!mClip && scene->mRoot) mClip = scene->mRoot->FindChild("Tutorial");
   if (!mClip || !InGroups(*mClip, scene->mGroupMask)) return false;
-
-  mNextButton = screen->FindButton("TutorialNextButton");
-  mSkipButton = screen->FindButton("TutorialSkipButton");
   if (!mNextButton || !mSkipButton) return false;
   // The buttons outlive neither the screen nor the tutorial's use of them;
   // a raw pointer would dangle once the shift lets the tutorial go.
@@ -90,9 +94,6 @@ bool TTutorial::Init(const std::shared_ptr<TTutorial>& self, const std::shared_p
       if (const auto tutorial = weak.lock()) tutorial->Skip();
     });
   }
-  mNextButton->SetVisible(false);
-  mSkipButton->SetVisible(false);
-
   if (!ReadSteps(scene->mGroupMask)) return false;
   mCurrentStep = -1;
   return true;

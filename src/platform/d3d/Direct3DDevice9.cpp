@@ -109,7 +109,11 @@ bool PassesCurrentOn(const RasterStage& s) {
 Direct3DDevice9::Direct3DDevice9(const D3DCAPS9& caps, const D3DPRESENT_PARAMETERS& params)
     : mCaps(caps), mParams(params) {}
 
-Direct3DDevice9::~Direct3DDevice9() { ForgetRepaintWindow(); }
+Direct3DDevice9::~Direct3DDevice9() {
+  // The game may hold the back buffer longer than the device.
+  HomeBackBuffer();
+  ForgetRepaintWindow();
+}
 
 HRESULT Direct3DDevice9::Init() {
   if (mParams.BackBufferWidth == 0 || mParams.BackBufferHeight == 0) return D3DERR_INVALIDCALL;
@@ -254,6 +258,7 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   FlushPending();
   void* target = window ? window : mParams.hDeviceWindow;
   if (target != mPresenter->Window()) UsePresenter(target);
+  KeepBackBufferSafe();
   mPacer.Wait();
   mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
@@ -268,10 +273,12 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
       mRepaintWindow = target;
     }
   }
+  LendBackBuffer();
   return D3D_OK;
 }
 
 void Direct3DDevice9::UsePresenter(void* window) {
+  HomeBackBuffer();
   mPresenter = std::make_unique<WindowPresenter>(window);
   // The default interval waits for the display as interval one does.
   const bool paced = window && mParams.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
@@ -289,8 +296,39 @@ void Direct3DDevice9::UsePresenter(void* window) {
 
 void Direct3DDevice9::ShowLastFrame() {
   if (mCoop != CoopState::Ok || !mPresenter || !mBackBuffer || !mQueue.Empty()) return;
+  KeepBackBufferSafe();
   mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
+}
+
+void Direct3DDevice9::LendBackBuffer() {
+  KeepBackBufferSafe();
+  NativeWindow* ours = NativeWindow::FromSdlWindow(static_cast<SDL_Window*>(mPresenter->Window()));
+  int pitch = 0;
+  uint32_t* canvas = ours ? mPresenter->Canvas(static_cast<int>(mBackBuffer->Width()),
+                                               static_cast<int>(mBackBuffer->Height()), pitch)
+                          : nullptr;
+  if (!canvas) {
+    HomeBackBuffer();
+    return;
+  }
+  mBackBuffer->LendPixels(canvas, pitch);
+  if (mLendingWindow != mPresenter->Window()) {
+    ours->SetSurfaceBorrower(this, [this] { HomeBackBuffer(); });
+    mLendingWindow = mPresenter->Window();
+  }
+}
+
+void Direct3DDevice9::HomeBackBuffer() {
+  if (mBackBuffer) mBackBuffer->LendPixels(nullptr, 0);
+  if (!mLendingWindow) return;
+  if (NativeWindow* ours = NativeWindow::FromSdlWindow(static_cast<SDL_Window*>(mLendingWindow)))
+    ours->ClearSurfaceBorrower(this);
+  mLendingWindow = nullptr;
+}
+
+void Direct3DDevice9::KeepBackBufferSafe() {
+  if (mBackBuffer && mBackBuffer->PixelsLent() && !mPresenter->CanvasCurrent()) HomeBackBuffer();
 }
 
 void Direct3DDevice9::ForgetRepaintWindow() {
@@ -762,7 +800,12 @@ HRESULT Direct3DDevice9::GetRenderTargetData(const std::shared_ptr<Direct3DSurfa
     return D3DERR_INVALIDCALL;
   if (mCoop != CoopState::Ok || target->IsLost()) return D3DERR_DEVICELOST;
   FlushPending();
-  std::memcpy(destination->Bytes().data(), target->Bytes().data(), target->Bytes().size());
+  // The back buffer's rows may lie in the window's memory, with its pitch.
+  const auto* from = reinterpret_cast<const uint8_t*>(target->Pixels());
+  const size_t row = static_cast<size_t>(target->Width()) * 4;
+  for (uint32_t y = 0; y < target->Height(); ++y)
+    std::memcpy(destination->Bytes().data() + y * row,
+                from + static_cast<ptrdiff_t>(y) * target->Pitch(), row);
   if (target->Format() == D3DFMT_X8R8G8B8) {
     uint32_t* px = destination->Pixels();
     for (size_t i = 0; i < destination->Bytes().size() / 4; ++i) px[i] |= 0xFF000000u;

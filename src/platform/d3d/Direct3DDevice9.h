@@ -125,6 +125,15 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   void RecordPoint(const RasterVertex& a, uint32_t state);
   void ForgetRepaintWindow();
   void UsePresenter(void* window);
+  // The back buffer is drawn in the window's surface memory while that
+  // holds a frame of its size and format and the window is one of ours
+  // (which gives the memory back before it goes), so that presenting needs
+  // no copy; else in its own memory, where HomeBackBuffer brings it.
+  void LendBackBuffer();
+  void HomeBackBuffer();
+  // Before SDL may replace the window's surface: a back buffer in a
+  // surface the window has outgrown goes home while that memory lasts.
+  void KeepBackBufferSafe();
 
   D3DCAPS9 mCaps;
   D3DPRESENT_PARAMETERS mParams;
@@ -132,6 +141,8 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   FramePacer mPacer;
   // The window whose uncovering shows the last frame again (ShowLastFrame).
   void* mRepaintWindow = nullptr;
+  // The window whose surface memory the back buffer is drawn in.
+  void* mLendingWindow = nullptr;
   std::shared_ptr<Direct3DSurface9> mBackBuffer;
   std::shared_ptr<Direct3DSurface9> mAutoDepth;
   std::shared_ptr<Direct3DSurface9> mRenderTarget;

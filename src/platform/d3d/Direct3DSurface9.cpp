@@ -4,6 +4,7 @@
 #include "platform/d3d/Dxt5.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Kit {
 namespace {
@@ -59,7 +60,7 @@ HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uin
   else
     offset = static_cast<size_t>(r.top) * mPitch + static_cast<size_t>(r.left) * 4;
   locked->Pitch = mPitch;
-  locked->pBits = mData.data() + offset;
+  locked->pBits = (mLent ? reinterpret_cast<uint8_t*>(mLent) : mData.data()) + offset;
   mLocked = true;
   if (!(flags & D3DLOCK_READONLY)) mDecodedValid = mOpaqueKnown = false;
   return D3D_OK;
@@ -73,11 +74,26 @@ HRESULT Direct3DSurface9::UnlockRect() {
 
 uint32_t* Direct3DSurface9::Pixels() {
   mOpaqueKnown = false;
-  return IsColorFormat(mFormat) ? reinterpret_cast<uint32_t*>(mData.data()) : nullptr;
+  if (!IsColorFormat(mFormat)) return nullptr;
+  return mLent ? mLent : reinterpret_cast<uint32_t*>(mData.data());
+}
+
+void Direct3DSurface9::LendPixels(uint32_t* memory, int pitch) {
+  if (!IsColorFormat(mFormat) || memory == mLent) return;
+  const int ownPitch = static_cast<int>(mWidth) * 4;
+  auto* from = reinterpret_cast<const uint8_t*>(Pixels());
+  auto* to = memory ? reinterpret_cast<uint8_t*>(memory) : mData.data();
+  const int toPitch = memory ? pitch : ownPitch;
+  for (uint32_t y = 0; y < mHeight; ++y)
+    std::memmove(to + static_cast<ptrdiff_t>(y) * toPitch,
+                 from + static_cast<ptrdiff_t>(y) * mPitch, static_cast<size_t>(mWidth) * 4);
+  mLent = memory;
+  mPitch = toPitch;
 }
 
 const uint32_t* Direct3DSurface9::SamplePixels() {
-  if (IsColorFormat(mFormat)) return reinterpret_cast<const uint32_t*>(mData.data());
+  if (IsColorFormat(mFormat))
+    return mLent ? mLent : reinterpret_cast<const uint32_t*>(mData.data());
   if (mFormat != D3DFMT_DXT5) return nullptr;
   if (!mDecodedValid) {
     mDecoded.resize(static_cast<size_t>(mWidth) * mHeight);

@@ -41,10 +41,18 @@ class Direct3DSurface9 {
   // 32-bit pixels for sampling: DXT5 blocks are decoded on first use after
   // every unlock.
   const uint32_t* SamplePixels();
+  // The surface's own memory; not where its pixels are while they are lent
+  // out (LendPixels).
   std::vector<uint8_t>& Bytes() {
     mOpaqueKnown = false;
     return mData;
   }
+  // Moves a colour surface's pixels, contents and all, into memory lent to
+  // it (pitch bytes a row, width x height pixels; the window's own surface,
+  // for the back buffer), or home again with null. Until then the lent
+  // memory must stay valid.
+  void LendPixels(uint32_t* memory, int pitch);
+  bool PixelsLent() const { return mLent != nullptr; }
   const std::weak_ptr<Direct3DDevice9>& Device() const { return mDevice; }
 
  private:
@@ -55,6 +63,7 @@ class Direct3DSurface9 {
   uint32_t mUsage;
   int mPitch = 0;
   std::vector<uint8_t> mData;
+  uint32_t* mLent = nullptr;
   std::vector<uint32_t> mDecoded;
   bool mDecodedValid = false;
   bool mOpaqueKnown = false;

@@ -7,13 +7,19 @@
 namespace Kit {
 namespace {
 
+bool SameLayout(const SDL_Surface* screen, int width, int height) {
+  return screen->w == width && screen->h == height && screen->format &&
+         screen->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 // A frame of the surface's own size and format is copied row by row, the
 // widest copy there is; any other takes SDL's blit.
 bool CopyToSurface(SDL_Surface* screen, const uint32_t* pixels, int width, int height, int pitch) {
-  if (screen->w != width || screen->h != height || !screen->format ||
-      screen->format->format != SDL_PIXELFORMAT_RGB888)
-    return false;
+  if (!SameLayout(screen, width, height)) return false;
+  // Drawn in the surface itself: nothing to copy.
+  if (pixels == screen->pixels && pitch == screen->pitch && !SDL_MUSTLOCK(screen)) return true;
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  if (getenv("KIT_NOCOPY")) return true;
   const auto* from = reinterpret_cast<const uint8_t*>(pixels);
   auto* to = static_cast<uint8_t*>(screen->pixels);
   for (int y = 0; y < height; ++y)
@@ -70,6 +76,25 @@ void WindowPresenter::Show(const uint32_t* pixels, int width, int height, int pi
     mUseRenderer = true;
   }
   ShowThroughRenderer(pixels, width, height, pitch);
+}
+
+uint32_t* WindowPresenter::Canvas(int width, int height, int& pitch) {
+  mCanvas = nullptr;
+  if (!mWindow || mUseRenderer) return nullptr;
+  SDL_Surface* screen = SDL_GetWindowSurface(mWindow);
+  if (!screen || !SameLayout(screen, width, height) || SDL_MUSTLOCK(screen) || !screen->pixels)
+    return nullptr;
+  mCanvas = screen;
+  SDL_GetWindowSize(mWindow, &mCanvasWidth, &mCanvasHeight);
+  pitch = screen->pitch;
+  return static_cast<uint32_t*>(screen->pixels);
+}
+
+bool WindowPresenter::CanvasCurrent() const {
+  if (!mCanvas) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(mWindow, &width, &height);
+  return width == mCanvasWidth && height == mCanvasHeight;
 }
 
 bool WindowPresenter::ShowThroughRenderer(const uint32_t* pixels, int width, int height,

@@ -58,6 +58,7 @@ NativeWindow::NativeWindow(SDL_Window* window, WindowProcedure procedure)
 NativeWindow::~NativeWindow() {
   auto& windows = Windows();
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  if (auto giveBack = std::move(mGiveSurfaceBack)) giveBack();
   if (!IsX11ConnectionLost()) SDL_DestroyWindow(mWindow);
 }
 

@@ -93,6 +93,17 @@ class NativeWindow {
     mShowLastFrameOwner = nullptr;
     mShowLastFrame = {};
   }
+  // A presenter that draws in the window's surface memory (`owner`) gives
+  // it back through giveBack before the window, and that memory, goes.
+  void SetSurfaceBorrower(const void* owner, std::function<void()> giveBack) {
+    mSurfaceBorrower = owner;
+    mGiveSurfaceBack = std::move(giveBack);
+  }
+  void ClearSurfaceBorrower(const void* owner) {
+    if (owner != mSurfaceBorrower) return;
+    mSurfaceBorrower = nullptr;
+    mGiveSurfaceBack = {};
+  }
   // Our window over this SDL window, if it is one of ours.
   static NativeWindow* FromSdlWindow(const SDL_Window* window);
 
@@ -118,6 +129,8 @@ class NativeWindow {
   WindowProcedure mProcedure;
   std::function<void()> mShowLastFrame;
   const void* mShowLastFrameOwner = nullptr;
+  std::function<void()> mGiveSurfaceBack;
+  const void* mSurfaceBorrower = nullptr;
   std::function<void()> mMinimizeObserver;
   std::vector<Timer> mTimers;
 };

@@ -206,7 +206,11 @@ TEST_F(GuestStateTest, LostFromNoneKeepsNoneAndLostOrServedTwiceActsOnce) {
   const auto lost = Seated();
   lost->SetAction(ECharacterAction::None, ECharacterAction::None);
   lost->SetState(ECustomerState::Lost);
+  lost->SetState(ECustomerState::Lost);
   EXPECT_EQ(lost->GetAction(), ECharacterAction::None);
+  EXPECT_EQ(screen->sounds, std::vector<std::string>{"SOUND_GM_EVENT_CUSTOMER_LEAVE"})
+      << "it leaves once";
+  screen->sounds.clear();
 
   const auto served = Seated();
   served->SetState(ECustomerState::Served);

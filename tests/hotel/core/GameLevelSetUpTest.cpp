@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,10 +58,17 @@ TEST_F(GameLevelSetUpTest, DesksStoreAndRoomsStandWhereTheLevelPutsThem) {
   ASSERT_EQ(shift->GetRooms().size(), 2u);
   EXPECT_EQ(shift->GetRooms().at(1)->GetFloorNumber(), 2);
   EXPECT_EQ(shift->GetRooms().at(2)->GetFloorNumber(), 1);
-  // Each room's definition is also the clickable area over its door.
-  ASSERT_EQ(shift->GetDefinitionButtons().size(), 2u);
-  EXPECT_EQ(shift->GetDefinitionButtons().at(L"Room01Def")->mClip.lock()->GetParent(),
-            Clip("_root.Room01"));
+  // Each room's definition is also the clickable area over its door, and
+  // each fixture's over its picture.
+  ASSERT_EQ(shift->GetDefinitionButtons().size(), 7u);
+  for (const auto& [name, clip] :
+       {std::pair{L"Room01Def", "_root.Room01"}, std::pair{L"Room02Def", "_root.Room02"},
+        std::pair{L"FoodDef", "_root.Food"}, std::pair{L"DrinkDef", "_root.Drink"},
+        std::pair{L"BookDef", "_root.Book"}, std::pair{L"LaundryDef", "_root.Laundry"},
+        std::pair{L"TrashDef", "_root.Trash"}}) {
+    ASSERT_EQ(shift->GetDefinitionButtons().count(name), 1u) << clip;
+    EXPECT_EQ(shift->GetDefinitionButtons().at(name)->mClip.lock()->GetParent(), Clip(clip));
+  }
   EXPECT_EQ(shift->GetCustomerSchedule().size(), 4u);
   EXPECT_NE(hotel->GetElevator(0), nullptr);
   EXPECT_NE(Clip("_root.Characters.Player"), nullptr);

@@ -1,16 +1,8 @@
 // Dragging a waiting guest from the reception onto a room: which guest a
 // press picks, what counts as a drag, and which rooms a drop may take.
-#include "hotel/building/THotelRoom.h"
-#include "hotel/characters/THotelCustomer.h"
-#include "hotel/core/THotelImpl.h"
-
-#include "animation/TImageExRenderable.h"
-#include "clip/Scene.h"
 #include "clip/sVar.h"
-#include "resources/ResourceManager.h"
-#include "support/ImageMemoryBackend.h"
 
-#include "ShiftFixture.h"
+#include "InputFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,52 +12,7 @@
 
 namespace {
 
-using ShiftTest::ShiftFixture;
-
-class GuestDragTest : public ShiftFixture {
- protected:
-  GuestDragTest() { levelFile = "hotel/Input.xml"; }
-  void SetUp() override {
-    // The guests are hit-tested on the pixels of their picture.
-    mResources->AddImage("IMAGE_GUEST", 40, 40);
-    auto image = std::make_shared<KitTest::ImageMemoryImage>();
-    std::vector<std::uint32_t> pixels(40 * 40, 0xFFFFFFFF);
-    ASSERT_TRUE(image->CreateFromPixels(40, 40, pixels.data()));
-    Kit::ResourceManager::ImageRes* record = mResources->FindImageRes("IMAGE_GUEST");
-    record->mImage = image;
-    image->SetResource(record);
-    ShiftFixture::SetUp();
-    Clip("_library.Guest.AnimIdleRight")
-        ->SetContent(std::make_shared<Kit::TImageExRenderable>("IMAGE_GUEST"));
-    StartPlaying();
-    Step(11);
-    ASSERT_EQ(Impl().GetCustomers().size(), 2u);
-  }
-  std::shared_ptr<THotelCustomer> Guest(int i) const {
-    return *std::next(Impl().GetCustomers().begin(), i);
-  }
-  std::shared_ptr<THotelRoom> Room(int number) const { return Impl().GetRooms().at(number); }
-  Kit::KitVector2 At(int i) const { return Guest(i)->GetClip()->GetWorldPosition(); }
-  // A point on the pictures of both guests.
-  Kit::KitVector2 OnBoth() const { return {At(1).x - 5.0f, At(1).y - 5.0f}; }
-  void Move(const Kit::KitVector2& at) {
-    hotel->OnDrag(static_cast<int>(at.x), static_cast<int>(at.y));
-  }
-  bool Press(const Kit::KitVector2& at) {
-    Move(at);
-    return hotel->OnPress(static_cast<int>(at.x), static_cast<int>(at.y));
-  }
-  void Release(const Kit::KitVector2& at, int button = 0) {
-    hotel->OnRelease(static_cast<int>(at.x), static_cast<int>(at.y), button);
-  }
-  // Presses on the guest, drags it to the point and lets go there.
-  void DragTo(int guest, const Kit::KitVector2& to) {
-    const Kit::KitVector2 grab(At(guest).x + (guest == 0 ? -15.0f : 15.0f), At(guest).y - 5.0f);
-    ASSERT_TRUE(Press(grab));
-    Move(to);
-    Release(to);
-  }
-};
+using GuestDragTest = InputTest::InputFixture;
 
 TEST_F(GuestDragTest, APressOnOverlappingGuestsPicksTheLowerOneElseTheFirst) {
   Move(OnBoth());

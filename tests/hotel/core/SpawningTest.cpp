@@ -88,7 +88,8 @@ TEST_F(SpawningTest, DueGuestsArriveWhileTheDeskAndTheStoreHaveRoom) {
   Impl().GetCustomers().back()->ReleasePlace();
   store->GetSlots()[1]->Release();
   Step(300);
-  EXPECT_EQ(Arrived().size(), 3u);
+  // Meanwhile the waiting guests have lost their patience and left.
+  EXPECT_EQ(Arrivals(), 3);
   EXPECT_EQ(Impl().GetCustomerSchedule().size(), 1u);
 }
 

@@ -20,8 +20,36 @@ std::uint32_t SurfacePixel(NativeWindow& window, int x, int y) {
   return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
 }
 
+D3DPRESENT_PARAMETERS Params(NativeWindow& window, uint32_t width, uint32_t height) {
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = width;
+  params.BackBufferHeight = height;
+  params.BackBufferFormat = D3DFMT_X8R8G8B8;
+  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.Windowed = 1;
+  params.hDeviceWindow = window.GetSdlWindow();
+  return params;
+}
+
+// The back buffer's pixel at (x, y), read back through the device.
+std::uint32_t BackBufferPixel(Direct3DDevice9& device, int x, int y) {
+  std::shared_ptr<Direct3DSurface9> back, copy;
+  if (device.GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return 0xDEADBEEFu;
+  device.CreateOffscreenPlainSurface(back->Width(), back->Height(), D3DFMT_A8R8G8B8,
+                                     D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  if (device.GetRenderTargetData(back, copy) != D3D_OK) return 0xDEADBEEFu;
+  D3DLOCKED_RECT locked{};
+  if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return 0xDEADBEEFu;
+  const std::uint32_t pixel =
+      static_cast<const std::uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] & 0xFFFFFFu;
+  copy->UnlockRect();
+  return pixel;
+}
+
 // The desktop loses what an uncovered window showed; the device shows the
-// frame it last presented again, and nothing before its first frame.
+// frame it last presented again, and nothing before its first frame. The
+// back buffer is smaller than the window, so each frame is scaled into the
+// window's surface, which the desktop's loss is played on here.
 TEST(WindowRepaintTest, AnUncoveredWindowShowsTheLastPresentedFrameAgain) {
   KitTest::HeadlessVideo video;
   ASSERT_TRUE(video.Ready()) << video.Error();
@@ -29,13 +57,7 @@ TEST(WindowRepaintTest, AnUncoveredWindowShowsTheLastPresentedFrameAgain) {
   ASSERT_TRUE(window);
   const std::unique_ptr<Direct3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
   ASSERT_TRUE(d3d);
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = 16;
-  params.BackBufferHeight = 12;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.Windowed = 1;
-  params.hDeviceWindow = window->GetSdlWindow();
+  D3DPRESENT_PARAMETERS params = Params(*window, 8, 6);
   std::shared_ptr<Direct3DDevice9> device;
   ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, 0, &params, &device),
             D3D_OK);
@@ -58,6 +80,72 @@ TEST(WindowRepaintTest, AnUncoveredWindowShowsTheLastPresentedFrameAgain) {
   SDL_FillRect(surface, nullptr, 0);
   window->ShowLastFrame();
   EXPECT_EQ(SurfacePixel(*window, 3, 4), 0u);
+}
+
+// A back buffer of the window's size is drawn in the window's own surface
+// from the first present on, so presenting copies nothing; its pixels come
+// home, unchanged, when the window outgrows it or closes before the device,
+// and a device gone leaves the window's surface alone.
+TEST(WindowRepaintTest, ABackBufferOfTheWindowsSizeIsDrawnInTheWindowsSurface) {
+  KitTest::HeadlessVideo video;
+  ASSERT_TRUE(video.Ready()) << video.Error();
+  std::unique_ptr<NativeWindow> window = video.OpenWindow(L"canvas", 16, 12);
+  ASSERT_TRUE(window);
+  const std::unique_ptr<Direct3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  D3DPRESENT_PARAMETERS params = Params(*window, 16, 12);
+  std::shared_ptr<Direct3DDevice9> device;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, 0, &params, &device),
+            D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF2000u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(SurfacePixel(*window, 3, 4), 0xFF2000u);
+
+  // The next frame lands in the window's surface as it is drawn.
+  const RECT corner{0, 0, 4, 4};
+  ASSERT_EQ(device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF0030C0u, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(BackBufferPixel(*device, 1, 1), 0x0030C0u);
+  EXPECT_EQ(SurfacePixel(*window, 1, 1), 0x0030C0u);
+  EXPECT_EQ(SurfacePixel(*window, 3, 4), 0xFF2000u);
+  window->ShowLastFrame();
+  EXPECT_EQ(SurfacePixel(*window, 1, 1), 0x0030C0u);
+
+  // Grown, the window gets a new surface: the frame is scaled into it from
+  // the back buffer's own memory.
+  SDL_SetWindowSize(window->GetSdlWindow(), 32, 24);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(BackBufferPixel(*device, 1, 1), 0x0030C0u);
+  EXPECT_EQ(BackBufferPixel(*device, 15, 11), 0xFF2000u);
+  EXPECT_EQ(SurfacePixel(*window, 2, 2), 0x0030C0u);
+  EXPECT_EQ(SurfacePixel(*window, 31, 23), 0xFF2000u);
+
+  // Back at the back buffer's size it is drawn in the surface again, until
+  // the window closes: the frame stays with the device.
+  SDL_SetWindowSize(window->GetSdlWindow(), 16, 12);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF10E010u, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(BackBufferPixel(*device, 1, 1), 0x10E010u);
+  EXPECT_EQ(SurfacePixel(*window, 1, 1), 0x10E010u);
+  window.reset();
+  EXPECT_EQ(BackBufferPixel(*device, 1, 1), 0x10E010u);
+  EXPECT_EQ(BackBufferPixel(*device, 15, 11), 0xFF2000u);
+
+  // A device gone first leaves the surface to the window, which still
+  // shows its frame.
+  window = video.OpenWindow(L"canvas", 16, 12);
+  ASSERT_TRUE(window);
+  params.hDeviceWindow = window->GetSdlWindow();
+  ASSERT_EQ(device->Reset(&params), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF804020u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  std::shared_ptr<Direct3DSurface9> back;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  device.reset();
+  EXPECT_EQ(back->Pixels()[0] & 0xFFFFFFu, 0x804020u);
+  SDL_FillRect(SDL_GetWindowSurface(window->GetSdlWindow()), nullptr, 0);
+  EXPECT_EQ(back->Pixels()[0] & 0xFFFFFFu, 0x804020u);
+  window.reset();
+  EXPECT_EQ(back->Pixels()[0] & 0xFFFFFFu, 0x804020u);
 }
 
 // The device shows its frames through the window's plain surface (SDL is
