@@ -193,8 +193,6 @@ class ReportingHotel : public Reporting<THotelGame> {
     mQueued = size;
     Say("queue %.0f\n", size);
   }
-  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
-  int mQueued = 0;
   void ReportRequests() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;
@@ -235,6 +233,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     }
   }
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
   std::map<std::string, std::string> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
