@@ -202,9 +202,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     mQueued = size;
     Say("queue %.0f\n", size);
   }
-  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   std::map<int, int> mGuestStates;
-  int mQueued = 0;
   void ReportRequests() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;
@@ -244,6 +242,8 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
   std::map<std::string, std::string> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
