@@ -14,7 +14,9 @@
 // the player's queued actions changes, "guest <clip name> waits <x> <y>"
 // each time a guest comes to a stand at the reception (the window point of
 // its feet), "luggage <clip name> <x> <y>" when a guest's luggage can be
-// pressed in the store's rack (a window point over it),
+// pressed in the store's rack (a window point over it), "tray <kinds>"
+// when what the player carries changes (a request kind's name per item,
+// "empty" for none),
 // "guest <clip name> request <kind>" when a guest shows a request of
 // another kind (its request's item kind, "none" without one), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
@@ -46,6 +48,7 @@
 #include "hotel/characters/TCustomer.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "clip/TGraph.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
@@ -165,6 +168,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportCats();
     ReportReception();
     ReportLuggage();
+    ReportTray();
   }
 
  private:
@@ -300,6 +304,21 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  void ReportTray() {
+    const std::shared_ptr<THotelPlayer> player = mHotel->GetPlayer();
+    if (!player) return;
+    std::string tray;
+    for (std::int32_t kind = 0; kind <= ERequestKind::Sleepwalk; ++kind) {
+      const sRequestKindInfo* info = FindRequestKindInfo(kind);
+      for (int n = info ? player->CountKind(kind) : 0; n > 0; --n) tray += std::string(" ") + info->name;
+    }
+    if (tray.empty()) tray = " empty";
+    if (tray == mTray) return;
+    mTray = tray;
+    std::printf("tray%s\n", tray.c_str());
+    std::fflush(stdout);
+  }
+  std::string mTray;
   std::map<std::string, bool> mWaiting;
   std::map<std::string, bool> mLuggageShown;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
