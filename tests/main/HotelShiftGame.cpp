@@ -7,7 +7,15 @@
 // clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
-// "room <n> guest <clip name>" when a guest is given room n, and
+// "room <n> guest <clip name>" when a guest is given room n,
+// "room <n> state <state>" each time the state of room n's guest changes
+// (2 in its room, 3 asking at its door), "queue <n>" when the number of
+// the player's queued actions changes,
+// "guest <clip name> request <kind>" when a guest shows a request of
+// another kind (its request's item kind, "none" without one), "cat <clip
+// name> run <node id>" when a cat sets off for a room's node and "cat <clip
+// name> rests <node id> <x> <y>" when it stands there, with its window
+// point, and
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
@@ -26,7 +34,13 @@
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/building/RequestKinds.h"
+#include "hotel/building/THotelItem.h"
+#include "hotel/building/TRequest.h"
 #include "hotel/characters/TCustomer.h"
+#include "hotel/characters/THotelCatIntruder.h"
+#include "hotel/characters/THotelCustomer.h"
+#include "clip/TGraph.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
 #include "hotel/core/TTutorial.h"
@@ -140,6 +154,9 @@ class ReportingHotel : public Reporting<THotelGame> {
     }
     ReportTutorial();
     ReportRooms();
+    ReportQueue();
+    ReportRequests();
+    ReportCats();
   }
 
  private:
@@ -163,14 +180,72 @@ class ReportingHotel : public Reporting<THotelGame> {
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
       std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest == known.lock()) continue;
-      known = guest;
-      if (guest && guest->GetClip())
-        std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+      if (guest != known.lock()) {
+        known = guest;
+        mGuestStates[number] = -1;
+        if (guest && guest->GetClip())
+          std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+        std::fflush(stdout);
+      }
+      const auto staying = std::dynamic_pointer_cast<THotelCustomer>(guest);
+      if (!staying || staying->GetState() == mGuestStates[number]) continue;
+      mGuestStates[number] = staying->GetState();
+      std::printf("room %d state %d\n", number, static_cast<int>(staying->GetState()));
+      std::fflush(stdout);
+    }
+  }
+  void ReportQueue() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    const std::shared_ptr<THotelImpl::ActionQueue> queue = impl ? impl->GetActionQueue() : nullptr;
+    const int size = queue ? static_cast<int>(queue->size()) : 0;
+    if (size == mQueued) return;
+    mQueued = size;
+    Say("queue %.0f\n", size);
+  }
+  std::map<int, int> mGuestStates;
+  void ReportRequests() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
+      if (!guest || !guest->GetClip()) continue;
+      const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+      const sRequestKindInfo* kind = request && request->GetItem() && !request->IsFinished()
+                                         ? FindRequestKindInfo(request->GetItem()->miKind)
+                                         : nullptr;
+      const std::string name = kind ? kind->name : "none";
+      std::string& known = mRequests[guest->GetClip()->GetName()];
+      if (known == name) continue;
+      known = name;
+      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(), name.c_str());
+      std::fflush(stdout);
+    }
+  }
+  void ReportCats() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const std::shared_ptr<THotelIntruder>& intruder : impl->GetIntruders()) {
+      const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(intruder);
+      if (!cat || !cat->GetClip() || !cat->IsRoaming()) continue;
+      const std::string& name = cat->GetClip()->GetName();
+      const bool moving = cat->IsMoving();
+      const auto known = mCatsMoving.find(name);
+      if (known != mCatsMoving.end() && known->second == moving) continue;
+      mCatsMoving[name] = moving;
+      const auto target = cat->GetTargetNode();
+      const auto node = cat->GetCurrentNode();
+      const Kit::KitVector2 at = cat->GetClip()->GetWorldPosition();
+      if (moving && target)
+        std::printf("cat %s run %s\n", name.c_str(), target->mId.c_str());
+      else if (!moving && node)
+        std::printf("cat %s rests %s %d %d\n", name.c_str(), node->mId.c_str(),
+                    static_cast<int>(at.x), static_cast<int>(at.y));
       std::fflush(stdout);
     }
   }
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
+  std::map<std::string, std::string> mRequests;
+  std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;
   int mSecond = 1 << 20;

@@ -193,6 +193,10 @@ bool THotelRoom::IsSignDndShown() const { return mSignDndClip && mSignDndClip->I
 
 bool THotelRoom::IsTrapDenyShown() const { return mTrapDenyClip && mTrapDenyClip->IsVisible(); }
 
+void THotelRoom::SetTrapDeny(const bool shown) {
+  if (mTrapDenyClip) mTrapDenyClip->SetVisible(shown);
+}
+
 void THotelRoom::PlayColorMatch() {
   const std::shared_ptr<Kit::ClipBase> clip = FindClip("ColorMatchParticle");
   const auto controller =

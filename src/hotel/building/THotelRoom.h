@@ -51,6 +51,8 @@ class THotelRoom : public TRoomBase {
   void SetSignDnd(bool shown);
   bool IsSignDndShown() const;
   bool IsTrapDenyShown() const;
+  // Shows or hides "TrapDeny" when the room has it.
+  void SetTrapDeny(bool shown);
   // Fires "ColorMatchParticle" in the room's colour.
   void PlayColorMatch();
   // Shows the bar empty; it fills over the seconds (at once below 0.01).

@@ -188,7 +188,10 @@ void THotelCustomer::GoToRoom() {
               room->GetPlatesRequestClip());
       AddCopy(piece->mItemClip, room->GetPlatesItemClip());
     }
-  if (const std::shared_ptr<TLuggageSlot> place = mLuggagePlace.lock()) place->Release();
+  // The luggage waits in the store, marked with the room, until the player
+  // has carried every piece up or the guest leaves; emptying the place here
+  // would leave the guest's Luggage requests nothing to be served with.
+  if (const std::shared_ptr<TLuggageSlot> place = mLuggagePlace.lock()) place->ShowLuggage();
   meState = ECustomerState::GoingToRoom;
   UpdateStateAnimation(ECustomerState::GoingToRoom);
   const auto desk = GetPlace();

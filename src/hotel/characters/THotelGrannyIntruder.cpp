@@ -5,6 +5,7 @@
 #include "hotel/core/IGame.h"
 #include "hotel/core/config/THotelConfigs.h"
 
+#include "app/core/Random.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
@@ -49,7 +50,7 @@ void THotelGrannyIntruder::DrawTimer() {
   const std::shared_ptr<THotelIntruderConfig> config = GetIntruderConfig();
   const float low = config ? config->mfMinTime : 15.0f;
   const float high = config ? config->mfMaxTime : 20.0f;
-  mfTimer = low + (static_cast<float>(std::rand()) / 32766.0f) * (high - low);
+  mfTimer = low + (static_cast<float>(Kit::RuntimeRand15()) / 32766.0f) * (high - low);
 }
 
 void THotelGrannyIntruder::Update(const float dt, float timeLeft) {

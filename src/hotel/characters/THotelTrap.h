@@ -54,6 +54,12 @@ class THotelTrap {
 
   void SetTargeted(bool targeted) { mbTargeted = targeted; }
   bool IsTargeted() const { return mbTargeted; }
+  // Set by the shift once the servant is sent to the trap: a second
+  // errand to it is refused.
+  void SetHandled(bool handled) { mbHandled = handled; }
+  bool IsHandled() const { return mbHandled; }
+  // Cleared: set just before the completion callbacks run, when the trap
+  // starts to go.
   bool IsHovered() const { return mbHovered; }
   bool IsReleaseRequested() const { return mbReleaseRequested; }
   bool IsReleasing() const { return mbReleasing; }
@@ -83,6 +89,7 @@ class THotelTrap {
   bool mbHovered = false;
   bool mbTargeted = false;
   bool mbReleasing = false;
+  bool mbHandled = false;
   std::vector<Callback> mStartedCallbacks;
   std::vector<Callback> mReleaseCallbacks;
   std::vector<Callback> mDoneCallbacks;

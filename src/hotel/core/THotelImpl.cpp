@@ -117,6 +117,12 @@ void THotelImpl::Reset() {
   mDragLayer.reset();
   mDraggedGuest.reset();
   mDragHomeParent.reset();
+  mPressedRequest.reset();
+  mPressedLuggage.reset();
+  mPressedTrap.reset();
+  mPressedIntruder.reset();
+  mPressedCatchGuest.reset();
+  mRightButtonDown = false;
   mActionQueue.reset();
   mIgorActionQueue.reset();
   mTutorial.reset();
@@ -298,8 +304,11 @@ void THotelImpl::CreateElevators() {
 void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   if (!characters) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
+  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const auto mask = static_cast<std::uint32_t>(scene ? scene->mGroupMask : -1);
   for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
-    if (!clip) continue;
+    // An intruder of other stages stays out of this one.
+    if (!clip || (clip->GetGroupMask() & mask) == 0) continue;
     std::shared_ptr<THotelIntruder> intruder;
     if (clip->GetName().rfind("Granny", 0) == 0)
       intruder = THotelGrannyIntruder::Create(self, clip);
@@ -307,12 +316,6 @@ void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
       intruder = THotelHucksterIntruder::Create(self, clip);
     if (intruder) mIntruders.push_back(std::move(intruder));
   }
-}
-
-void THotelImpl::OnHucksterEvent(const std::shared_ptr<THotelTrap>& trap) {
-  if (!trap) return;
-  mTraps.push_back(trap);
-  trap->Arm(nullptr);
 }
 
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(

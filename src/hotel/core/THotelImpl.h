@@ -19,7 +19,10 @@ class IMenuHost;
 class TGameSession;
 class TGameProfile;
 class THotelConfig;
+class THotelCatIntruder;
 class THotelCustomer;
+class THotelGrannyIntruder;
+class TLuggage;
 class TCustomer;
 class TItem;
 class THotelElevator;
@@ -257,6 +260,38 @@ class THotelImpl : public THotel {
   void OnLaundryAction(bool immediate);
   void OnTrashAction(bool immediate);
   void CompleteRequest(const std::shared_ptr<TRequest>& request);
+  // The next piece of a guest's luggage still waiting in the store goes
+  // into the tray; the store hides the luggage once nothing waits.
+  void OnLuggageAction(const std::shared_ptr<TLuggage>& luggage);
+  // A cat that stands still is caught into the tray.
+  void OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat);
+  // A guest walking in its sleep is caught; any other guest is a failure.
+  void OnCatchGuestAction(const std::shared_ptr<THotelCustomer>& guest);
+
+  // The servant's errands: the player rings, the servant walks to the node
+  // and works there (washes, cleans, or sends an intruder or a trap away),
+  // then done runs. One errand of a name at a time.
+  void RingIgor(const std::string& name, const std::shared_ptr<TRequest>& request,
+                const std::shared_ptr<Kit::TGraphNode>& node, const std::function<void()>& done);
+  void IgorWork(const std::shared_ptr<TRequest>& request);
+  void OnIntruderAction(const std::shared_ptr<THotelIntruder>& intruder,
+                        const std::function<void()>& done);
+  void OnIntruderSentAway(const std::shared_ptr<THotelIntruder>& intruder);
+  void OnTrapAction(const std::shared_ptr<THotelTrap>& trap, const std::function<void()>& done,
+                    const std::shared_ptr<Kit::TGraphNode>& node);
+  void OnTrapRemoved(const std::shared_ptr<THotelTrap>& trap);
+  // The old lady hitting the room's door, or empty.
+  std::shared_ptr<THotelGrannyIntruder> FindGrannyAt(const std::shared_ptr<THotelRoom>& room);
+  const std::shared_ptr<ActionQueue>& GetServantQueue() const { return mIgorActionQueue; }
+
+  // The peddlers' traps block the rooms of their floor: the guests there
+  // are told of each trap, the free rooms show their trap-deny sign, and a
+  // cleared trap lets them go again.
+  void NotifyTrapGuests(const std::shared_ptr<THotelTrap>& trap);
+  void RefreshTraps();
+  void OnTrapCleared(const std::shared_ptr<THotelTrap>& trap);
+  bool TrapBlocksRoom(const std::shared_ptr<THotelTrap>& trap,
+                      const std::shared_ptr<THotelRoom>& room) const;
   // The player's character takes the item when its chest has room.
   bool GiveItemToPlayer(const std::shared_ptr<TItem>& item);
 
@@ -382,6 +417,9 @@ class THotelImpl : public THotel {
   void EndTutorialStep();
   // The handler that arriving at a clicked name's target runs.
   std::function<void()> ActionHandler(const std::string& name);
+  // The handler of an action against what a press took, found by the
+  // action's name.
+  std::function<void()> TargetHandler(const std::string& name);
   // Scores one delivery of a combo kind worth base points a step, with its
   // pop-up line.
   std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,
@@ -402,6 +440,8 @@ class THotelImpl : public THotel {
   // The servant works its own queue; with nothing to do it goes back to its
   // post, "IgorDef".
   void DispatchServant();
+  // With no errand left the servant walks back to its post, "IgorDef".
+  void SendServantHome();
   // The characters' clips drawn from the top of the screen down (the
   // player's a little lower than its feet), so nearer figures cover farther
   // ones.

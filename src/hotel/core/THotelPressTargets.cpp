@@ -88,7 +88,9 @@ bool THotelImpl::PressTrap(const int x, const int y) {
 // with, so the search goes on to whatever else lies under the pointer.
 bool THotelImpl::PressIntruder(const int x, const int y) {
   for (const auto& intruder : mIntruders) {
-    if (!intruder || intruder->IsMoving() || !intruder->HitTest(x, y)) continue;
+    if (!intruder || (intruder->IsMoving() && !intruder->IsClickableWhileMoving()) ||
+        !intruder->HitTest(x, y))
+      continue;
     const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(intruder);
     const bool qualifies = cat ? IsCatUntargeted(*cat) : intruder->GetTargetNode() != nullptr;
     if (!qualifies) continue;

@@ -9,6 +9,7 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
@@ -125,6 +126,7 @@ void THotelImpl::OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) 
   if (guest) RemoveIntruder(guest->GetCat());
   if (room) CollectStarEffect(room);
   UpdateHud();
+  RefreshTraps();
 }
 
 void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
@@ -141,6 +143,11 @@ void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
     if (mPlayer && cat->GetItem() && mPlayer->HasItem(cat->GetItem()))
       mPlayer->RemoveItem(cat->GetItem());
   }
+  // The old lady at a lost guest's door has nobody left to pester.
+  if (const std::shared_ptr<THotelGrannyIntruder> granny =
+          FindGrannyAt(guest ? guest->GetRoomShared() : nullptr))
+    granny->Act();
+  RefreshTraps();
 }
 
 std::shared_ptr<THotelPointEffect> THotelImpl::CreatePointEffect(const float x, const float y) {

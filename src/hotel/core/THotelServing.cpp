@@ -11,7 +11,9 @@
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
@@ -73,7 +75,7 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
       return bind([kind](THotelImpl& hotel) { hotel.OnItemSourceAction(kind); });
     }
   }
-  return nullptr;
+  return TargetHandler(name);
 }
 
 void THotelImpl::EndTutorialStep() {
@@ -134,6 +136,18 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
     }
     return request->Complete();
   }
+  // The old lady at the door is the servant's errand; once she is gone
+  // the request is over.
+  if (kind == ERequestKind::Granny) {
+    const std::shared_ptr<THotelGrannyIntruder> granny = FindGrannyAt(room);
+    if (!granny) return request->Complete();
+    const std::weak_ptr<THotel> weak = mSelf;
+    const std::weak_ptr<THotelIntruder> intruder = granny;
+    return OnIntruderAction(granny, [weak, intruder] {
+      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        hotel->OnIntruderSentAway(intruder.lock());
+    });
+  }
   if (HasCategory(request, ERequestCategory::Laundry) && mPlayer->HasFreeSlot()) {
     GiveItemToPlayer(item);
     return request->Complete();
@@ -169,6 +183,11 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       AwardFastService(elapsed, request, popup);
       return request->Complete();
     }
+  }
+  // A mess in the room: the player rings for the servant, who cleans it.
+  if (kind == ERequestKind::IgorMess || kind == ERequestKind::IgorPool) {
+    room->ShowHiddenLayer(true, request);
+    return RingIgor(guestClip->GetName(), request, room->GetDefinitionShared(), nullptr);
   }
   FailAction();
 }
@@ -224,6 +243,13 @@ void THotelImpl::OnTrashAction(const bool immediate) {
   if (!chest || !chest->HasCategory(ERequestCategory::Carry, false)) {
     if (!immediate) FailAction();
     return;
+  }
+  // Carried cats are set down where the player stands.
+  for (const std::shared_ptr<THotelCustomer>& guest : mCustomers) {
+    const std::shared_ptr<THotelCatIntruder>& cat = guest->GetCat();
+    if (!cat || !mPlayer->HasItem(cat->GetItem())) continue;
+    mPlayer->RemoveItem(cat->GetItem());
+    cat->Release(mPlayer->GetCurrentNode());
   }
   // Taken luggage goes back to its bags before the tray is emptied.
   for (const std::shared_ptr<TInventoryBase::TSlot>& slot : chest->GetSlots()) {

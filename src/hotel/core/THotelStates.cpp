@@ -159,6 +159,7 @@ void THotelImpl::UpdatePlay(const float dt) {
   DispatchServant();
   mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
   SortCharactersByDepth();
+  RefreshTraps();
 }
 
 void THotelImpl::UpdatePointEffects(const float dt) {

@@ -7,6 +7,7 @@
 
 #include "GuestWorld.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -206,6 +207,25 @@ TEST_F(GrannyTest, NoVisitLateInTheShiftOrWithoutARouteOnHerFloor) {
     EXPECT_FALSE(granny->IsMoving());
     EXPECT_TRUE(screen->sounds.empty());
   }
+}
+
+// The wait before a visit is drawn between MinTime and MaxTime (a hair
+// above at most), whatever range the runtime's rand() has.
+TEST_F(GrannyTest, HerWaitIsDrawnBetweenTheConfiguredTimes) {
+  auto config = std::make_shared<THotelGrannyIntruderConfig>();
+  config->mfMinTime = 20.0f;
+  config->mfMaxTime = 30.0f;
+  game->config->mCharacterConfigs["Bare"] = config;
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 400; ++i) {
+    const auto granny = THotelGrannyIntruder::Create(game, Clip("_root.Characters.Bare"));
+    low = std::min(low, granny->GetTimer());
+    high = std::max(high, granny->GetTimer());
+  }
+  EXPECT_GE(low, 20.0f);
+  EXPECT_LT(low, 21.0f);
+  EXPECT_GT(high, 29.0f);
+  EXPECT_LE(high, 30.001f);
 }
 
 }  // namespace

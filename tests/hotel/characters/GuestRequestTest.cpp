@@ -1,6 +1,8 @@
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
+#include "hotel/building/THotelRoom.h"
 #include "hotel/building/TRequest.h"
+#include "hotel/characters/CharacterNames.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/config/TSet.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +153,79 @@ TEST_F(GuestRequestTest, UpgradesAddTheirSecondPercentAtTheDeskAndTheirThirdElse
   // Without a room, a third value always counts.
   EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Food), 30.0f * 1.2f);
   EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Velvio), 0.0f);
+}
+
+// Rooms whose definition nodes are named by their floor, as a level names
+// them: "Floor01Room01" on the first floor, "Floor02Room02" on the second.
+class GuestRoomUpgradeTest : public GuestRequestTest {
+ protected:
+  std::string LevelText() const override {
+    using CharacterTest::Node;
+    const std::string graph =
+        "<graph name=\"Hotel\">" + Node("Hall", "", 300, 500, {"F1", "F2", "Desk"}) +
+        Node("F1", "Room01Def", 100, 500, {"Hall"}) + Node("F2", "Room02Def", 500, 500, {"Hall"}) +
+        Node("Desk", "Reception00Slot01", 300, 600, {"Hall"}) + "</graph>";
+    std::string text =
+        GuestTest::Level(graph, "", "<clip name=\"Room01\"/><clip name=\"Room02\"/>");
+    // The path graph names the nodes; the ids above are what rooms look for.
+    for (const auto& [from, to] :
+         {std::pair{"\"F1\"", "\"Floor01Room01\""}, std::pair{"\"F2\"", "\"Floor02Room02\""}})
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, std::string(from).size(), to);
+    return text;
+  }
+};
+
+// An upgrade's third value counts for a room only when its name and the
+// room's definition node's name agree in their first seven characters.
+TEST_F(GuestRoomUpgradeTest, ARoomsUpgradeCountsWhenItsNameMatchesTheRoomsInSevenCharacters) {
+  Upgrade("Floor01Lights", {1.0f, 10.0f, 20.0f});
+  Upgrade("Floor02Lights", {1.0f, 10.0f, 40.0f});
+  Upgrade("Floor0", {1.0f, 10.0f, 80.0f});
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Food), 30.0f * 2.4f)
+      << "without a room every third value counts";
+  const struct {
+    const char* room;
+    float food;
+  } cases[] = {{"Room01", 30.0f * 1.2f}, {"Room02", 30.0f * 1.4f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    const auto room = THotelRoom::Create(game, Clip(std::string("_root.") + c.room), nullptr);
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->GetDefinitionShared(), nullptr);
+    guest->AssignRoom(room);
+    EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Food), c.food);
+    EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Reception), 30.0f * 1.3f)
+        << "the desk's second values count whatever the room";
+  }
+}
+
+// A guest's animation with mood variants shows exactly the one its
+// patience chooses, each time an animation is shown.
+TEST_F(GuestRequestTest, AnAnimationWithMoodsShowsOnlyThePatiencesMood) {
+  const auto clip = Clip("_root.Characters.Guest.AnimIdleRight");
+  for (const char* mood : {"Normal", "Irritated", "Angry"}) {
+    const auto variant = clip->CloneTree();
+    variant->SetName(mood);
+    clip->AddChild(variant);
+  }
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  const auto shown = [&clip] {
+    std::string names;
+    for (int i = 0; i < clip->GetChildCount(); ++i)
+      if (clip->GetChild(i)->IsVisible()) names += clip->GetChild(i)->GetName() + " ";
+    return names;
+  };
+  guest->SetAction(ECharacterAction::Idle, ECharacterAction::None);
+  EXPECT_EQ(shown(), "Normal ");
+  EXPECT_EQ(guest->GetAnimationClip(), clip->FindChild("Normal"));
+  for (const auto& [level, mood] : {std::pair{4, "Irritated"}, std::pair{1, "Angry"}}) {
+    guest->GetPatience()->SetLevel(level);
+    guest->SetAction(ECharacterAction::Idle, ECharacterAction::None);
+    EXPECT_EQ(shown(), std::string(mood) + " ") << level;
+    EXPECT_EQ(guest->GetAnimationClip(), clip->FindChild(mood));
+  }
 }
 
 TEST_F(GuestRequestTest, AMoodIsAChildOfTheClipChosenByTheLevel) {

@@ -6,6 +6,7 @@
 
 #include "GuestWorld.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,26 @@ TEST_F(HucksterTest, ATargetedPeddlerIsNotHighlightedAndHisTrapFollowsTheFlag) {
   EXPECT_TRUE(huckster->IsActive());
   THotelHucksterIntruder::SetActive(false, huckster);
   EXPECT_FALSE(huckster->IsActive());
+}
+
+// The wait before he comes is drawn between MinTime and MaxTime (a hair
+// above at most), whatever range the runtime's rand() has.
+TEST_F(HucksterTest, HisWaitIsDrawnBetweenTheConfiguredTimes) {
+  auto config = std::make_shared<THotelHucksterIntruderConfig>();
+  config->mfMinTime = 25.0f;
+  config->mfMaxTime = 35.0f;
+  config->msTrap = "Snare";
+  game->config->mCharacterConfigs["Bare"] = config;
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 400; ++i) {
+    const auto huckster = THotelHucksterIntruder::Create(game, Clip("_root.Characters.Bare"));
+    low = std::min(low, huckster->GetTimer());
+    high = std::max(high, huckster->GetTimer());
+  }
+  EXPECT_GE(low, 25.0f);
+  EXPECT_LT(low, 26.0f);
+  EXPECT_GT(high, 34.0f);
+  EXPECT_LE(high, 35.001f);
 }
 
 }  // namespace

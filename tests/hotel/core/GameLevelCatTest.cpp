@@ -1,6 +1,7 @@
 // A guest's cat on the game's own first hotel: the mummy brings it, and
-// once its luggage is in, the mummy asks for it; the cat comes out of the
-// mummy's room and runs through the building to the other room. Played on
+// once its luggage is in, the mummy calls for it at its door; the cat
+// comes out of the mummy's room and runs through the building to the other
+// room. Played on
 // the endless stage, whose night does not end while the mummy walks.
 #include "hotel/core/GameLevelFixture.h"
 
@@ -92,6 +93,11 @@ TEST_F(GameLevelCatTest, TheMummyAsksForItsCatOnceItsLuggageIsInAndTheCatRunsToT
   }
   ASSERT_TRUE(AwaitRequest(mummy, ERequestKind::Cat));
   EXPECT_TRUE(cat->IsRoaming());
+  // At its door the mummy calls for its cat in its Special pose.
+  const Kit::ClipBase::Ptr calling = mummy->GetAnimationClip();
+  ASSERT_NE(calling, nullptr) << "the mummy has a picture at its door";
+  EXPECT_EQ(calling->GetName(), "AnimSpecial");
+  EXPECT_TRUE(calling->IsVisible());
 
   // Out of its room it runs, drawn in its walk, away from Room02Def.
   const auto home = FindPathNode(hotel, "Room02Def");

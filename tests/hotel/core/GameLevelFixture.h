@@ -46,9 +46,13 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
     // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
     scene->mGroupMask = 1 << stage;
     ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
+    ChangeLevel(*scene);
     Start();
     shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
   }
+
+  // A test's own change to the loaded level, before the shift is made.
+  virtual void ChangeLevel(Kit::Scene&) {}
 
   // Frames of the screen as the game runs them: its clips animate, the
   // shift runs, and the screen is drawn (a picture's end of play, such as

@@ -11,10 +11,13 @@
 #include "animation/elements/AnimationSceneElements.h"
 #include "app/core/PakInterface.h"
 #include "clip/Scene.h"
+#include "clip/TGraph.h"
 #include "clip/sVar.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
+#include "hotel/characters/THotelHucksterIntruder.h"
 #include "hotel/core/THotelImpl.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TCustomerConfig.h"
@@ -34,6 +37,8 @@ namespace {
 const std::string kBuildDir = KIT_GAMEDATA_DIR;
 constexpr int kLevels = 5;
 constexpr int kEndlessStage = 10;
+// The first stage with the monsters' behaviours and the intruders.
+constexpr int kMonsterStage = 5;
 
 std::string TwoDigits(const int n) {
   char text[8];
@@ -150,9 +155,10 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     EXPECT_NE(shift->FindDef(fixture), nullptr) << fixture;
   }
 
-  // The building: both rooms with their configurations, the lift with
-  // its, both desks and the luggage store's four slots.
-  ASSERT_EQ(shift->GetRooms().size(), 2u);
+  // The building: both rooms with their configurations (a third from
+  // stage 5 on, for the phantom's neighbour), the lift with its, both
+  // desks and the luggage store's four slots.
+  ASSERT_EQ(shift->GetRooms().size(), stage >= kMonsterStage ? 3u : 2u);
   for (const auto& [number, room] : shift->GetRooms()) {
     ASSERT_NE(room, nullptr) << number;
     EXPECT_NE(room->GetConfig(), nullptr) << number;
@@ -180,6 +186,64 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   const auto playlist = music->mRoot ? music->mRoot->FindChild(levelName) : nullptr;
   ASSERT_NE(playlist, nullptr) << levelName;
   EXPECT_GT(playlist->GetChildCount(), 0);
+
+  // From stage 5 on the monsters: a phantom flashes a neighbour (its
+  // special animation, a flasher spot or door before every other room of
+  // its floor), the old lady walks the second floor between two off-screen
+  // spots, and the huckster comes in at the lobby and lays his snare on a
+  // spot whose floor has a trap layer.
+  const auto graph = screen->GetScene()->mGraphs.front();
+  const auto mask = static_cast<std::uint32_t>(screen->GetScene()->mGroupMask);
+  auto nodes = [&](const std::string& id) {
+    std::vector<std::shared_ptr<Kit::TGraphNode>> found;
+    graph.CollectNodesNamed(found, id, mask);
+    return found;
+  };
+  int phantoms = 0;
+  for (const auto& entry : shift->GetCustomerSchedule()) {
+    const auto guest = std::dynamic_pointer_cast<THotelCustomerConfig>(
+        config->FindCustomerConfig(entry->configName));
+    if (!guest || guest->msTag != "Invisible") continue;
+    ++phantoms;
+    for (const char* facing : {"Right", "Left"})
+      EXPECT_NE(Clip("_library." + entry->templateName + ".AnimSpecial" + facing), nullptr);
+    for (const auto& [number, room] : shift->GetRooms()) {
+      const std::string name = room->GetDefinitionClip()->GetName();
+      EXPECT_FALSE(nodes(name + "FlasherDef").empty() && nodes(name + "Def").empty()) << name;
+    }
+  }
+  EXPECT_EQ(phantoms > 0, level == 0 && stage >= kMonsterStage);
+  int grannies = 0, hucksters = 0;
+  for (const auto& intruder : shift->GetIntruders()) {
+    const std::string name = intruder->GetClip()->GetName();
+    SCOPED_TRACE(name);
+    if (const auto granny = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) {
+      ++grannies;
+      const auto own = std::dynamic_pointer_cast<THotelGrannyIntruderConfig>(granny->GetConfig());
+      ASSERT_NE(own, nullptr);
+      const std::string floor = "Floor" + TwoDigits(own->miFloor);
+      int spots = 0;
+      for (const auto& node : nodes("Offscreen")) spots += node->mName.rfind(floor, 0) == 0;
+      EXPECT_EQ(spots, 2);
+      for (const char* facing : {"Right", "Left"})
+        EXPECT_NE(intruder->GetClip()->FindChild(std::string("AnimHit") + facing), nullptr);
+    }
+    if (std::dynamic_pointer_cast<THotelHucksterIntruder>(intruder)) {
+      ++hucksters;
+      const auto own = std::dynamic_pointer_cast<THotelIntruderConfig>(intruder->GetConfig());
+      ASSERT_NE(own, nullptr);
+      for (const char* look : {".Start", ".Run", ".Stop"})
+        EXPECT_NE(Clip("_library." + own->msTrap + look), nullptr) << look;
+      int entrances = 0;
+      for (const auto& node : nodes("Entrance")) entrances += node->mName.rfind("Floor00", 0) == 0;
+      EXPECT_GT(entrances, 0);
+      ASSERT_FALSE(nodes("Trap").empty());
+      for (const auto& node : nodes("Trap"))
+        EXPECT_NE(Clip("_root." + node->mName.substr(0, 7) + "Trap"), nullptr) << node->mName;
+    }
+  }
+  EXPECT_EQ(grannies, stage >= kMonsterStage ? 1 : 0);
+  EXPECT_EQ(hucksters, stage >= kMonsterStage ? 1 : 0);
 
   // The first hotel's first night teaches the game; no other night does,
   // and none shows the tutorial's Next and Skip buttons before a step does.

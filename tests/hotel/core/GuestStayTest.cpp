@@ -6,16 +6,30 @@
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/building/TLuggage.h"
+#include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TRequest.h"
+#include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
+
+#include "app/core/KitVector2.h"
 #include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "graphics/Graphics.h"
+#include "clip/ClipBase.h"
+#include "clip/Scene.h"
+#include "graphics/Graphics.h"
 #include "menu/ClipAnimationHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,7 +39,20 @@ std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
   return request && request->GetItem() ? request->GetItem()->miKind : -1;
 }
 
-class GuestStayTest : public GameLevelSetUpTest {};
+class GuestStayTest : public GameLevelSetUpTest {
+ protected:
+  // A frame as the hotel screen runs it: the scene's animations, the
+  // shift, and the drawing, where a played animation (the lift's doors
+  // among them) reports its end.
+  void Frame(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      screen->UpdateF(0.1f);
+      hotel->Update(0.1f);
+      Kit::Graphics g;
+      screen->GetScene()->mRoot->DrawAt(&g);
+    }
+  }
+};
 
 TEST_F(GuestStayTest, AGuestGivenARoomLeavesTheDeskAndSetsOffWithItsReceptionRequestOpen) {
   Step(1);
@@ -79,6 +106,160 @@ TEST_F(GuestStayTest, AWaitingGuestIsHitWhereItsPictureIsDrawn) {
     }
   EXPECT_EQ(bottom, static_cast<int>(feet.y) - 1) << "hit down to the feet";
   EXPECT_EQ(top, static_cast<int>(feet.y) - height) << "and up to the top of the picture";
+}
+
+// The whole stay of a guest nobody serves, through the hotel's own input:
+// dragged from the desk onto a free room, it walks there, enters, asks for
+// its luggage, loses its patience over it, and once the last heart is gone
+// it leaves; the room's cleaning takes it out of the hotel, and the shift
+// ends only after the last guest has gone.
+TEST_F(GuestStayTest, AGuestDroppedOnAFreeRoomStaysAsksWaitsAndLeavesWhenItsPatienceIsOver) {
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
+  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
+  const std::shared_ptr<THotelCustomer> guest = shift->GetCustomers().front();
+  const auto room = shift->GetRooms().at(2);
+  ASSERT_EQ(room->GetCustomer(), nullptr) << "room 2 is free";
+
+  // Pressed where its picture stands, dragged onto room 2 and let go.
+  const Kit::KitVector2 feet = guest->GetClip()->GetWorldPosition();
+  bool grabbed = false;
+  for (int dy = 0; dy <= 120 && !grabbed; dy += 5) {
+    const int x = static_cast<int>(feet.x);
+    const int y = static_cast<int>(feet.y) - dy;
+    hotel->OnDrag(x, y);
+    grabbed = hotel->OnPress(x, y) && shift->GetDraggedGuest() == guest;
+  }
+  ASSERT_TRUE(grabbed) << "the guest is picked up";
+  const Kit::KitVector2 door = room->GetDefinitionClip()->GetWorldPosition();
+  const int dropX = static_cast<int>(door.x) + 38;
+  const int dropY = static_cast<int>(door.y) + 67;
+  hotel->OnDrag(dropX, dropY);
+  hotel->OnRelease(dropX, dropY, 0);
+  ASSERT_EQ(room->GetCustomer(), guest) << "the drop gives the room";
+  EXPECT_EQ(guest->GetState(), ECustomerState::GoingToRoom);
+
+  // The walk, the lift and the doors.
+  for (int i = 0; i < 3000 && guest->GetState() == ECustomerState::GoingToRoom; ++i) Frame();
+  ASSERT_NE(guest->GetState(), ECustomerState::GoingToRoom) << "it reached its room";
+  // In, the Reception request closed, and out again for its first request.
+  for (int i = 0; i < 100 && guest->GetState() != ECustomerState::Request; ++i) Frame();
+  ASSERT_EQ(guest->GetState(), ECustomerState::Request);
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Luggage);
+  const std::int32_t hearts = guest->GetPatience()->miLevel;
+
+  // Nobody brings the luggage: the patience runs out heart by heart.
+  for (int i = 0; i < 3000 && guest->GetPatience()->miLevel == hearts; ++i) Frame();
+  EXPECT_LT(guest->GetPatience()->miLevel, hearts) << "a heart lost while it waits";
+  EXPECT_EQ(guest->GetState(), ECustomerState::Request);
+  for (int i = 0; i < 3000 && guest->GetState() != ECustomerState::Lost; ++i) Frame();
+  ASSERT_EQ(guest->GetState(), ECustomerState::Lost);
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Laundry)
+      << "its room is to be cleaned";
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play) << "the shift waits for its guests";
+
+  // The room cleaned, the guest is gone; so are the others, who waited in
+  // vain at the desk, and then the shift is over.
+  guest->GetCurrentRequest()->Complete();
+  EXPECT_EQ(room->GetCustomer(), nullptr);
+  Frame();
+  for (int i = 0; i < 3000 && !shift->GetCustomers().empty(); ++i) Frame();
+  EXPECT_TRUE(shift->GetCustomers().empty()) << "every guest has left";
+  EXPECT_LT(shift->GetTimeLeft(), 0.0f) << "long after the clock ran out";
+  EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+  for (int i = 0; i < 40 && hotel->GetState() == EHotelState::Play; ++i) Frame();
+  EXPECT_EQ(hotel->GetState(), EHotelState::Results);
+}
+
+// A guest that loses its last heart at the desk takes its luggage along,
+// out of the player's hands too, frees its place on the rack, says
+// goodbye, drops its request, and its cat goes with it; without a room
+// to clean it is gone once its leaving animation is over.
+TEST_F(GuestStayTest, ALostGuestTakesItsLuggageAndItsCatAlongAndLeaves) {
+  Frame();
+  ClosePanel(OpenedPanel());
+  Frame(6);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  std::shared_ptr<THotelCustomer> guest;
+  for (int i = 0; i < 600 && !guest; ++i) {
+    Frame();
+    for (const auto& each : shift->GetCustomers())
+      if (each->GetCat()) guest = each;
+  }
+  ASSERT_NE(guest, nullptr) << "a guest with a cat arrives";
+  const std::shared_ptr<TLuggageSlot> rack = guest->GetLuggageShared();
+  ASSERT_NE(rack, nullptr);
+  const auto piece = guest->GetLuggage()->GetSlotItem(0);
+  const auto player = shift->GetPlayer();
+  ASSERT_TRUE(player->AddItem(piece));
+  const auto reception = guest->GetCurrentRequest();
+  const auto cat = guest->GetCat();
+  ASSERT_NE(cat->GetClip()->GetParent(), nullptr);
+  screen->played.clear();
+
+  guest->SetState(ECustomerState::Lost);
+  EXPECT_FALSE(player->HasItem(piece)) << "out of the player's hands";
+  EXPECT_EQ(guest->GetLuggageShared(), nullptr);
+  EXPECT_EQ(rack->mLuggage, nullptr) << "its place on the rack is free";
+  EXPECT_EQ(std::count(screen->played.begin(), screen->played.end(),
+                       std::string("SOUND_GM_EVENT_CUSTOMER_LEAVE")),
+            1);
+  EXPECT_EQ(reception->GetState(), ERequestState::Cancelled);
+  EXPECT_EQ(guest->GetCat(), nullptr);
+  EXPECT_EQ(cat->GetClip()->GetParent(), nullptr) << "the cat has left the scene";
+  EXPECT_FALSE(guest->IsDone()) << "its leaving animation plays first";
+  for (int i = 0; i < 100 && !guest->IsDone(); ++i) Frame();
+  EXPECT_TRUE(guest->IsDone());
+  Frame();
+  EXPECT_EQ(std::count(shift->GetCustomers().begin(), shift->GetCustomers().end(), guest), 0);
+  EXPECT_EQ(guest->GetClip()->GetParent(), nullptr) << "off the scene";
+}
+
+// The doors of a room of the game: the guest's call comes back until
+// they stand open (closed), while entering and stepping out go on at once.
+TEST_F(GuestStayTest, DoorCallsComeBackUntilTheDoorsHaveMovedAndEntryDoesNotWaitForThem) {
+  Frame();
+  ClosePanel(OpenedPanel());
+  Frame(6);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Frame();
+  ASSERT_FALSE(shift->GetCustomers().empty());
+  const auto guest = shift->GetCustomers().front();
+  const auto room = shift->GetRooms().at(2);
+  guest->AssignRoom(room);
+  room->SetCustomer(guest);
+  ASSERT_TRUE(room->AreDoorsClosed());
+
+  int opened = 0;
+  guest->OpenDoors([&opened] { ++opened; });
+  EXPECT_EQ(opened, 0) << "the doors have to move first";
+  for (int i = 0; i < 100 && opened == 0; ++i) Frame();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(room->AreDoorsOpen());
+  Frame(20);
+  EXPECT_EQ(opened, 1) << "called once";
+  guest->OpenDoors([&opened] { ++opened; });
+  EXPECT_EQ(opened, 2) << "doors already open: at once";
+
+  int entered = 0;
+  guest->EnterRoom([&entered] { ++entered; });
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::InRoom);
+  EXPECT_FALSE(room->AreDoorsClosed()) << "in before the doors have closed";
+  for (int i = 0; i < 100 && !room->AreDoorsClosed(); ++i) Frame();
+  EXPECT_TRUE(room->AreDoorsClosed());
+
+  int left = 0;
+  guest->LeaveRoom([&left] { ++left; });
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::Leaving);
+  EXPECT_EQ(guest->GetCurrentNode(), room->GetCustomerSlot()) << "in front of its door";
+  EXPECT_FALSE(room->AreDoorsOpen()) << "out before the doors have opened";
 }
 
 // A request's hooks push new requests to the front of its own queue while

@@ -1,7 +1,7 @@
-// The annoyance between the guests of a floor, and the traps laid at a
-// guest's door, on tests/data/hotel/Neighbours.xml: guests seated straight
-// in their rooms, the shift's clock and the guests' own updates stepped by
-// hand.
+// The annoyance between the guests of a floor, the traps laid at a
+// guest's door, and a guest's sleep in its room, on
+// tests/data/hotel/Neighbours.xml: guests seated straight in their rooms,
+// the shift's clock and the guests' own updates stepped by hand.
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
@@ -9,6 +9,8 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelTrap.h"
 #include "hotel/core/THotelImpl.h"
+#include "hotel/core/TPatience.h"
+#include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
 
@@ -34,7 +36,7 @@ class NeighboursTest : public ShiftFixture {
   void SetUp() override {
     AddSheet("IMAGE_MARKER", 20.0f, 20.0f, 20.0f, 20.0f);
     ShiftFixture::SetUp();
-    Profile()->SetAllTutorialsFlags(true, true);
+    Profile()->SetAllTutorialsFlags(!wantsTutorials, true);
     StartPlaying();
   }
   // A guest of that configuration in its room, as after its walk there.
@@ -68,10 +70,12 @@ class NeighboursTest : public ShiftFixture {
   }
 
   std::vector<std::shared_ptr<THotelCustomer>> guests;
+  bool wantsTutorials = false;
 };
 
-// Who annoys, who suffers and how: a reaction request beside the current
-// one, or an interruption; the other floor hears nothing. Once the annoying request is handled,
+// Who annoys, who suffers and how: a Devil's request, the granny's visit
+// or a song; a reaction request beside the current one, or an
+// interruption; the other floor hears nothing. Once the annoying request is handled,
 // every answer ends.
 TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilItIsOver) {
   struct Case {
@@ -82,12 +86,15 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
     // request becoming that kind, or nothing (-1).
     std::int32_t reaction;
     std::int32_t interruption;
+    // The granny knocks at the annoyer's door as it settles in.
+    bool granny = false;
   };
   const Case cases[] = {
       {"ClientDevil", "ClientPlain", 2, ERequestKind::DevilAnnoy, -1},
       {"ClientDevil", "ClientWerewolf", 2, ERequestKind::DevilAnnoy, -1},
       {"ClientDevil", "ClientPlain", 3, -1, -1},
       {"ClientSinger", "ClientPlain", 2, -1, ERequestKind::VelvioAnnoy},
+      {"ClientSleeper", "ClientPlain", 2, ERequestKind::GrannyAnnoy, -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.annoyer) + " and " + c.neighbour + " in room " +
@@ -102,6 +109,7 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
 
     const auto annoyer = Seat(c.annoyer, 1);
     ASSERT_NE(annoyer, nullptr);
+    if (c.granny) annoyer->OnGrannyVisit();
     Frames(25);
     const auto annoying = annoyer->GetCurrentRequest();
     ASSERT_NE(annoying, nullptr);
@@ -213,6 +221,79 @@ TEST_F(NeighboursTest, TrapsInterruptOnceAndTheLastOneClearedHandsTheRequestIn) 
   EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Food);
   Frames(10);
   EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Food) << "no new interruption";
+}
+
+// Only an empty queue toggles the sleep: a guest with nothing more to ask
+// falls asleep, and wakes when it comes back in asleep; a wake-up call, a
+// Yeti's or a sleepwalk always shows it asleep.
+TEST_F(NeighboursTest, AGuestSleepsInItsRoomOnlyWhenItHasNothingLeftToAskOrIsToBeWoken) {
+  const auto room = Impl().GetRooms().at(1);
+  const auto zzz = room->GetZzzParticleClip();
+  ASSERT_NE(zzz, nullptr);
+  const auto sleeper = Seat("ClientSleeper", 1);
+  EXPECT_FALSE(sleeper->IsAsleep()) << "one request still to ask for";
+  EXPECT_FALSE(zzz->IsVisible());
+  ASSERT_TRUE(sleeper->RemoveQueuedRequest(ERequestKind::Food));
+  sleeper->LeaveRoom(nullptr);
+  sleeper->EnterRoom(nullptr);
+  EXPECT_TRUE(sleeper->IsAsleep());
+  EXPECT_TRUE(zzz->IsVisible());
+  sleeper->LeaveRoom(nullptr);
+  EXPECT_FALSE(zzz->IsVisible()) << "out of its room";
+  sleeper->EnterRoom(nullptr);
+  EXPECT_FALSE(sleeper->IsAsleep()) << "back in asleep, it wakes";
+  EXPECT_FALSE(zzz->IsVisible());
+  sleeper->Leave();
+  room->SetCustomer(nullptr);
+
+  for (const std::int32_t kind :
+       {ERequestKind::WakeUp, ERequestKind::Yeti, ERequestKind::Sleepwalk, ERequestKind::Food}) {
+    SCOPED_TRACE(kind);
+    const auto guest = Seat("ClientPlain", 1);
+    EXPECT_FALSE(guest->IsAsleep()) << "it has requests to ask for";
+    guest->StartRequestNow(kind, 5.0f);
+    guest->EnterRoom(nullptr);
+    EXPECT_EQ(guest->IsAsleep(), kind != ERequestKind::Food);
+    EXPECT_EQ(zzz->IsVisible(), kind != ERequestKind::Food);
+    guest->Leave();
+    room->SetCustomer(nullptr);
+    guests.clear();
+  }
+}
+
+// A player who wants the tutorial: its welcome step shows from the first
+// frame of play.
+class GuestTutorialTest : public NeighboursTest {
+ protected:
+  GuestTutorialTest() { wantsTutorials = true; }
+};
+
+// While a tutorial step shows, a guest's patience stands still: its
+// request's clock does not run, and even an expiry costs no heart.
+TEST_F(GuestTutorialTest, ATutorialStepFreezesThePatienceOfTheGuestsRequests) {
+  const auto tutorial = Impl().GetTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->HasCurrentStep());
+  ASSERT_FALSE(tutorial->IsStepPending());
+  const auto guest = Seat("ClientPlain", 1);
+  Frames(30);
+  EXPECT_EQ(guest->GetCurrentRequest(), nullptr) << "the step holds the requests back";
+  guest->StartRequestNow(ERequestKind::Food, 5.0f);
+  const auto food = guest->GetCurrentRequest();
+  EXPECT_FLOAT_EQ(food->GetDelayLeft(), 0.0f) << "no delay during a step";
+  Frames(2);
+  ASSERT_EQ(food->GetState(), ERequestState::Active);
+  Frames(1500);  // 150 s, longer than the guest's 100 s of patience
+  // Each tick puts the clock back to full; only that frame's step is off.
+  EXPECT_NEAR(food->GetTimeLeft(), food->GetDuration(), 0.11f);
+  EXPECT_EQ(guest->GetPatience()->miLevel, 5);
+  food->Expire();
+  EXPECT_EQ(guest->GetPatience()->miLevel, 5) << "an expiry costs nothing during a step";
+  EXPECT_EQ(food->GetState(), ERequestState::Active) << "restarted";
+
+  tutorial->Skip();
+  Frames(10);
+  EXPECT_LT(food->GetTimeLeft(), food->GetDuration() - 0.5f) << "the clock runs again";
 }
 
 }  // namespace
