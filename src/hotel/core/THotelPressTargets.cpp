@@ -147,9 +147,12 @@ bool THotelImpl::ReleasePressTarget(const int x, const int y) {
     mPressedRequest.reset();
     return true;
   }
-  if (const std::shared_ptr<TLuggage> luggage = std::move(mPressedLuggage)) {
-    mPressedLuggage.reset();
+  // The pressed luggage stays known while its action is queued: the
+  // action's handler is bound to it.
+  if (mPressedLuggage) {
+    const std::shared_ptr<TLuggage> luggage = mPressedLuggage;
     ReleaseLuggage(luggage, x, y);
+    mPressedLuggage.reset();
     return true;
   }
   if (mPressedTrap) {

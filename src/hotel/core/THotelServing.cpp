@@ -68,6 +68,17 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
         room != mRooms.end() ? room->second : std::shared_ptr<THotelRoom>();
     return bind([target](THotelImpl& hotel) { hotel.ExecuteAction(target.lock()); });
   }
+  // What a press took is bound when its action is queued.
+  if (name.compare(0, 9, "LuggageAt") == 0) {
+    const std::weak_ptr<TLuggage> luggage = mPressedLuggage;
+    return bind([luggage](THotelImpl& hotel) { hotel.OnLuggageAction(luggage.lock()); });
+  }
+  if (name.compare(0, 10, "IntruderAt") == 0) {
+    if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder)) {
+      const std::weak_ptr<THotelCatIntruder> weakCat = cat;
+      return bind([weakCat](THotelImpl& hotel) { hotel.OnCatAction(weakCat.lock()); });
+    }
+  }
   if (name == "LaundryDef") return bind([](THotelImpl& hotel) { hotel.OnLaundryAction(false); });
   if (name == "TrashDef") return bind([](THotelImpl& hotel) { hotel.OnTrashAction(false); });
   for (const TItemShelf& shelf : kShelves) {
