@@ -147,12 +147,9 @@ bool THotelImpl::ReleasePressTarget(const int x, const int y) {
     mPressedRequest.reset();
     return true;
   }
-  // The pressed luggage stays known while its action is queued: the
-  // action's handler is bound to it.
-  if (mPressedLuggage) {
-    const std::shared_ptr<TLuggage> luggage = mPressedLuggage;
-    ReleaseLuggage(luggage, x, y);
+  if (const std::shared_ptr<TLuggage> luggage = std::move(mPressedLuggage)) {
     mPressedLuggage.reset();
+    ReleaseLuggage(luggage, x, y);
     return true;
   }
   if (mPressedTrap) {
