@@ -234,6 +234,24 @@ TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
   EXPECT_TRUE(granny->IsMoving()) << "she walks on";
 }
 
+// A guest lost while the old lady knocks at its door: she has nobody left
+// to pester and walks on; the guest's trap is refreshed away with it.
+TEST_F(ErrandsTest, TheOldLadyWalksOnWhenTheGuestSheKnocksForIsLost) {
+  Play();
+  first->SetState(ECustomerState::Request);
+  first->StartRequestNow(ERequestKind::Drink, 0.0f);
+  std::shared_ptr<THotelGrannyIntruder> granny;
+  for (const auto& intruder : Impl().GetIntruders())
+    if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+  ASSERT_NE(granny, nullptr);
+  StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
+            "she knocks at room 1");
+  first->SetState(ECustomerState::Lost);
+  EXPECT_EQ(Impl().mGuestsLost, 1);
+  EXPECT_NE(granny->GetAction(), ECharacterAction::Hit);
+  EXPECT_TRUE(granny->IsMoving()) << "she walks on";
+}
+
 // A Granny request with no old lady at the door is simply over.
 TEST_F(ErrandsTest, AGrannyRequestWithNoGrannyAtTheDoorIsOver) {
   Play();
