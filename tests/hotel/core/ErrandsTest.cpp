@@ -235,7 +235,7 @@ TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
 }
 
 // A guest lost while the old lady knocks at its door: she has nobody left
-// to pester and walks on; the guest's trap is refreshed away with it.
+// to pester and walks on.
 TEST_F(ErrandsTest, TheOldLadyWalksOnWhenTheGuestSheKnocksForIsLost) {
   Play();
   first->SetState(ECustomerState::Request);
