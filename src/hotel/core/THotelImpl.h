@@ -415,6 +415,7 @@ class THotelImpl : public THotel {
   void EndTutorialStep();
   // The handler that arriving at a clicked name's target runs.
   std::function<void()> ActionHandler(const std::string& name);
+  std::function<void()> PressTargetHandler(const std::string& name);
   // Scores one delivery of a combo kind worth base points a step, with its
   // pop-up line.
   std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,

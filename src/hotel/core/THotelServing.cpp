@@ -16,6 +16,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
 
@@ -75,6 +76,53 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
       const std::int32_t kind = shelf.kind;
       return bind([kind](THotelImpl& hotel) { hotel.OnItemSourceAction(kind); });
     }
+  }
+  return PressTargetHandler(name);
+}
+
+// Actions against what a press took: the luggage, cat, intruder or trap
+// pressed when the action was queued is the one dealt with on arrival.
+std::function<void()> THotelImpl::PressTargetHandler(const std::string& name) {
+  const std::weak_ptr<THotel> weak = mSelf;
+  if (name.compare(0, 9, "LuggageAt") == 0) {
+    const std::weak_ptr<TLuggage> luggage = mPressedLuggage;
+    return [weak, luggage] {
+      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        hotel->OnLuggageAction(luggage.lock());
+    };
+  }
+  if (name.compare(0, 10, "IntruderAt") == 0) {
+    if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder)) {
+      const std::weak_ptr<THotelCatIntruder> caught = cat;
+      return [weak, caught] {
+        if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
+          hotel->OnCatAction(caught.lock());
+      };
+    }
+    const std::weak_ptr<THotelIntruder> intruder = mPressedIntruder;
+    return [weak, intruder] {
+      const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
+      if (!hotel) return;
+      hotel->OnIntruderAction(intruder.lock(), [weak, intruder] {
+        if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
+          shift->OnIntruderSentAway(intruder.lock());
+      });
+    };
+  }
+  if (name.compare(0, 6, "TrapAt") == 0) {
+    const std::weak_ptr<THotelTrap> trap = mPressedTrap;
+    const std::shared_ptr<Kit::TGraphNode> node = FindNode(name.substr(6));
+    return [weak, trap, node] {
+      const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
+      if (!hotel) return;
+      hotel->OnTrapAction(
+          trap.lock(),
+          [weak, trap] {
+            if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
+              shift->OnTrapRemoved(trap.lock());
+          },
+          node);
+    };
   }
   return nullptr;
 }

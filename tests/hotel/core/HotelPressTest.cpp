@@ -173,6 +173,21 @@ TEST_F(HotelPressTest, LetGoOverTheLuggageQueuesAFetchFromItsStoreSlot) {
   }
 }
 
+TEST_F(HotelPressTest, ThePlayerFetchesThePressedLuggageFromItsSlot) {
+  const auto luggage = ShowLuggage(0, {300.0f, 560.0f});
+  const auto piece = luggage->FindFirstWaiting();
+  ASSERT_TRUE(Press({310.0f, 570.0f}));
+  Release({310.0f, 570.0f});
+  ASSERT_EQ(QueuedNames(), std::vector<std::string>{"LuggageAtBags0"});
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_TRUE(Impl().GetActionQueue()->empty()) << "the player got to the slot";
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Bags0"));
+  EXPECT_TRUE(Impl().GetPlayer()->HasItem(piece));
+  EXPECT_EQ(luggage->CountWaiting(), 0u);
+  EXPECT_EQ(Guest(0)->GetLuggageShared()->mSlotClip->GetChildCount(), 0)
+      << "nothing left to fetch, the store hides the luggage";
+}
+
 TEST_F(HotelPressTest, LetGoOverABusyTrapQueuesTheServantsJobUnlessItIsAlreadyBeingTakenAway) {
   const auto trap = LayTrap();
   ASSERT_NE(trap, nullptr);
@@ -226,6 +241,11 @@ TEST_F(HotelPressTest, LetGoOverACatQueuesTheCatchWhereItStandsAndHoldsIt) {
   const auto* action = Queued("IntruderAtFloor01Room02");
   EXPECT_FLOAT_EQ(action->mPosition.x, 720.0f + 20.0f);
   EXPECT_FLOAT_EQ(action->mPosition.y, 500.0f - 40.0f);
+
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Floor01Room02"));
+  EXPECT_TRUE(cat->IsCaught()) << "the player caught the cat he went after";
+  EXPECT_TRUE(Impl().GetPlayer()->HasItem(cat->GetItem()));
 }
 
 TEST_F(HotelPressTest, APressedPeddlerIsOnlyMarkedAndTheActionAgainstHisSpotFreesHim) {
