@@ -265,6 +265,7 @@ class THotelImpl : public THotel {
   void OnLuggageAction(const std::shared_ptr<TLuggage>& luggage);
   // A cat that stands still is caught into the tray.
   void OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat);
+  void OnCatchGuestAction(const std::shared_ptr<THotelCustomer>& guest);
 
   // The servant's errands: the player rings, the servant walks to the node
   // and works there (washes, cleans, or sends an intruder or a trap away),

@@ -109,6 +109,13 @@ std::function<void()> THotelImpl::PressTargetHandler(const std::string& name) {
       });
     };
   }
+  if (name.compare(0, 10, "CustomerAt") == 0) {
+    const std::weak_ptr<THotelCustomer> guest = mPressedCatchGuest;
+    return [weak, guest] {
+      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
+        hotel->OnCatchGuestAction(guest.lock());
+    };
+  }
   if (name.compare(0, 6, "TrapAt") == 0) {
     const std::weak_ptr<THotelTrap> trap = mPressedTrap;
     const std::shared_ptr<Kit::TGraphNode> node = FindNode(name.substr(6));
@@ -331,6 +338,16 @@ void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
   GiveItemToPlayer(piece);
   luggage->TakeItem(piece);
   if (luggage->CountWaiting() == 0) place->HideLuggage();
+}
+
+// Only a sleepwalker can be caught; a guest doing anything else is a
+// failed action.
+void THotelImpl::OnCatchGuestAction(const std::shared_ptr<THotelCustomer>& guest) {
+  if (!guest) return;
+  const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
+  if (!item || item->miKind != ERequestKind::Sleepwalk) return FailAction();
+  guest->OnSleepwalkerCaught();
 }
 
 void THotelImpl::OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat) {

@@ -281,6 +281,23 @@ TEST_F(HotelPressTest, LetGoOverAGuestToCatchQueuesTheCatchAtItsNode) {
   EXPECT_FLOAT_EQ(Queued(name)->mPosition.y, node->mY - guest->GetHitHeight());
 }
 
+// Only a sleepwalker can be caught: a guest in its special action for
+// anything else is a failed action once the player gets to it.
+TEST_F(HotelPressTest, CatchingAGuestThatIsNotSleepwalkingFailsTheAction) {
+  const auto guest = Guest(1);
+  guest->StartRequestNow(3, 0.0f);
+  guest->SetState(ECustomerState::SpecialAction);
+  const Kit::KitVector2 on(At(1).x + 15.0f, At(1).y - 5.0f);
+  ASSERT_TRUE(Press(on));
+  Release(on);
+  ASSERT_EQ(QueuedNames().size(), 1u);
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Desk1"));
+  EXPECT_EQ(
+      std::count(screen->played.begin(), screen->played.end(), "SOUND_GM_EVENT_CLEAR_ACTIONS"), 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::SpecialAction);
+}
+
 TEST_F(HotelPressTest, APressOnAPlateQueuesItsRoomOnceAndTheReleaseQueuesNothingMore) {
   const auto request = ShowRequest(1);
   ASSERT_NE(request, nullptr);
