@@ -1,7 +1,6 @@
 // What the player does on arriving at a queued action's target: serve the
 // guest of a room, take an item from a shelf, hand in the laundry, empty
-// the tray into the trash, take a guest's luggage, catch a cat or a
-// sleepwalker.
+// the tray into the trash.
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/RequestKinds.h"
@@ -16,7 +15,6 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
-#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
 
@@ -77,61 +75,7 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
       return bind([kind](THotelImpl& hotel) { hotel.OnItemSourceAction(kind); });
     }
   }
-  return PressTargetHandler(name);
-}
-
-// Actions against what a press took: the luggage, cat, intruder or trap
-// pressed when the action was queued is the one dealt with on arrival.
-std::function<void()> THotelImpl::PressTargetHandler(const std::string& name) {
-  const std::weak_ptr<THotel> weak = mSelf;
-  if (name.compare(0, 9, "LuggageAt") == 0) {
-    const std::weak_ptr<TLuggage> luggage = mPressedLuggage;
-    return [weak, luggage] {
-      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
-        hotel->OnLuggageAction(luggage.lock());
-    };
-  }
-  if (name.compare(0, 10, "IntruderAt") == 0) {
-    if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder)) {
-      const std::weak_ptr<THotelCatIntruder> caught = cat;
-      return [weak, caught] {
-        if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
-          hotel->OnCatAction(caught.lock());
-      };
-    }
-    const std::weak_ptr<THotelIntruder> intruder = mPressedIntruder;
-    return [weak, intruder] {
-      const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
-      if (!hotel) return;
-      hotel->OnIntruderAction(intruder.lock(), [weak, intruder] {
-        if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
-          shift->OnIntruderSentAway(intruder.lock());
-      });
-    };
-  }
-  if (name.compare(0, 10, "CustomerAt") == 0) {
-    const std::weak_ptr<THotelCustomer> guest = mPressedCatchGuest;
-    return [weak, guest] {
-      if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
-        hotel->OnCatchGuestAction(guest.lock());
-    };
-  }
-  if (name.compare(0, 6, "TrapAt") == 0) {
-    const std::weak_ptr<THotelTrap> trap = mPressedTrap;
-    const std::shared_ptr<Kit::TGraphNode> node = FindNode(name.substr(6));
-    return [weak, trap, node] {
-      const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
-      if (!hotel) return;
-      hotel->OnTrapAction(
-          trap.lock(),
-          [weak, trap] {
-            if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
-              shift->OnTrapRemoved(trap.lock());
-          },
-          node);
-    };
-  }
-  return nullptr;
+  return TargetHandler(name);
 }
 
 void THotelImpl::EndTutorialStep() {
@@ -325,39 +269,4 @@ void THotelImpl::OnTrashAction(const bool immediate) {
     if (returned && place && luggage->CountUnserved() > 0) place->ShowLuggage();
   }
   mPlayer->Trash();
-}
-
-void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
-  EndTutorialStep();
-  if (!mPlayer) return;
-  const std::shared_ptr<THotelCustomer> owner = luggage ? luggage->GetGuest() : nullptr;
-  const std::shared_ptr<TLuggageSlot> place = owner ? owner->GetLuggageShared() : nullptr;
-  if (!mPlayer->HasFreeSlot() || !place || luggage->CountWaiting() == 0) return FailAction();
-  const std::shared_ptr<THotelItem> piece = luggage->FindFirstWaiting();
-  if (mPlayer->HasItem(piece)) return FailAction();
-  GiveItemToPlayer(piece);
-  luggage->TakeItem(piece);
-  if (luggage->CountWaiting() == 0) place->HideLuggage();
-}
-
-// Only a sleepwalker can be caught; a guest doing anything else is a
-// failed action.
-void THotelImpl::OnCatchGuestAction(const std::shared_ptr<THotelCustomer>& guest) {
-  if (!guest) return;
-  const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
-  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
-  if (!item || item->miKind != ERequestKind::Sleepwalk) return FailAction();
-  guest->OnSleepwalkerCaught();
-}
-
-void THotelImpl::OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat) {
-  EndTutorialStep();
-  if (!mPlayer || !cat) return;
-  const std::shared_ptr<THotelItem> item = cat->GetItem();
-  if (!mPlayer->HasFreeSlot() || mPlayer->HasItem(item)) return FailAction();
-  if (cat->IsCaught()) return;
-  cat->Catch();
-  // A cat on the run slips away: no cat is carried that is not caught.
-  if (!cat->IsCaught()) return FailAction();
-  GiveItemToPlayer(item);
 }
