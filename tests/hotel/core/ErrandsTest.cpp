@@ -263,5 +263,41 @@ TEST_F(ErrandsTest, ACatIsCaughtIntoTheTrayAndTheTrashSetsItDown) {
   EXPECT_TRUE(cat->IsCaught()) << "a cat set down still stands";
 }
 
+// The actions a press queues against the luggage in the store and a trap
+// are named after the node the player walks to; arriving takes the
+// luggage, and at the trap the player rings for the servant, who clears
+// it.
+TEST_F(ErrandsTest, TheLuggageAndTheTrapAreReachedByActionsNamedAfterTheirNodes) {
+  Play();
+  const std::shared_ptr<TLuggageSlot> place = first->GetLuggageShared();
+  ASSERT_NE(place, nullptr);
+  place->ShowLuggage();
+  Impl().QueueAction("LuggageAt" + place->mNode->mName, {}, nullptr);
+  ASSERT_EQ(Impl().GetActionQueue()->size(), 1u);
+  StepUntil([this] { return Impl().GetActionQueue()->empty(); }, "the player reaches the store");
+  EXPECT_EQ(first->GetLuggage()->CountTaken(), 1u);
+  EXPECT_EQ(player->GetCurrentNode(), place->mNode);
+
+  const std::shared_ptr<THotelTrap> trap = LayTrap();
+  Impl().QueueAction("TrapAtFloor01Spot", {}, nullptr);
+  StepUntil([this] { return Impl().GetActionQueue()->empty(); }, "the player reaches the trap");
+  EXPECT_EQ(player->GetCurrentNode(), Node("Floor01Spot"));
+  EXPECT_TRUE(trap->IsHandled());
+  EXPECT_EQ(Played("SOUND_GM_ACTION_RING_IGOR"), 1);
+  StepUntil([this] { return first->GetTraps().empty(); }, "the servant clears the trap");
+}
+
+// Only a sleepwalker is caught: reaching a guest that asks for anything
+// else drops the queue; without a guest nothing happens.
+TEST_F(ErrandsTest, OnlyASleepwalkerIsCaught) {
+  Play();
+  Ask(first, ERequestKind::Food);
+  first->StartRequestNow(ERequestKind::Food, 0.0f);
+  Impl().OnCatchGuestAction(nullptr);
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 0);
+  Impl().OnCatchGuestAction(first);
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 1);
+}
+
 }  // namespace
 }  // namespace ShiftTest

@@ -83,7 +83,8 @@ TEST_F(GameLevelFilesTest, LevelZeroConfiguresAWholeStage) {
     EXPECT_GE(hotelRoom->miCapacity, 1) << name;
     ++rooms;
   }
-  EXPECT_EQ(rooms, 3) << "two rooms, and a third for the nights with monsters";
+  // Rooms 1 and 2, and from stage 5 on the third beside the phantom's.
+  EXPECT_EQ(rooms, 3);
   ASSERT_FALSE(tree->mUpgradeConfigs.empty());
   for (const auto& [name, upgrade] : tree->mUpgradeConfigs) {
     EXPECT_TRUE(upgrade->IsAvailable(game)) << name;
