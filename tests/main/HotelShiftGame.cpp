@@ -17,8 +17,8 @@
 // pressed in the store's rack (a window point over it), "tray <kinds>"
 // when what the player carries changes (a request kind's name per item,
 // "empty" for none),
-// "guest <clip name> request <kind>" when a guest shows a request of
-// another kind (its request's item kind, "none" without one), "cat <clip
+// "guest <clip name> request <kind>" when a guest has another request (its
+// item's kind; "none" once it has none running), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
@@ -222,15 +222,16 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
       if (!guest || !guest->GetClip()) continue;
-      const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
-      const sRequestKindInfo* kind = request && request->GetItem() && !request->IsFinished()
-                                         ? FindRequestKindInfo(request->GetItem()->miKind)
-                                         : nullptr;
-      const std::string name = kind ? kind->name : "none";
-      std::string& known = mRequests[guest->GetClip()->GetName()];
-      if (known == name) continue;
-      known = name;
-      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(), name.c_str());
+      std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+      if (request && request->IsFinished()) request.reset();
+      KnownRequest& known = mRequests[guest->GetClip()->GetName()];
+      if (known.seen && known.request.lock() == request) continue;
+      known.seen = true;
+      known.request = request;
+      const sRequestKindInfo* kind =
+          request && request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
+      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(),
+                  request ? (kind ? kind->name : "?") : "none");
       std::fflush(stdout);
     }
   }
@@ -310,7 +311,8 @@ class ReportingHotel : public Reporting<THotelGame> {
     std::string tray;
     for (std::int32_t kind = 0; kind <= ERequestKind::Sleepwalk; ++kind) {
       const sRequestKindInfo* info = FindRequestKindInfo(kind);
-      for (int n = info ? player->CountKind(kind) : 0; n > 0; --n) tray += std::string(" ") + info->name;
+      for (int n = info ? player->CountKind(kind) : 0; n > 0; --n)
+        tray += std::string(" ") + info->name;
     }
     if (tray.empty()) tray = " empty";
     if (tray == mTray) return;
@@ -323,7 +325,11 @@ class ReportingHotel : public Reporting<THotelGame> {
   std::map<std::string, bool> mLuggageShown;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   int mQueued = 0;
-  std::map<std::string, std::string> mRequests;
+  struct KnownRequest {
+    bool seen = false;
+    std::weak_ptr<TRequest> request;
+  };
+  std::map<std::string, KnownRequest> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;
