@@ -27,8 +27,10 @@
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
 // from the results, once filled, "menu ID_SUMMARY", the points they show
 // ("results points <text>"), whether the goal was won ("results won 0|1")
-// and "button MapButton <x> <y>"; and each time the level map is shown
-// again, "map points <level 0's points> unlocked <highest open stage>".
+// and "button MapButton <x> <y>" and "button ContinueButton <x> <y>" (a won
+// shift shows only the second); and each time the level map is shown
+// again (and when it is first shown, before the token's line), "map points
+// <level 0's points> unlocked <highest open stage>".
 // With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
 #include <cmath>
 #include <cstdio>
@@ -90,7 +92,16 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
   // enabled once it is on top.
   void SetDisabled(bool disabled) override {
     Reporting<TMenuSelectLevel>::SetDisabled(disabled);
-    if (disabled || !IsLoaded()) return;
+    if (!disabled && IsLoaded()) SayPoints();
+  }
+
+ private:
+  const char* Name() const override { return "ID_SELECT_LEVEL"; }
+  void Reported() override {
+    SayPoints();
+    SayButton(*this, "Stage00Button");
+  }
+  void SayPoints() {
     const auto profile = ScreenAccess::CurrentGameProfile(*this);
     int unlocked = -1;
     for (int stage = 0; stage < kStageCount; ++stage) {
@@ -101,10 +112,6 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
                 unlocked);
     std::fflush(stdout);
   }
-
- private:
-  const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override { SayButton(*this, "Stage00Button"); }
 };
 
 class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
@@ -126,6 +133,7 @@ class ReportingSummary : public Reporting<TMenuSummaryDialog> {
                 std::string(points.begin(), points.end()).c_str(), won && won->IsVisible() ? 1 : 0);
     std::fflush(stdout);
     SayButton(*this, "MapButton");
+    SayButton(*this, "ContinueButton");
   }
 };
 
