@@ -157,6 +157,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportQueue();
     ReportRequests();
     ReportCats();
+    ReportPoints();
   }
 
  private:
@@ -242,6 +243,18 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  // The points the head-up display shows, as the player reads them.
+  void ReportPoints() {
+    const std::shared_ptr<Kit::Scene> scene = GetScene();
+    const auto clip = scene ? scene->GetClip("_root.HUD.PointCount") : nullptr;
+    const auto text =
+        clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+    if (!text || text->GetText() == mPoints) return;
+    mPoints = text->GetText();
+    std::printf("points %ls\n", mPoints.c_str());
+    std::fflush(stdout);
+  }
+  std::wstring mPoints;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   int mQueued = 0;
   std::map<std::string, std::string> mRequests;
