@@ -11,8 +11,8 @@
 // "room <n> state <state>" each time the state of room n's guest changes
 // (2 in its room, 3 asking at its door), "queue <n>" when the number of
 // the player's queued actions changes,
-// "guest <clip name> request <kind>" when a guest shows a request of
-// another kind (its request's item kind, "none" without one), "cat <clip
+// "guest <clip name> request <kind>" when a guest has another request (its
+// item's kind; "none" once it has none running), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
@@ -208,15 +208,16 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
       if (!guest || !guest->GetClip()) continue;
-      const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
-      const sRequestKindInfo* kind = request && request->GetItem() && !request->IsFinished()
-                                         ? FindRequestKindInfo(request->GetItem()->miKind)
-                                         : nullptr;
-      const std::string name = kind ? kind->name : "none";
-      std::string& known = mRequests[guest->GetClip()->GetName()];
-      if (known == name) continue;
-      known = name;
-      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(), name.c_str());
+      std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+      if (request && request->IsFinished()) request.reset();
+      KnownRequest& known = mRequests[guest->GetClip()->GetName()];
+      if (known.seen && known.request.lock() == request) continue;
+      known.seen = true;
+      known.request = request;
+      const sRequestKindInfo* kind =
+          request && request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
+      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(),
+                  request ? (kind ? kind->name : "?") : "none");
       std::fflush(stdout);
     }
   }
@@ -244,7 +245,11 @@ class ReportingHotel : public Reporting<THotelGame> {
   }
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   int mQueued = 0;
-  std::map<std::string, std::string> mRequests;
+  struct KnownRequest {
+    bool seen = false;
+    std::weak_ptr<TRequest> request;
+  };
+  std::map<std::string, KnownRequest> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;
