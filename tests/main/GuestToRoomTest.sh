@@ -6,7 +6,9 @@
 # half a picture too high once missed it), the pointer moves in steps to
 # the door of Room01 (the drop rectangle from (550, 120), 76 x 134) and the
 # button comes up there. The
-# game then reports Room01's guest. SIGTERM ends the game with
+# game then reports Room01's guest, which walks there on its own, rides
+# the lift, goes in (state 2) and comes out to its door to ask for its
+# luggage (state 3). SIGTERM ends the game with
 # 0. Without a display it runs itself under xvfb-run; without either it
 # skips (exit code 77).
 # Usage: GuestToRoomTest.sh <game> <hotel-shift game>
@@ -39,5 +41,8 @@ xdotool mousemove --window "$window" 588 180 2>/dev/null
 sleep 0.2
 xdotool mouseup 1 2>/dev/null
 harness_await "room 1 guest "
+guest=$found
+harness_await "room 1 state 2"
+harness_await "room 1 state 3"
 harness_stop
-echo "PASS: the guest dragged from the desk is Room01's guest ($found)"
+echo "PASS: the guest dragged from the desk is Room01's guest ($guest), went in and came out to ask"

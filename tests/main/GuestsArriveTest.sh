@@ -32,7 +32,8 @@ harness_stop
 # the first desk's front place (x 130), the Mummy's bandages at the second
 # desk's (x 390), Igor's dark smock at his post (x 70). No guest stands at
 # a place further back, and the waiting pose is the idle one (the Ghoul's
-# arms hang at its sides, below its shoulders).
+# arms hang at its sides, below its shoulders); no luggage cart is drawn
+# at a waiting guest's feet.
 python3 - "$shots/GuestsArriveTest-guests.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
@@ -62,5 +63,11 @@ for colour, box, what in ((GHOUL_FACE, (166, 540, 276, 630), "behind the Ghoul")
                           (MUMMY_WRAP, (426, 540, 536, 630), "behind the Mummy")):
     if count(colour, *box) > 0:
         sys.exit("FAIL: a guest stands %s, at a place further back" % what)
+# A waiting guest is drawn without its luggage: no cart's gold frame at
+# its feet (its luggage waits for the store).
+CART_GOLD = (214, 170, 86)
+for box, what in (((100, 640, 180, 672), "the Ghoul"), ((360, 640, 440, 672), "the Mummy")):
+    if count(CART_GOLD, *box) > 0:
+        sys.exit("FAIL: a luggage cart is drawn at the feet of %s" % what)
 PY
 echo "PASS: the first guests wait at the reception and Igor stands at his post"

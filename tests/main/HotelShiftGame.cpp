@@ -8,9 +8,11 @@
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
 // "room <n> guest <clip name>" when a guest is given room n,
-// "queue <n>" when the number of the player's queued actions changes,
-// "guest <clip name> request <kind>" when a guest shows a request of
-// another kind (its request's item kind, "none" without one), "cat <clip
+// "room <n> state <state>" each time the state of room n's guest changes
+// (2 in its room, 3 asking at its door), "queue <n>" when the number of
+// the player's queued actions changes,
+// "guest <clip name> request <kind>" when a guest has another request (its
+// item's kind; "none" once it has none running), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
@@ -190,37 +192,44 @@ class ReportingHotel : public Reporting<THotelGame> {
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
       std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest == known.lock()) continue;
-      known = guest;
-      if (guest && guest->GetClip())
-        std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+      if (guest != known.lock()) {
+        known = guest;
+        mGuestStates[number] = -1;
+        if (guest && guest->GetClip())
+          std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+        std::fflush(stdout);
+      }
+      const auto staying = std::dynamic_pointer_cast<THotelCustomer>(guest);
+      if (!staying || staying->GetState() == mGuestStates[number]) continue;
+      mGuestStates[number] = staying->GetState();
+      std::printf("room %d state %d\n", number, static_cast<int>(staying->GetState()));
       std::fflush(stdout);
     }
   }
   void ReportQueue() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
-    const auto& queue = impl ? impl->GetActionQueue() : nullptr;
+    const std::shared_ptr<THotelImpl::ActionQueue> queue = impl ? impl->GetActionQueue() : nullptr;
     const int size = queue ? static_cast<int>(queue->size()) : 0;
     if (size == mQueued) return;
     mQueued = size;
     Say("queue %.0f\n", size);
   }
-  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
-  int mQueued = 0;
+  std::map<int, int> mGuestStates;
   void ReportRequests() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;
     for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
       if (!guest || !guest->GetClip()) continue;
-      const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
-      const sRequestKindInfo* kind = request && request->GetItem() && !request->IsFinished()
-                                         ? FindRequestKindInfo(request->GetItem()->miKind)
-                                         : nullptr;
-      const std::string name = kind ? kind->name : "none";
-      std::string& known = mRequests[guest->GetClip()->GetName()];
-      if (known == name) continue;
-      known = name;
-      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(), name.c_str());
+      std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+      if (request && request->IsFinished()) request.reset();
+      KnownRequest& known = mRequests[guest->GetClip()->GetName()];
+      if (known.seen && known.request.lock() == request) continue;
+      known.seen = true;
+      known.request = request;
+      const sRequestKindInfo* kind =
+          request && request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
+      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(),
+                  request ? (kind ? kind->name : "?") : "none");
       std::fflush(stdout);
     }
   }
@@ -246,7 +255,13 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
-  std::map<std::string, std::string> mRequests;
+  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  int mQueued = 0;
+  struct KnownRequest {
+    bool seen = false;
+    std::weak_ptr<TRequest> request;
+  };
+  std::map<std::string, KnownRequest> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;

@@ -117,6 +117,12 @@ void THotelImpl::Reset() {
   mDragLayer.reset();
   mDraggedGuest.reset();
   mDragHomeParent.reset();
+  mPressedRequest.reset();
+  mPressedLuggage.reset();
+  mPressedTrap.reset();
+  mPressedIntruder.reset();
+  mPressedCatchGuest.reset();
+  mRightButtonDown = false;
   mActionQueue.reset();
   mIgorActionQueue.reset();
   mTutorial.reset();

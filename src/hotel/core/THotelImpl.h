@@ -265,6 +265,8 @@ class THotelImpl : public THotel {
   void OnLuggageAction(const std::shared_ptr<TLuggage>& luggage);
   // A cat that stands still is caught into the tray.
   void OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat);
+  // A guest walking in its sleep is caught; any other guest is a failure.
+  void OnCatchGuestAction(const std::shared_ptr<THotelCustomer>& guest);
 
   // The servant's errands: the player rings, the servant walks to the node
   // and works there (washes, cleans, or sends an intruder or a trap away),
@@ -415,6 +417,9 @@ class THotelImpl : public THotel {
   void EndTutorialStep();
   // The handler that arriving at a clicked name's target runs.
   std::function<void()> ActionHandler(const std::string& name);
+  // The handler of an action against what a press took, found by the
+  // action's name.
+  std::function<void()> TargetHandler(const std::string& name);
   // Scores one delivery of a combo kind worth base points a step, with its
   // pop-up line.
   std::int32_t ScoreCombo(std::int32_t kind, std::int32_t base, std::int32_t event,

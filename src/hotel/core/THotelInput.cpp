@@ -144,8 +144,7 @@ bool THotelImpl::StartDrag(const int x, const int y) {
 // the others open their doors to it.
 void THotelImpl::ShowRoomFeedback(const bool dragging) {
   if (!mDraggedGuest) return;
-  const auto config = mDraggedGuest->GetHotelConfig();
-  const std::int32_t occupancy = config ? config->miOccupancy : 1;
+  const std::int32_t occupancy = mDraggedGuest->GetOccupancy();
   for (const auto& [number, room] : mRooms) {
     if (!room) continue;
     if (room->GetCustomer() || room->GetCapacity() < occupancy) {

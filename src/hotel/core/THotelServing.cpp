@@ -1,7 +1,6 @@
 // What the player does on arriving at a queued action's target: serve the
 // guest of a room, take an item from a shelf, hand in the laundry, empty
-// the tray into the trash, take a guest's luggage, catch a cat or a
-// sleepwalker.
+// the tray into the trash.
 #include "hotel/core/THotelImpl.h"
 
 #include "hotel/building/RequestKinds.h"
@@ -76,7 +75,7 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
       return bind([kind](THotelImpl& hotel) { hotel.OnItemSourceAction(kind); });
     }
   }
-  return nullptr;
+  return TargetHandler(name);
 }
 
 void THotelImpl::EndTutorialStep() {
@@ -270,29 +269,4 @@ void THotelImpl::OnTrashAction(const bool immediate) {
     if (returned && place && luggage->CountUnserved() > 0) place->ShowLuggage();
   }
   mPlayer->Trash();
-}
-
-void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
-  EndTutorialStep();
-  if (!mPlayer) return;
-  const std::shared_ptr<THotelCustomer> owner = luggage ? luggage->GetGuest() : nullptr;
-  const std::shared_ptr<TLuggageSlot> place = owner ? owner->GetLuggageShared() : nullptr;
-  if (!mPlayer->HasFreeSlot() || !place || luggage->CountWaiting() == 0) return FailAction();
-  const std::shared_ptr<THotelItem> piece = luggage->FindFirstWaiting();
-  if (mPlayer->HasItem(piece)) return FailAction();
-  GiveItemToPlayer(piece);
-  luggage->TakeItem(piece);
-  if (luggage->CountWaiting() == 0) place->HideLuggage();
-}
-
-void THotelImpl::OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat) {
-  EndTutorialStep();
-  if (!mPlayer || !cat) return;
-  const std::shared_ptr<THotelItem> item = cat->GetItem();
-  if (!mPlayer->HasFreeSlot() || mPlayer->HasItem(item)) return FailAction();
-  if (cat->IsCaught()) return;
-  cat->Catch();
-  // A cat on the run slips away: no cat is carried that is not caught.
-  if (!cat->IsCaught()) return FailAction();
-  GiveItemToPlayer(item);
 }

@@ -450,6 +450,16 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
     step[k] = p.plane[k][1];
   }
   uint32_t* dst = q.target.pixels + static_cast<ptrdiff_t>(row) * q.target.pitchWords;
+  // Texels taken unchanged from one run of the texture's row are blended
+  // straight from it, the whole span at once rather than a chunk at a time.
+  if (x1 - x0 > kChunk && p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
+      IsTextureModulate(st.stages[0]) && PackColor(attr) == 0xFFFFFFFFu) {
+    if (const uint32_t* run =
+            TexelRun(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], x1 - x0)) {
+      BlendSpan(st, dst + x0, run, x1 - x0, q.target.hasAlpha);
+      return;
+    }
+  }
   uint32_t src[kChunk];
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);

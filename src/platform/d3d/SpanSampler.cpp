@@ -684,6 +684,10 @@ const uint32_t* SampleSpanOrRun(const RasterSampler& s, float u, float v, float 
   return out;
 }
 
+const uint32_t* TexelRun(const RasterSampler& s, float u, float v, float du, float dv, int n) {
+  return RunOf(s, MakeWalk(s, u, v, du, dv), n);
+}
+
 void SampleSpan(const RasterSampler& s, float u, float v, float du, float dv, int n,
                 uint32_t* out) {
   SampleWalk(s, MakeWalk(s, u, v, du, dv), n, out);

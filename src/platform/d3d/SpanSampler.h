@@ -30,5 +30,7 @@ void SampleSpan(const RasterSampler& sampler, float u, float v, float du, float 
 // filled and returned.
 const uint32_t* SampleSpanOrRun(const RasterSampler& sampler, float u, float v, float du, float dv,
                                 int n, uint32_t* out);
+// That run of n texels, or null when the span is not one.
+const uint32_t* TexelRun(const RasterSampler& sampler, float u, float v, float du, float dv, int n);
 
 }  // namespace Kit

@@ -170,13 +170,15 @@ TEST_F(MonstersOnStageTest, TheOldLadyKnocksOnASecondFloorDoorUntilSheIsSentAway
   Frames(50);
   EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit) << "she keeps knocking";
 
-  // Sent away, as the servant's errand against her ends: the guest's
-  // doors are open while it stands outside.
-  ASSERT_TRUE(StepUntil([&] { return shift->GetRooms().at(1)->AreDoorsOpen(); }, 10.0f));
+  // Sent away, as Igor's errand against her ends (the keeper's press on
+  // her is not played here): the guest's doors are open while it stands
+  // outside.
   const auto exit = granny->GetEndNode();
   ASSERT_NE(exit, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return shift->GetRooms().at(1)->AreDoorsOpen(); }, 10.0f));
   granny->Act();
   EXPECT_NE(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny);
+  ASSERT_TRUE(StepUntil([&] { return granny->IsMoving(); }, 5.0f));
   ASSERT_TRUE(StepUntil([&] { return !granny->IsMoving(); }, 30.0f));
   EXPECT_EQ(granny->GetCurrentNode(), exit);
   EXPECT_EQ(exit->mId, "Offscreen");
@@ -195,11 +197,14 @@ TEST_F(MonstersOnStageTest, TheHucksterLaysHisSnareOnTheFirstFloorUntilItIsClear
   ASSERT_EQ(shift->GetTraps().size(), 1u);
   ASSERT_TRUE(StepUntil([&] { return trap->GetRun()->IsVisible(); }, 5.0f));
 
-  // Cleared, as the servant's errand against the trap ends.
-  bool released = false, done = false;
-  trap->AddReleaseCallback([&] { released = true; }, [&] { done = true; });
-  ASSERT_TRUE(StepUntil([&] { return done; }, 10.0f));
-  EXPECT_TRUE(released);
+  // The player presses the snare: the keeper rings and Igor clears it.
+  const auto base = trap->GetClip()->GetPosition();
+  const int x = static_cast<int>(base.x), y = static_cast<int>(base.y) - 10;
+  ASSERT_TRUE(hotel->OnPress(x, y));
+  hotel->OnRelease(x, y, 0);
+  ASSERT_TRUE(StepUntil([&] { return Played("SOUND_GM_ACTION_RING_IGOR") > 0; }, 30.0f))
+      << "the keeper walked there and rang";
+  ASSERT_TRUE(StepUntil([&] { return !trap->IsBusy(); }, 60.0f)) << "Igor cleared it";
   EXPECT_FALSE(trap->IsBusy());
   EXPECT_TRUE(huckster->GetClip()->IsVisible());
   ASSERT_TRUE(StepUntil([&] { return !huckster->IsMoving(); }, 60.0f));

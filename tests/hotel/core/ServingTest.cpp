@@ -280,6 +280,23 @@ TEST_F(ServingTest, TheWakeUpServiceIsFlatAndLeavesTheRunAlone) {
   EXPECT_EQ(Impl().GetComboKind(), ERequestKind::Drink);
 }
 
+// A yeti waiting at its door is combed: once the keeper has turned to it
+// (at once here, the keeper having no turning animation) the request is
+// done for a flat 20 points.
+TEST_F(ServingTest, AYetiIsCombedAndItsRequestEndsOnceTheKeeperHasTurned) {
+  Play();
+  guest->SetAction(ECharacterAction::Idle, ECharacterAction::None);
+  guest->SetState(ECustomerState::Request);
+  guest->StartRequestNow(ERequestKind::Yeti, -1.0f);
+  const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+  Step();
+  ASSERT_EQ(request->GetState(), ERequestState::Active);
+  Impl().ExecuteAction(room);
+  EXPECT_EQ(request->GetState(), ERequestState::Completed);
+  EXPECT_EQ(Score(), 20);
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 0) << "not a failed action";
+}
+
 TEST_F(ServingTest, PointsWaitInPlayAndAreBankedAtOnceInTheShop) {
   Play();
   Impl().AddPoints(30);

@@ -253,6 +253,60 @@ TEST_F(SoftDevice, EveryBlendFactorPairFollowsTheBlendEquation) {
     }
 }
 
+// A texture drawn at its own size, on spans much longer than the device
+// works through at a time and starting at several columns, gives each pixel
+// its own texel: copied without blending, and blended by its alpha over the
+// clear with source-over, every pixel by the equation.
+TEST_F(SoftDevice, LongSpansOfATextureAtItsSizeGiveEachPixelItsTexel) {
+  constexpr int kWide = 700, kTall = 3;
+  Make(kWide + 20, kTall);
+  std::mt19937 random(5);
+  std::vector<uint32_t> texels(static_cast<size_t>(kWide) * kTall);
+  for (uint32_t& texel : texels) texel = static_cast<uint32_t>(random());
+  auto tex = MakeTexture(kWide, kTall, texels);
+  const uint32_t clear = 0xFF204060u;
+  const auto over = [&](uint32_t s) {
+    const int a = Ch(s, 24);
+    uint32_t out = 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8)
+      out |= static_cast<uint32_t>((Ch(s, sh) * a + Ch(clear, sh) * (255 - a) + 127) / 255) << sh;
+    return out;
+  };
+  struct Case {
+    bool blend;
+    float x;
+  };
+  for (const Case c : {Case{false, 0}, Case{false, 13}, Case{true, 0}, Case{true, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "blend " << c.blend << " at " << c.x);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0);
+    device->BeginScene();
+    device->SetTexture(0, tex);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(c.x, 0, kWide, kTall, 0xFFFFFFFF);
+    device->EndScene();
+    const std::vector<uint32_t> px = ReadBack();
+    const int x0 = static_cast<int>(c.x);
+    int wrong = 0;
+    for (int y = 0; y < kTall; ++y) {
+      for (int x = 0; x < kWide + 20; ++x) {
+        const uint32_t got = px[static_cast<size_t>(y * (kWide + 20) + x)] | 0xFF000000u;
+        uint32_t want = clear;
+        if (x >= x0 && x < x0 + kWide) {
+          const uint32_t s = texels[static_cast<size_t>(y * kWide + x - x0)];
+          want = c.blend ? over(s) : (s | 0xFF000000u);
+        }
+        wrong += got != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(SoftDevice, AlphaTestKeepsOnlyPassingPixels) {
   UseVertexColour();
   device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
