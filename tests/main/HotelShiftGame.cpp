@@ -23,7 +23,9 @@
 // ("results points <text>"), whether the goal was won ("results won 0|1")
 // and "button MapButton <x> <y>"; and each time the level map is shown
 // again, "map points <level 0's points> unlocked <highest open stage>".
-// With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
+// With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
+// KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
+// the map also reports "button Stage<nn>Button <x> <y>".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,13 @@
 
 namespace {
 
+// The stages of the first hotel the stored player has opened, from
+// KIT_TEST_OPEN_STAGES (none beyond the first when it is not set).
+int OpenStages() {
+  const char* stages = std::getenv("KIT_TEST_OPEN_STAGES");
+  return stages ? std::atoi(stages) : 0;
+}
+
 void Say(const char* format, double value = 0.0) {
   std::printf(format, value);
   std::fflush(stdout);
@@ -95,7 +104,10 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
 
  private:
   const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override { SayButton(*this, "Stage00Button"); }
+  void Reported() override {
+    SayButton(*this, "Stage00Button");
+    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
+  }
 };
 
 class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
@@ -269,7 +281,7 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_SUMMARY, &ScreenAccess::MakeScreen<ReportingSummary>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
-                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr);
+                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr, OpenStages());
   }
 };
 
