@@ -141,15 +141,16 @@ void THotelImpl::UpdateLuggageHover(const int x, const int y) {
 }
 
 // The press target set by the press, if any, queues its action now that
-// the button is let go over it; each target is dropped either way.
+// the button is let go over it; each target is dropped either way, once its
+// action (bound to it) is queued.
 bool THotelImpl::ReleasePressTarget(const int x, const int y) {
   if (mPressedRequest) {
     mPressedRequest.reset();
     return true;
   }
-  if (const std::shared_ptr<TLuggage> luggage = std::move(mPressedLuggage)) {
-    mPressedLuggage.reset();
+  if (const std::shared_ptr<TLuggage> luggage = mPressedLuggage) {
     ReleaseLuggage(luggage, x, y);
+    mPressedLuggage.reset();
     return true;
   }
   if (mPressedTrap) {

@@ -173,6 +173,21 @@ TEST_F(HotelPressTest, LetGoOverTheLuggageQueuesAFetchFromItsStoreSlot) {
   }
 }
 
+TEST_F(HotelPressTest, ThePlayerFetchesThePressedLuggageFromItsSlot) {
+  const auto luggage = ShowLuggage(0, {300.0f, 560.0f});
+  const auto piece = luggage->FindFirstWaiting();
+  ASSERT_TRUE(Press({310.0f, 570.0f}));
+  Release({310.0f, 570.0f});
+  ASSERT_EQ(QueuedNames(), std::vector<std::string>{"LuggageAtBags0"});
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_TRUE(Impl().GetActionQueue()->empty()) << "the player got to the slot";
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Bags0"));
+  EXPECT_TRUE(Impl().GetPlayer()->HasItem(piece));
+  EXPECT_EQ(luggage->CountWaiting(), 0u);
+  EXPECT_EQ(Guest(0)->GetLuggageShared()->mSlotClip->GetChildCount(), 0)
+      << "nothing left to fetch, the store hides the luggage";
+}
+
 TEST_F(HotelPressTest, LetGoOverABusyTrapQueuesTheServantsJobUnlessItIsAlreadyBeingTakenAway) {
   const auto trap = LayTrap();
   ASSERT_NE(trap, nullptr);
@@ -226,6 +241,11 @@ TEST_F(HotelPressTest, LetGoOverACatQueuesTheCatchWhereItStandsAndHoldsIt) {
   const auto* action = Queued("IntruderAtFloor01Room02");
   EXPECT_FLOAT_EQ(action->mPosition.x, 720.0f + 20.0f);
   EXPECT_FLOAT_EQ(action->mPosition.y, 500.0f - 40.0f);
+
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Floor01Room02"));
+  EXPECT_TRUE(cat->IsCaught()) << "the player caught the cat he went after";
+  EXPECT_TRUE(Impl().GetPlayer()->HasItem(cat->GetItem()));
 }
 
 TEST_F(HotelPressTest, APressedPeddlerIsOnlyMarkedAndTheActionAgainstHisSpotFreesHim) {
@@ -259,6 +279,23 @@ TEST_F(HotelPressTest, LetGoOverAGuestToCatchQueuesTheCatchAtItsNode) {
   ASSERT_EQ(QueuedNames(), std::vector<std::string>{name});
   EXPECT_FLOAT_EQ(Queued(name)->mPosition.x, node->mX + 0.5f * guest->GetHitWidth());
   EXPECT_FLOAT_EQ(Queued(name)->mPosition.y, node->mY - guest->GetHitHeight());
+}
+
+// Only a sleepwalker can be caught: a guest in its special action for
+// anything else is a failed action once the player gets to it.
+TEST_F(HotelPressTest, CatchingAGuestThatIsNotSleepwalkingFailsTheAction) {
+  const auto guest = Guest(1);
+  guest->StartRequestNow(3, 0.0f);
+  guest->SetState(ECustomerState::SpecialAction);
+  const Kit::KitVector2 on(At(1).x + 15.0f, At(1).y - 5.0f);
+  ASSERT_TRUE(Press(on));
+  Release(on);
+  ASSERT_EQ(QueuedNames().size(), 1u);
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Desk1"));
+  EXPECT_EQ(
+      std::count(screen->played.begin(), screen->played.end(), "SOUND_GM_EVENT_CLEAR_ACTIONS"), 1);
+  EXPECT_EQ(guest->GetState(), ECustomerState::SpecialAction);
 }
 
 TEST_F(HotelPressTest, APressOnAPlateQueuesItsRoomOnceAndTheReleaseQueuesNothingMore) {
