@@ -22,6 +22,7 @@
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
+// "points <text>" each time the points on the head-up display change,
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
@@ -31,7 +32,9 @@
 // shift shows only the second); and each time the level map is shown
 // again (and when it is first shown, before the token's line), "map points
 // <level 0's points> unlocked <highest open stage>".
-// With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
+// With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
+// KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
+// the map also reports "button Stage<nn>Button <x> <y>".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +84,13 @@
 
 namespace {
 
+// The stages of the first hotel the stored player has opened, from
+// KIT_TEST_OPEN_STAGES (none beyond the first when it is not set).
+int OpenStages() {
+  const char* stages = std::getenv("KIT_TEST_OPEN_STAGES");
+  return stages ? std::atoi(stages) : 0;
+}
+
 void Say(const char* format, double value = 0.0) {
   std::printf(format, value);
   std::fflush(stdout);
@@ -100,6 +110,7 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
   void Reported() override {
     SayPoints();
     SayButton(*this, "Stage00Button");
+    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
   }
   void SayPoints() {
     const auto profile = ScreenAccess::CurrentGameProfile(*this);
@@ -174,6 +185,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportQueue();
     ReportRequests();
     ReportCats();
+    ReportPoints();
     ReportReception();
     ReportLuggage();
     ReportTray();
@@ -265,6 +277,18 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  // The points the head-up display shows, as the player reads them.
+  void ReportPoints() {
+    const std::shared_ptr<Kit::Scene> scene = GetScene();
+    const auto clip = scene ? scene->GetClip("_root.HUD.PointCount") : nullptr;
+    const auto text =
+        clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+    if (!text || text->GetText() == mPoints) return;
+    mPoints = text->GetText();
+    std::printf("points %ls\n", mPoints.c_str());
+    std::fflush(stdout);
+  }
+  std::wstring mPoints;
   void ReportReception() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;
@@ -357,7 +381,7 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_SUMMARY, &ScreenAccess::MakeScreen<ReportingSummary>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
-                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr);
+                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr, OpenStages());
   }
 };
 

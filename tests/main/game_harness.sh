@@ -75,14 +75,17 @@ harness_start() {
   exec 3<"$root/pipe"
 }
 
-# Reads status lines until one starts with $1; it is left in $found.
+# harness_await <prefix> [seconds]: reads status lines until one starts with
+# the prefix; it is left in $found. The wait is bounded as a whole (120 s
+# unless told), not per line: the clock's line each second must not keep a
+# missing line waiting forever.
 harness_await() {
-  local line
-  while IFS= read -r -t 60 line <&3; do
+  local line deadline=$((SECONDS + ${2:-120})) left
+  while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] && IFS= read -r -t "$left" line <&3; do
     seen="$seen | $line"
     case "$line" in "$1"*) found="$line"; return 0 ;; esac
   done
-  fail "no \"$1\" line after:$seen; log: $(cat "$root/game.log")"
+  fail "no \"$1\" line within ${2:-120} s after:$seen; log: $(cat "$root/game.log")"
 }
 
 # Ends it with SIGTERM; it must leave with 0.
@@ -141,15 +144,15 @@ harness_press() {
   xdotool key --window "$window" "$1" 2>/dev/null
 }
 
-# harness_open_first_stage: with the level map up, clicks the first stage's
-# token (the game reports "button Stage00Button <x> <y>") and skips the
-# cutscene before it, until the hotel screen is up. The window may still be
-# settling after the first frame, so the click is repeated until the stage
-# opens.
-harness_open_first_stage() {
+# harness_open_stage <nn>: with the level map up, clicks that stage's token
+# (the game reports "button Stage<nn>Button <x> <y>") and skips the
+# cutscene before it, if any, until the hotel screen is up. The window may
+# still be settling after the first frame, so the click is repeated until
+# the stage opens.
+harness_open_stage() {
   local x y window line opened=""
   harness_await "menu ID_SELECT_LEVEL"
-  harness_await "button Stage00Button"
+  harness_await "button Stage$1Button"
   read -r _ _ x y <<<"$found"
   for _ in $(seq 20); do
     window=$(harness_game_window)
@@ -170,6 +173,9 @@ harness_open_first_stage() {
     harness_await "menu ID_HOTEL_GAME"
   fi
 }
+
+# harness_open_first_stage: harness_open_stage for the first stage.
+harness_open_first_stage() { harness_open_stage 00; }
 
 # harness_click <x> <y>: a left click at that point of the game's window.
 harness_click() {

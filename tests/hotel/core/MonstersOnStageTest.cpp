@@ -170,14 +170,23 @@ TEST_F(MonstersOnStageTest, TheOldLadyKnocksOnASecondFloorDoorUntilSheIsSentAway
   Frames(50);
   EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit) << "she keeps knocking";
 
-  // Sent away, as Igor's errand against her ends (the keeper's press on
-  // her is not played here): the guest's doors are open while it stands
-  // outside.
+  // The player presses her: the keeper walks up and rings, and Igor comes
+  // and sends her away.
   const auto exit = granny->GetEndNode();
   ASSERT_NE(exit, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return shift->GetRooms().at(1)->AreDoorsOpen(); }, 10.0f));
-  granny->Act();
-  EXPECT_NE(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny);
+  const auto feet = granny->GetClip()->GetPosition();
+  const int x = static_cast<int>(feet.x), y = static_cast<int>(feet.y) - 30;
+  ASSERT_TRUE(hotel->OnPress(x, y));
+  hotel->OnRelease(x, y, 0);
+  ASSERT_TRUE(StepUntil([&] { return Played("SOUND_GM_ACTION_RING_IGOR") > 0; }, 30.0f))
+      << "the keeper walked there and rang";
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny)
+      << "she knocks until Igor comes";
+  EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit);
+  ASSERT_TRUE(
+      StepUntil([&] { return KindOf(guest->GetCurrentRequest()) != ERequestKind::Granny; }, 60.0f))
+      << "Igor sent her away and the guest is rid of her";
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 0) << "no errand failed";
   ASSERT_TRUE(StepUntil([&] { return granny->IsMoving(); }, 5.0f));
   ASSERT_TRUE(StepUntil([&] { return !granny->IsMoving(); }, 30.0f));
   EXPECT_EQ(granny->GetCurrentNode(), exit);
