@@ -10,7 +10,7 @@
 # over a night of 60 s). SIGTERM ends the game with 0, and the game started
 # again shows the level map, where the saved profile holds those points
 # and the second stage is open. The screenshots stay beside the game as PlayFirstNightTest-busy.ppm
-# (both rooms taken) and PlayFirstNightTest-results.ppm, with the play's
+# (both rooms' guests asking) and PlayFirstNightTest-results.ppm, with the play's
 # log (every status line and order) as PlayFirstNightTest.log.
 # Without a display it runs itself under xvfb-run; without either it skips
 # (exit code 77).

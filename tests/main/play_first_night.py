@@ -5,7 +5,7 @@ what each guest asks for (its luggage from the store's rack, food, drinks
 and books from their shelves, laundry from the room to the laundry, the cat
 caught where it rests, the checkout at the room). An order the player has
 not carried out once his queue is empty is given again. Takes one
-screenshot while the shift is busy (both rooms taken), and ends with the
+screenshot while the shift is busy (both rooms' guests asking), and ends with the
 results: prints the "results points", "results won" and the results'
 "button" lines it read, then exits 0; exits 1 when the results do not come. Every
 line read and every order given is written to the log file.
@@ -90,6 +90,8 @@ class Player:
         self.luggage = {}  # guest -> point in the rack
         self.cat = None  # point where a cat rests
         self.queue = 0
+        self.asking = set()  # rooms whose guest asks at its door
+        self.time_left = None
         self.shot_taken = False
         self.log = []
 
@@ -116,6 +118,8 @@ class Player:
             self.rooms[number] = words[3]
             self.reserved.pop(number, None)
             self.waiting.pop(words[3], None)
+        elif len(words) == 4 and words[0] == "room" and words[2] == "state":
+            (self.asking.add if words[3] == "3" else self.asking.discard)(int(words[1]))
         elif len(words) == 3 and words[0] == "room" and words[2] == "empty":
             self.rooms[int(words[1])] = None
         elif len(words) == 4 and words[0] == "guest" and words[2] == "request":
@@ -127,6 +131,8 @@ class Player:
             self.cat = (int(words[4]), int(words[5]))
         elif len(words) >= 3 and words[0] == "cat" and words[2] == "run":
             self.cat = None
+        elif len(words) == 3 and words[0] == "hotel" and words[1] == "time":
+            self.time_left = float(words[2])
         elif len(words) == 2 and words[0] == "queue":
             self.queue = int(words[1])
 
@@ -152,7 +158,10 @@ class Player:
                 continue
             if self.serve(guest, kind, ROOMS[number]):
                 self.ordered[guest] = (kind, now)
-        if not self.shot_taken and all(self.rooms.values()):
+        # Both guests at their doors, or failing that the night's second half.
+        late = self.time_left is not None and self.time_left < 25
+        if not self.shot_taken and all(self.rooms.values()) and (
+                len(self.asking) == len(ROOMS) or late):
             self.shot_taken = True
             time.sleep(0.5)
             subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + shot],
