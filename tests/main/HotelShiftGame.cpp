@@ -9,8 +9,9 @@
 // "hotel time <seconds left>" each time the clock passes a whole second,
 // "room <n> guest <clip name>" when a guest is given room n,
 // "room <n> state <state>" each time the state of room n's guest changes
-// (2 in its room, 3 asking at its door), "queue <n>" when the number of
-// the player's queued actions changes,
+// (2 in its room, 3 asking at its door), "queue <n> <name>" when the
+// number of the player's queued actions changes (with the name of the last
+// one),
 // "guest <clip name> request <kind>" when a guest shows a request of
 // another kind (its request's item kind, "none" without one), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
@@ -200,7 +201,11 @@ class ReportingHotel : public Reporting<THotelGame> {
     const int size = queue ? static_cast<int>(queue->size()) : 0;
     if (size == mQueued) return;
     mQueued = size;
-    Say("queue %.0f\n", size);
+    if (size > 0)
+      std::printf("queue %d %s\n", size, queue->back()->msName.c_str());
+    else
+      std::printf("queue 0\n");
+    std::fflush(stdout);
   }
   std::map<int, int> mGuestStates;
   void ReportRequests() {
