@@ -7,13 +7,18 @@
 // clock ("menu ID_IN_GAME time <seconds left>"); from the hotel screen
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
-// "room <n> guest <clip name>" when a guest is given room n,
+// "room <n> guest <clip name>" when a guest is given room n and
+// "room <n> empty" when it has gone,
 // "room <n> state <state>" each time the state of room n's guest changes
 // (2 in its room, 3 asking at its door), "queue <n> <name>" when the
-// number of the player's queued actions changes (with the name of the last
-// one),
-// "guest <clip name> request <kind>" when a guest shows a request of
-// another kind (its request's item kind, "none" without one), "cat <clip
+// number of the player's queued actions changes (with the last one's
+// name), "guest <clip name> waits <x> <y>" each time a guest comes to a
+// stand at the reception (the window point of its feet), "luggage <clip name> <x> <y>" when a guest's luggage can be
+// pressed in the store's rack (a window point over it), "tray <kinds>"
+// when what the player carries changes (a request kind's name per item,
+// "empty" for none),
+// "guest <clip name> request <kind>" when a guest has another request (its
+// item's kind; "none" once it has none running), "cat <clip
 // name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
@@ -24,7 +29,9 @@
 // ("results points <text>"), whether the goal was won ("results won 0|1")
 // and "button MapButton <x> <y>"; and each time the level map is shown
 // again, "map points <level 0's points> unlocked <highest open stage>".
-// With KIT_TEST_TUTORIALS set the stored player wants the tutorials.
+// With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
+// KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
+// the map also reports "button Stage<nn>Button <x> <y>".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +42,15 @@
 #include "app/core/System.h"
 #include "app/window/WinMainLoop.h"
 #include "hotel/building/THotelRoom.h"
+#include "hotel/building/TLuggage.h"
+#include "hotel/building/TLuggageStore.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/TCustomer.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "clip/TGraph.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
@@ -71,6 +81,13 @@
 
 namespace {
 
+// The stages of the first hotel the stored player has opened, from
+// KIT_TEST_OPEN_STAGES (none beyond the first when it is not set).
+int OpenStages() {
+  const char* stages = std::getenv("KIT_TEST_OPEN_STAGES");
+  return stages ? std::atoi(stages) : 0;
+}
+
 void Say(const char* format, double value = 0.0) {
   std::printf(format, value);
   std::fflush(stdout);
@@ -96,7 +113,10 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
 
  private:
   const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override { SayButton(*this, "Stage00Button"); }
+  void Reported() override {
+    SayButton(*this, "Stage00Button");
+    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
+  }
 };
 
 class ReportingBriefing : public Reporting<TMenuSummaryDialog> {
@@ -158,6 +178,9 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportQueue();
     ReportRequests();
     ReportCats();
+    ReportReception();
+    ReportLuggage();
+    ReportTray();
   }
 
  private:
@@ -186,6 +209,8 @@ class ReportingHotel : public Reporting<THotelGame> {
         mGuestStates[number] = -1;
         if (guest && guest->GetClip())
           std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
+        else if (!guest)
+          std::printf("room %d empty\n", number);
         std::fflush(stdout);
       }
       const auto staying = std::dynamic_pointer_cast<THotelCustomer>(guest);
@@ -213,15 +238,16 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
       if (!guest || !guest->GetClip()) continue;
-      const std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
-      const sRequestKindInfo* kind = request && request->GetItem() && !request->IsFinished()
-                                         ? FindRequestKindInfo(request->GetItem()->miKind)
-                                         : nullptr;
-      const std::string name = kind ? kind->name : "none";
-      std::string& known = mRequests[guest->GetClip()->GetName()];
-      if (known == name) continue;
-      known = name;
-      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(), name.c_str());
+      std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
+      if (request && request->IsFinished()) request.reset();
+      KnownRequest& known = mRequests[guest->GetClip()->GetName()];
+      if (known.seen && known.request.lock() == request) continue;
+      known.seen = true;
+      known.request = request;
+      const sRequestKindInfo* kind =
+          request && request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
+      std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(),
+                  request ? (kind ? kind->name : "?") : "none");
       std::fflush(stdout);
     }
   }
@@ -247,9 +273,79 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  void ReportReception() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
+      if (!guest || !guest->GetClip()) continue;
+      const std::string& name = guest->GetClip()->GetName();
+      const bool waits = guest->GetState() == ECustomerState::InReception && !guest->IsMoving();
+      bool& known = mWaiting[name];
+      if (waits == known) continue;
+      known = waits;
+      if (!waits) continue;
+      const Kit::KitVector2 at = guest->GetClip()->GetWorldPosition();
+      std::printf("guest %s waits %d %d\n", name.c_str(), static_cast<int>(at.x),
+                  static_cast<int>(at.y));
+      std::fflush(stdout);
+    }
+  }
+  // The rack's pictures are hit-tested by their pixels: the point reported
+  // is the middle of the points over the luggage in the store's area.
+  void ReportLuggage() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
+      if (!guest || !guest->GetClip()) continue;
+      const std::shared_ptr<TLuggage> luggage = guest->GetLuggage();
+      const bool parked = luggage && guest->GetLuggageShared() && luggage->GetIconClip() &&
+                          luggage->GetIconClip()->IsVisible();
+      bool& known = mLuggageShown[guest->GetClip()->GetName()];
+      if (!parked) {
+        known = false;
+        continue;
+      }
+      if (known) continue;
+      long sumX = 0, sumY = 0, hits = 0;
+      for (int y = 500; y < 640; y += 2)
+        for (int x = 540; x < 900; x += 2)
+          if (luggage->HitTest(x, y)) {
+            sumX += x;
+            sumY += y;
+            ++hits;
+          }
+      if (hits == 0) continue;
+      known = true;
+      std::printf("luggage %s %ld %ld\n", guest->GetClip()->GetName().c_str(), sumX / hits,
+                  sumY / hits);
+      std::fflush(stdout);
+    }
+  }
+  void ReportTray() {
+    const std::shared_ptr<THotelPlayer> player = mHotel->GetPlayer();
+    if (!player) return;
+    std::string tray;
+    for (std::int32_t kind = 0; kind <= ERequestKind::Sleepwalk; ++kind) {
+      const sRequestKindInfo* info = FindRequestKindInfo(kind);
+      for (int n = info ? player->CountKind(kind) : 0; n > 0; --n)
+        tray += std::string(" ") + info->name;
+    }
+    if (tray.empty()) tray = " empty";
+    if (tray == mTray) return;
+    mTray = tray;
+    std::printf("tray%s\n", tray.c_str());
+    std::fflush(stdout);
+  }
+  std::string mTray;
+  std::map<std::string, bool> mWaiting;
+  std::map<std::string, bool> mLuggageShown;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
   int mQueued = 0;
-  std::map<std::string, std::string> mRequests;
+  struct KnownRequest {
+    bool seen = false;
+    std::weak_ptr<TRequest> request;
+  };
+  std::map<std::string, KnownRequest> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;
@@ -269,7 +365,7 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_SUMMARY, &ScreenAccess::MakeScreen<ReportingSummary>);
     Kit::WinMainLoop::Init();
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
-                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr);
+                                 std::getenv("KIT_TEST_TUTORIALS") != nullptr, OpenStages());
   }
 };
 

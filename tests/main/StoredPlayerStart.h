@@ -4,7 +4,8 @@
 // has chosen a difficulty, so that the first screen is the one the test
 // names and no new-player dialog stands in front of it. The player has
 // been asked about the tutorials and skips them, unless the test wants
-// them shown.
+// them shown. A test may also open the first hotel's stages up to a later
+// one.
 
 #include <memory>
 
@@ -16,7 +17,7 @@
 
 namespace KitTest {
 
-inline void OpenForStoredPlayer(int menu, bool tutorials = false) {
+inline void OpenForStoredPlayer(int menu, bool tutorials = false, int openStages = 0) {
   const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
   if (!app || !app->GetMenuManager() || !app->GetProfileManager()) return;
   const auto profiles = app->GetProfileManager();
@@ -27,6 +28,7 @@ inline void OpenForStoredPlayer(int menu, bool tutorials = false) {
   if (const auto profile = GetGameProfile(profiles->GetCurrentProfile())) {
     profile->SetDifficultySelected(true);
     profile->SetAllTutorialsFlags(!tutorials, true);
+    if (openStages > 0) profile->SetLevelStage(0, openStages);
   }
   app->GetMenuManager()->SwitchTo(menu, {});
 }

@@ -141,15 +141,15 @@ harness_press() {
   xdotool key --window "$window" "$1" 2>/dev/null
 }
 
-# harness_open_first_stage: with the level map up, clicks the first stage's
-# token (the game reports "button Stage00Button <x> <y>") and skips the
-# cutscene before it, until the hotel screen is up. The window may still be
-# settling after the first frame, so the click is repeated until the stage
-# opens.
-harness_open_first_stage() {
+# harness_open_stage <nn>: with the level map up, clicks that stage's token
+# (the game reports "button Stage<nn>Button <x> <y>") and skips the
+# cutscene before it, if any, until the hotel screen is up. The window may
+# still be settling after the first frame, so the click is repeated until
+# the stage opens.
+harness_open_stage() {
   local x y window line opened=""
   harness_await "menu ID_SELECT_LEVEL"
-  harness_await "button Stage00Button"
+  harness_await "button Stage$1Button"
   read -r _ _ x y <<<"$found"
   for _ in $(seq 20); do
     window=$(harness_game_window)
@@ -170,6 +170,9 @@ harness_open_first_stage() {
     harness_await "menu ID_HOTEL_GAME"
   fi
 }
+
+# harness_open_first_stage: harness_open_stage for the first stage.
+harness_open_first_stage() { harness_open_stage 00; }
 
 # harness_click <x> <y>: a left click at that point of the game's window.
 harness_click() {

@@ -1,5 +1,9 @@
 #include "app/core/PakInterfaceBase.h"
 
+#include "app/core/InputLimits.h"
+
+#include <cstdint>
+
 #include "platform/files/FileOpen.h"
 
 namespace Kit {
@@ -61,6 +65,30 @@ std::size_t p_fread(void* buffer, std::size_t size, std::size_t count, PakFileHa
 int p_feof(PakFileHandle* handle) {
   if (gPakFileSystem != nullptr) return gPakFileSystem->IsEof(handle);
   return std::feof(handle->mDiskFile);
+}
+
+bool PakInterfaceBase::ReadWhole(const std::string& name, std::vector<char>& bytes) {
+  bytes.clear();
+  PakFileHandle* handle = Open(name, "rb");
+  if (handle == nullptr) return false;
+  Seek(handle, 0, SEEK_END);
+  const long size = Tell(handle);
+  Seek(handle, 0, SEEK_SET);
+  if (size > 0 && InputLimits::BlockFits(static_cast<std::uint64_t>(size))) {
+    // Room for the zero byte a text reader puts after the data.
+    bytes.reserve(static_cast<std::size_t>(size) + 1);
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(Read(bytes.data(), 1, bytes.size(), handle));
+  }
+  Close(handle);
+  return true;
+}
+
+bool p_freadall(const char* name, std::vector<char>& bytes) {
+  bytes.clear();
+  if (name == nullptr) return false;
+  if (gPakFileSystem == nullptr) return ReadDiskFile(name, bytes, InputLimits::kMaxBlockBytes);
+  return gPakFileSystem->ReadWhole(name, bytes);
 }
 
 bool p_fexists(const char* name) {

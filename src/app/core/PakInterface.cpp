@@ -1,6 +1,7 @@
 #include "app/core/PakInterface.h"
 
 #include "app/core/PakPath.h"
+#include "app/core/InputLimits.h"
 #include "platform/files/FileOpen.h"
 
 #include <algorithm>
@@ -359,6 +360,18 @@ char* PakInterface::GetLine(char* buffer, int size, PakFileHandle* handle) {
 int PakInterface::IsEof(PakFileHandle* handle) {
   if (handle->mEntry == nullptr) return std::feof(handle->mDiskFile);
   return handle->mPosition >= handle->mEntry->mLength ? 1 : 0;
+}
+
+bool PakInterface::ReadWhole(const std::string& name, std::vector<char>& bytes) {
+  bytes.clear();
+  // An archive's entry comes through the archive's own reads.
+  if (!mEntries.empty() && mEntries.count(NormalizePakPath(name)) != 0)
+    return PakInterfaceBase::ReadWhole(name, bytes);
+  // The disk as OpenOnDisk searches it.
+  if (ReadDiskFile(name, bytes, InputLimits::kMaxBlockBytes)) return true;
+  for (const std::string& folder : mSearchFolders)
+    if (ReadDiskFile(folder + name, bytes, InputLimits::kMaxBlockBytes)) return true;
+  return false;
 }
 
 bool PakInterface::Exists(const std::string& name) {

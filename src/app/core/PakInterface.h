@@ -50,6 +50,8 @@ class PakInterface final : public PakInterfaceBase {
   char* GetLine(char* buffer, int size, PakFileHandle* handle) override;
   int IsEof(PakFileHandle* handle) override;
   bool Exists(const std::string& name) override;
+  // A file on disk is read straight into bytes, with no stream between.
+  bool ReadWhole(const std::string& name, std::vector<char>& bytes) override;
 
   // Mounts an archive; an entry it holds replaces one of the same name
   // mounted before. False, with nothing of the archive added, when the file

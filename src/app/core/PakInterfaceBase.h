@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Kit {
 
@@ -32,6 +33,10 @@ class PakInterfaceBase {
   virtual char* GetLine(char* buffer, int size, PakFileHandle* handle) = 0;
   virtual int IsEof(PakFileHandle* handle) = 0;
   virtual bool Exists(const std::string& name) = 0;
+  // The whole file into bytes, archives first, then the disk; false when it
+  // can't be opened. One longer than any file the game reads may be
+  // (InputLimits) reads as empty.
+  virtual bool ReadWhole(const std::string& name, std::vector<char>& bytes);
 
  protected:
   ~PakInterfaceBase() = default;
@@ -49,5 +54,6 @@ long p_ftell(PakFileHandle* handle);
 std::size_t p_fread(void* buffer, std::size_t size, std::size_t count, PakFileHandle* handle);
 int p_feof(PakFileHandle* handle);
 bool p_fexists(const char* name);
+bool p_freadall(const char* name, std::vector<char>& bytes);
 
 }  // namespace Kit

@@ -59,20 +59,27 @@ void UTFReader::OpenBytes(std::vector<char> bytes, int encoding) {
   mBuffer.push_back('\0');
 }
 
+void UTFReader::OpenFileBytes(std::vector<char> bytes, int encoding) {
+  OpenBytes(std::move(bytes), encoding);
+  if (mBufferSize >= 3) EncodingOfMark(reinterpret_cast<const unsigned char*>(mBuffer.data()));
+}
+
+void UTFReader::EncodingOfMark(const unsigned char* b) {
+  if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    mEncoding = Utf8;
+  } else if (b[0] == 0xFF && b[1] == 0xFE) {
+    mEncoding = Utf16LE;
+  } else if (b[0] == 0xFE && b[1] == 0xFF) {
+    mEncoding = Utf16BE;
+  }
+}
+
 void UTFReader::DetectBOM() {
   if (mFile == nullptr) return;
   const long saved = p_ftell(mFile);
   p_fseek(mFile, 0, SEEK_SET);
   unsigned char b[3];
-  if (p_fread(b, 1, 3, mFile) == 3) {
-    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-      mEncoding = Utf8;
-    } else if (b[0] == 0xFF && b[1] == 0xFE) {
-      mEncoding = Utf16LE;
-    } else if (b[0] == 0xFE && b[1] == 0xFF) {
-      mEncoding = Utf16BE;
-    }
-  }
+  if (p_fread(b, 1, 3, mFile) == 3) EncodingOfMark(b);
   p_fseek(mFile, saved, SEEK_SET);
 }
 

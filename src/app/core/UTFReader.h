@@ -43,6 +43,9 @@ class UTFReader {
   // Reads bytes already in memory, in the given encoding (no mark is
   // looked for).
   void OpenBytes(std::vector<char> bytes, int encoding);
+  // Reads the bytes of a whole file, from its start: a byte-order mark at
+  // their start sets the encoding, as DetectBOM does for a file.
+  void OpenFileBytes(std::vector<char> bytes, int encoding);
   void SetEncoding(int encoding) { mEncoding = encoding; }
   int GetEncoding() const { return mEncoding; }
   void DetectBOM();
@@ -136,6 +139,8 @@ class UTFReader {
   int NextFileByte();
   void SeekSlow(long offset, int origin);
   void SkipBOM();
+  // The encoding a file's first three bytes mark, if they are a mark.
+  void EncodingOfMark(const unsigned char* b);
   bool ReadUtf8(wchar_t& character, bool& error);
   bool ReadUtf16(wchar_t& character);
 

@@ -104,19 +104,18 @@ int Find(const char* bytes, int pos, int end, char byte) {
 
 XMLParser::XMLParser() = default;
 
-// The reader lets go of the file before the file closes.
-XMLParser::~XMLParser() { mReader.Close(); }
+XMLParser::~XMLParser() = default;
 
 bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncoding) {
   mReader.Close();
-  mFile = PakFile(path.c_str(), "rb");
-  if (!mFile) {
+  // The file is read once, straight into the memory the parser cuts in.
+  std::vector<char> bytes;
+  if (!p_freadall(path.c_str(), bytes)) {
     mFailed = true;
     return false;
   }
-  mReader.Open(mFile.Get(), encoding);
+  mReader.OpenFileBytes(std::move(bytes), encoding);
   if (forceEncoding) mReader.SetEncoding(encoding);
-  mReader.LoadWholeFile();
   mReader.ConvertToUtf8();
   Restart(path);
   return true;
@@ -124,7 +123,6 @@ bool XMLParser::OpenFile(const std::string& path, int encoding, bool forceEncodi
 
 void XMLParser::OpenBuffer(const std::string& name, std::vector<char> bytes, int encoding) {
   mReader.Close();
-  mFile.Close();
   mReader.OpenBytes(std::move(bytes), encoding);
   Restart(name);
 }

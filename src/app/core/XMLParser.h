@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PakFile.h"
+#include "app/core/PakInterfaceBase.h"
 #include "app/core/UTFReader.h"
 #include "app/core/XMLElement.h"
 
@@ -62,7 +62,6 @@ class XMLParser {
 
   UTFReader mReader;
   std::string mFileName;
-  PakFile mFile;
   bool mFailed = false;
   const char* mLastEmptyName = nullptr;
   int mCutLineFeeds = 0;

@@ -38,7 +38,7 @@ bool THotelGrannyIntruder::Init(const std::weak_ptr<TCharacter>& self,
                                 const std::weak_ptr<IGame>& game, const ClipPtr& clip) {
   if (!THotelIntruder::Init(self, game, clip, nullptr)) return false;
   DrawTimer();
-  mbBusy = mbSwallowArrival = false;
+  mbBusy = mbStayAway = mbSwallowArrival = false;
   return true;
 }
 
@@ -62,7 +62,7 @@ void THotelGrannyIntruder::Update(const float dt, float timeLeft) {
   if (mStopNode) return;
   if (timeLeft <= kLastVisitSeconds || !ChooseRoute()) {
     // Too late in the shift, or no way across her floor: she stays away.
-    mbBusy = true;
+    mbBusy = mbStayAway = true;
     return;
   }
   const std::shared_ptr<IGame> game = GetGame();
@@ -157,6 +157,8 @@ void THotelGrannyIntruder::OnWalkEnd() {
   mbBusy = false;
   Stop();
 }
+
+void THotelGrannyIntruder::Restart() { mbBusy = mbStayAway || (mStopNode && !IsMoving()); }
 
 void THotelGrannyIntruder::Act() {
   if (!mStopNode || IsMoving()) return;

@@ -27,6 +27,10 @@ class THotelGrannyIntruder : public THotelIntruder {
   void Deactivate() override { mbBusy = true; }
   // Released: the guest is freed and she walks on to her exit.
   void Act() override;
+  // The player's hold on her ends: at a stop she goes on hitting until she
+  // is released; between visits her wait runs again (unless she stays
+  // away for the rest of the shift).
+  void Restart();
 
   virtual bool Init(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& game,
                     const ClipPtr& clip);
@@ -54,5 +58,7 @@ class THotelGrannyIntruder : public THotelIntruder {
   NodePtr mStopNode;
   NodePtr mEndNode;
   bool mbBusy = false;
+  // Too late in the shift, or no route: no visit any more.
+  bool mbStayAway = false;
   bool mbSwallowArrival = false;
 };

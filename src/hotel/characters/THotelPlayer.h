@@ -38,6 +38,7 @@ class THotelPlayer : public TPlayerCharacter {
   virtual bool CarriesServiceItem() const;
   virtual int CountKind(std::int32_t kind) const;
   virtual bool HasFreeSlot() const;
+  using TPlayerCharacter::Init;
   virtual bool Init(const std::shared_ptr<THotelPlayer>& self, const std::shared_ptr<IGame>& game,
                     const ClipPtr& clip);
   // Ends the walk at the node reached when the core asks the player to

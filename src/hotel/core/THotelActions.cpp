@@ -184,7 +184,9 @@ void THotelImpl::FinishAction(const std::shared_ptr<ActionQueue>& queue,
 }
 
 // An action against an intruder holds the old lady or the peddler at its
-// node until the action is over, done or called off.
+// node until the action is over, done or called off. The old lady is only
+// let go of here: she is released by Igor's errand against her, which the
+// action's handler starts.
 bool THotelImpl::ReleaseAction(const std::shared_ptr<TAction>& action) {
   if (const std::shared_ptr<Kit::ClipBase> parent =
           action->mMarker ? action->mMarker->GetParent() : nullptr) {
@@ -198,7 +200,7 @@ bool THotelImpl::ReleaseAction(const std::shared_ptr<TAction>& action) {
     for (const auto& intruder : intruders) {
       if (!node || !intruder || intruder->GetTargetNode() != node) continue;
       if (const auto granny = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder))
-        granny->Act();
+        granny->Restart();
       else if (const auto huckster = std::dynamic_pointer_cast<THotelHucksterIntruder>(intruder))
         THotelHucksterIntruder::SetActive(false, huckster);
     }

@@ -38,8 +38,6 @@ const Kit::Color kOrange(255, 128, 0, 255);
 const Kit::Color kRed(255, 0, 0, 255);
 
 constexpr float kFastService = 3.0f;
-// What a luggage, item or laundry delivery earns per step of its run.
-constexpr std::int32_t kDeliveryPoints = 10;
 constexpr std::int32_t kDraculaTipFactor = 4;
 
 }  // namespace

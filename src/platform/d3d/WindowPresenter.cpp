@@ -19,7 +19,6 @@ bool CopyToSurface(SDL_Surface* screen, const uint32_t* pixels, int width, int h
   // Drawn in the surface itself: nothing to copy.
   if (pixels == screen->pixels && pitch == screen->pitch && !SDL_MUSTLOCK(screen)) return true;
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-  if (getenv("KIT_NOCOPY")) return true;
   const auto* from = reinterpret_cast<const uint8_t*>(pixels);
   auto* to = static_cast<uint8_t*>(screen->pixels);
   for (int y = 0; y < height; ++y)

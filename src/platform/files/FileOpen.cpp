@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 namespace Kit {
@@ -35,23 +36,49 @@ constexpr std::size_t kWholeFileLimit = 64 * 1024;
 // Only a regular file opens for reading. A folder would open as a stream
 // of size LONG_MAX that reads nothing, and a device or a pipe has no size
 // at all, so each fails as a missing file does.
-int NotARegularFile(const int fd) {
+int NotARegularFile(const int fd, off_t& size) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
+  size = info.st_size;
   if (S_ISREG(info.st_mode)) return 0;
   return S_ISDIR(info.st_mode) ? EISDIR : ENOENT;
 }
 
-// A descriptor for reading a regular file, or -1 with errno set.
-int OpenReadOnly(const std::string& disk) {
+// A descriptor for reading a regular file, or -1 with errno set; size is
+// the file's.
+int OpenReadOnly(const std::string& disk, off_t& size) {
   const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
-  if (const int why = NotARegularFile(fd)) {
+  if (const int why = NotARegularFile(fd, size)) {
     ::close(fd);
     errno = why;
     return -1;
   }
   return fd;
+}
+
+// A descriptor for reading the file path names, found as NarrowFOpen finds
+// it, or -1 with errno set.
+int OpenForReading(const std::string& path, off_t& size) {
+  // Most names are written as they are on disk: opening them as they stand
+  // is one system call, and the letter-case search runs only when that
+  // finds nothing. While the listings are trusted they answer first, as a
+  // missing name then costs no call at all.
+  if (!DiskListingsTrusted()) {
+    std::string slashed = path;
+    for (char& c : slashed) {
+      if (c == '\\') c = '/';
+    }
+    const int fd = OpenReadOnly(slashed, size);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  }
+  std::string disk;
+  // A name the listings do not hold is not asked of the disk again.
+  if (!LocateDiskPath(path, disk)) {
+    errno = ENOENT;
+    return -1;
+  }
+  return OpenReadOnly(disk, size);
 }
 
 // A stream on fd, which it then owns; null (fd closed) when that fails.
@@ -109,33 +136,39 @@ std::string WidePathToNarrow(const std::wstring& path) {
 std::FILE* NarrowFOpen(const std::string& path, const std::string& mode) {
   if (path.empty() || mode.empty()) return nullptr;
   const bool reading = mode[0] == 'r' && mode.find('+') == std::string::npos;
-  // Most names are written as they are on disk: opening them as they stand
-  // is one system call, and the letter-case search runs only when that
-  // finds nothing. While the listings are trusted they answer first, as a
-  // missing name then costs no call at all.
-  if (reading && !DiskListingsTrusted()) {
-    std::string slashed = path;
-    for (char& c : slashed) {
-      if (c == '\\') c = '/';
-    }
-    const int fd = OpenReadOnly(slashed);
-    if (fd >= 0) return StreamForReading(fd, mode);
-    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
-  }
-  std::string disk;
-  const bool found = LocateDiskPath(path, disk);
-  // A name the listings do not hold is not asked of the disk again.
-  if (reading && !found) {
-    errno = ENOENT;
-    return nullptr;
-  }
   if (reading) {
-    const int fd = OpenReadOnly(disk);
+    off_t size = 0;
+    const int fd = OpenForReading(path, size);
     return fd < 0 ? nullptr : StreamForReading(fd, mode);
   }
+  std::string disk;
+  LocateDiskPath(path, disk);
   std::FILE* file = std::fopen(disk.c_str(), mode.c_str());
   if (file) ClearDiskPathCache();
   return file;
+}
+
+bool ReadDiskFile(const std::string& path, std::vector<char>& bytes, std::size_t limit) {
+  bytes.clear();
+  if (path.empty()) return false;
+  off_t size = 0;
+  const int fd = OpenForReading(path, size);
+  if (fd < 0) return false;
+  if (size > 0 && static_cast<std::uint64_t>(size) <= limit) {
+    // Room for the zero byte a text reader puts after the data.
+    bytes.reserve(static_cast<std::size_t>(size) + 1);
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return true;
 }
 
 std::size_t ReadFileAt(std::FILE* file, void* buffer, std::size_t size, long offset, bool& ok) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Kit {
 
@@ -15,6 +16,11 @@ std::FILE* NarrowFOpen(const std::string& path, const std::string& mode);
 // the name (the game widens its narrow paths byte by byte); any higher
 // character is written to the name as UTF-8.
 std::FILE* WideFOpen(const std::wstring& path, const std::wstring& mode);
+
+// Reads a whole regular file, found as NarrowFOpen finds a file to read,
+// straight into bytes with one read; false when it can't be opened. A file
+// longer than limit reads as empty; a short read keeps the bytes that came.
+bool ReadDiskFile(const std::string& path, std::vector<char>& bytes, std::size_t limit);
 
 // Reads up to size bytes at offset of an open file into buffer, without
 // moving its position or using its stream buffer (several threads may read

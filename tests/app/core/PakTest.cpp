@@ -246,6 +246,46 @@ TEST_F(PakTest, WriteModesGoToTheDisk) {
   mPak.Close(handle);
 }
 
+// A whole file read in one go (as the XML parser reads its files) holds
+// what its stream reads, wherever the file is found: an archive entry, a
+// loose file under another letter case, one only a search folder holds, a
+// file longer than those served from memory, an empty one; a missing name
+// and a folder are refused both ways.
+TEST_F(PakTest, AWholeFileReadAtOnceHoldsWhatItsStreamReads) {
+  std::filesystem::create_directories(mFolder.File("Data/Scenes"));
+  std::filesystem::create_directories(mFolder.File("search/Levels"));
+  std::string big(100000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("Data/Scenes/Menu.xml"), "<menu/>"));
+  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("Data/Scenes/big.bin"), big));
+  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("Data/Scenes/empty.xml"), ""));
+  ASSERT_TRUE(KitTest::WriteFileBytes(mFolder.File("search/Levels/level.xml"), "<level/>"));
+  ASSERT_TRUE(mPak.AddPakFile(Archive("a.pak", PakWriter().Add("in\\pak.xml", "<pak/>")), ""));
+  ASSERT_TRUE(mPak.AddSearchPath("search/"));
+  const struct {
+    const char* name;
+    bool found;
+    std::size_t size;
+  } cases[] = {{"in/PAK.xml", true, 6},
+               {"data\\scenes\\menu.XML", true, 7},
+               {"Levels/level.xml", true, 8},
+               {"Data/Scenes/big.bin", true, big.size()},
+               {"Data/Scenes/empty.xml", true, 0},
+               {"Data/Scenes/none.xml", false, 0},
+               {"Data/Scenes", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char> whole{'x'};
+    EXPECT_EQ(mPak.ReadWhole(c.name, whole), c.found);
+    PakFileHandle* handle = mPak.Open(c.name, "rb");
+    EXPECT_EQ(handle != nullptr, c.found);
+    const std::string streamed = handle ? ReadAll(mPak, handle) : "";
+    mPak.Close(handle);
+    EXPECT_EQ(whole.size(), c.size);
+    EXPECT_EQ(std::string(whole.begin(), whole.end()), streamed);
+  }
+}
+
 TEST_F(PakTest, LooseFilesAndSearchFolders) {
   std::filesystem::create_directories(mFolder.File("Data/Images"));
   std::filesystem::create_directories(mFolder.File("search/Sounds"));

@@ -182,6 +182,35 @@ TEST_F(GrannyTest, AHoldStopsHerTimer) {
   EXPECT_TRUE(screen->sounds.empty());
   granny->Act();  // without a stop there is nothing to release
   EXPECT_FALSE(granny->IsMoving());
+  // Let go of, she comes after her wait.
+  granny->Restart();
+  EXPECT_FALSE(granny->IsBusy());
+  EXPECT_TRUE(StepUntilWalking(*granny));
+}
+
+// At a stop the end of the player's hold leaves her knocking until she is
+// released; too late in the shift it does not bring her back.
+TEST_F(GrannyTest, LettingGoOfHerKeepsHerAtHerStopAndAwayWhenItIsLate) {
+  GuestIn("Room01Def");
+  GuestIn("Room02Def");
+  const auto granny = MakeGranny();
+  ASSERT_TRUE(StepUntilWalking(*granny));
+  StepUntilStanding(*granny);
+  ASSERT_EQ(granny->GetAction(), ECharacterAction::Hit);
+  granny->Deactivate();
+  granny->Restart();
+  EXPECT_TRUE(granny->IsBusy());
+  Step(*granny, 30);
+  EXPECT_FALSE(granny->IsMoving());
+  EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit);
+
+  const auto late = MakeGranny();
+  Step(*late, 15, 5.0f);
+  ASSERT_TRUE(late->IsBusy());
+  late->Restart();
+  EXPECT_TRUE(late->IsBusy());
+  Step(*late, 30, 100.0f);
+  EXPECT_FALSE(late->IsMoving());
 }
 
 // Late in the shift or without a way across her floor she stays away for

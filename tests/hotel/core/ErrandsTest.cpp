@@ -10,6 +10,7 @@
 #include "hotel/characters/CharacterNames.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/characters/THotelTrap.h"
@@ -204,6 +205,51 @@ TEST_F(ErrandsTest, TheServantIsSentToATrapOnce) {
   StepUntil([&trap] { return trap->IsReleaseRequested(); }, "the servant asks the trap to go");
   EXPECT_EQ(servant->GetCurrentNode(), Node("Floor01Spot"));
   StepUntil([this] { return first->GetTraps().empty(); }, "the trap is cleared");
+}
+
+// The old lady hitting room 1's door: the player rings, the servant walks
+// there and sends her away, and the guest's Granny request is over; she
+// walks on.
+TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
+  Play();
+  first->SetState(ECustomerState::Request);
+  first->StartRequestNow(ERequestKind::Drink, 0.0f);
+  std::shared_ptr<THotelGrannyIntruder> granny;
+  for (const auto& intruder : Impl().GetIntruders())
+    if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+  ASSERT_NE(granny, nullptr);
+  StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
+            "she knocks at room 1");
+  ASSERT_EQ(Impl().FindGrannyAt(Room(1)), granny);
+  EXPECT_EQ(Impl().FindGrannyAt(Room(2)), nullptr);
+  const std::shared_ptr<TRequest> visit = first->GetCurrentRequest();
+  ASSERT_NE(visit, nullptr);
+  ASSERT_EQ(visit->GetItem()->miKind, ERequestKind::Granny);
+  StepUntil([&visit] { return visit->GetState() == ERequestState::Active; }, "the guest asks");
+  Impl().ExecuteAction(Room(1));
+  EXPECT_EQ(Played("SOUND_GM_ACTION_RING_IGOR"), 1);
+  StepUntil([&visit] { return visit->IsFinished(); }, "the servant sends her away");
+  EXPECT_EQ(visit->GetState(), ERequestState::Completed);
+  EXPECT_NE(granny->GetAction(), ECharacterAction::Hit);
+  EXPECT_TRUE(granny->IsMoving()) << "she walks on";
+}
+
+// A guest lost while the old lady knocks at its door: she has nobody left
+// to pester and walks on.
+TEST_F(ErrandsTest, TheOldLadyWalksOnWhenTheGuestSheKnocksForIsLost) {
+  Play();
+  first->SetState(ECustomerState::Request);
+  first->StartRequestNow(ERequestKind::Drink, 0.0f);
+  std::shared_ptr<THotelGrannyIntruder> granny;
+  for (const auto& intruder : Impl().GetIntruders())
+    if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+  ASSERT_NE(granny, nullptr);
+  StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
+            "she knocks at room 1");
+  first->SetState(ECustomerState::Lost);
+  EXPECT_EQ(Impl().mGuestsLost, 1);
+  EXPECT_NE(granny->GetAction(), ECharacterAction::Hit);
+  EXPECT_TRUE(granny->IsMoving()) << "she walks on";
 }
 
 // A Granny request with no old lady at the door is simply over.

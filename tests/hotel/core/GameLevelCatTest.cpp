@@ -1,7 +1,8 @@
 // A guest's cat on the game's own first hotel: the mummy brings it, and
-// once its luggage is in, the mummy calls for it at its door; the cat
-// comes out of the mummy's room and runs through the building to the other
-// room. Played on
+// once the player has fetched its luggage from the store and brought it up,
+// the mummy calls for it at its door; the cat comes out of the mummy's room
+// and runs through the building to another room, where the player
+// catches it. Played on
 // the endless stage, whose night does not end while the mummy walks.
 #include "hotel/core/GameLevelFixture.h"
 
@@ -11,6 +12,7 @@
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggage.h"
+#include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
@@ -63,19 +65,24 @@ class GameLevelCatTest : public GameLevelSetUpTest {
     }
     return false;
   }
-  // The player hands the guest's next piece of luggage in at its door.
-  void DeliverLuggage(const std::shared_ptr<THotelCustomer>& guest,
-                      const std::shared_ptr<THotelRoom>& room) {
-    const std::shared_ptr<TLuggage> luggage = guest->GetLuggage();
-    ASSERT_NE(luggage, nullptr);
-    const std::shared_ptr<THotelItem> piece = luggage->TakeItem(luggage->FindFirstWaiting());
-    ASSERT_NE(piece, nullptr);
-    ASSERT_TRUE(hotel->GetPlayer()->AddItem(piece));
-    shift->ExecuteAction(room);
+  // A click as the player makes it: the pointer comes, the button goes
+  // down and up.
+  void Click(const Kit::KitVector2& at) {
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    hotel->OnDrag(x, y);
+    hotel->OnPress(x, y);
+    hotel->OnRelease(x, y, 0);
+  }
+  // Frames until the player has done every queued action; false when he
+  // has not within a minute of play.
+  bool AwaitActionsDone() {
+    for (int i = 0; i < 600 && !shift->GetActionQueue()->empty(); ++i) Frame(1);
+    return shift->GetActionQueue()->empty();
   }
 };
 
-TEST_F(GameLevelCatTest, TheMummyAsksForItsCatOnceItsLuggageIsInAndTheCatRunsToTheOtherRoom) {
+TEST_F(GameLevelCatTest, TheMummyAsksForItsCatOnceItsLuggageIsInAndTheCatRunsToAnotherRoom) {
   const std::shared_ptr<THotelCustomer> mummy = AwaitGuestWithCat();
   ASSERT_NE(mummy, nullptr) << "a guest with a cat comes to the desk";
   const std::shared_ptr<THotelCatIntruder> cat = mummy->GetCat();
@@ -85,43 +92,70 @@ TEST_F(GameLevelCatTest, TheMummyAsksForItsCatOnceItsLuggageIsInAndTheCatRunsToT
   mummy->MoveToRoom();
   ASSERT_EQ(mummy->GetState(), ECustomerState::GoingToRoom);
 
+  // A click on the luggage in the store sends the player for a piece; a
+  // second one, once he has it, for the other.
+  const std::shared_ptr<TLuggage> luggage = mummy->GetLuggage();
+  ASSERT_NE(luggage, nullptr);
+  const Kit::KitVector2 icon = luggage->GetIconClip()->GetWorldPosition();
+  for (std::size_t piece = 1; piece <= 2; ++piece) {
+    SCOPED_TRACE(piece);
+    Click({icon.x + 20.0f, icon.y + 20.0f});
+    EXPECT_EQ(shift->GetActionQueue()->size(), 1u) << "the click queued the errand";
+    ASSERT_TRUE(AwaitActionsDone());
+    EXPECT_EQ(luggage->CountTaken(), piece) << "one piece per errand";
+    EXPECT_TRUE(hotel->GetPlayer()->HasItem(luggage->GetSlotItem(piece - 1)));
+  }
+  // At its door the mummy asks for one piece after the other; each is
+  // brought up by an errand to its room.
   for (int piece = 0; piece < 2; ++piece) {
     SCOPED_TRACE(piece);
     ASSERT_TRUE(AwaitRequest(mummy, ERequestKind::Luggage));
     EXPECT_FALSE(cat->IsLoose()) << "the cat stays in the room while the luggage comes";
-    ASSERT_NO_FATAL_FAILURE(DeliverLuggage(mummy, room));
+    const std::shared_ptr<TRequest> request = mummy->GetCurrentRequest();
+    shift->QueueAction("Room02Def", {}, nullptr);
+    ASSERT_TRUE(AwaitActionsDone());
+    EXPECT_TRUE(request->IsFinished()) << "the piece was handed over";
   }
-  ASSERT_TRUE(AwaitRequest(mummy, ERequestKind::Cat));
-  EXPECT_TRUE(cat->IsRoaming());
-  // At its door the mummy calls for its cat in its Special pose.
-  const Kit::ClipBase::Ptr calling = mummy->GetAnimationClip();
-  ASSERT_NE(calling, nullptr) << "the mummy has a picture at its door";
-  EXPECT_EQ(calling->GetName(), "AnimSpecial");
-  EXPECT_TRUE(calling->IsVisible());
-
-  // Out of its room it runs, drawn in its walk, away from Room02Def.
+  // Once the Cat request comes, the cat runs out of the mummy's room,
+  // drawn in its walk, to another room of the stage (the endless stage
+  // has a third one beside the mummy's).
+  for (int i = 0; i < 100 && !cat->IsMoving(); ++i) Frame(1);
+  ASSERT_TRUE(cat->IsMoving());
+  EXPECT_EQ(KindOf(mummy->GetCurrentRequest()), ERequestKind::Cat);
   const auto home = FindPathNode(hotel, "Room02Def");
-  const auto other = FindPathNode(hotel, "Room01Def");
   ASSERT_NE(home, nullptr);
-  ASSERT_NE(other, nullptr);
-  Frame(2);
-  EXPECT_TRUE(cat->IsMoving());
-  EXPECT_EQ(cat->GetTargetNode(), other) << "the other room, never its own";
+  const auto target = cat->GetTargetNode();
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->mId == "Room01Def" || target->mId == "Room03Def") << target->mId;
   const Kit::ClipBase::Ptr clip = cat->GetClip();
   ASSERT_NE(clip, nullptr);
   ASSERT_NE(clip->GetParent(), nullptr) << "the cat is in the scene";
-  Frame(10);
+  Frame(3);
   const Kit::KitVector2 at = clip->GetWorldPosition();
-  EXPECT_GT(std::hypot(at.x - home->mX, at.y - home->mY), 50.0f) << "a second later";
+  EXPECT_GT(std::hypot(at.x - home->mX, at.y - home->mY), 20.0f) << "it has left its room";
   const Kit::ClipBase::Ptr walk = cat->GetAnimationClip();
   ASSERT_NE(walk, nullptr);
   EXPECT_TRUE(walk->IsVisible());
   EXPECT_EQ(walk->GetName().compare(0, 8, "AnimWalk"), 0) << walk->GetName();
 
-  // It arrives at the other room and rests there.
+  // At its door the mummy calls for its cat in its Special pose.
+  ASSERT_TRUE(AwaitRequest(mummy, ERequestKind::Cat));
+  const Kit::ClipBase::Ptr calling = mummy->GetAnimationClip();
+  ASSERT_NE(calling, nullptr) << "the mummy has a picture at its door";
+  EXPECT_EQ(calling->GetName(), "AnimSpecial");
+  EXPECT_TRUE(calling->IsVisible());
+
+  // It arrives at that room and rests there, where a click on it
+  // sends the player to catch it.
   for (int i = 0; i < 300 && cat->IsMoving(); ++i) Frame(1);
-  EXPECT_FALSE(cat->IsMoving());
-  EXPECT_EQ(cat->GetCurrentNode(), other);
+  ASSERT_FALSE(cat->IsMoving());
+  EXPECT_EQ(cat->GetCurrentNode(), target);
+  const Kit::KitVector2 resting = clip->GetWorldPosition();
+  Click({resting.x, resting.y - 8.0f});
+  EXPECT_FALSE(cat->IsRoaming()) << "picked, it waits for the player";
+  ASSERT_TRUE(AwaitActionsDone());
+  EXPECT_TRUE(cat->IsCaught());
+  EXPECT_TRUE(hotel->GetPlayer()->HasItem(cat->GetItem()));
 }
 
 }  // namespace

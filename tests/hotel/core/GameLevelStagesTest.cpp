@@ -213,6 +213,16 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     }
   }
   EXPECT_EQ(phantoms > 0, level == 0 && stage >= kMonsterStage);
+  // A guest asking to be combed shows its tangles and then the combing.
+  for (const auto& entry : shift->GetCustomerSchedule()) {
+    const auto guest = std::dynamic_pointer_cast<THotelCustomerConfig>(
+        config->FindCustomerConfig(entry->configName));
+    for (const TRequestConfig& request : guest ? guest->mRequests : std::vector<TRequestConfig>{}) {
+      if (request.miKind != ERequestKind::Yeti) continue;
+      for (const char* look : {".AnimSpecial", ".AnimSpecialEnd"})
+        EXPECT_NE(Clip("_library." + entry->templateName + look), nullptr) << look;
+    }
+  }
   int grannies = 0, hucksters = 0;
   for (const auto& intruder : shift->GetIntruders()) {
     const std::string name = intruder->GetClip()->GetName();

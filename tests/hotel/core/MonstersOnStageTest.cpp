@@ -170,13 +170,24 @@ TEST_F(MonstersOnStageTest, TheOldLadyKnocksOnASecondFloorDoorUntilSheIsSentAway
   Frames(50);
   EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit) << "she keeps knocking";
 
-  // Sent away, as the servant's errand against her ends: the guest's
-  // doors are open while it stands outside.
-  ASSERT_TRUE(StepUntil([&] { return shift->GetRooms().at(1)->AreDoorsOpen(); }, 10.0f));
+  // The player presses her: the keeper walks up and rings, and Igor comes
+  // and sends her away.
   const auto exit = granny->GetEndNode();
   ASSERT_NE(exit, nullptr);
-  granny->Act();
-  EXPECT_NE(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny);
+  const auto feet = granny->GetClip()->GetPosition();
+  const int x = static_cast<int>(feet.x), y = static_cast<int>(feet.y) - 30;
+  ASSERT_TRUE(hotel->OnPress(x, y));
+  hotel->OnRelease(x, y, 0);
+  ASSERT_TRUE(StepUntil([&] { return Played("SOUND_GM_ACTION_RING_IGOR") > 0; }, 30.0f))
+      << "the keeper walked there and rang";
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Granny)
+      << "she knocks until Igor comes";
+  EXPECT_EQ(granny->GetAction(), ECharacterAction::Hit);
+  ASSERT_TRUE(
+      StepUntil([&] { return KindOf(guest->GetCurrentRequest()) != ERequestKind::Granny; }, 60.0f))
+      << "Igor sent her away and the guest is rid of her";
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 0) << "no errand failed";
+  ASSERT_TRUE(StepUntil([&] { return granny->IsMoving(); }, 5.0f));
   ASSERT_TRUE(StepUntil([&] { return !granny->IsMoving(); }, 30.0f));
   EXPECT_EQ(granny->GetCurrentNode(), exit);
   EXPECT_EQ(exit->mId, "Offscreen");
@@ -195,11 +206,14 @@ TEST_F(MonstersOnStageTest, TheHucksterLaysHisSnareOnTheFirstFloorUntilItIsClear
   ASSERT_EQ(shift->GetTraps().size(), 1u);
   ASSERT_TRUE(StepUntil([&] { return trap->GetRun()->IsVisible(); }, 5.0f));
 
-  // Cleared, as the servant's errand against the trap ends.
-  bool released = false, done = false;
-  trap->AddReleaseCallback([&] { released = true; }, [&] { done = true; });
-  ASSERT_TRUE(StepUntil([&] { return done; }, 10.0f));
-  EXPECT_TRUE(released);
+  // The player presses the snare: the keeper rings and Igor clears it.
+  const auto base = trap->GetClip()->GetPosition();
+  const int x = static_cast<int>(base.x), y = static_cast<int>(base.y) - 10;
+  ASSERT_TRUE(hotel->OnPress(x, y));
+  hotel->OnRelease(x, y, 0);
+  ASSERT_TRUE(StepUntil([&] { return Played("SOUND_GM_ACTION_RING_IGOR") > 0; }, 30.0f))
+      << "the keeper walked there and rang";
+  ASSERT_TRUE(StepUntil([&] { return !trap->IsBusy(); }, 60.0f)) << "Igor cleared it";
   EXPECT_FALSE(trap->IsBusy());
   EXPECT_TRUE(huckster->GetClip()->IsVisible());
   ASSERT_TRUE(StepUntil([&] { return !huckster->IsMoving(); }, 60.0f));

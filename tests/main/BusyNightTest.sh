@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The first hotel's busiest night under X with real mouse events: the
+# stored player has the first hotel's stages open up to the ninth, a click
+# on its token on the level map opens it (no cutscene comes before it) and
+# a click on the briefing's Start button begins the shift. Nobody serves:
+# 22 s into the night (the clock shows 118 of its 140 s) its first four
+# guests wait at the two desks' front places, a Ghoul at each of desk 0's
+# two, the Mummy and then the Phantom at desk 1's, and the next guest
+# cannot come yet, since the luggage store's four slots are taken. The
+# building of the later nights shows its third room, framed in green. A
+# screenshot shows the night (BusyNightTest-night.ppm beside the game).
+# SIGTERM then ends the game with 0. Without a display it runs itself
+# under xvfb-run; without either it skips (exit code 77).
+# Usage: BusyNightTest.sh <game> <hotel-shift game>
+set -u
+. "$(dirname "$0")/game_harness.sh"
+export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
+
+harness_under_x "$0" "$@"
+harness_require xdotool xwininfo import python3
+
+harness_init "$1" "$2"
+harness_make_windowed
+shots=$(cd "$(dirname "$1")" && pwd)
+
+KIT_TEST_OPEN_STAGES=9 SDL_VIDEODRIVER=x11 harness_start
+harness_open_stage 09
+harness_start_shift
+harness_await "hotel time 118"
+harness_screenshot "$shots/BusyNightTest-night.ppm"
+harness_stop
+
+# Each guest by a colour of its own art, looked for in the box of its place
+# (feet on the lobby floor at y 630): the Ghouls' grey-green faces at desk
+# 0's places (x 130 and 190), the Mummy's bandages and the Phantom's coat
+# at desk 1's (x 390 and 450); nobody at the third place of either desk.
+python3 - "$shots/BusyNightTest-night.ppm" <<'PY' || exit 1
+import os, sys
+sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
+from ppm_pixels import at, near, read
+
+pixels = read(sys.argv[1])
+GHOUL_FACE = (159, 184, 148)
+MUMMY_WRAP = (230, 220, 194)
+PHANTOM_COAT = (90, 74, 120)
+
+
+def count(colour, left, top, right, bottom):
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if near(at(pixels, x, y), colour, 4))
+
+
+checks = [
+    (GHOUL_FACE, (106, 540, 156, 630), 100, "a Ghoul at desk 0's front place"),
+    (GHOUL_FACE, (166, 540, 216, 630), 100, "a Ghoul at desk 0's second place"),
+    (MUMMY_WRAP, (366, 540, 416, 630), 100, "the Mummy at desk 1's front place"),
+    (PHANTOM_COAT, (426, 540, 476, 630), 300, "the Phantom at desk 1's second place"),
+]
+for colour, box, least, what in checks:
+    found = count(colour, *box)
+    if found < least:
+        sys.exit("FAIL: %s: %d pixels of %s in %s, fewer than %d" % (what, found, colour, box, least))
+for colour, box, what in ((GHOUL_FACE, (226, 540, 276, 630), "desk 0"),
+                          (MUMMY_WRAP, (486, 540, 536, 630), "desk 1"),
+                          (PHANTOM_COAT, (486, 540, 536, 630), "desk 1")):
+    if count(colour, *box) > 0:
+        sys.exit("FAIL: a guest stands at the third place of %s" % what)
+if not near(at(pixels, 637, 370), (23, 167, 0)):
+    sys.exit("FAIL: the third room's green frame at (637, 370) is %s" % (at(pixels, 637, 370),))
+PY
+echo "PASS: the ninth night opened from the map, and its first four guests wait at both desks"
