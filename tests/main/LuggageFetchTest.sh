@@ -4,7 +4,7 @@
 # first desk's front place is dragged onto the door of Room01 (as in
 # GuestToRoomTest), its luggage then shows in the store's first slot (the
 # cart's picture from (608, 556)); a click there queues the hotel keeper's
-# walk to the rack ("queue 1 LuggageAt" and the slot's node), which ends
+# walk to the rack ("queued LuggageAt" and the slot's node), which ends
 # there ("queue 0"). SIGTERM ends
 # the game with 0. Without a display it runs itself under xvfb-run;
 # without either it skips (exit code 77).
@@ -51,7 +51,7 @@ click_for() {
   done
   fail "no \"$3\" after clicking ($1, $2):$seen; log: $(cat "$root/game.log")"
 }
-click_for 620 572 "queue 1 LuggageAt" 5
+click_for 620 572 "queued LuggageAt" 5
 harness_await "queue 0"
 harness_stop
 echo "PASS: a click on the guest's luggage in the store sent the hotel keeper to fetch it"
