@@ -20,6 +20,7 @@
 // running), "cat <clip name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
+// "points <text>" each time the points on the head-up display change,
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
@@ -176,6 +177,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportQueue();
     ReportRequests();
     ReportCats();
+    ReportPoints();
     ReportReception();
     ReportLuggage();
     ReportTray();
@@ -270,6 +272,18 @@ class ReportingHotel : public Reporting<THotelGame> {
       std::fflush(stdout);
     }
   }
+  // The points the head-up display shows, as the player reads them.
+  void ReportPoints() {
+    const std::shared_ptr<Kit::Scene> scene = GetScene();
+    const auto clip = scene ? scene->GetClip("_root.HUD.PointCount") : nullptr;
+    const auto text =
+        clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
+    if (!text || text->GetText() == mPoints) return;
+    mPoints = text->GetText();
+    std::printf("points %ls\n", mPoints.c_str());
+    std::fflush(stdout);
+  }
+  std::wstring mPoints;
   void ReportReception() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;

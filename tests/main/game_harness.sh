@@ -75,14 +75,17 @@ harness_start() {
   exec 3<"$root/pipe"
 }
 
-# Reads status lines until one starts with $1; it is left in $found.
+# harness_await <prefix> [seconds]: reads status lines until one starts with
+# the prefix; it is left in $found. The wait is bounded as a whole (120 s
+# unless told), not per line: the clock's line each second must not keep a
+# missing line waiting forever.
 harness_await() {
-  local line
-  while IFS= read -r -t 60 line <&3; do
+  local line deadline=$((SECONDS + ${2:-120})) left
+  while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] && IFS= read -r -t "$left" line <&3; do
     seen="$seen | $line"
     case "$line" in "$1"*) found="$line"; return 0 ;; esac
   done
-  fail "no \"$1\" line after:$seen; log: $(cat "$root/game.log")"
+  fail "no \"$1\" line within ${2:-120} s after:$seen; log: $(cat "$root/game.log")"
 }
 
 # Ends it with SIGTERM; it must leave with 0.
