@@ -70,6 +70,42 @@ def shift_time(level, stage):
     return 50 + 10 * stage + 10 * level
 
 
+# The points a well-served guest of each kind brings, by the hotel's
+# scoring: every luggage piece (10, a second piece of the same luggage
+# continuing the run: 20), every other delivery (10) and the cat (20), a
+# request asked with a chance counted at that share, the yeti's combing
+# (20), and the colour match of its room (20). Perfect play scores the
+# sum over the stage's guests; fast service and runs across guests, which
+# an expert can add, are not counted.
+#   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 = 45
+#   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 = 87.5
+#   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 = 55
+#   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 = 75
+#   Client13 phantom: 10 + drink 10 + food 10 + 20 = 50
+#   Client14 yeti:    10 + combing 20 + food 10 + 20 = 60
+WELL_SERVED = {"Client01": 45, "Client02": 87.5, "Client11": 55, "Client12": 75,
+               "Client13": 50, "Client14": 60}
+GOAL_SHARE = 0.65
+EXPERT_SHARE = 0.88
+
+
+def _round5(points):
+    return int(points / 5 + 0.5) * 5
+
+
+def stage_goals(customers):
+    """The goal and expert goal of a stage's "Customers" list: 65 % and
+    88 % of what perfect play scores, rounded to 5 points; the hard goals
+    a third higher."""
+    guests = [entry.split("(")[0] for entry in customers.split(",")[1::2]]
+    unknown = [guest for guest in guests if guest not in WELL_SERVED]
+    if unknown:
+        raise LevelError("no points known for the guest %s" % unknown[0])
+    perfect = sum(WELL_SERVED[guest] for guest in guests)
+    goal, expert = _round5(perfect * GOAL_SHARE), _round5(perfect * EXPERT_SHARE)
+    return goal, expert, _round5(goal * 4 / 3), _round5(expert * 4 / 3)
+
+
 def stage_line(level, stage):
     texts = "LEVEL_%02d" % level
     if stage == ENDLESS_STAGE:
@@ -78,15 +114,13 @@ def stage_line(level, stage):
         return ('<struct name="Level10Cfg" Time="300" GoalPoints="0" ExpertPoints="0" '
                 'BriefingText="LEVEL_00_10_BRIEFING" WinText="LEVEL_00_10_WIN" '
                 'LoseText="LEVEL_00_10_LOSE" Customers="%s"/>' % schedule(level, stage))
-    goal = 600 + 100 * stage + 150 * level
-    expert = goal * 3 // 2 // 50 * 50
-    hard_goal = goal * 4 // 3 // 50 * 50
-    hard_expert = expert * 4 // 3 // 50 * 50
+    customers = schedule(level, stage)
+    goal, expert, hard_goal, hard_expert = stage_goals(customers)
     return ('<struct name="Level%02dCfg" Time="%d" GoalPoints="%d" ExpertPoints="%d" '
             'HardGoalPoints="%d" HardExpertPoints="%d" HardPatienceModifier="-0.2" '
             'BriefingText="%s_BRIEFING" WinText="%s_WIN" LoseText="%s_LOSE" Customers="%s"/>' %
             (stage, shift_time(level, stage), goal, expert, hard_goal, hard_expert, texts, texts,
-             texts, schedule(level, stage)))
+             texts, customers))
 
 
 def level_text(source, level):

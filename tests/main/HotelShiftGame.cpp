@@ -26,8 +26,10 @@
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
 // from the results, once filled, "menu ID_SUMMARY", the points they show
 // ("results points <text>"), whether the goal was won ("results won 0|1")
-// and "button MapButton <x> <y>"; and each time the level map is shown
-// again, "map points <level 0's points> unlocked <highest open stage>".
+// and "button MapButton <x> <y>" and "button ContinueButton <x> <y>" (a won
+// shift shows only the second); and each time the level map is shown
+// again (and when it is first shown, before the token's line), "map points
+// <level 0's points> unlocked <highest open stage>".
 // With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
 // KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
 // the map also reports "button Stage<nn>Button <x> <y>".
@@ -98,7 +100,17 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
   // enabled once it is on top.
   void SetDisabled(bool disabled) override {
     Reporting<TMenuSelectLevel>::SetDisabled(disabled);
-    if (disabled || !IsLoaded()) return;
+    if (!disabled && IsLoaded()) SayPoints();
+  }
+
+ private:
+  const char* Name() const override { return "ID_SELECT_LEVEL"; }
+  void Reported() override {
+    SayPoints();
+    SayButton(*this, "Stage00Button");
+    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
+  }
+  void SayPoints() {
     const auto profile = ScreenAccess::CurrentGameProfile(*this);
     int unlocked = -1;
     for (int stage = 0; stage < kStageCount; ++stage) {
@@ -108,13 +120,6 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
     std::printf("map points %d unlocked %d\n", profile ? profile->GetLevelPointCount(0) : -1,
                 unlocked);
     std::fflush(stdout);
-  }
-
- private:
-  const char* Name() const override { return "ID_SELECT_LEVEL"; }
-  void Reported() override {
-    SayButton(*this, "Stage00Button");
-    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
   }
 };
 
@@ -137,6 +142,7 @@ class ReportingSummary : public Reporting<TMenuSummaryDialog> {
                 std::string(points.begin(), points.end()).c_str(), won && won->IsVisible() ? 1 : 0);
     std::fflush(stdout);
     SayButton(*this, "MapButton");
+    SayButton(*this, "ContinueButton");
   }
 };
 

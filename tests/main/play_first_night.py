@@ -6,8 +6,8 @@ and books from their shelves, laundry from the room to the laundry, the cat
 caught where it rests, the checkout at the room). An order the player has
 not carried out once his queue is empty is given again. Takes one
 screenshot while the shift is busy (both rooms taken), and ends with the
-results: prints the "results points", "results won" and "button MapButton"
-lines it read, then exits 0; exits 1 when the results do not come. Every
+results: prints the "results points", "results won" and the results'
+"button" lines it read, then exits 0; exits 1 when the results do not come. Every
 line read and every order given is written to the log file.
 
 Usage: play_first_night.py <window id> <screenshot.ppm> <seconds> <log> <<&3
@@ -184,9 +184,9 @@ def main():
     while time.monotonic() < deadline:
         line = lines.next(0.3)
         while line is not None:
-            if line.startswith("results ") or line.startswith("button MapButton"):
+            if line.startswith("results ") or line.startswith("button "):
                 results.append(line)
-                if line.startswith("button MapButton"):
+                if line.startswith("button ContinueButton"):
                     print("\n".join(results), flush=True)
                     return 0
             else:

@@ -69,7 +69,8 @@ TEST_F(GameLevelSetUpTest, DesksStoreAndRoomsStandWhereTheLevelPutsThem) {
     ASSERT_EQ(shift->GetDefinitionButtons().count(name), 1u) << clip;
     EXPECT_EQ(shift->GetDefinitionButtons().at(name)->mClip.lock()->GetParent(), Clip(clip));
   }
-  EXPECT_EQ(shift->GetCustomerSchedule().size(), 4u);
+  // The first night brings three guests.
+  EXPECT_EQ(shift->GetCustomerSchedule().size(), 3u);
   EXPECT_NE(hotel->GetElevator(0), nullptr);
   EXPECT_NE(Clip("_root.Characters.Player"), nullptr);
 }
