@@ -26,7 +26,12 @@ shots=$(cd "$(dirname "$1")" && pwd)
 KIT_TEST_OPEN_STAGES=9 SDL_VIDEODRIVER=x11 harness_start
 harness_open_stage 09
 harness_start_shift
-harness_await "hotel time 118"
+# The clock's line comes as each whole second passes; a slow frame may
+# pass a second without its line, so the wait is for any line at 118 s or
+# less.
+while harness_await "hotel time"; do
+  awk -v left="${found##* }" 'BEGIN { exit !(left <= 118.5) }' && break
+done
 harness_screenshot "$shots/BusyNightTest-night.ppm"
 harness_stop
 

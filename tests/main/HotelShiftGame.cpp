@@ -11,15 +11,13 @@
 // "room <n> empty" when it has gone,
 // "room <n> state <state>" each time the state of room n's guest changes
 // (2 in its room, 3 asking at its door), "queue <n>" when the number of
-// the player's queued actions changes, "guest <clip name> waits <x> <y>"
-// each time a guest comes to a stand at the reception (the window point of
-// its feet), "luggage <clip name> <x> <y>" when a guest's luggage can be
-// pressed in the store's rack (a window point over it), "tray <kinds>"
-// when what the player carries changes (a request kind's name per item,
-// "empty" for none),
-// "guest <clip name> request <kind>" when a guest has another request (its
-// item's kind; "none" once it has none running), "cat <clip
-// name> run <node id>" when a cat sets off for a room's node and "cat <clip
+// the player's queued actions changes, followed by "queued <name>" with
+// the name of the last one when it grew, "guest <clip name> waits <x> <y>" each time a guest comes
+// to a stand at the reception (the window point of its feet), "luggage <clip name> <x> <y>" when a
+// guest's luggage can be pressed in the store's rack (a window point over it), "tray <kinds>" when
+// what the player carries changes (a request kind's name per item, "empty" for none), "guest <clip
+// name> request <kind>" when a guest has another request (its item's kind; "none" once it has none
+// running), "cat <clip name> run <node id>" when a cat sets off for a room's node and "cat <clip
 // name> rests <node id> <x> <y>" when it stands there, with its window
 // point, and
 // "points <text>" each time the points on the head-up display change,
@@ -233,8 +231,11 @@ class ReportingHotel : public Reporting<THotelGame> {
     const std::shared_ptr<THotelImpl::ActionQueue> queue = impl ? impl->GetActionQueue() : nullptr;
     const int size = queue ? static_cast<int>(queue->size()) : 0;
     if (size == mQueued) return;
+    const bool grew = size > mQueued;
     mQueued = size;
-    Say("queue %.0f\n", size);
+    std::printf("queue %d\n", size);
+    if (grew) std::printf("queued %s\n", queue->back()->msName.c_str());
+    std::fflush(stdout);
   }
   std::map<int, int> mGuestStates;
   void ReportRequests() {

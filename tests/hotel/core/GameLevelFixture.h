@@ -66,6 +66,9 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
     }
   }
 
+  // The points the head-up display shows.
+  int HudPoints() const { return std::stoi(Text(*screen, "HUD.PointCount")); }
+
   static constexpr int kEndlessStage = 10;
   int stage = 0;
   std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();

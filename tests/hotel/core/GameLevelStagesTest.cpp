@@ -121,6 +121,9 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     EXPECT_GT(guest->mfPatience, 0.0f);
     const auto luggage = Clip("_library." + entry->templateName + ".Luggage");
     ASSERT_NE(luggage, nullptr) << entry->templateName;
+    // A waiting guest is drawn without it: the store and the tray show the
+    // luggage's own copy.
+    EXPECT_FALSE(luggage->IsVisible()) << entry->templateName;
     const auto items = luggage->FindChild("Items");
     ASSERT_NE(items, nullptr);
     ASSERT_GT(items->GetChildCount(), 0);

@@ -41,16 +41,24 @@ std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
 
 class GuestStayTest : public GameLevelSetUpTest {
  protected:
-  // A frame as the hotel screen runs it: the scene's animations, the
-  // shift, and the drawing, where a played animation (the lift's doors
-  // among them) reports its end.
-  void Frame(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      screen->UpdateF(0.1f);
-      hotel->Update(0.1f);
-      Kit::Graphics g;
-      screen->GetScene()->mRoot->DrawAt(&g);
+  // Through the hotel's own input: pressed where the guest's picture
+  // stands, dragged onto the room's door and let go.
+  void DragOnto(const std::shared_ptr<THotelCustomer>& guest,
+                const std::shared_ptr<THotelRoom>& room) {
+    const Kit::KitVector2 feet = guest->GetClip()->GetWorldPosition();
+    bool grabbed = false;
+    for (int dy = 0; dy <= 120 && !grabbed; dy += 5) {
+      const int x = static_cast<int>(feet.x);
+      const int y = static_cast<int>(feet.y) - dy;
+      hotel->OnDrag(x, y);
+      grabbed = hotel->OnPress(x, y) && shift->GetDraggedGuest() == guest;
     }
+    ASSERT_TRUE(grabbed) << "the guest is picked up";
+    const Kit::KitVector2 door = room->GetDefinitionClip()->GetWorldPosition();
+    const int dropX = static_cast<int>(door.x) + 38;
+    const int dropY = static_cast<int>(door.y) + 67;
+    hotel->OnDrag(dropX, dropY);
+    hotel->OnRelease(dropX, dropY, 0);
   }
 };
 
@@ -126,20 +134,7 @@ TEST_F(GuestStayTest, AGuestDroppedOnAFreeRoomStaysAsksWaitsAndLeavesWhenItsPati
   ASSERT_EQ(room->GetCustomer(), nullptr) << "room 2 is free";
 
   // Pressed where its picture stands, dragged onto room 2 and let go.
-  const Kit::KitVector2 feet = guest->GetClip()->GetWorldPosition();
-  bool grabbed = false;
-  for (int dy = 0; dy <= 120 && !grabbed; dy += 5) {
-    const int x = static_cast<int>(feet.x);
-    const int y = static_cast<int>(feet.y) - dy;
-    hotel->OnDrag(x, y);
-    grabbed = hotel->OnPress(x, y) && shift->GetDraggedGuest() == guest;
-  }
-  ASSERT_TRUE(grabbed) << "the guest is picked up";
-  const Kit::KitVector2 door = room->GetDefinitionClip()->GetWorldPosition();
-  const int dropX = static_cast<int>(door.x) + 38;
-  const int dropY = static_cast<int>(door.y) + 67;
-  hotel->OnDrag(dropX, dropY);
-  hotel->OnRelease(dropX, dropY, 0);
+  DragOnto(guest, room);
   ASSERT_EQ(room->GetCustomer(), guest) << "the drop gives the room";
   EXPECT_EQ(guest->GetState(), ECustomerState::GoingToRoom);
 
@@ -260,6 +255,34 @@ TEST_F(GuestStayTest, DoorCallsComeBackUntilTheDoorsHaveMovedAndEntryDoesNotWait
   EXPECT_EQ(guest->GetState(), ECustomerState::Leaving);
   EXPECT_EQ(guest->GetCurrentNode(), room->GetCustomerSlot()) << "in front of its door";
   EXPECT_FALSE(room->AreDoorsOpen()) << "out before the doors have opened";
+}
+
+// The first hotel's rooms pay the colour match: the red Ghoul given the
+// red room 1 brings 20 points at once and lights the first gem over the
+// door.
+TEST_F(GuestStayTest, AGuestGivenARoomOfItsColourPaysTheColourMatch) {
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
+  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
+  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
+  const auto guest = shift->GetCustomers().front();
+  Frame(30);
+  const auto room = shift->GetRooms().at(1);
+  ASSERT_EQ(guest->GetColorKind(), room->GetColorKind()) << "a red guest and a red room";
+  const auto gems = room->FindClip("Multipliers");
+  ASSERT_NE(gems, nullptr);
+  ASSERT_EQ(gems->GetChildCount(), 4);
+  EXPECT_TRUE(gems->GetChild(0)->IsVisible()) << "no gem before a match";
+  const int before = HudPoints();
+  DragOnto(guest, room);
+  ASSERT_EQ(room->GetCustomer(), guest);
+  EXPECT_EQ(room->GetColorMatchCount(), 1);
+  Frame();
+  EXPECT_EQ(HudPoints(), before + 20);
+  EXPECT_TRUE(gems->GetChild(1)->IsVisible());
+  EXPECT_FALSE(gems->GetChild(0)->IsVisible());
 }
 
 // A request's hooks push new requests to the front of its own queue while

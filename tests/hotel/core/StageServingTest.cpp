@@ -55,12 +55,6 @@ class StageServingTest : public GameLevelSetUpTest {
     }
     return done();
   }
-  int HudPoints() const {
-    const auto clip = Clip("_root.HUD.PointCount");
-    const auto text =
-        clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
-    return text ? std::stoi(text->GetText()) : -1;
-  }
   void Queue(const std::string& name) {
     const auto& buttons = shift->GetDefinitionButtons();
     const auto button = buttons.find(std::wstring(name.begin(), name.end()));
