@@ -41,6 +41,18 @@ std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
 
 class GuestStayTest : public GameLevelSetUpTest {
  protected:
+  // The briefing closed and play begun, with the first night's tutorial
+  // skipped (it would hold the guests' requests back), until the first
+  // guest arrives; null when none comes within a minute.
+  std::shared_ptr<THotelCustomer> PlayUntilAGuestArrives() {
+    Step(1);
+    ClosePanel(OpenedPanel());
+    Step(6);
+    EXPECT_EQ(hotel->GetState(), EHotelState::Play);
+    if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
+    for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
+    return shift->GetCustomers().empty() ? nullptr : shift->GetCustomers().front();
+  }
   // Through the hotel's own input: pressed where the guest's picture
   // stands, dragged onto the room's door and let go.
   void DragOnto(const std::shared_ptr<THotelCustomer>& guest,
@@ -63,15 +75,8 @@ class GuestStayTest : public GameLevelSetUpTest {
 };
 
 TEST_F(GuestStayTest, AGuestGivenARoomLeavesTheDeskAndSetsOffWithItsReceptionRequestOpen) {
-  Step(1);
-  ClosePanel(OpenedPanel());
-  Step(6);
-  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
-  // The first night's tutorial would hold the guest's requests back.
-  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
-  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
-  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
-  const auto guest = shift->GetCustomers().front();
+  const std::shared_ptr<THotelCustomer> guest = PlayUntilAGuestArrives();
+  ASSERT_NE(guest, nullptr) << "a guest arrives";
   const auto room = shift->GetRooms().begin()->second;
   ASSERT_EQ(guest->GetState(), ECustomerState::InReception);
   const auto reception = guest->GetCurrentRequest();
@@ -90,13 +95,8 @@ TEST_F(GuestStayTest, AGuestGivenARoomLeavesTheDeskAndSetsOffWithItsReceptionReq
 // A waiting guest is pressed where its picture is drawn: from its feet up
 // to the top of its head, and nowhere above it.
 TEST_F(GuestStayTest, AWaitingGuestIsHitWhereItsPictureIsDrawn) {
-  Step(1);
-  ClosePanel(OpenedPanel());
-  Step(6);
-  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
-  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
-  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
-  const auto guest = shift->GetCustomers().front();
+  const std::shared_ptr<THotelCustomer> guest = PlayUntilAGuestArrives();
+  ASSERT_NE(guest, nullptr) << "a guest arrives";
   Step(30);
   ASSERT_EQ(guest->GetState(), ECustomerState::InReception);
   const Kit::KitVector2 feet = guest->GetClip()->GetWorldPosition();
@@ -122,14 +122,8 @@ TEST_F(GuestStayTest, AWaitingGuestIsHitWhereItsPictureIsDrawn) {
 // it leaves; the room's cleaning takes it out of the hotel, and the shift
 // ends only after the last guest has gone.
 TEST_F(GuestStayTest, AGuestDroppedOnAFreeRoomStaysAsksWaitsAndLeavesWhenItsPatienceIsOver) {
-  Step(1);
-  ClosePanel(OpenedPanel());
-  Step(6);
-  ASSERT_EQ(hotel->GetState(), EHotelState::Play);
-  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
-  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
-  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
-  const std::shared_ptr<THotelCustomer> guest = shift->GetCustomers().front();
+  const std::shared_ptr<THotelCustomer> guest = PlayUntilAGuestArrives();
+  ASSERT_NE(guest, nullptr) << "a guest arrives";
   const auto room = shift->GetRooms().at(2);
   ASSERT_EQ(room->GetCustomer(), nullptr) << "room 2 is free";
 
@@ -261,13 +255,8 @@ TEST_F(GuestStayTest, DoorCallsComeBackUntilTheDoorsHaveMovedAndEntryDoesNotWait
 // red room 1 brings 20 points at once and lights the first gem over the
 // door.
 TEST_F(GuestStayTest, AGuestGivenARoomOfItsColourPaysTheColourMatch) {
-  Step(1);
-  ClosePanel(OpenedPanel());
-  Step(6);
-  if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
-  for (int i = 0; i < 600 && shift->GetCustomers().empty(); ++i) Step(1);
-  ASSERT_FALSE(shift->GetCustomers().empty()) << "a guest arrives";
-  const auto guest = shift->GetCustomers().front();
+  const std::shared_ptr<THotelCustomer> guest = PlayUntilAGuestArrives();
+  ASSERT_NE(guest, nullptr) << "a guest arrives";
   Frame(30);
   const auto room = shift->GetRooms().at(1);
   ASSERT_EQ(guest->GetColorKind(), room->GetColorKind()) << "a red guest and a red room";
