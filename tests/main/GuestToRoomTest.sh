@@ -28,18 +28,7 @@ SDL_VIDEODRIVER=x11 harness_start
 harness_open_first_stage
 harness_start_shift
 sleep 5
-window=$(harness_game_window)
-[ -n "$window" ] || fail "the game's window is gone"
-xdotool mousemove --window "$window" 130 610 2>/dev/null
-sleep 0.3
-xdotool mousemove --window "$window" 131 610 mousedown 1 2>/dev/null
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$window" $((131 + step * 57)) $((610 - step * 53)) 2>/dev/null
-  sleep 0.1
-done
-xdotool mousemove --window "$window" 588 180 2>/dev/null
-sleep 0.2
-xdotool mouseup 1 2>/dev/null
+harness_drag 130 610 588 180
 harness_await "room 1 guest "
 guest=$found
 harness_await "room 1 state 2"

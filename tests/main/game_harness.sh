@@ -187,6 +187,26 @@ harness_click() {
   xdotool mousemove --window "$window" "$(($1 + 1))" "$2" click 1 2>/dev/null
 }
 
+# harness_drag <x> <y> <to x> <to y>: a drag as a hand makes it in the
+# game's window: the pointer rests on the point, the left button goes down,
+# the pointer moves in eight steps to the other point and the button comes
+# up there.
+harness_drag() {
+  local window step
+  window=$(harness_game_window)
+  [ -n "$window" ] || fail "the game's window is gone"
+  xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null
+  sleep 0.3
+  xdotool mousemove --window "$window" "$(($1 + 1))" "$2" mousedown 1 2>/dev/null
+  for step in 1 2 3 4 5 6 7; do
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8)) 2>/dev/null
+    sleep 0.1
+  done
+  xdotool mousemove --window "$window" "$3" "$4" 2>/dev/null
+  sleep 0.2
+  xdotool mouseup 1 2>/dev/null
+}
+
 # harness_click_until <x> <y> <line>: clicks that point of the game's window
 # until a status line starts with <line> (left in $found); the window may
 # still be settling, so the click is repeated.
