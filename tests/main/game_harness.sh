@@ -211,10 +211,13 @@ harness_drag() {
 # until a status line starts with <line> (left in $found); the window may
 # still be settling, so the click is repeated.
 harness_click_until() {
-  local line
+  local line deadline left
   for _ in $(seq 20); do
     harness_click "$1" "$2"
-    while IFS= read -r -t 2 line <&3; do
+    # Two seconds for the answer to each click, however many other lines
+    # (the clock's each second) come meanwhile.
+    deadline=$((SECONDS + 2))
+    while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] && IFS= read -r -t "$left" line <&3; do
       seen="$seen | $line"
       case "$line" in "$3"*) found="$line"; return 0 ;; esac
     done
