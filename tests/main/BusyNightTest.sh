@@ -70,7 +70,7 @@ for colour, box, what in ((GHOUL_FACE, (226, 540, 276, 630), "desk 0"),
                           (PHANTOM_COAT, (486, 540, 536, 630), "desk 1")):
     if count(colour, *box) > 0:
         sys.exit("FAIL: a guest stands at the third place of %s" % what)
-if not near(at(pixels, 637, 370), (23, 167, 0)):
-    sys.exit("FAIL: the third room's green frame at (637, 370) is %s" % (at(pixels, 637, 370),))
+if not near(at(pixels, 697, 370), (23, 167, 0)):
+    sys.exit("FAIL: the third room's green frame at (697, 370) is %s" % (at(pixels, 697, 370),))
 PY
 echo "PASS: the ninth night opened from the map, and its first four guests wait at both desks"
