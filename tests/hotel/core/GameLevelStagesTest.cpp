@@ -158,10 +158,10 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     EXPECT_NE(shift->FindDef(fixture), nullptr) << fixture;
   }
 
-  // The building: both rooms with their configurations (a third from
-  // stage 5 on, for the phantom's neighbour), the lift with its, both
-  // desks and the luggage store's four slots.
-  ASSERT_EQ(shift->GetRooms().size(), stage >= kMonsterStage ? 3u : 2u);
+  // The building: both rooms with their configurations (a third after
+  // the first night, for the busier nights and the phantom's neighbour),
+  // the lift with its, both desks and the luggage store's four slots.
+  ASSERT_EQ(shift->GetRooms().size(), stage >= 1 ? 3u : 2u);
   for (const auto& [number, room] : shift->GetRooms()) {
     ASSERT_NE(room, nullptr) << number;
     EXPECT_NE(room->GetConfig(), nullptr) << number;

@@ -83,7 +83,7 @@ TEST_F(GameLevelFilesTest, LevelZeroConfiguresAWholeStage) {
     EXPECT_GE(hotelRoom->miCapacity, 1) << name;
     ++rooms;
   }
-  // Rooms 1 and 2, and from stage 5 on the third beside the phantom's.
+  // Rooms 1 and 2, and after the first night the third.
   EXPECT_EQ(rooms, 3);
   ASSERT_FALSE(tree->mUpgradeConfigs.empty());
   for (const auto& [name, upgrade] : tree->mUpgradeConfigs) {
