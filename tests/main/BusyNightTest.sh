@@ -42,17 +42,12 @@ harness_stop
 python3 - "$shots/BusyNightTest-night.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
-from ppm_pixels import at, near, read
+from ppm_pixels import at, count, near, read, require_counts
 
 pixels = read(sys.argv[1])
 GHOUL_FACE = (159, 184, 148)
 MUMMY_WRAP = (230, 220, 194)
 PHANTOM_COAT = (90, 74, 120)
-
-
-def count(colour, left, top, right, bottom):
-    return sum(1 for y in range(top, bottom) for x in range(left, right)
-               if near(at(pixels, x, y), colour, 4))
 
 
 checks = [
@@ -61,14 +56,11 @@ checks = [
     (MUMMY_WRAP, (366, 540, 416, 630), 100, "the Mummy at desk 1's front place"),
     (PHANTOM_COAT, (426, 540, 476, 630), 300, "the Phantom at desk 1's second place"),
 ]
-for colour, box, least, what in checks:
-    found = count(colour, *box)
-    if found < least:
-        sys.exit("FAIL: %s: %d pixels of %s in %s, fewer than %d" % (what, found, colour, box, least))
+require_counts(pixels, checks)
 for colour, box, what in ((GHOUL_FACE, (226, 540, 276, 630), "desk 0"),
                           (MUMMY_WRAP, (486, 540, 536, 630), "desk 1"),
                           (PHANTOM_COAT, (486, 540, 536, 630), "desk 1")):
-    if count(colour, *box) > 0:
+    if count(pixels, colour, box) > 0:
         sys.exit("FAIL: a guest stands at the third place of %s" % what)
 if not near(at(pixels, 697, 370), (23, 167, 0)):
     sys.exit("FAIL: the third room's green frame at (697, 370) is %s" % (at(pixels, 697, 370),))

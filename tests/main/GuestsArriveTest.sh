@@ -37,7 +37,7 @@ harness_stop
 python3 - "$shots/GuestsArriveTest-guests.ppm" <<'PY' || exit 1
 import os, sys
 sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
-from ppm_pixels import at, near, read
+from ppm_pixels import at, count, near, read, require_counts
 
 pixels = read(sys.argv[1])
 GHOUL_FACE = (159, 184, 148)
@@ -45,29 +45,21 @@ MUMMY_WRAP = (230, 220, 194)
 IGOR_SMOCK = (58, 42, 74)
 
 
-def count(colour, left, top, right, bottom):
-    return sum(1 for y in range(top, bottom) for x in range(left, right)
-               if near(at(pixels, x, y), colour, 4))
-
-
 checks = [
     (GHOUL_FACE, (106, 540, 156, 630), 100, "the Ghoul at the first desk"),
     (MUMMY_WRAP, (366, 540, 416, 630), 100, "the Mummy at the second desk"),
     (IGOR_SMOCK, (50, 560, 92, 630), 100, "Igor at his post"),
 ]
-for colour, box, least, what in checks:
-    found = count(colour, *box)
-    if found < least:
-        sys.exit("FAIL: %s: %d pixels of %s in %s, fewer than %d" % (what, found, colour, box, least))
+require_counts(pixels, checks)
 for colour, box, what in ((GHOUL_FACE, (166, 540, 276, 630), "behind the Ghoul"),
                           (MUMMY_WRAP, (426, 540, 536, 630), "behind the Mummy")):
-    if count(colour, *box) > 0:
+    if count(pixels, colour, box) > 0:
         sys.exit("FAIL: a guest stands %s, at a place further back" % what)
 # A waiting guest is drawn without its luggage: no cart's gold frame at
 # its feet (its luggage waits for the store).
 CART_GOLD = (214, 170, 86)
 for box, what in (((100, 640, 180, 672), "the Ghoul"), ((360, 640, 440, 672), "the Mummy")):
-    if count(CART_GOLD, *box) > 0:
+    if count(pixels, CART_GOLD, box) > 0:
         sys.exit("FAIL: a luggage cart is drawn at the feet of %s" % what)
 PY
 echo "PASS: the first guests wait at the reception and Igor stands at his post"

@@ -27,3 +27,18 @@ def at(pixels, x, y):
 
 def near(a, b, tolerance=6):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def count(pixels, colour, box, tolerance=4):
+    """How many pixels of the box (left, top, right, bottom) are near the colour."""
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if near(at(pixels, x, y), colour, tolerance))
+
+
+def require_counts(pixels, checks):
+    """Each check (colour, box, least, what) finds at least that many pixels."""
+    for colour, box, least, what in checks:
+        found = count(pixels, colour, box)
+        if found < least:
+            sys.exit("FAIL: %s: %d pixels of %s in %s, fewer than %d" % (what, found, colour, box, least))
