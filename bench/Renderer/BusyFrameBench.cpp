@@ -13,13 +13,13 @@
 // whose frames cannot be checked gets no figure.
 
 #include "BenchFigures.h"
+#include "GlReadBack.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Image.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
-#include "platform/gl/GlContext.h"
 #include "platform/window/NativeWindow.h"
 
 #include <SDL.h>
@@ -55,27 +55,6 @@ std::uint64_t Checksum(const std::uint32_t* px, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) sum = (sum ^ (px[i] & 0xFFFFFFu)) * 1099511628211ull;
   return sum;
 }
-
-// The marker pixel as OpenGL reads it, drawn before the swap.
-class GlCheck {
- public:
-  GlCheck()
-      : mReadPixels(reinterpret_cast<ReadPixels>(GlContext::GetProcAddress("glReadPixels"))),
-        mFinish(reinterpret_cast<FinishFunction>(GlContext::GetProcAddress("glFinish"))) {}
-  bool Usable() const { return mReadPixels && mFinish; }
-  bool MarkerShows() {
-    std::uint8_t rgba[4] = {};
-    mReadPixels(2, kH - 3, 1, 1, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, rgba);
-    return rgba[0] == 0x20 && rgba[1] == 0xC0 && rgba[2] == 0x40;
-  }
-  void Finish() { mFinish(); }
-
- private:
-  using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
-  using FinishFunction = void (*)();
-  ReadPixels mReadPixels;
-  FinishFunction mFinish;
-};
 
 // What a measured frame draws: its one image's size (the pixels made up),
 // and the drawing between the frame's start and its marker.
@@ -136,7 +115,7 @@ Result MeasureFrames(const std::function<std::shared_ptr<Renderer>()>& make, boo
       pixels[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     auto image = renderer->CreateImage();
     image->CreateFromPixels(size, size, pixels.data());
-    GlCheck gl;
+    KitBench::GlReadBack gl(kW, kH);
     bool allShown = !openGl || gl.Usable();
     const auto frame = [&] {
       renderer->BeginFrame();

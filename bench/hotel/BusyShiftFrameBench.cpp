@@ -20,13 +20,13 @@
 // night. A device whose frames cannot be checked gets no figure.
 
 #include "BenchFigures.h"
+#include "GlReadBack.h"
 #include "BenchShift.h"
 
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/core/OsData.h"
 #include "hotel/core/THotelImpl.h"
-#include "platform/gl/GlContext.h"
 #include "platform/window/NativeWindow.h"
 #include "resources/ImageLib.h"
 #include "support/TestRegistry.h"
@@ -59,38 +59,6 @@ struct Result {
   std::string why;
   int guests = 0;
   std::vector<std::uint32_t> picture;  // 0x00RRGGBB, rows top first
-};
-
-class GlReadBack {
- public:
-  GlReadBack()
-      : mReadPixels(reinterpret_cast<ReadPixels>(GlContext::GetProcAddress("glReadPixels"))),
-        mFinish(reinterpret_cast<FinishFunction>(GlContext::GetProcAddress("glFinish"))) {}
-  bool Usable() const { return mReadPixels && mFinish; }
-  bool MarkerShows() {
-    std::uint8_t rgba[4] = {};
-    mReadPixels(2, kH - 3, 1, 1, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, rgba);
-    return rgba[0] == 0x20 && rgba[1] == 0xC0 && rgba[2] == 0x40;
-  }
-  std::vector<std::uint32_t> Picture() {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
-    mReadPixels(0, 0, kW, kH, 0x1908, 0x1401, rgba.data());
-    std::vector<std::uint32_t> picture(static_cast<std::size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(kH - 1 - y) * kW + x) * 4];
-        picture[static_cast<std::size_t>(y) * kW + x] =
-            static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-      }
-    return picture;
-  }
-  void Finish() { mFinish(); }
-
- private:
-  using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
-  using FinishFunction = void (*)();
-  ReadPixels mReadPixels;
-  FinishFunction mFinish;
 };
 
 std::vector<std::uint32_t> D3D9Picture(D3D9Renderer& d3d) {
@@ -133,7 +101,7 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
     }
     for (int frame = 0; frame < kPlayedFrames; ++frame) shift.Step(kFrame);
     result.guests = static_cast<int>(shift.Shift().GetCustomers().size());
-    GlReadBack gl;
+    KitBench::GlReadBack gl(kW, kH);
     bool allShown = !openGl || gl.Usable();
     const auto frame = [&] {
       renderer->BeginFrame();
