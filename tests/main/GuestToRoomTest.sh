@@ -15,10 +15,7 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null 2>&1 || skip "no X display and no xvfb-run"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+harness_under_x "$0" "$@"
 harness_require xdotool xwininfo
 
 harness_init "$1" "$2"
