@@ -9,11 +9,12 @@ game), and its own eleven stage configurations (Level00Cfg to Level10Cfg,
 the last the endless stage). make_gamedata.py calls level_files with the
 committed files and packs what it returns beside them.
 
-A stage's night grows longer and its guests come closer together stage by
-stage and level by level; from the fourth stage of the first hotel on, the
-hungrier and fussier guests (Client11, Client12) come among the others, a
-larger share of them in every later level. Ghouls (Client01, Client11) queue
-at desk 0, mummies (Client02, Client12) at desk 1.
+A stage's night grows longer stage by stage and level by level, and brings
+as many guests as one keeper serves in it; from the fourth stage of the
+first hotel on, the hungrier and fussier guests (Client11, Client12) come
+among the others, a larger share of them in every later level. Ghouls
+(Client01, Client11) queue at desk 0, mummies (Client02, Client12) at desk
+1. The goals are a share of perfect play that grows stage by stage.
 """
 
 import re
@@ -45,22 +46,28 @@ def _guest(level, stage, index):
     return ("Client12" if demanding else "Client02"), 1
 
 
+def guest_count(level, stage):
+    """How many guests a stage brings: as many as one player serves in the
+    night and the minute it may run over. Played without upgrades, the
+    keeper brings a delivery in about 8 s, and a guest wants four to six
+    (a ghoul's luggage, food, maybe a drink, the laundry it leaves; a
+    mummy's two bags, its cat, a book, laundry): some 35 s of the keeper's
+    time a guest."""
+    return int((shift_time(level, stage) + 60) / 35 + 0.5)
+
+
 def schedule(level, stage):
-    """The stage's "Customers" list: arrival times and guests."""
+    """The stage's "Customers" list: arrival times and guests, spread
+    evenly over the night but its last 20 seconds; the endless stage
+    repeats its list, so a dozen arrivals, 15 s apart, are enough."""
     endless = stage == ENDLESS_STAGE
-    time = shift_time(level, stage)
-    gap = max(5.0, 9.5 - 0.4 * min(stage, 9) - 0.5 * level)
-    # Guests arrive until a quarter of a minute before the night ends; the
-    # endless stage repeats its list, so a dozen arrivals are enough.
-    last = 12 * gap if endless else time - 15
+    count = 12 if endless else guest_count(level, stage)
+    gap = 15.0 if endless else (shift_time(level, stage) - 20) / count
     entries = []
-    at = 1.0
-    index = 0
-    while at <= last:
+    for index in range(count):
         name, desk = _guest(level, stage, index)
-        entries.append("%g,%s" % (round(at, 1), name + ("(%d)" % desk if desk else "")))
-        at += gap
-        index += 1
+        entries.append("%g,%s" % (round(1.0 + index * gap, 1),
+                                  name + ("(%d)" % desk if desk else "")))
     return ",".join(entries)
 
 
@@ -74,9 +81,7 @@ def shift_time(level, stage):
 # scoring: every luggage piece (10, a second piece of the same luggage
 # continuing the run: 20), every other delivery (10) and the cat (20), a
 # request asked with a chance counted at that share, the yeti's combing
-# (20), and the colour match of its room (20). Perfect play scores the
-# sum over the stage's guests; fast service and runs across guests, which
-# an expert can add, are not counted.
+# (20), and the colour match of its room (20).
 #   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 = 45
 #   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 = 87.5
 #   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 = 55
@@ -85,42 +90,73 @@ def shift_time(level, stage):
 #   Client14 yeti:    10 + combing 20 + food 10 + 20 = 60
 WELL_SERVED = {"Client01": 45, "Client02": 87.5, "Client11": 55, "Client12": 75,
                "Client13": 50, "Client14": 60}
-GOAL_SHARE = 0.65
-EXPERT_SHARE = 0.88
+# Each kind's colour (the rooms: 1 red, 2 green, 3 blue, one room each).
+COLOUR = {"Client01": 1, "Client02": 3, "Client11": 1, "Client12": 3, "Client13": 2,
+          "Client14": 1}
+COLOUR_MATCH = 20
+STREAK_CAP = 4
+# Runs across guests: two guests' luggage brought one after the other pays
+# 10 + 20, and two rooms' laundry taken down in one trip the same.
+RUN_ACROSS_PAIR = 20
+# The goal's share of perfect play grows night by night (the player has
+# bought upgrades and learnt the hotel); the expert goal asks a fixed
+# share more.
+GOAL_SHARE = 0.55
+GOAL_SHARE_STEP = 0.02
+EXPERT_EXTRA = 0.25
 
 
 def _round5(points):
     return int(points / 5 + 0.5) * 5
 
 
-def stage_goals(customers):
-    """The goal and expert goal of a stage's "Customers" list: 65 % and
-    88 % of what perfect play scores, rounded to 5 points; the hard goals
-    a third higher."""
+def perfect_play(customers):
+    """What perfect play of a stage's "Customers" list scores: each guest
+    well served, the colour streak of guests of one colour roomed one after
+    another in the room of their colour (the k-th pays k x 20, up to 4 x
+    20, where WELL_SERVED counts 20), and a run across guests for every
+    pair of guests."""
     guests = [entry.split("(")[0] for entry in customers.split(",")[1::2]]
     unknown = [guest for guest in guests if guest not in WELL_SERVED]
     if unknown:
         raise LevelError("no points known for the guest %s" % unknown[0])
-    perfect = sum(WELL_SERVED[guest] for guest in guests)
-    goal, expert = _round5(perfect * GOAL_SHARE), _round5(perfect * EXPERT_SHARE)
+    streak = 0
+    for colour in set(COLOUR[guest] for guest in guests):
+        count = sum(1 for guest in guests if COLOUR[guest] == colour)
+        streak += sum(COLOUR_MATCH * (min(k, STREAK_CAP) - 1) for k in range(1, count + 1))
+    return sum(WELL_SERVED[guest] for guest in guests) + streak + \
+        RUN_ACROSS_PAIR * (len(guests) // 2)
+
+
+def stage_goals(customers, stage, floor=0):
+    """The goal and expert goal of a stage's "Customers" list: a share of
+    perfect play rounded to 5 points (55 % on the first night, 2 % more
+    each night after; the expert goal 25 % more), the goal at least 5
+    above the floor (the night before's goal); the hard goals a third
+    higher."""
+    perfect = perfect_play(customers)
+    share = GOAL_SHARE + GOAL_SHARE_STEP * stage
+    goal = max(_round5(perfect * share), floor + 5)
+    expert = max(_round5(perfect * (share + EXPERT_EXTRA)), goal + 5)
     return goal, expert, _round5(goal * 4 / 3), _round5(expert * 4 / 3)
 
 
-def stage_line(level, stage):
+def stage_line(level, stage, floor):
+    """The stage's configuration line and its goal."""
     texts = "LEVEL_%02d" % level
     if stage == ENDLESS_STAGE:
         # The endless night runs until the hearts are gone; its texts are
         # the first hotel's endless ones.
         return ('<struct name="Level10Cfg" Time="300" GoalPoints="0" ExpertPoints="0" '
                 'BriefingText="LEVEL_00_10_BRIEFING" WinText="LEVEL_00_10_WIN" '
-                'LoseText="LEVEL_00_10_LOSE" Customers="%s"/>' % schedule(level, stage))
+                'LoseText="LEVEL_00_10_LOSE" Customers="%s"/>' % schedule(level, stage)), 0
     customers = schedule(level, stage)
-    goal, expert, hard_goal, hard_expert = stage_goals(customers)
+    goal, expert, hard_goal, hard_expert = stage_goals(customers, stage, floor)
     return ('<struct name="Level%02dCfg" Time="%d" GoalPoints="%d" ExpertPoints="%d" '
             'HardGoalPoints="%d" HardExpertPoints="%d" HardPatienceModifier="-0.2" '
             'BriefingText="%s_BRIEFING" WinText="%s_WIN" LoseText="%s_LOSE" Customers="%s"/>' %
             (stage, shift_time(level, stage), goal, expert, hard_goal, hard_expert, texts, texts,
-             texts, customers))
+             texts, customers)), goal
 
 
 def level_text(source, level):
@@ -132,7 +168,10 @@ def level_text(source, level):
         if needed not in source:
             raise LevelError("%s: no %s to replace" % (SOURCE, needed))
     name = "Level_%02d" % level
-    text = _STAGE_LINE.sub(lambda m: m.group(1) + stage_line(level, int(m.group(2))), source)
+    lines, goal = {}, 0
+    for stage in range(STAGES + 1):
+        lines[stage], goal = stage_line(level, stage, goal)
+    text = _STAGE_LINE.sub(lambda m: m.group(1) + lines[int(m.group(2))], source)
     text = text.replace('<root name="Level_00">', '<root name="%s">' % name)
     text = text.replace("IMAGE_LEVEL_00_BACKGROUND", "IMAGE_LEVEL_%02d_BACKGROUND" % level)
     # A group mask of no stage: the tutorial's clip takes part in none.

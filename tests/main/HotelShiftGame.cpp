@@ -8,7 +8,7 @@
 // "hotel state <n>" on each change of the shift's state,
 // "hotel time <seconds left>" each time the clock passes a whole second,
 // "room <n> guest <clip name>" when a guest is given room n and
-// "room <n> empty" when it has gone,
+// "room <n> empty" when it has gone (and for each room on the first frame),
 // "room <n> state <state>" each time the state of room n's guest changes
 // (2 in its room, 3 asking at its door), "queue <n>" when the number of
 // the player's queued actions changes, followed by "queued <name>" with
@@ -300,6 +300,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportAreas();
     ReportColours();
     ReportTraps();
+    ReportRequestQueues();
   }
 
  private:
@@ -322,9 +323,9 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
-      std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest != known.lock()) {
-        known = guest;
+      Known& known = mOccupants[number];
+      if (known.Changed(guest)) {
+        known.Set(guest);
         mGuestStates[number] = -1;
         if (guest && guest->GetClip())
           std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
@@ -354,18 +355,26 @@ class ReportingHotel : public Reporting<THotelGame> {
   void ReportRequests() {
     const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
     if (!impl) return;
+    std::map<std::string, bool> present;
     for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
       if (!guest || !guest->GetClip()) continue;
+      present[guest->GetClip()->GetName()] = true;
       std::shared_ptr<TRequest> request = guest->GetCurrentRequest();
       if (request && request->IsFinished()) request.reset();
-      KnownRequest& known = mRequests[guest->GetClip()->GetName()];
-      if (known.seen && known.request.lock() == request) continue;
-      known.seen = true;
-      known.request = request;
+      Known& known = mRequests[guest->GetClip()->GetName()];
+      if (!known.Changed(request)) continue;
+      known.Set(request);
       const sRequestKindInfo* kind =
           request && request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
       std::printf("guest %s request %s\n", guest->GetClip()->GetName().c_str(),
                   request ? (kind ? kind->name : "?") : "none");
+      std::fflush(stdout);
+    }
+    // A guest gone from the hotel has no request any more.
+    for (auto& [name, known] : mRequests) {
+      if (present.count(name) || !known.Changed(nullptr)) continue;
+      known.Set(nullptr);
+      std::printf("guest %s request none\n", name.c_str());
       std::fflush(stdout);
     }
   }
@@ -534,15 +543,49 @@ class ReportingHotel : public Reporting<THotelGame> {
     std::fflush(stdout);
   }
   int mTraps = 0;
+  // The hotel's queue of each guest's requests: the first active one is
+  // the one a click on the room serves.
+  void ReportRequestQueues() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const auto& [name, queue] : impl->GetRequestQueues()) {
+      std::string text;
+      for (const std::shared_ptr<TRequest>& request : queue) {
+        const sRequestKindInfo* kind =
+            request->GetItem() ? FindRequestKindInfo(request->GetItem()->miKind) : nullptr;
+        text += std::string(" ") + (kind ? kind->name : "?") + ":" +
+                std::to_string(static_cast<int>(request->GetState()));
+      }
+      std::string& known = mRequestQueues[name];
+      if (known == text) continue;
+      known = text;
+      std::printf("guest %s queue%s\n", name.c_str(), text.empty() ? " empty" : text.c_str());
+      std::fflush(stdout);
+    }
+  }
+  std::map<std::string, std::string> mRequestQueues;
   std::map<std::string, bool> mWaiting;
   std::map<std::string, bool> mLuggageShown;
-  std::map<int, std::weak_ptr<TCustomer>> mOccupants;
-  int mQueued = 0;
-  struct KnownRequest {
+  // What a line last said of a guest or a request: a change is another
+  // object, or the object it named gone (a guest that has left is freed
+  // in the frame it goes, so a weak pointer alone cannot tell "gone" from
+  // "none before").
+  struct Known {
     bool seen = false;
-    std::weak_ptr<TRequest> request;
+    const void* raw = nullptr;
+    std::weak_ptr<const void> weak;
+    bool Changed(const std::shared_ptr<const void>& now) const {
+      return !seen || raw != now.get() || (raw && weak.expired());
+    }
+    void Set(const std::shared_ptr<const void>& now) {
+      seen = true;
+      raw = now.get();
+      weak = now;
+    }
   };
-  std::map<std::string, KnownRequest> mRequests;
+  std::map<int, Known> mOccupants;
+  int mQueued = 0;
+  std::map<std::string, Known> mRequests;
   std::map<std::string, bool> mCatsMoving;
   int mState = -1;
   int mStep = -1;

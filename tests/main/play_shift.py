@@ -49,7 +49,12 @@ def xdo(*args):
     subprocess.run(["xdotool", *args], stderr=subprocess.DEVNULL, check=False)
 
 
+last_click = 0.0
+
+
 def click(x, y):
+    global last_click
+    last_click = time.monotonic()
     xdo("mousemove", "--window", window, str(x), str(y))
     time.sleep(0.15)
     xdo("mousemove", "--window", window, str(x + 1), str(y), "click", "1")
@@ -107,7 +112,10 @@ class Player:
         self.trap_ordered = 0.0
         self.tray = []
         self.slots = 3
-        self.queue = 0
+        self.queue = 0  # the player's queued actions, with the orders just given
+        self.reported_queue = 0
+        self.since = {}  # guest -> when its request came
+        self.room_states = {}
         self.idle_since = time.monotonic()
         self.binned = 0.0
         self.asking = set()  # rooms whose guest asks at its door
@@ -144,6 +152,7 @@ class Player:
             self.guest_colours[words[1]] = words[3]
         elif count == 4 and head == "guest" and words[2] == "request":
             self.requests[words[1]] = words[3]
+            self.since[words[1]] = time.monotonic()
             self.ordered.pop(words[1], None)
         elif count == 4 and head == "area":
             self.areas[words[1]] = (int(words[2]), int(words[3]))
@@ -160,6 +169,7 @@ class Player:
             self.room_colours[int(words[1])] = words[3]
         elif count == 4 and head == "room" and words[2] == "state":
             (self.asking.add if words[3] == "3" else self.asking.discard)(int(words[1]))
+            self.room_states[int(words[1])] = words[3]
         elif count == 3 and head == "room" and words[2] == "empty":
             self.rooms[int(words[1])] = None
         elif count == 4 and head == "luggage":
@@ -170,6 +180,8 @@ class Player:
             self.cat = None
         elif count == 2 and head == "traps":
             self.traps = []
+            if words[1] == "0":
+                self.trap_ordered = 0.0
         elif count == 3 and head == "trap":
             self.traps.append((int(words[1]), int(words[2])))
         elif head == "tray":
@@ -177,7 +189,13 @@ class Player:
         elif count == 3 and head == "hotel" and words[1] == "time":
             self.time_left = float(words[2])
         elif count == 2 and head == "queue":
-            self.queue = int(words[1])
+            # A failed action calls off every order not yet started: they
+            # are all given again.
+            if int(words[1]) < self.reported_queue - 1:
+                note("> orders called off")
+                self.ordered.clear()
+                self.trap_ordered = 0.0
+            self.queue = self.reported_queue = int(words[1])
             if self.queue == 0:
                 self.idle_since = time.monotonic()
 
@@ -190,6 +208,10 @@ class Player:
 
     def act(self):
         now = time.monotonic()
+        # Clicks the game has not answered with its queue's count within
+        # two seconds did not queue anything.
+        if self.queue != self.reported_queue and now - last_click > 2.0:
+            self.queue = self.reported_queue
         for guest, (x, y) in list(self.waiting.items()):
             number = self.free_room(guest)
             if number is None:
@@ -200,36 +222,74 @@ class Player:
             self.reserved[number] = guest
             del self.waiting[guest]
         self.clear_tray(now)
-        if self.traps and (self.idle(now) or now - self.trap_ordered > 8.0) and \
-                now - self.trap_ordered > 4.0:
+        # A trap is pressed once; again only if it still waits long after.
+        if self.traps and (not self.trap_ordered or
+                           (now - self.trap_ordered > 15.0 and self.idle(now))):
             note("> clear trap at %s" % (self.traps[0],))
             click(*self.traps[0])
             self.trap_ordered = now
-        laundry = []
+            self.queue += 1
+        # Orders are given a few at a time, the most urgent first: the
+        # laundry a served guest has left (its room is free only once that
+        # is taken), then the requests by how long they have waited.
+        while self.queue <= 2:
+            candidates = self.candidates(now)
+            if not candidates:
+                break
+            _, _, guest, kind, number = candidates[0]
+            if kind in LAUNDRY:
+                self.take_laundry([c for c in candidates if c[3] in LAUNDRY], now)
+            elif self.serve(guest, kind, self.room_point(number)):
+                self.ordered[guest] = (kind, now)
+                self.queue += 2
+            else:
+                self.ordered[guest] = (kind, now)
+        self.take_screenshot()
+
+    def candidates(self, now):
+        found = []
         for guest, kind in self.requests.items():
             number = self.room_of(guest)
             if kind in NOT_SERVED or number is None or not self.room_point(number):
                 continue
             given = self.ordered.get(guest)
             # An order is given again only once the player stands idle.
-            if given and (given[0] != kind or self.queue > 0 or now - given[1] < REORDER_AFTER):
+            if given and (given[0] != kind or not self.idle(now, 0.5) or
+                          now - given[1] < REORDER_AFTER):
                 continue
-            if kind in LAUNDRY:
-                laundry.append((guest, kind, number))
-            elif self.serve(guest, kind, self.room_point(number)):
-                self.ordered[guest] = (kind, now)
+            # A request is served once the guest asks at its door (a
+            # request's delay may still run when it is reported).
+            if self.room_states.get(number) not in ("3", "8"):
+                continue
+            if kind == "Luggage" and guest not in self.luggage:
+                continue
+            if kind == "Cat" and self.cat is None:
+                continue
+            urgent = kind in LAUNDRY and self.room_states.get(number) == "8"
+            found.append((0 if urgent else 1, self.since.get(guest, now), guest, kind, number))
+        return sorted(found)
+
+    def take_laundry(self, laundry, now):
+        """Every room's laundry the tray has room for, then the laundry."""
         free = self.slots - len(self.tray)
-        if laundry and free > 0 and "LaundryDef" in self.areas:
-            for guest, kind, number in laundry[:free]:
-                note("> take %s's %s from room %d" % (guest, kind, number))
-                click(*self.room_point(number))
+        if free <= 0 or "LaundryDef" not in self.areas:
+            for _, _, guest, kind, _ in laundry:
                 self.ordered[guest] = (kind, now)
-            click(*self.areas["LaundryDef"])
-        self.take_screenshot()
+            return
+        for _, _, guest, kind, number in laundry[:free]:
+            note("> take %s's %s from room %d" % (guest, kind, number))
+            click(*self.room_point(number))
+            self.ordered[guest] = (kind, now)
+            self.queue += 1
+        click(*self.areas["LaundryDef"])
+        self.queue += 1
 
     def clear_tray(self, now):
         """Once the player stands idle: laundry he carries goes to the
-        laundry, and what nobody asks for goes into the bin."""
+        laundry, and what nobody asks for goes into the bin when it fills
+        the tray. A guest's luggage or cat is its own: it waits in the tray
+        while the guest asks for something else first (a trap, the old
+        lady), unless the tray stays full of it for long."""
         if not self.tray or not self.idle(now, 1.5) or now - self.binned < 4.0:
             return
         wanted = self.wanted()
@@ -237,16 +297,17 @@ class Player:
             note("> carry laundry %s to the laundry" % self.tray)
             click(*self.areas["LaundryDef"])
             self.binned = now
-        elif any(kind not in wanted for kind in self.tray) and "TrashDef" in self.areas:
+            return
+        if len(self.tray) < self.slots or "TrashDef" not in self.areas:
+            return
+        owned = {"Luggage", "Cat"}
+        unwanted = [kind for kind in self.tray if kind not in wanted]
+        if unwanted and (any(kind not in owned for kind in unwanted) or self.idle(now, 12.0)):
             note("> bin the tray %s (wanted: %s)" % (self.tray, wanted))
             click(*self.areas["TrashDef"])
             self.binned = now
 
     def serve(self, guest, kind, room):
-        if kind == "Luggage" and guest not in self.luggage:
-            return False
-        if kind == "Cat" and self.cat is None:
-            return False
         shelf = self.areas.get(kind + "Def")
         if kind not in AT_THE_ROOM and kind not in ("Luggage", "Cat") and not shelf:
             return False

@@ -3,6 +3,7 @@ naming the file and what it lacks, and otherwise writes four hotels that
 differ from it only where they should."""
 
 import os
+import re
 import sys
 import unittest
 
@@ -48,6 +49,57 @@ class MakeLevelsTest(unittest.TestCase):
             self.assertIn('<clip name="Tutorial" group="0">', text)
             self.assertNotIn('Time="60" Customers="1,Client01"', text)
             self.assertEqual(text.count('<struct name="Level'), 11)
+
+
+LEVEL_00 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dataGM", "Game",
+                        make_levels.SOURCE)
+
+
+class GoalRuleTest(unittest.TestCase):
+    def test_perfect_play_counts_the_colour_streak_and_runs_across_guests(self):
+        cases = [
+            # One ghoul: its own 45, no streak, no pair.
+            ("1,Client01", 45),
+            # Two ghouls: the second's match pays 40 (20 more), one pair.
+            ("1,Client01,9,Client01", 45 + 45 + 20 + 20),
+            # A ghoul and a mummy: two colours, no streak; one pair.
+            ("1,Client01,9,Client02(1)", 45 + 87.5 + 20),
+            # Six red guests: matches of 20, 40, 60, 80, 80, 80 (the streak
+            # stops growing at four), three pairs.
+            (",".join("%d,Client01" % t for t in range(6)), 6 * 45 + 20 + 40 + 60 * 3 + 60),
+            # The yeti is red too, the phantom green.
+            ("1,Client14,9,Client01,17,Client13(1)", 60 + 45 + 50 + 20 + 20),
+        ]
+        for customers, perfect in cases:
+            with self.subTest(customers=customers):
+                self.assertEqual(make_levels.perfect_play(customers), perfect)
+        with self.assertRaises(make_levels.LevelError):
+            make_levels.perfect_play("1,Client99")
+
+    def test_every_stage_of_the_first_hotel_has_the_goals_of_the_rule(self):
+        with open(LEVEL_00, encoding="utf-8") as level:
+            text = level.read()
+        floor = 0
+        for stage in range(make_levels.STAGES):
+            with self.subTest(stage=stage):
+                line = re.search(r'<struct name="Level%02dCfg" [^\n]*/>' % stage, text).group(0)
+                customers = re.search(r'Customers="([^"]*)"', line).group(1)
+                wanted = make_levels.stage_goals(customers, stage, floor)
+                found = tuple(int(re.search(r'\s%s="(\d+)"' % key, line).group(1)) for key in
+                              ("GoalPoints", "ExpertPoints", "HardGoalPoints", "HardExpertPoints"))
+                self.assertEqual(found, wanted)
+                floor = found[0]
+
+    def test_each_later_hotels_nights_rise_in_goal_and_guests(self):
+        for level in make_levels.LEVELS:
+            floor, guests = 0, 0
+            for stage in range(make_levels.STAGES):
+                with self.subTest(level=level, stage=stage):
+                    line, goal = make_levels.stage_line(level, stage, floor)
+                    count = len(re.search(r'Customers="([^"]*)"', line).group(1).split(",")) // 2
+                    self.assertGreater(goal, floor)
+                    self.assertGreaterEqual(count, guests)
+                    floor, guests = goal, count
 
 
 if __name__ == "__main__":
