@@ -40,13 +40,15 @@ class XMLParser {
   enum State : int { READ_TAG = 0, EMPTY_TAG_END = 1, READ_TEXT = 2 };
 
   bool ReadTag(XMLElement& element);
-  bool ReadStartTag(XMLElement& element);
-  // Reads one attribute at pos in bytes, the memory copy, and moves pos
-  // past it; false when it cannot be read.
-  bool ReadAttribute(XMLElement& element, char* bytes, int& pos);
+  // Reads the start tag whose name begins at p, in the memory copy.
+  bool ReadStartTag(XMLElement& element, char* p);
+  // Reads one attribute at p, in the memory copy, and moves p past it;
+  // false when it cannot be read.
+  bool ReadAttribute(XMLElement& element, char*& p, const char* end);
   bool ReadEndTag(XMLElement& element);
   bool ReadText(XMLElement& element);
-  void AppendEntity(XMLElement& element, const char* name);
+  // Reads text character by character in the reader's encoding.
+  bool ReadDecodedText(XMLElement& element);
   bool Fail();
   // A fresh reading position, after the reader got its data.
   void Restart(const std::string& name);
@@ -55,8 +57,8 @@ class XMLParser {
   // Ends the text that started before the byte just read. A line feed cut
   // this way still counts for the line numbers of later messages.
   void CutBeforePosition();
-  // Ends a name at position of bytes, the memory copy, the same way.
-  void Cut(char* bytes, int position);
+  // Ends a name at byte of the memory copy, the same way.
+  void Cut(char* byte);
   // Moves to the end of the data: answers false, and fails when asked to.
   bool AtEnd(bool failed);
 
