@@ -70,7 +70,7 @@ class XMLElement {
     }
     // Adds the pair as the parser reads it; of pairs of one name the first
     // stays, once Sort has run at the latest.
-    void Append(const char* name, const char* value) {
+    [[gnu::always_inline]] void Append(const char* name, const char* value) {
       constexpr std::size_t kCheckedAtOnce = 16;
       const std::uint64_t first = FirstLetterBit(name);
       if (mUnchecked || mPairs.size() >= kCheckedAtOnce) {

@@ -49,12 +49,30 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-unsigned char ClassOf(const char* p) { return kClasses[static_cast<unsigned char>(*p)]; }
+[[gnu::always_inline]] inline unsigned char ClassOf(const char* p) {
+  return kClasses[static_cast<unsigned char>(*p)];
+}
 
 // The first byte from p of the class, or end.
-char* SkipTo(char* p, const char* end, unsigned char cls) {
+[[gnu::always_inline]] inline char* SkipTo(char* p, const char* end, unsigned char cls) {
+  const unsigned char stops = cls | kZero;
   for (;;) {
-    while ((ClassOf(p) & (cls | kZero)) == 0) ++p;
+    // Four bytes a step, as most names are short.
+    for (;; p += 4) {
+      if ((ClassOf(p) & stops) != 0) break;
+      if ((ClassOf(p + 1) & stops) != 0) {
+        p += 1;
+        break;
+      }
+      if ((ClassOf(p + 2) & stops) != 0) {
+        p += 2;
+        break;
+      }
+      if ((ClassOf(p + 3) & stops) != 0) {
+        p += 3;
+        break;
+      }
+    }
     if (p >= end || *p != '\0') return p;
     ++p;
   }
@@ -62,7 +80,7 @@ char* SkipTo(char* p, const char* end, unsigned char cls) {
 
 // The first byte from p outside the class (the closing zero is outside
 // every class).
-char* SkipOver(char* p, unsigned char cls) {
+[[gnu::always_inline]] inline char* SkipOver(char* p, unsigned char cls) {
   while ((ClassOf(p) & cls) != 0) ++p;
   return p;
 }
@@ -90,7 +108,7 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
 // The first byte from p equal to byte, or end. Most runs are short (the
 // indentation before a tag, a value), so a few words are looked at before
 // the library's search takes over.
-char* Find(char* p, const char* end, char byte) {
+[[gnu::always_inline]] inline char* Find(char* p, const char* end, char byte) {
   if constexpr (kWordScans) {
     for (const char* near = end - p > 32 ? p + 32 : end; near - p >= 8; p += 8) {
       const std::uint64_t marks = BytesEqual(WordAt(p), byte);
@@ -224,9 +242,10 @@ bool XMLParser::ReadStartTag(XMLElement& element, char* p) {
   const char stop = *p;
   Cut(p++);
   bool empty = stop == '/';
+  const bool ignoreAttributes = mIgnoreAttributes;
   if (stop != '>') {
     while (!empty) {
-      if (mIgnoreAttributes) {
+      if (ignoreAttributes) {
         p = SkipTo(p, end, kSlashOrClose);
         if (p >= end) return AtEnd(true);
         if (*p++ == '/') {

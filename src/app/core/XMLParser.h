@@ -44,7 +44,7 @@ class XMLParser {
   bool ReadStartTag(XMLElement& element, char* p);
   // Reads one attribute at p, in the memory copy, and moves p past it;
   // false when it cannot be read.
-  bool ReadAttribute(XMLElement& element, char*& p, const char* end);
+  [[gnu::always_inline]] inline bool ReadAttribute(XMLElement& element, char*& p, const char* end);
   bool ReadEndTag(XMLElement& element);
   bool ReadText(XMLElement& element);
   // Reads text character by character in the reader's encoding.
