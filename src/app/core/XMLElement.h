@@ -11,7 +11,8 @@ namespace Kit {
 
 // One record of the XML parser: a start tag, an end tag or a run of text.
 // Names and attribute texts point into the parser's memory copy of the file
-// and are valid while that parser lives and is not reopened.
+// and are valid while that parser lives and is not reopened; so is a text,
+// which is decoded from that copy only when GetValueW asks for it.
 class XMLElement {
  public:
   enum Type : int { TYPE_NONE = 0, TYPE_START = 1, TYPE_END = 2, TYPE_TEXT = 3 };

@@ -57,7 +57,8 @@ constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 [[gnu::always_inline]] inline char* SkipTo(char* p, const char* end, unsigned char cls) {
   const unsigned char stops = cls | kZero;
   for (;;) {
-    // Four bytes a step, as most names are short.
+    // Four bytes a step, one loop branch for each four; the closing zero
+    // stops every test, so no byte after it is read.
     for (;; p += 4) {
       if ((ClassOf(p) & stops) != 0) break;
       if ((ClassOf(p + 1) & stops) != 0) {

@@ -12,7 +12,8 @@ namespace Kit {
 // The program's one XML reader: a forgiving pull parser that hands out one
 // start tag, end tag or text at a time. The whole file is read into memory
 // and names and attribute texts are cut in place there with zero bytes;
-// only text is decoded, with the reader's encoding. A file that starts with
+// only text is decoded, with the reader's encoding (8-bit text, and UTF-8 text
+// of single bytes, when it is asked for). A file that starts with
 // a UTF-16 mark (and whose encoding is not forced) is converted to UTF-8
 // when it is loaded, so its names and attributes come out as UTF-8 bytes.
 class XMLParser {
