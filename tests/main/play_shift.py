@@ -193,6 +193,10 @@ class Player:
             # are all given again.
             if int(words[1]) < self.reported_queue - 1:
                 note("> orders called off")
+                # A cat missed where it was last seen is looked for again
+                # once it next comes to rest.
+                if any(kind == "Cat" for kind, _ in self.ordered.values()):
+                    self.cat = None
                 self.ordered.clear()
                 self.trap_ordered = 0.0
             self.queue = self.reported_queue = int(words[1])
@@ -259,13 +263,13 @@ class Player:
                 continue
             # A request is served once the guest asks at its door (a
             # request's delay may still run when it is reported).
-            if self.room_states.get(number) not in ("3", "8"):
+            if self.room_states.get(number) not in ("3", "7", "8"):
                 continue
             if kind == "Luggage" and guest not in self.luggage:
                 continue
-            if kind == "Cat" and self.cat is None:
+            if kind == "Cat" and self.cat is None and "Cat" not in self.tray:
                 continue
-            urgent = kind in LAUNDRY and self.room_states.get(number) == "8"
+            urgent = kind in LAUNDRY and self.room_states.get(number) in ("7", "8")
             found.append((0 if urgent else 1, self.since.get(guest, now), guest, kind, number))
         return sorted(found)
 
@@ -314,7 +318,7 @@ class Player:
         note("> serve %s %s at %s" % (guest, kind, room))
         if kind == "Luggage":
             click(*self.luggage[guest])
-        elif kind == "Cat":
+        elif kind == "Cat" and "Cat" not in self.tray:
             click(self.cat[0], self.cat[1] - 12)
         elif shelf and kind not in self.tray:
             click(*shelf)

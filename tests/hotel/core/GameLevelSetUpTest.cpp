@@ -130,4 +130,22 @@ TEST_F(GameLevelSetUpTest, EveryGuestOfTheStageHasItsTemplateLuggageAndItemTempl
   }
 }
 
+// Each room shows a lit star, and a guest served in it adds that star to
+// the night's stars on the head-up display: three of them pay the first
+// visit to the boarding house.
+TEST_F(GameLevelSetUpTest, AGuestServedInAnyRoomAddsTheRoomsStarToTheNight) {
+  int served = 0;
+  for (const auto& [number, room] : shift->GetRooms()) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(room->CountStars(), 1);
+    const auto guest = std::make_shared<THotelCustomer>();
+    guest->TCharacter::Init(guest, hotel, Clip("_library.Ghoul")->CloneTree(), nullptr);
+    room->SetCustomer(guest);
+    guest->AssignRoom(room);
+    shift->OnCustomerServed(guest);
+    ++served;
+    EXPECT_EQ(Text(*screen, "HUD.NormalBackground.StarsCount"), std::to_wstring(served));
+  }
+}
+
 }  // namespace
