@@ -51,9 +51,9 @@ def guest_count(level, stage):
     night and the minute it may run over. Played without upgrades, the
     keeper brings a delivery in about 8 s, and a guest wants four to six
     (a ghoul's luggage, food, maybe a drink, the laundry it leaves; a
-    mummy's two bags, its cat, a book, laundry): some 35 s of the keeper's
+    mummy's two bags, its cat, a book, laundry): some 40 s of the keeper's
     time a guest."""
-    return int((shift_time(level, stage) + 60) / 35 + 0.5)
+    return int((shift_time(level, stage) + 60) / 40 + 0.5)
 
 
 def schedule(level, stage):
@@ -100,10 +100,12 @@ STREAK_CAP = 4
 RUN_ACROSS_PAIR = 20
 # The goal's share of perfect play grows night by night (the player has
 # bought upgrades and learnt the hotel); the expert goal asks a fixed
-# share more.
-GOAL_SHARE = 0.55
-GOAL_SHARE_STEP = 0.02
-EXPERT_EXTRA = 0.25
+# share more. Played once each without upgrades, a decent player scored
+# 80 to 90 % of perfect play on the nights without monsters, and 50 to
+# 90 % on those where the old lady and the huckster keep the keeper busy.
+GOAL_SHARE = 0.40
+GOAL_SHARE_STEP = 0.01
+EXPERT_EXTRA = 0.30
 
 
 def _round5(points):
@@ -130,8 +132,8 @@ def perfect_play(customers):
 
 def stage_goals(customers, stage, floor=0):
     """The goal and expert goal of a stage's "Customers" list: a share of
-    perfect play rounded to 5 points (55 % on the first night, 2 % more
-    each night after; the expert goal 25 % more), the goal at least 5
+    perfect play rounded to 5 points (40 % on the first night, 1 % more
+    each night after; the expert goal 30 % more), the goal at least 5
     above the floor (the night before's goal); the hard goals a third
     higher."""
     perfect = perfect_play(customers)

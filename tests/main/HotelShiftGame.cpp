@@ -18,8 +18,8 @@
 // what the player carries changes (a request kind's name per item, "empty" for none), "guest <clip
 // name> request <kind>" when a guest has another request (its item's kind; "none" once it has none
 // running), "cat <clip name> run <node id>" when a cat sets off for a room's node and "cat <clip
-// name> rests <node id> <x> <y>" when it stands there, with its window
-// point, and
+// name> rests <node id> <x> <y>" when it stands there, with a window
+// point over it, and
 // "points <text>" each time the points on the head-up display change,
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
@@ -394,9 +394,21 @@ class ReportingHotel : public Reporting<THotelGame> {
       const Kit::KitVector2 at = cat->GetClip()->GetWorldPosition();
       if (moving && target)
         std::printf("cat %s run %s\n", name.c_str(), target->mId.c_str());
-      else if (!moving && node)
+      else if (!moving && node) {
+        // The point reported is the middle of the points that hit the
+        // cat's picture (its feet's place when none do).
+        long sumX = 0, sumY = 0, hits = 0;
+        for (int y = static_cast<int>(at.y) - 60; y < static_cast<int>(at.y) + 10; y += 2)
+          for (int x = static_cast<int>(at.x) - 40; x < static_cast<int>(at.x) + 40; x += 2)
+            if (cat->HitTest(x, y)) {
+              sumX += x;
+              sumY += y;
+              ++hits;
+            }
         std::printf("cat %s rests %s %d %d\n", name.c_str(), node->mId.c_str(),
-                    static_cast<int>(at.x), static_cast<int>(at.y));
+                    hits ? static_cast<int>(sumX / hits) : static_cast<int>(at.x),
+                    hits ? static_cast<int>(sumY / hits) : static_cast<int>(at.y));
+      }
       std::fflush(stdout);
     }
   }

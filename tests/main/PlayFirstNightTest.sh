@@ -6,9 +6,10 @@
 # the main menu, stage 0's token on the level map, the briefing's Start and
 # No to the tutorial's question. play_shift.py then drags each guest from
 # the reception onto a free room and serves what it asks until the results
-# come: the goal must be won with more points than the goal. Continue goes
-# on (through the boarding house when the stars collected pay for a first
-# visit: a screenshot of it, then its Play button) to the second stage,
+# come: the goal must be won with more points than the goal, and the three
+# guests served must have brought their rooms' three stars. Continue goes
+# on through the boarding house, which they pay the first visit to (a
+# screenshot of it, then its Play button), to the second stage,
 # whose shift is lost on purpose: nobody is served, every guest is lost at
 # the desks, and its results show the goal missed. Their Map button leads
 # back to the map, which holds the first night's points with the second
@@ -111,8 +112,7 @@ sleep 0.5
 harness_screenshot "$shots/PlayFirstNightTest-results.ppm"
 
 # Continue goes on to the next stage, through the finished stage's closing
-# cutscene if it has one (Escape skips it) and the boarding house when the
-# stars pay for it.
+# cutscene if it has one (Escape skips it) and the boarding house.
 found=$(grep '^button ContinueButton' <<<"$played")
 button_point
 harness_click_until "$x" "$y" "menu "
@@ -127,9 +127,11 @@ if [ "$found" = "menu ID_BOARDING_HOUSE_GAME" ]; then
   button_point
   sleep 1
   harness_screenshot "$shots/PlayFirstNightTest-boarding.ppm"
-  harness_click_until "$x" "$y" "menu ID_BREIFING"
+  harness_click_until "$x" "$y" "menu ID_HOTEL_GAME"
 fi
-[ "$stars" -lt 3 ] 2>/dev/null || [ "$visited" = 1 ] ||
+# Each of the three guests served gave up its room's star: enough for a
+# first visit.
+[ "$stars" = 3 ] && [ "$visited" = 1 ] ||
   fail "$stars stars collected, and Continue led past the boarding house to $found"
 # The second stage, lost: nobody is given a room.
 start_past_dialogs
@@ -150,4 +152,4 @@ harness_start
 harness_await "map points"
 [ "$found" = "map points $points unlocked 1" ] || fail "the saved profile shows $found after $points points"
 harness_stop
-echo "PASS: a new player Mira won stage 0 with $points points (goal $goal, $stars stars, boarding house visited: $visited), lost stage 1 and found the points banked and stage 1 open on the map"
+echo "PASS: a new player Mira won stage 0 with $points points (goal $goal) and $stars stars, visited the boarding house, lost stage 1 and found the points banked and stage 1 open on the map"

@@ -108,6 +108,7 @@ class Player:
         self.ordered = {}  # guest -> (kind, time the order was given)
         self.luggage = {}  # guest -> point in the rack
         self.cat = None  # point where a cat rests
+        self.cat_misses = 0
         self.traps = []  # points of the laid traps
         self.trap_ordered = 0.0
         self.tray = []
@@ -176,6 +177,7 @@ class Player:
             self.luggage[words[1]] = (int(words[2]), int(words[3]))
         elif count == 6 and head == "cat" and words[2] == "rests":
             self.cat = (int(words[4]), int(words[5]))
+            self.cat_misses = 0
         elif count >= 3 and head == "cat" and words[2] == "run":
             self.cat = None
         elif count == 2 and head == "traps":
@@ -193,10 +195,12 @@ class Player:
             # are all given again.
             if int(words[1]) < self.reported_queue - 1:
                 note("> orders called off")
-                # A cat missed where it was last seen is looked for again
-                # once it next comes to rest.
+                # A cat missed three times where it was last seen is looked
+                # for again once it next comes to rest.
                 if any(kind == "Cat" for kind, _ in self.ordered.values()):
-                    self.cat = None
+                    self.cat_misses += 1
+                    if self.cat_misses >= 3:
+                        self.cat, self.cat_misses = None, 0
                 self.ordered.clear()
                 self.trap_ordered = 0.0
             self.queue = self.reported_queue = int(words[1])
@@ -319,7 +323,7 @@ class Player:
         if kind == "Luggage":
             click(*self.luggage[guest])
         elif kind == "Cat" and "Cat" not in self.tray:
-            click(self.cat[0], self.cat[1] - 12)
+            click(*self.cat)
         elif shelf and kind not in self.tray:
             click(*shelf)
         click(*room)
