@@ -123,7 +123,10 @@ TEST_F(GameLevelSetUpTest, EveryGuestOfTheStageHasItsTemplateLuggageAndItemTempl
     for (const TRequestConfig& request : customer->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr) << kind->name;
+      // A checkout is only called for: nothing of it is carried.
+      if (kind->kind != ERequestKind::Cash)
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
+            << kind->name;
       EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
           << kind->name;
     }

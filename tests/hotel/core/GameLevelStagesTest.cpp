@@ -132,12 +132,18 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
       EXPECT_NE(luggage->FindChild("Icon.Highlight.Icon" + TwoDigits(n)), nullptr) << n;
     }
     ASSERT_FALSE(guest->mRequests.empty());
+    EXPECT_EQ(guest->mRequests.back().miKind, ERequestKind::Cash)
+        << "a stay ends with the checkout";
     for (const TRequestConfig& request : guest->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      for (const char* use : {".Item", ".Request"})
-        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + use), nullptr)
-            << kind->name << use;
+      // Every request shows on its room's plate; what is carried shows in
+      // the player's tray too (a checkout is only called for).
+      EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
+          << kind->name;
+      if (kind->kind != ERequestKind::Cash)
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
+            << kind->name;
       // What the player brings comes from the fixture of the kind's name;
       // laundry goes to the laundry. Luggage and cats come from the guest.
       std::string fixture;
@@ -165,6 +171,7 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   for (const auto& [number, room] : shift->GetRooms()) {
     ASSERT_NE(room, nullptr) << number;
     EXPECT_NE(room->GetConfig(), nullptr) << number;
+    EXPECT_NE(room->GetRequestArea(), nullptr) << number << ": the plate requests show on";
   }
   EXPECT_NE(hotel->GetElevator(0), nullptr);
   EXPECT_NE(config->FindElevatorConfig(1), nullptr);
