@@ -84,8 +84,11 @@ def shift_time(level, stage):
 #   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 + 80 = 155
 #   Client13 phantom: 10 + drink 10 + food 10 + 20 + 80 = 130
 #   Client14 yeti:    10 + combing 20 + food 10 + 20 + 80 = 140
+#   Client15 sleepwalker: 10 + drink 10 + food 10 + 20 + 80 = 130 (waking it
+#                     scores nothing)
+#   Client16 Frankenstein: 10 + food 10 + drink 10 + 20 + 80 = 130
 WELL_SERVED = {"Client01": 125, "Client02": 167.5, "Client11": 135, "Client12": 155,
-               "Client13": 130, "Client14": 140}
+               "Client13": 130, "Client14": 140, "Client15": 130, "Client16": 130}
 GOAL_SHARE = 0.65
 EXPERT_SHARE = 0.88
 

@@ -123,8 +123,9 @@ TEST_F(GameLevelSetUpTest, EveryGuestOfTheStageHasItsTemplateLuggageAndItemTempl
     for (const TRequestConfig& request : customer->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      // A checkout is only called for: nothing of it is carried.
-      if (kind->kind != ERequestKind::Cash)
+      // What is carried shows in the player's tray; a checkout is only
+      // called for.
+      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0)
         EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
             << kind->name;
       EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
