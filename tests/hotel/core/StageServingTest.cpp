@@ -160,7 +160,7 @@ class StageServingTest : public GameLevelSetUpTest {
 };
 
 // Each request the guest asks stands on its room's plate, the item's
-// picture on the board beside the door, with the twinkle of a new request;
+// picture on the board beside the door, with the puff of a new request;
 // a press on the plate sends the player to the room, and the plate is
 // taken down once the request is handled.
 TEST_F(StageServingTest, ARequestStandsOnItsRoomsPlateUntilItIsHandled) {
