@@ -81,18 +81,22 @@ def shift_time(level, stage):
 # scoring: every luggage piece (10, a second piece of the same luggage
 # continuing the run: 20), every other delivery (10) and the cat (20), a
 # request asked with a chance counted at that share, the yeti's combing
-# (20), and the colour match of its room (20).
-#   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 = 45
-#   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 = 87.5
-#   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 = 55
-#   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 = 75
-#   Client13 phantom: 10 + drink 10 + food 10 + 20 = 50
-#   Client14 yeti:    10 + combing 20 + food 10 + 20 = 60
-WELL_SERVED = {"Client01": 45, "Client02": 87.5, "Client11": 55, "Client12": 75,
-               "Client13": 50, "Client14": 60}
+# (20), the colour match of its room (20), and the checkout that ends
+# every stay (50, and a tip of 10 for each of the guest's 3 hearts: 80).
+#   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 + checkout 80 = 125
+#   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 + 80 = 167.5
+#   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 + 80 = 135
+#   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 + 80 = 155
+#   Client13 phantom: 10 + drink 10 + food 10 + 20 + 80 = 130
+#   Client14 yeti:    10 + combing 20 + food 10 + 20 + 80 = 140
+#   Client15 sleepwalker: 10 + drink 10 + food 10 + 20 + 80 = 130 (waking it
+#                     scores nothing)
+#   Client16 Frankenstein: 10 + food 10 + drink 10 + 20 + 80 = 130
+WELL_SERVED = {"Client01": 125, "Client02": 167.5, "Client11": 135, "Client12": 155,
+               "Client13": 130, "Client14": 140, "Client15": 130, "Client16": 130}
 # Each kind's colour (the rooms: 1 red, 2 green, 3 blue, one room each).
 COLOUR = {"Client01": 1, "Client02": 3, "Client11": 1, "Client12": 3, "Client13": 2,
-          "Client14": 1}
+          "Client14": 1, "Client15": 1, "Client16": 2}
 COLOUR_MATCH = 20
 STREAK_CAP = 4
 # Runs across guests: two guests' luggage brought one after the other pays

@@ -57,18 +57,20 @@ LEVEL_00 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 
 class GoalRuleTest(unittest.TestCase):
     def test_perfect_play_counts_the_colour_streak_and_runs_across_guests(self):
+        ghoul, mummy = make_levels.WELL_SERVED["Client01"], make_levels.WELL_SERVED["Client02"]
+        yeti, phantom = make_levels.WELL_SERVED["Client14"], make_levels.WELL_SERVED["Client13"]
         cases = [
-            # One ghoul: its own 45, no streak, no pair.
-            ("1,Client01", 45),
+            # One ghoul: its own points, no streak, no pair.
+            ("1,Client01", ghoul),
             # Two ghouls: the second's match pays 40 (20 more), one pair.
-            ("1,Client01,9,Client01", 45 + 45 + 20 + 20),
+            ("1,Client01,9,Client01", 2 * ghoul + 20 + 20),
             # A ghoul and a mummy: two colours, no streak; one pair.
-            ("1,Client01,9,Client02(1)", 45 + 87.5 + 20),
+            ("1,Client01,9,Client02(1)", ghoul + mummy + 20),
             # Six red guests: matches of 20, 40, 60, 80, 80, 80 (the streak
             # stops growing at four), three pairs.
-            (",".join("%d,Client01" % t for t in range(6)), 6 * 45 + 20 + 40 + 60 * 3 + 60),
+            (",".join("%d,Client01" % t for t in range(6)), 6 * ghoul + 20 + 40 + 60 * 3 + 60),
             # The yeti is red too, the phantom green.
-            ("1,Client14,9,Client01,17,Client13(1)", 60 + 45 + 50 + 20 + 20),
+            ("1,Client14,9,Client01,17,Client13(1)", yeti + ghoul + phantom + 20 + 20),
         ]
         for customers, perfect in cases:
             with self.subTest(customers=customers):
