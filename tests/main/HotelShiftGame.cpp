@@ -32,27 +32,35 @@
 // again (and when it is first shown, before the token's line), "map points
 // <level 0's points> unlocked <highest open stage>".
 // With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
-// KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
-// the map also reports "button Stage<nn>Button <x> <y>" for each open
-// stage after the first, each time it is shown.
+// KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open. Each
+// time the map is shown it also reports "button Stage<nn>Button <x> <y>"
+// for each open stage after the first.
 // With KIT_TEST_FRESH_START set there is no stored player: the game starts
 // as a new player's first run does, with the intro ("menu ID_INTRO",
-// "button SkipButton <x> <y>"), then the main menu ("menu ID_MAIN", "button
-// NewGameButton <x> <y>") under the create-profile dialog ("menu
-// ID_CREATE_PROFILE") and the difficulty's ("menu ID_CHOOSE_DIFFICULTY_DIALOG",
-// "button NormalButton <x> <y>", before it "profile <name>" with the current
-// profile's name, and "closed ID_CHOOSE_DIFFICULTY_DIALOG" once it goes), "create
-// profile ready" once the name field has the keyboard, the tutorial's question ("menu
-// ID_SKIP_TUTORIAL_DIALOG", "button NoButton <x> <y>", "closed ID_SKIP_TUTORIAL_DIALOG") and the
-// boarding house ("menu ID_BOARDING_HOUSE_GAME", "button PlayButton <x> <y>"); the upgrade
-// dialog a shift may start with ("menu ID_UPGRADE_DIALOG", "button BackButton <x> <y>", "closed
-// ID_UPGRADE_DIALOG"). Also from the hotel
-// screen, once play has begun, "area <name> <x> <y>" for each clickable area of the building
-// (rooms' doors and fixtures, the middle of each) and "chest slots <n>", the number of things the
-// player's tray holds; "guest <clip name> colour <n>" when a guest arrives and "room <n> colour
-// <n>" each time a room's colour changes (a guest given a room of its colour pays the colour
-// match); "traps <n>" each time the number of laid traps waiting changes, followed by "trap <x>
-// <y>" for each (a window point over it).
+// "button SkipButton <x> <y>"), the create-profile dialog over the main
+// menu ("menu ID_CREATE_PROFILE", "create profile ready" once the name
+// field has the keyboard), the difficulty's ("menu
+// ID_CHOOSE_DIFFICULTY_DIALOG", "profile <current profile's name>",
+// "button NormalButton <x> <y>", "closed ID_CHOOSE_DIFFICULTY_DIALOG" once
+// it goes), then the main menu on top ("menu ID_MAIN", "button
+// NewGameButton <x> <y>"). Any run reports the tutorial's question ("menu
+// ID_SKIP_TUTORIAL_DIALOG", "button NoButton <x> <y>", "closed
+// ID_SKIP_TUTORIAL_DIALOG"), the upgrade dialog a shift may start with
+// ("menu ID_UPGRADE_DIALOG", "button BackButton <x> <y>", "closed
+// ID_UPGRADE_DIALOG") and the boarding house ("menu
+// ID_BOARDING_HOUSE_GAME", "button PlayButton <x> <y>").
+// From the hotel screen, once play has begun, also "area <name> <x> <y>"
+// for each clickable area of the building (the rooms' doors and the
+// fixtures, the middle of each) and "chest slots <n>", the number of
+// things the player's tray holds; "guest <clip name> colour <n>" when a
+// guest arrives and "room <n> colour <n>" each time a room's colour
+// changes (a guest given a room of its colour pays the colour match);
+// "traps <n>" each time the number of laid traps waiting changes, followed
+// by "trap <x> <y>" for each (a window point over it); "guest <clip name>
+// queue <kind>:<state>..." each time the hotel's queue of that guest's
+// requests changes (each request's kind and state: 0 waiting, 1 active,
+// 2 expired, 3 cancelled, 4 completed; "empty" for none); and "guest <clip
+// name> request none" also once a guest has left the hotel.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
