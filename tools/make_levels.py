@@ -104,10 +104,11 @@ STREAK_CAP = 4
 RUN_ACROSS_PAIR = 20
 # The goal's share of perfect play grows night by night (the player has
 # bought upgrades and learnt the hotel); the expert goal asks a fixed
-# share more. Played once each without upgrades, a decent player scored
-# 80 to 90 % of perfect play on the nights without monsters, and 50 to
-# 90 % on those where the old lady and the huckster keep the keeper busy.
-GOAL_SHARE = 0.40
+# share more. Played once each without upgrades, a decent player (the X
+# tests' driver) scored 75 to 120 % of perfect play (fast service and
+# longer runs add to it), a little less on the nights where the old lady
+# and the huckster keep the keeper busy.
+GOAL_SHARE = 0.55
 GOAL_SHARE_STEP = 0.01
 EXPERT_EXTRA = 0.30
 
@@ -136,7 +137,7 @@ def perfect_play(customers):
 
 def stage_goals(customers, stage, floor=0):
     """The goal and expert goal of a stage's "Customers" list: a share of
-    perfect play rounded to 5 points (40 % on the first night, 1 % more
+    perfect play rounded to 5 points (55 % on the first night, 1 % more
     each night after; the expert goal 30 % more), the goal at least 5
     above the floor (the night before's goal); the hard goals a third
     higher."""
