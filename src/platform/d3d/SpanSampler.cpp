@@ -436,6 +436,25 @@ KIT_AVX512 inline void Gather16(const void* base, __m512i r0, __m512i r1, __m512
   t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
 }
 
+// The same texels where each pixel's two columns are neighbours in the
+// texture (c1 = c0 + 1 in every lane): each row's pair of a pixel is one
+// 64-bit load, eight pixels a gather, which halves the elements gathered.
+// The pairs are then split into first and second texels.
+KIT_AVX512 inline void GatherPairs16(const void* base, __m512i r0, __m512i r1, __m512i c0,
+                                     __m512i& t00, __m512i& t01, __m512i& t10, __m512i& t11) {
+  const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
+  const __m512i top = _mm512_add_epi32(r0, c0), bottom = _mm512_add_epi32(r1, c0);
+  const __m512i topLo = _mm512_i32gather_epi64(_mm512_castsi512_si256(top), base, 4);
+  const __m512i topHi = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(top, 1), base, 4);
+  const __m512i bottomLo = _mm512_i32gather_epi64(_mm512_castsi512_si256(bottom), base, 4);
+  const __m512i bottomHi = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(bottom, 1), base, 4);
+  t00 = _mm512_permutex2var_epi32(topLo, even, topHi);
+  t01 = _mm512_permutex2var_epi32(topLo, odd, topHi);
+  t10 = _mm512_permutex2var_epi32(bottomLo, even, bottomHi);
+  t11 = _mm512_permutex2var_epi32(bottomLo, odd, bottomHi);
+}
+
 // Filters sixteen pixels from their four texels and stores those of mask
 // at out.
 KIT_AVX512 inline void Filter16(__m512i t00, __m512i t01, __m512i t10, __m512i t11, __m512i x,
@@ -553,7 +572,10 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
     const __m512i r1 =
         _mm512_mullo_epi32(Address16<kWrapV>(_mm512_add_epi32(iy, one), lastV), width);
     __m512i t00, t01, t10, t11;
-    Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
+    if (_mm512_cmpeq_epi32_mask(_mm512_sub_epi32(c1, c0), one) == 0xFFFF)
+      GatherPairs16(t, r0, r1, c0, t00, t01, t10, t11);
+    else
+      Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
     __m512i fyLo, fyHi;
     Weights16(y, fyLo, fyHi);
     Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);
