@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/d3d/MagnifiedRows.h"
 #include "platform/d3d/SimdSupport.h"
 
 namespace Kit {
@@ -550,6 +551,12 @@ KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, u
 template <bool kWrapU, bool kWrapV>
 KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
   const int64_t reach = p.dx < 0 ? -p.dx : p.dx;
+  // Magnified three times or more, many pixels share each texel: its
+  // filter terms are worked out once.
+  if (p.dy == 0 && reach <= 65536 / 3) {
+    SampleMagnifiedRowAvx512(t, w, h, kWrapU, kWrapV, p.x, p.y, p.dx, n, out);
+    return n;
+  }
   if (p.dy == 0 && reach <= 2 * 65536)
     return SampleRowAvx512<kWrapU, kWrapV, 2>(t, w, h, p, n, out);
   if (p.dy == 0 && reach <= 4 * 65536)
