@@ -329,6 +329,21 @@ struct RowRun8 {
   }
 };
 
+// The texels at index and index + 1 of eight pixels whose two columns are
+// neighbours in the texture: one 64-bit gather element a pixel instead of
+// two 32-bit ones, then split into first and second texels.
+__attribute__((target("avx2"))) inline void GatherPairs8(const int* base, __m256i index,
+                                                         __m256i& first, __m256i& second) {
+  const auto* pairs = reinterpret_cast<const long long*>(base);
+  const __m256i lo = _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4);
+  const __m256i hi = _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4);
+  // Within each 128-bit half: pixels 0, 1, 4, 5 from lo and hi, then the
+  // halves' quarters put back in line.
+  const __m256 a = _mm256_castsi256_ps(lo), b = _mm256_castsi256_ps(hi);
+  first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+  second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
+}
+
 // Returns how many pixels it has done (a multiple of 8).
 template <bool kWrapU, bool kWrapV>
 __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, int h, Walk p, int n,
@@ -373,10 +388,15 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
       const __m256i r0 = _mm256_mullo_epi32(Address8<kWrapV>(iy, lastV), width);
       const __m256i r1 =
           _mm256_mullo_epi32(Address8<kWrapV>(_mm256_add_epi32(iy, one), lastV), width);
-      t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
-      t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
-      t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
-      t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_sub_epi32(c1, c0), one)) == -1) {
+        GatherPairs8(base, _mm256_add_epi32(r0, c0), t00, t01);
+        GatherPairs8(base, _mm256_add_epi32(r1, c0), t10, t11);
+      } else {
+        t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
+        t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
+        t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
+        t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+      }
     }
     // Unpacking keeps to 128-bit halves: the low registers hold pixels 0, 1,
     // 4 and 5, the high ones 2, 3, 6 and 7, and packing puts them back.
