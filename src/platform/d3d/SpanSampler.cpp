@@ -337,8 +337,9 @@ __attribute__((target("avx2"))) inline void GatherPairs8(const int* base, __m256
   const auto* pairs = reinterpret_cast<const long long*>(base);
   const __m256i lo = _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4);
   const __m256i hi = _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4);
-  // Within each 128-bit half: pixels 0, 1, 4, 5 from lo and hi, then the
-  // halves' quarters put back in line.
+  // Shuffling keeps to 128-bit halves: it gives the texels of pixels 0, 1,
+  // 4 and 5 in the low half and 2, 3, 6 and 7 in the high one, and the
+  // permute puts the quarters back in line.
   const __m256 a = _mm256_castsi256_ps(lo), b = _mm256_castsi256_ps(hi);
   first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
   second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
