@@ -437,16 +437,6 @@ PARTICLE_EFFECTS = {
                 (0.6, 0.5, 0.9, 0.0)],
         periods=(0.3, 0.6), active=4, color_var=0.1, alpha_var=0.1, additive=1,
         shape=1, shape_size=(20.0, 8.0)),
-    # A short twinkle of gold around a room's request plate when a guest
-    # puts up a new request.
-    "new_request": dict(
-        texture="star.png", emission=200, lifetime=0.15, life=(0.4, 0.7), direction=0.0,
-        spread=6.2831855, relative=0, speed=(0.6, 1.4), gravity=(-0.2, 0.2), radial=(0.0, 0.0),
-        tangential=(0.4, 0.8), size=(0.7, 0.2, 0.3), spin=(-2.0, 2.0, 0.5),
-        colors=[(1.0, 0.97, 0.8, 1.0), (0.98, 0.84, 0.51, 1.0), (0.84, 0.67, 0.34, 0.5),
-                (0.84, 0.67, 0.34, 0.0)],
-        periods=(0.2, 0.5), active=4, color_var=0.1, alpha_var=0.1, additive=1,
-        shape=1, shape_size=(22.0, 22.0)),
     # A small cloud where something appears or vanishes.
     "puff": dict(
         texture="puff.png", emission=600, lifetime=0.05, life=(0.5, 0.9), direction=0.0,

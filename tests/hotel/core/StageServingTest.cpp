@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -143,10 +144,23 @@ class StageServingTest : public GameLevelSetUpTest {
   const Kit::Image* TemplatePicture(const std::string& kind) const {
     return Picture(Clip("_library.Items." + kind + ".Request.Image"));
   }
+  // Where the last frame drew the picture (its centre) and in
+  // which turn; turn -1 when it was not drawn.
+  struct Drawn {
+    int turn = -1;
+    Kit::KitVector2 at;
+  };
+  Drawn DrawnIn(const Kit::Image* picture) const {
+    const auto& records = mGraphics.GetRecords();
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (picture && records[i].mImage == picture)
+        return {static_cast<int>(i), records[i].mMatrix.GetTranslation()};
+    return {};
+  }
 };
 
 // Each request the guest asks stands on its room's plate, the item's
-// picture on the board beside the door, with the twinkle of a new request;
+// picture on the board beside the door, with the puff of a new request;
 // a press on the plate sends the player to the room, and the plate is
 // taken down once the request is handled.
 TEST_F(StageServingTest, ARequestStandsOnItsRoomsPlateUntilItIsHandled) {
@@ -161,13 +175,20 @@ TEST_F(StageServingTest, ARequestStandsOnItsRoomsPlateUntilItIsHandled) {
   ASSERT_NE(PlatePicture(room), nullptr) << "the luggage stands on the plate";
   EXPECT_EQ(PlatePicture(room), TemplatePicture("Luggage"));
   EXPECT_TRUE(room->GetRequestArea()->GetChild(0)->IsVisible());
-  const std::string particle = "_root.Room01.RequestParticle.NewRequestParticle";
-  EXPECT_EQ(std::count(screen->fired.begin(), screen->fired.end(), particle), 1);
-  const auto twinkle = Clip(particle);
-  ASSERT_NE(twinkle, nullptr);
-  const auto controller = std::dynamic_pointer_cast<Kit::TParticleControler>(twinkle->GetContent());
-  ASSERT_NE(controller, nullptr);
-  EXPECT_NE(controller->GetParticleSystem(), nullptr) << "the level's particle is loaded";
+  // Drawn on the wall right of the door (76 wide, 134 high): the board,
+  // and the suitcase over it, inside its frame.
+  Frame();
+  const Kit::KitVector2 door = room->GetDefinitionClip()->GetWorldPosition();
+  const Drawn drawnBoard = DrawnIn(Picture(Clip("_library.Items.Luggage.Request.Board")));
+  const Drawn suitcase = DrawnIn(TemplatePicture("Luggage"));
+  ASSERT_GE(drawnBoard.turn, 0) << "the board is drawn";
+  ASSERT_GT(suitcase.turn, drawnBoard.turn) << "the suitcase is drawn over it";
+  EXPECT_GE(drawnBoard.at.x - 22.0f, door.x + 76.0f);
+  EXPECT_LE(drawnBoard.at.x + 22.0f, door.x + 150.0f);
+  EXPECT_GE(drawnBoard.at.y - 24.0f, door.y);
+  EXPECT_LE(drawnBoard.at.y + 24.0f, door.y + 134.0f);
+  EXPECT_LT(std::abs(suitcase.at.x - drawnBoard.at.x), 22.0f - 9.0f);
+  EXPECT_LT(std::abs(suitcase.at.y - drawnBoard.at.y), 24.0f - 10.0f);
 
   // A press on the board queues the walk to the room.
   const auto board = room->GetRequestArea()->GetChild(0)->FindChild("Board");
@@ -181,6 +202,9 @@ TEST_F(StageServingTest, ARequestStandsOnItsRoomsPlateUntilItIsHandled) {
   ASSERT_TRUE(StepUntil([&] { return luggage->IsFinished(); }));
   EXPECT_EQ(luggage->GetState(), ERequestState::Completed) << "the press served the luggage";
   EXPECT_EQ(room->GetRequestArea()->GetChildCount(), 0) << "the plate is taken down";
+  Frame();
+  EXPECT_EQ(DrawnIn(Picture(Clip("_library.Items.Luggage.Request.Board"))).turn, -1)
+      << "no board is drawn without a request";
 
   const auto food = WaitForRequest(guest, ERequestKind::Food);
   ASSERT_NE(food, nullptr);
