@@ -322,9 +322,13 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
+      // A guest that has left may already be destroyed, so the room's
+      // emptiness is remembered apart from the guest itself.
       std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest != known.lock()) {
+      bool& occupied = mOccupied[number];
+      if (guest != known.lock() || (!guest && occupied)) {
         known = guest;
+        occupied = guest != nullptr;
         mGuestStates[number] = -1;
         if (guest && guest->GetClip())
           std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
@@ -537,6 +541,7 @@ class ReportingHotel : public Reporting<THotelGame> {
   std::map<std::string, bool> mWaiting;
   std::map<std::string, bool> mLuggageShown;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  std::map<int, bool> mOccupied;
   int mQueued = 0;
   struct KnownRequest {
     bool seen = false;

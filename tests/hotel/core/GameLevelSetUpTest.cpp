@@ -125,9 +125,10 @@ TEST_F(GameLevelSetUpTest, EveryGuestOfTheStageHasItsTemplateLuggageAndItemTempl
       ASSERT_NE(kind, nullptr);
       // What is carried shows in the player's tray; a checkout is only
       // called for.
-      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0)
+      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0) {
         EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
             << kind->name;
+      }
       EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
           << kind->name;
     }

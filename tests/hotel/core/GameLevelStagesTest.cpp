@@ -140,14 +140,16 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     for (const TRequestConfig& request : guest->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      // A request shows on its room's plate (a sleepwalker shows its by
-      // walking); what is carried shows in the player's tray too.
-      if (kind->kind != ERequestKind::Sleepwalk)
+      // A request shows on its room's plate (a sleepwalker's shows in its
+      // walk); what is carried shows in the player's tray too.
+      if (kind->kind != ERequestKind::Sleepwalk) {
         EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
             << kind->name;
-      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0)
+      }
+      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0) {
         EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
             << kind->name;
+      }
       // What the player brings comes from the fixture of the kind's name;
       // laundry goes to the laundry. Luggage and cats come from the guest.
       std::string fixture;
