@@ -104,6 +104,9 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   int LiveDefaultPoolResources() const;
   // Count of completed Present calls.
   int PresentCount() const { return mPresentCount; }
+  // How many bands of its target the last scene drawn had to draw (the
+  // others already held its pixels).
+  int BandsDrawn() const { return mQueue.BandsDrawn(); }
   // How long each Present waits after the one before: the display's
   // refresh period unless the interval is immediate or there is no window
   // to show in (zero: no wait).

@@ -20,6 +20,9 @@ struct RasterSampler {
   bool wrapU = false;
   bool wrapV = false;
   bool opaque = false;  // every texel's alpha is 255
+  // The surface the texels belong to, for when they last changed (never
+  // read through here otherwise).
+  const Direct3DSurface9* surface = nullptr;
 };
 
 struct RasterStage {
@@ -73,6 +76,21 @@ struct RasterTarget {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;  // X8R8G8B8 reads destination alpha as 1
+  // The surface drawn into, whose history lets bands drawn from the same
+  // primitives again be recognised (none: every band is drawn).
+  Direct3DSurface9* surface = nullptr;
+};
+
+// Pixels of a rectangle, exclusive ends.
+struct RasterArea {
+  int x0, y0, x1, y1;
+};
+
+// Per band of a scene about to be drawn: whether it is drawn, and whether
+// its pixels may come out different from what its rows hold now.
+struct BandPlan {
+  std::vector<uint8_t> draw, changes;
+  int drawn = 0;
 };
 
 class RasterQueue {
@@ -98,9 +116,32 @@ class RasterQueue {
   void Execute();
   // Draws the rows y0..y1-1 of every primitive (one band).
   void ExecuteBand(int y0, int y1) const;
+  // Bands of a target of the given height, each drawn by one job.
+  static int BandCount(int height);
+  // Against the target's history (RasterHistory.h): which of the bands
+  // (BandCount of them, bandHeight rows each) must be drawn, and which may
+  // change. Execute does this and keeps the scene as the new history.
+  void PlanBands(int bands, int bandHeight, BandPlan& plan);
+  // How many bands the last Execute drew, for tests.
+  int BandsDrawn() const { return mBandsDrawn; }
+  // The pixels a primitive writes whatever lies beneath them (a clear, or a
+  // rectangle that replaces the target and does not read it), as drawing
+  // covers them; false for any other.
+  bool Overwrites(const RasterPrim& p, RasterArea& a) const;
+  // Whether the rows y0..y1-1 of one band draw anything of p.
+  bool Touches(const RasterPrim& p, int y0, int y1) const;
   // About how many pixels the recorded primitives cover (their bounding
   // boxes'), to choose how many threads draw them.
   double EstimatedPixels() const;
+
+ private:
+  void RememberBands(int bands, int bandHeight, const BandPlan& plan);
+
+  // The primitives touching each band, in order: band b's are
+  // mBandPrims[mBandStart[b] .. mBandStart[b + 1]).
+  std::vector<int> mBandStart, mBandPrims;
+  BandPlan mPlan;
+  int mBandsDrawn = 0;
 };
 
 // Sets up the attribute planes of a triangle from its three vertices.
