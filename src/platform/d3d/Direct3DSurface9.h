@@ -51,6 +51,9 @@ class Direct3DSurface9 {
   void MarkRowsChanged(int row0, int row1, uint64_t stamp);
   // What the raster queue last drew into this surface, band by band.
   RasterHistory& History();
+  // Whether the surface is a texture's, and so may be sampled.
+  void MarkTextureLevel() { mTextureLevel = true; }
+  bool IsTextureLevel() const { return mTextureLevel; }
   // Whether every texel as sampled has alpha 255: worked out when first
   // asked after the texels may have changed, then remembered. A render
   // target is drawn into behind the surface's back and never counts.
@@ -92,6 +95,7 @@ class Direct3DSurface9 {
   bool mLocked = false;
   bool mLockedForWriting = false;
   bool mLost = false;
+  bool mTextureLevel = false;
   uint64_t mChanged;
   // Per row, when the raster queue last changed it; empty until it draws
   // here.

@@ -88,6 +88,16 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
   const auto count = static_cast<size_t>(bands);
   plan.draw.assign(count, 1);
   plan.changes.assign(count, 1);
+  plan.drawn = bands;
+  // Where no band can be left undrawn (no primitive but a clear replaces
+  // the pixels beneath it) and no later scene can sample the target, which
+  // rows stay the same is of no use: the history is not kept.
+  plan.planned = target.surface && target.surface->IsTextureLevel();
+  for (size_t i = 0; !plan.planned && i < prims.size(); ++i) {
+    RasterArea a;
+    plan.planned = prims[i].kind != RasterPrim::Clear && Overwrites(prims[i], a);
+  }
+  if (!plan.planned) return;
   const int height = target.height;
   const auto bandRows = [&](int b, int& y0, int& y1) {
     y0 = b * bandHeight;
@@ -167,14 +177,19 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
 
 void RasterQueue::RememberBands(int bands, int bandHeight, const BandPlan& plan) {
   if (!target.surface) return;
+  RasterHistory& h = target.surface->History();
   // Later than every change to the textures this scene read.
   const uint64_t stamp = NextChangeStamp();
+  if (!plan.planned) {
+    h.valid = false;
+    target.surface->MarkRowsChanged(0, target.height, stamp);
+    return;
+  }
   for (int b = 0; b < bands; ++b)
     if (plan.changes[static_cast<size_t>(b)]) {
       const int y0 = b * bandHeight;
       target.surface->MarkRowsChanged(y0, std::min(target.height, y0 + bandHeight), stamp);
     }
-  RasterHistory& h = target.surface->History();
   h.valid = true;
   h.stamp = stamp;
   h.width = target.width;

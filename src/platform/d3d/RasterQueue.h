@@ -91,6 +91,7 @@ struct RasterArea {
 struct BandPlan {
   std::vector<uint8_t> draw, changes;
   int drawn = 0;
+  bool planned = false;  // against the history; else every band is drawn
 };
 
 class RasterQueue {
