@@ -48,6 +48,9 @@ class Direct3DSurface9 {
   // row0..row1-1, and of the last change from outside the raster queue.
   uint64_t LastChange(int row0, int row1) const;
   uint64_t LastOutsideChange() const { return mChanged; }
+  // Whether rows have stamps of their own (else all share the last
+  // outside change's).
+  bool HasRowStamps() const { return !mRowsChanged.empty(); }
   void MarkRowsChanged(int row0, int row1, uint64_t stamp);
   // What the raster queue last drew into this surface, band by band.
   RasterHistory& History();

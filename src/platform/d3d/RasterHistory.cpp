@@ -129,6 +129,23 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
   const bool comparable = h && h->valid && h->width == target.width && h->height == height &&
                           h->bands == bands && h->bandHeight == bandHeight &&
                           target.surface->LastOutsideChange() <= h->stamp;
+  // Worked out once a primitive rather than once a band: what it
+  // overwrites, and whether it is the one at its place in the history.
+  mAreas.resize(prims.size());
+  mOverwrites.resize(prims.size());
+  for (size_t i = 0; i < prims.size(); ++i) mOverwrites[i] = Overwrites(prims[i], mAreas[i]);
+  mSameAsBefore.assign(prims.size(), -1);
+  const auto same = [&](int i, int j) {
+    if (i != j)
+      return SamePrim(prims[static_cast<size_t>(i)], states, h->prims[static_cast<size_t>(j)],
+                      h->states);
+    int8_t& known = mSameAsBefore[static_cast<size_t>(i)];
+    if (known < 0)
+      known = j < static_cast<int>(h->prims.size()) &&
+              SamePrim(prims[static_cast<size_t>(i)], states, h->prims[static_cast<size_t>(j)],
+                       h->states);
+    return known == 1;
+  };
   for (int b = 0; b < bands; ++b) {
     const int begin = mBandStart[b], end = mBandStart[b + 1];
     if (begin == end) {
@@ -139,36 +156,36 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
     if (!comparable || end - begin != h->bandStart[b + 1] - h->bandStart[b]) continue;
     int y0, y1;
     bandRows(b, y0, y1);
-    bool same = true, replacing = true, covered = false;
-    for (int k = 0; same && k < end - begin; ++k) {
-      const RasterPrim& p = prims[static_cast<size_t>(mBandPrims[begin + k])];
-      const RasterPrim& was = h->prims[static_cast<size_t>(h->bandPrims[h->bandStart[b] + k])];
-      if (!SamePrim(p, states, was, h->states)) {
-        same = false;
+    bool unchanged = true, replacing = true, covered = false;
+    for (int k = 0; unchanged && k < end - begin; ++k) {
+      const int i = mBandPrims[begin + k];
+      if (!same(i, h->bandPrims[h->bandStart[b] + k])) {
+        unchanged = false;
         break;
       }
-      RasterArea a;
-      const bool overwrites = Overwrites(p, a);
+      const RasterPrim& p = prims[static_cast<size_t>(i)];
+      const RasterArea& a = mAreas[static_cast<size_t>(i)];
+      const bool overwrites = mOverwrites[static_cast<size_t>(i)];
       replacing = replacing && overwrites;
       covered =
           covered || (overwrites && a.x0 <= 0 && a.x1 >= target.width && a.y0 <= y0 && a.y1 >= y1);
       if (p.kind == RasterPrim::Clear) continue;
       const RasterState& st = states[p.state];
-      for (int s = 0; same && s < st.stageCount; ++s) {
+      for (int s = 0; unchanged && s < st.stageCount; ++s) {
         const RasterSampler& sampler = st.samplers[s];
         if (!sampler.texels) continue;
         // Texels of the target itself may come from rows other bands
         // change; and a texture of unknown origin may have changed.
         if (!sampler.surface || sampler.texels == target.pixels) {
-          same = false;
+          unchanged = false;
           break;
         }
-        int row0, row1;
-        SampledRows(p, st, sampler, y0, y1, row0, row1);
-        if (sampler.surface->LastChange(row0, row1) > h->stamp) same = false;
+        int row0 = 0, row1 = 0;
+        if (sampler.surface->HasRowStamps()) SampledRows(p, st, sampler, y0, y1, row0, row1);
+        if (sampler.surface->LastChange(row0, row1) > h->stamp) unchanged = false;
       }
     }
-    if (!same || !(covered || replacing)) continue;
+    if (!unchanged || !(covered || replacing)) continue;
     plan.changes[b] = 0;
     if (replacing) plan.draw[b] = 0;
   }

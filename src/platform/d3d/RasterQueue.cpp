@@ -684,35 +684,45 @@ void RasterQueue::SkipOverwrittenClears() {
   }
 }
 
-void RasterQueue::ExecuteBand(int y0, int y1) const {
-  for (const RasterPrim& p : prims) {
-    if (p.kind == RasterPrim::Clear) {
-      DrawClear(*this, p, y0, y1);
-      continue;
-    }
-    if (!Touches(p, y0, y1)) continue;
-    const RasterState& st = states[p.state];
-    const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
-    switch (p.kind) {
-      case RasterPrim::Rect:
-        DrawRect(*this, p, st, top, bottom);
-        break;
-      case RasterPrim::Triangle:
-        DrawTriangle(*this, p, st, top, bottom);
-        break;
-      case RasterPrim::Line:
-        DrawLine(*this, p, top, bottom);
-        break;
-      case RasterPrim::Point: {
-        const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
-        const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
-        if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
-        break;
-      }
-      case RasterPrim::Clear:
-        break;
-    }
+void RasterQueue::DrawPrim(const RasterPrim& p, int y0, int y1) const {
+  if (p.kind == RasterPrim::Clear) {
+    DrawClear(*this, p, y0, y1);
+    return;
   }
+  if (!Touches(p, y0, y1)) return;
+  const RasterState& st = states[p.state];
+  const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
+  switch (p.kind) {
+    case RasterPrim::Rect:
+      DrawRect(*this, p, st, top, bottom);
+      break;
+    case RasterPrim::Triangle:
+      DrawTriangle(*this, p, st, top, bottom);
+      break;
+    case RasterPrim::Line:
+      DrawLine(*this, p, top, bottom);
+      break;
+    case RasterPrim::Point: {
+      const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
+      const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
+      if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
+      break;
+    }
+    case RasterPrim::Clear:
+      break;
+  }
+}
+
+void RasterQueue::ExecuteBand(int y0, int y1) const {
+  for (const RasterPrim& p : prims) DrawPrim(p, y0, y1);
+}
+
+void RasterQueue::DrawBand(int band, int y0, int y1) const {
+  if (!mPlan.planned) return ExecuteBand(y0, y1);
+  // Planned, the primitives touching the band are known.
+  const size_t b = static_cast<size_t>(band);
+  for (int k = mBandStart[b]; k < mBandStart[b + 1]; ++k)
+    DrawPrim(prims[static_cast<size_t>(mBandPrims[static_cast<size_t>(k)])], y0, y1);
 }
 
 double RasterQueue::EstimatedPixels() const {
@@ -759,7 +769,7 @@ void RasterQueue::Execute() {
         [&](int band) {
           if (!mPlan.draw[static_cast<size_t>(band)]) return;
           const int y0 = band * bandHeight;
-          ExecuteBand(y0, std::min(height, y0 + bandHeight));
+          DrawBand(band, y0, std::min(height, y0 + bandHeight));
         },
         threads);
   }

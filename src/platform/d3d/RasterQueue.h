@@ -137,10 +137,18 @@ class RasterQueue {
 
  private:
   void RememberBands(int bands, int bandHeight, const BandPlan& plan);
+  void DrawPrim(const RasterPrim& p, int y0, int y1) const;
+  // Draws one of the planned bands (all primitives when not planned).
+  void DrawBand(int band, int y0, int y1) const;
 
   // The primitives touching each band, in order: band b's are
   // mBandPrims[mBandStart[b] .. mBandStart[b + 1]).
   std::vector<int> mBandStart, mBandPrims;
+  // Per primitive while planning: what it overwrites, and whether it is the
+  // same as the history's at its index (-1 not yet known).
+  std::vector<RasterArea> mAreas;
+  std::vector<uint8_t> mOverwrites;
+  std::vector<int8_t> mSameAsBefore;
   BandPlan mPlan;
   int mBandsDrawn = 0;
 };
