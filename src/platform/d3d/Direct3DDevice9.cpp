@@ -548,6 +548,7 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
       sampler.texels = surface->SamplePixels();
       sampler.surface = surface.get();
       sampler.opaque = surface->Opaque();
+      sampler.uniform = surface->Uniform(sampler.uniformTexel);
       sampler.width = static_cast<int>(surface->Width());
       sampler.height = static_cast<int>(surface->Height());
       mQueue.keepAlive.push_back(surface);

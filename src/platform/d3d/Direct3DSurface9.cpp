@@ -151,18 +151,35 @@ const uint32_t* Direct3DSurface9::SamplePixels() {
 }
 
 bool Direct3DSurface9::Opaque() {
-  if (mUsage & D3DUSAGE_RENDERTARGET) return false;
-  if (!mOpaqueKnown) {
-    const uint32_t* texels = SamplePixels();
-    if (!texels) return false;
-    const size_t count = static_cast<size_t>(mWidth) * mHeight;
-    uint32_t all = 0xFF000000u;
-    for (size_t i = 0; i < count && all == 0xFF000000u; i += 64)
-      for (size_t k = i; k < std::min(count, i + 64); ++k) all &= texels[k];
-    mOpaque = (all & 0xFF000000u) == 0xFF000000u;
-    mOpaqueKnown = true;
-  }
+  KnowTexels();
   return mOpaque;
+}
+
+bool Direct3DSurface9::Uniform(uint32_t& texel) {
+  KnowTexels();
+  texel = mUniformTexel;
+  return mUniform;
+}
+
+void Direct3DSurface9::KnowTexels() {
+  if (mOpaqueKnown) return;
+  mOpaqueKnown = true;
+  mOpaque = mUniform = false;
+  if (mUsage & D3DUSAGE_RENDERTARGET) return;
+  const uint32_t* texels = SamplePixels();
+  if (!texels) return;
+  const size_t count = static_cast<size_t>(mWidth) * mHeight;
+  // In blocks, so that the checks for giving up cost little.
+  const uint32_t first = texels[0];
+  uint32_t all = 0xFF000000u, differs = 0;
+  for (size_t i = 0; i < count && ((all & 0xFF000000u) == 0xFF000000u || !differs); i += 64)
+    for (size_t k = i; k < std::min(count, i + 64); ++k) {
+      all &= texels[k];
+      differs |= texels[k] ^ first;
+    }
+  mOpaque = (all & 0xFF000000u) == 0xFF000000u;
+  mUniform = !differs;
+  mUniformTexel = first;
 }
 
 }  // namespace Kit

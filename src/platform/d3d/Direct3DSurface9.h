@@ -61,6 +61,9 @@ class Direct3DSurface9 {
   // asked after the texels may have changed, then remembered. A render
   // target is drawn into behind the surface's back and never counts.
   bool Opaque();
+  // Whether every texel is the same one (then given), worked out and
+  // remembered alike.
+  bool Uniform(uint32_t& texel);
   // 32-bit pixels for sampling: DXT5 blocks are decoded on first use after
   // every unlock.
   const uint32_t* SamplePixels();
@@ -83,6 +86,8 @@ class Direct3DSurface9 {
   const std::weak_ptr<Direct3DDevice9>& Device() const { return mDevice; }
 
  private:
+  void KnowTexels();
+
   std::weak_ptr<Direct3DDevice9> mDevice;
   uint32_t mWidth, mHeight;
   D3DFORMAT mFormat;
@@ -95,6 +100,8 @@ class Direct3DSurface9 {
   bool mDecodedValid = false;
   bool mOpaqueKnown = false;
   bool mOpaque = false;
+  bool mUniform = false;
+  uint32_t mUniformTexel = 0;
   bool mLocked = false;
   bool mLockedForWriting = false;
   bool mLost = false;

@@ -450,10 +450,22 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
     step[k] = p.plane[k][1];
   }
   uint32_t* dst = q.target.pixels + static_cast<ptrdiff_t>(row) * q.target.pitchWords;
+  const bool flatTexture =
+      p.flatColor && st.stageCount == 1 && st.samplers[0].texels && IsTextureModulate(st.stages[0]);
+  if (flatTexture && st.samplers[0].uniform) {
+    // One texel everywhere, times one colour: the same source for every
+    // pixel, and no texture to read.
+    uint32_t source[kChunk];
+    source[0] = st.samplers[0].uniformTexel;
+    ModulateConstant(source, 1, PackColor(attr));
+    FillPixels(source, std::min(kChunk, x1 - x0), source[0]);
+    for (int x = x0; x < x1; x += kChunk)
+      BlendSpan(st, dst + x, source, std::min(kChunk, x1 - x), q.target.hasAlpha);
+    return;
+  }
   // Texels taken unchanged from one run of the texture's row are blended
   // straight from it, the whole span at once rather than a chunk at a time.
-  if (x1 - x0 > kChunk && p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
-      IsTextureModulate(st.stages[0]) && PackColor(attr) == 0xFFFFFFFFu) {
+  if (x1 - x0 > kChunk && flatTexture && PackColor(attr) == 0xFFFFFFFFu) {
     if (const uint32_t* run =
             TexelRun(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], x1 - x0)) {
       BlendSpan(st, dst + x0, run, x1 - x0, q.target.hasAlpha);

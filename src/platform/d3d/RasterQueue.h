@@ -20,6 +20,9 @@ struct RasterSampler {
   bool wrapU = false;
   bool wrapV = false;
   bool opaque = false;  // every texel's alpha is 255
+  // Every texel is uniformTexel: any filter at any place samples it.
+  bool uniform = false;
+  uint32_t uniformTexel = 0;
   // The surface the texels belong to, for when they last changed (never
   // read through here otherwise).
   const Direct3DSurface9* surface = nullptr;
