@@ -56,7 +56,7 @@ std::unique_ptr<Image> LoadAlphaFile(const std::string& path) {
   const size_t separator = LastSeparator(path);
   const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
   std::string before = path;
-  before.insert(nameStart, "_");
+  before.insert(nameStart, 1, '_');
   if (std::unique_ptr<Image> alpha = LoadImageFile(before, false)) return alpha;
   return LoadImageFile(path + "_", false);
 }

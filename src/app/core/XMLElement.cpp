@@ -1,5 +1,7 @@
 #include "app/core/XMLElement.h"
 
+#include "app/core/StringConversion.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,11 +40,53 @@ void XMLElement::SetAttribute(const char* name, const char* value) {
   mAttributes.insert(name, value);
 }
 
-void XMLElement::Clear() {
-  mType = TYPE_NONE;
-  mName = nullptr;
-  mValue.clear();
-  mAttributes.clear();
+std::wstring XMLElement::GetValueW() const {
+  if (mTextBytes == nullptr) return mValue;
+  std::wstring text;
+  text.reserve(mTextLength);
+  const char* p = mTextBytes;
+  const char* const end = p + mTextLength;
+  while (p < end) {
+    const auto* amp =
+        static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+    const char* const run = amp == nullptr ? end : amp;
+    // A byte is a character: the text is 8-bit, or UTF-8 below 0x80.
+    for (; p < run; ++p)
+      text += static_cast<wchar_t>(static_cast<int>(static_cast<signed char>(*p)) & 0xFFFF);
+    if (amp == nullptr) break;
+    // The parser kept every entity whole, up to its ';'.
+    const auto* semicolon = static_cast<const char*>(
+        std::memchr(amp + 1, ';', static_cast<std::size_t>(end - amp - 1)));
+    if (semicolon == nullptr) break;
+    AppendEntity(text, std::string_view(amp + 1, static_cast<std::size_t>(semicolon - amp - 1)));
+    p = semicolon + 1;
+  }
+  return text;
+}
+
+void XMLElement::AppendEntity(std::wstring& text, std::string_view name) {
+  // The name is a C string: a zero byte ends it.
+  name = name.substr(0, name.find('\0'));
+  static constexpr struct {
+    std::string_view mName;
+    wchar_t mCharacter;
+  } kNamed[] = {{"quot", L'"'}, {"apos", L'\''}, {"amp", L'&'}, {"lt", L'<'},
+                {"gt", L'>'},   {"nbsp", L' '},  {"cr", L'\n'}};
+  for (const auto& entity : kNamed) {
+    if (name == entity.mName) {
+      text += entity.mCharacter;
+      return;
+    }
+  }
+  int code = 0;
+  if (!name.empty() && name[0] == '#' && StringToInt(std::string(name.substr(1)), code, 0))
+    text += static_cast<wchar_t>(code & 0xFFFF);
+}
+
+bool XMLElement::AttributeMap::HoldsSlow(const char* name) const {
+  for (const value_type& pair : mPairs)
+    if (Same(pair.first, name)) return true;
+  return false;
 }
 
 bool XMLElement::AttributeMap::SameWithoutCase(const char* a, const char* b) {

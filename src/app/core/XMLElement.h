@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace Kit {
 
 // One record of the XML parser: a start tag, an end tag or a run of text.
 // Names and attribute texts point into the parser's memory copy of the file
-// and are valid while that parser lives and is not reopened.
+// and are valid while that parser lives and is not reopened; so is a text,
+// which is decoded from that copy only when GetValueW asks for it.
 class XMLElement {
  public:
   enum Type : int { TYPE_NONE = 0, TYPE_START = 1, TYPE_END = 2, TYPE_TEXT = 3 };
@@ -62,25 +64,22 @@ class XMLElement {
     // Adds the pair unless the name is present; true when added.
     bool insert(const char* name, const char* value) {
       Checked();
-      // Only a name whose first letter is already there can be there.
       const std::uint64_t first = FirstLetterBit(name);
-      if ((mFirstLetters & first) != 0) {
-        for (const value_type& pair : mPairs)
-          if (Same(pair.first, name)) return false;
-      }
+      if (Holds(name, first)) return false;
       Add(name, value, first);
       return true;
     }
     // Adds the pair as the parser reads it; of pairs of one name the first
     // stays, once Sort has run at the latest.
-    void Append(const char* name, const char* value) {
+    [[gnu::always_inline]] void Append(const char* name, const char* value) {
       constexpr std::size_t kCheckedAtOnce = 16;
+      const std::uint64_t first = FirstLetterBit(name);
       if (mUnchecked || mPairs.size() >= kCheckedAtOnce) {
-        Add(name, value, FirstLetterBit(name));
         mUnchecked = true;
+      } else if (Holds(name, first)) {
         return;
       }
-      insert(name, value);
+      Add(name, value, first);
     }
     // Drops the pairs appended after one of the same name, and orders the
     // map when that needed a sort anyway.
@@ -93,6 +92,12 @@ class XMLElement {
     }
 
    private:
+    // Whether a pair of the name is there, firstLetter being its bit: only
+    // a name whose first letter is already there can be.
+    bool Holds(const char* name, std::uint64_t firstLetter) const {
+      return (mFirstLetters & firstLetter) != 0 && HoldsSlow(name);
+    }
+    bool HoldsSlow(const char* name) const;
     bool Same(const char* a, const char* b) const {
       // Most names differ in their first byte.
       if (NameLess::Lower(static_cast<unsigned char>(*a)) !=
@@ -132,7 +137,8 @@ class XMLElement {
 
   const char* GetName() const { return mName; }
   bool IsNamed(const char* text) const;
-  std::wstring GetValueW() const { return mValue; }
+  // The text, decoded when asked for: most texts are never read.
+  std::wstring GetValueW() const;
   const AttributeMap& GetAttributes() const { return mAttributes; }
   bool GetAttribute(const char* name, std::string& out) const;
   bool HasAttribute(const char* name, const char*& out) const;
@@ -140,16 +146,41 @@ class XMLElement {
   void SetAttribute(const char* name, const char* value);
 
   // Back to type none, with no name, value or attributes.
-  void Clear();
+  void Clear() {
+    mType = TYPE_NONE;
+    mName = nullptr;
+    mValue.clear();
+    mTextBytes = nullptr;
+    mTextLength = 0;
+    mAttributes.clear();
+  }
   // Adds an attribute unless one of that name is already there, at the
   // latest once SortAttributes has run.
   void AddAttributeIfNew(const char* name, const char* value) { mAttributes.Append(name, value); }
   void SortAttributes() { mAttributes.Sort(); }
 
   const char* mName = nullptr;
-  std::wstring mValue;
   AttributeMap mAttributes;
   int mType = TYPE_NONE;
+
+ private:
+  friend class XMLParser;
+
+  // Appends the character an entity's name (the bytes between '&' and ';',
+  // up to a zero byte among them) stands for; nothing for an unknown name.
+  static void AppendEntity(std::wstring& text, std::string_view name);
+  // The text is the bytes of the parser's memory copy, one character each,
+  // with their entities still in them.
+  void SetTextBytes(const char* bytes, std::size_t length) {
+    mTextBytes = bytes;
+    mTextLength = length;
+  }
+
+  // The text as decoded characters, or, while mTextBytes is set, still as
+  // bytes of the parser's memory copy.
+  std::wstring mValue;
+  const char* mTextBytes = nullptr;
+  std::size_t mTextLength = 0;
 };
 
 }  // namespace Kit

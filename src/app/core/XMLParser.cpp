@@ -15,10 +15,9 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r'; }
 
-using ByteSet = UTFReader::ByteSet;
-constexpr ByteSet kTextStops("<&");
+constexpr UTFReader::ByteSet kTextStops("<&");
 
-// The scanner's byte classes, one bit per set the tag syntax stops at. The
+// The scanner's byte classes, one bit per set the syntax stops at. The
 // memory copy always ends in a zero byte, which every "skip to" scan stops
 // at too, so that the scans need no bound check per byte; a zero byte
 // inside the data is passed over.
@@ -28,7 +27,9 @@ enum : unsigned char {
   kAttributeEnd = 4,    // ends an attribute name: '=', blank, CR, LF
   kAttributeBlank = 8,  // skipped around '=': blank, CR, LF
   kSlashOrClose = 16,   // '/' and '>'
-  kZero = 32,
+  kTextStop = 32,       // ends a run of plain text: '<' and '&'
+  kHigh = 64,           // bytes from 0x80, parts of longer UTF-8 characters
+  kZero = 128,
 };
 
 constexpr std::array<unsigned char, 256> MakeClasses() {
@@ -41,19 +42,48 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
   add("= \r\n", kAttributeEnd);
   add(" \r\n", kAttributeBlank);
   add("/>", kSlashOrClose);
+  add("<&", kTextStop);
+  for (int c = 0x80; c < 0x100; ++c) classes[c] |= kHigh;
   classes[0] = kZero;
   return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
 
-// The first position from pos holding a byte of the class, or end.
-int SkipTo(const char* bytes, int pos, int end, unsigned char cls) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+[[gnu::always_inline]] inline unsigned char ClassOf(const char* p) {
+  return kClasses[static_cast<unsigned char>(*p)];
+}
+
+// The first byte from p of the class, or end.
+[[gnu::always_inline]] inline char* SkipTo(char* p, const char* end, unsigned char cls) {
+  const unsigned char stops = cls | kZero;
   for (;;) {
-    while ((kClasses[b[pos]] & (cls | kZero)) == 0) ++pos;
-    if (pos >= end || b[pos] != 0) return pos;
-    ++pos;
+    // Four bytes a step, one loop branch for each four; the closing zero
+    // stops every test, so no byte after it is read.
+    for (;; p += 4) {
+      if ((ClassOf(p) & stops) != 0) break;
+      if ((ClassOf(p + 1) & stops) != 0) {
+        p += 1;
+        break;
+      }
+      if ((ClassOf(p + 2) & stops) != 0) {
+        p += 2;
+        break;
+      }
+      if ((ClassOf(p + 3) & stops) != 0) {
+        p += 3;
+        break;
+      }
+    }
+    if (p >= end || *p != '\0') return p;
+    ++p;
   }
+}
+
+// The first byte from p outside the class (the closing zero is outside
+// every class).
+[[gnu::always_inline]] inline char* SkipOver(char* p, unsigned char cls) {
+  while ((ClassOf(p) & cls) != 0) ++p;
+  return p;
 }
 
 // Find looks at eight bytes at a time while eight remain before the end.
@@ -76,28 +106,21 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
   return (x - kOnes) & ~x & kHighs;
 }
 
-// The first position from pos holding a byte outside the class, or end.
-int SkipOver(const char* bytes, int pos, unsigned char cls) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  while ((kClasses[b[pos]] & cls) != 0) ++pos;
-  return pos;
-}
-
-// The first position from pos holding byte, or end. Most runs are short
-// (the indentation before a tag, a value), so a few words are looked at
-// before the library's search takes over.
-int Find(const char* bytes, int pos, int end, char byte) {
+// The first byte from p equal to byte, or end. Most runs are short (the
+// indentation before a tag, a value), so a few words are looked at before
+// the library's search takes over.
+[[gnu::always_inline]] inline char* Find(char* p, const char* end, char byte) {
   if constexpr (kWordScans) {
-    for (const int near = std::min(end, pos + 32); pos + 8 <= near; pos += 8) {
-      const std::uint64_t marks = BytesEqual(WordAt(bytes + pos), byte);
-      if (marks != 0) return pos + std::countr_zero(marks) / 8;
+    for (const char* near = end - p > 32 ? p + 32 : end; near - p >= 8; p += 8) {
+      const std::uint64_t marks = BytesEqual(WordAt(p), byte);
+      if (marks != 0) return p + std::countr_zero(marks) / 8;
     }
   }
-  for (const int near = std::min(end, pos + 8); pos < near; ++pos)
-    if (bytes[pos] == byte) return pos;
-  if (pos >= end) return end;
-  const void* found = std::memchr(bytes + pos, byte, static_cast<std::size_t>(end - pos));
-  return found == nullptr ? end : static_cast<int>(static_cast<const char*>(found) - bytes);
+  for (const char* near = end - p > 8 ? p + 8 : end; p < near; ++p)
+    if (*p == byte) return p;
+  if (p >= end) return const_cast<char*>(end);
+  void* found = std::memchr(p, byte, static_cast<std::size_t>(end - p));
+  return found == nullptr ? const_cast<char*>(end) : static_cast<char*>(found);
 }
 
 }  // namespace
@@ -153,9 +176,9 @@ void XMLParser::CutBeforePosition() {
   mReader.PutByte(position, '\0');
 }
 
-void XMLParser::Cut(char* bytes, int position) {
-  if (bytes[position] == '\n') ++mCutLineFeeds;
-  bytes[position] = '\0';
+void XMLParser::Cut(char* byte) {
+  if (*byte == '\n') ++mCutLineFeeds;
+  *byte = '\0';
 }
 
 bool XMLParser::NextElement(XMLElement& element) {
@@ -187,77 +210,77 @@ bool XMLParser::AtEnd(bool failed) {
 
 bool XMLParser::ReadTag(XMLElement& element) {
   char* const bytes = mReader.GetWritableBuffer();
-  const int end = mReader.GetBufferSize();
-  int pos = mReader.GetPosition();
+  const char* const end = bytes + mReader.GetBufferSize();
+  char* p = bytes + mReader.GetPosition();
   for (;;) {
-    pos = Find(bytes, pos, end, '<') + 1;
-    if (pos >= end) return AtEnd(false);
-    const char c = bytes[pos++];
+    p = Find(p, end, '<') + 1;
+    if (p >= end) return AtEnd(false);
+    const char c = *p++;
     if (c == '?') {
-      pos = Find(bytes, pos, end, '>') + 1;
-      if (pos > end) return AtEnd(false);
+      p = Find(p, end, '>') + 1;
+      if (p > end) return AtEnd(false);
     } else if (c == '!') {
-      mReader.SetPosition(pos);
+      mReader.SetPosition(static_cast<int>(p - bytes));
       if (!mReader.SkipPastBytes("-->")) return Fail();
-      pos = mReader.GetPosition();
+      p = bytes + mReader.GetPosition();
     } else if (c == '/') {
-      mReader.SetPosition(pos);
+      mReader.SetPosition(static_cast<int>(p - bytes));
       return ReadEndTag(element);
     } else {
-      mReader.SetPosition(pos - 1);
-      const bool read = ReadStartTag(element);
-      element.SortAttributes();
-      return read;
+      return ReadStartTag(element, p - 1);
     }
   }
 }
 
-bool XMLParser::ReadStartTag(XMLElement& element) {
+bool XMLParser::ReadStartTag(XMLElement& element, char* p) {
   char* const bytes = mReader.GetWritableBuffer();
-  const int end = mReader.GetBufferSize();
-  int pos = mReader.GetPosition();
+  const char* const end = bytes + mReader.GetBufferSize();
   element.mType = XMLElement::TYPE_START;
-  element.mName = bytes + pos;
+  element.mName = p;
   // A file that ends inside a tag is cut short.
-  pos = SkipTo(bytes, pos, end, kNameEnd);
-  if (pos >= end) return AtEnd(true);
-  const char stop = bytes[pos];
-  Cut(bytes, pos++);
+  p = SkipTo(p, end, kNameEnd);
+  if (p >= end) return AtEnd(true);
+  const char stop = *p;
+  Cut(p++);
   bool empty = stop == '/';
+  const bool ignoreAttributes = mIgnoreAttributes;
   if (stop != '>') {
     while (!empty) {
-      if (mIgnoreAttributes) {
-        pos = SkipTo(bytes, pos, end, kSlashOrClose);
-        if (pos >= end) return AtEnd(true);
-        if (bytes[pos++] == '/') {
-          if (pos >= end) return AtEnd(true);
+      if (ignoreAttributes) {
+        p = SkipTo(p, end, kSlashOrClose);
+        if (p >= end) return AtEnd(true);
+        if (*p++ == '/') {
+          if (p >= end) return AtEnd(true);
           // A '/' not followed by '>' is part of a value; the byte after it
           // has been read.
-          if (bytes[pos++] != '>') continue;
-          --pos;
+          if (*p++ != '>') continue;
+          --p;
           empty = true;
           break;
         }
       } else {
-        pos = SkipOver(bytes, pos, kTagBlank);
-        if (pos >= end) return AtEnd(true);
-        const char b = bytes[pos++];
+        p = SkipOver(p, kTagBlank);
+        if (p >= end) return AtEnd(true);
+        const char b = *p;
         if (b == '/') {
+          ++p;
           empty = true;
           break;
         }
         if (b != '>') {
-          if (!ReadAttribute(element, bytes, --pos)) {
-            mReader.SetPosition(pos);
+          if (!ReadAttribute(element, p, end)) {
+            mReader.SetPosition(static_cast<int>(p - bytes));
             return Fail();
           }
           continue;
         }
+        ++p;
       }
       break;
     }
   }
-  mReader.SetPosition(pos);
+  element.SortAttributes();
+  mReader.SetPosition(static_cast<int>(p - bytes));
   if (!empty) {
     mState = READ_TEXT;
     return true;
@@ -267,29 +290,28 @@ bool XMLParser::ReadStartTag(XMLElement& element) {
   return true;
 }
 
-bool XMLParser::ReadAttribute(XMLElement& element, char* bytes, int& pos) {
-  const int end = mReader.GetBufferSize();
-  const char* name = bytes + pos;
-  pos = SkipTo(bytes, pos, end, kAttributeEnd);
-  if (pos >= end) return false;
-  char b = bytes[pos];
-  Cut(bytes, pos++);
+bool XMLParser::ReadAttribute(XMLElement& element, char*& p, const char* end) {
+  const char* name = p;
+  p = SkipTo(p, end, kAttributeEnd);
+  if (p >= end) return false;
+  char b = *p;
+  Cut(p++);
   if (b != '=') {
-    pos = SkipOver(bytes, pos, kAttributeBlank);
-    if (pos >= end || bytes[pos++] != '=') return false;
+    p = SkipOver(p, kAttributeBlank);
+    if (p >= end || *p++ != '=') return false;
   }
-  pos = SkipOver(bytes, pos, kAttributeBlank);
-  if (pos >= end) return false;
-  b = bytes[pos++];
+  p = SkipOver(p, kAttributeBlank);
+  if (p >= end) return false;
+  b = *p++;
   if (b != '"' && b != '\'') return false;
-  const char* value = bytes + pos;
-  pos = Find(bytes, pos, end, b);
-  if (pos < end) {
-    bytes[pos++] = '\0';
+  const char* value = p;
+  p = Find(p, end, b);
+  if (p < end) {
+    *p++ = '\0';
   } else {
     // An unclosed value runs to the end of the data; the copy keeps a zero
     // byte after its end, so the value stays terminated.
-    bytes[end - 1] = '\0';
+    mReader.PutByte(mReader.GetBufferSize() - 1, '\0');
   }
   element.AddAttributeIfNew(name, value);
   return true;
@@ -297,13 +319,12 @@ bool XMLParser::ReadAttribute(XMLElement& element, char* bytes, int& pos) {
 
 bool XMLParser::ReadEndTag(XMLElement& element) {
   char* const bytes = mReader.GetWritableBuffer();
-  const int end = mReader.GetBufferSize();
-  const int pos = mReader.GetPosition();
-  const char* name = bytes + pos;
-  const int close = Find(bytes, pos, end, '>');
+  const char* const end = bytes + mReader.GetBufferSize();
+  char* const name = bytes + mReader.GetPosition();
+  char* const close = Find(name, end, '>');
   if (close >= end) return AtEnd(true);
-  bytes[close] = '\0';
-  mReader.SetPosition(close + 1);
+  *close = '\0';
+  mReader.SetPosition(static_cast<int>(close + 1 - bytes));
   element.mType = XMLElement::TYPE_END;
   element.mName = (*name == '\0' && mLastEmptyName != nullptr) ? mLastEmptyName : name;
   mState = READ_TAG;
@@ -311,25 +332,58 @@ bool XMLParser::ReadEndTag(XMLElement& element) {
 }
 
 bool XMLParser::ReadText(XMLElement& element) {
-  wchar_t c = 0;
-  bool error = false;
+  const int encoding = mReader.GetEncoding();
   // Blanks are single bytes in every 8-bit and UTF-8 text, so the common
-  // run of indentation is skipped without decoding.
-  // The usual case, nothing but indentation before the next tag, needs no
-  // decoding at all.
-  if (mReader.GetEncoding() == UTFReader::Ansi || mReader.GetEncoding() == UTFReader::Utf8 ||
-      mReader.GetEncoding() == UTFReader::Unknown) {
-    const int pos = SkipOver(mReader.GetBuffer(), mReader.GetPosition(), kTagBlank);
-    mReader.SetPosition(pos);
-    if (pos >= mReader.GetBufferSize()) {
-      mState = READ_TAG;
+  // run of indentation is skipped without decoding, and so are texts of
+  // single-byte characters: they are kept as the bytes they are, to be
+  // widened if the text is asked for.
+  if (encoding == UTFReader::Ansi || encoding == UTFReader::Utf8 ||
+      encoding == UTFReader::Unknown) {
+    char* const bytes = mReader.GetWritableBuffer();
+    const char* const end = bytes + mReader.GetBufferSize();
+    char* const start = SkipOver(bytes + mReader.GetPosition(), kTagBlank);
+    mState = READ_TAG;
+    if (start >= end) {
+      mReader.SetPosition(mReader.GetBufferSize());
       return false;
     }
-    if (mReader.GetBuffer()[pos] == '<') {
-      mState = READ_TAG;
+    if (*start == '<') {
+      mReader.SetPosition(static_cast<int>(start - bytes));
       return ReadTag(element);
     }
+    // In UTF-8 a byte from 0x80 is part of a longer character.
+    const unsigned char stops = encoding == UTFReader::Ansi ? kTextStop : kTextStop | kHigh;
+    char* p = start;
+    for (;;) {
+      p = SkipTo(p, end, stops);
+      if (p >= end || *p == '<') break;
+      if (*p != '&') {
+        mReader.SetPosition(static_cast<int>(start - bytes));
+        return ReadDecodedText(element);
+      }
+      // An entity runs to its ';', whatever comes before that; with no
+      // ';' the text ends before the '&' and the data with it.
+      auto* semicolon =
+          static_cast<char*>(std::memchr(p + 1, ';', static_cast<std::size_t>(end - p - 1)));
+      if (semicolon == nullptr) {
+        element.mType = XMLElement::TYPE_TEXT;
+        element.SetTextBytes(start, static_cast<std::size_t>(p - start));
+        mReader.SetPosition(mReader.GetBufferSize());
+        return true;
+      }
+      p = semicolon + 1;
+    }
+    element.mType = XMLElement::TYPE_TEXT;
+    element.SetTextBytes(start, static_cast<std::size_t>(p - start));
+    mReader.SetPosition(static_cast<int>(p - bytes));
+    return true;
   }
+  return ReadDecodedText(element);
+}
+
+bool XMLParser::ReadDecodedText(XMLElement& element) {
+  wchar_t c = 0;
+  bool error = false;
   for (;;) {
     if (mReader.ReadCodeUnit(c, error)) {
       if (!IsBlank(c)) break;
@@ -353,7 +407,7 @@ bool XMLParser::ReadText(XMLElement& element) {
       const char* name = At(mReader.GetPosition());
       if (!mReader.SkipToByte(';')) break;
       CutBeforePosition();
-      AppendEntity(element, name);
+      XMLElement::AppendEntity(element.mValue, name);
     } else {
       element.mValue += c;
       mReader.ReadAsciiRun(element.mValue, kTextStops);
@@ -368,23 +422,6 @@ bool XMLParser::ReadText(XMLElement& element) {
   }
   mState = READ_TAG;
   return true;
-}
-
-void XMLParser::AppendEntity(XMLElement& element, const char* name) {
-  static constexpr struct {
-    const char* mName;
-    wchar_t mCharacter;
-  } kNamed[] = {{"quot", L'"'}, {"apos", L'\''}, {"amp", L'&'}, {"lt", L'<'},
-                {"gt", L'>'},   {"nbsp", L' '},  {"cr", L'\n'}};
-  for (const auto& entity : kNamed) {
-    if (std::strcmp(name, entity.mName) == 0) {
-      element.mValue += entity.mCharacter;
-      return;
-    }
-  }
-  int code = 0;
-  if (name[0] == '#' && StringToInt(name + 1, code, 0))
-    element.mValue += static_cast<wchar_t>(code & 0xFFFF);
 }
 
 }  // namespace Kit

@@ -12,7 +12,8 @@ namespace Kit {
 // The program's one XML reader: a forgiving pull parser that hands out one
 // start tag, end tag or text at a time. The whole file is read into memory
 // and names and attribute texts are cut in place there with zero bytes;
-// only text is decoded, with the reader's encoding. A file that starts with
+// only text is decoded, with the reader's encoding (8-bit text, and UTF-8 text
+// of single bytes, when it is asked for). A file that starts with
 // a UTF-16 mark (and whose encoding is not forced) is converted to UTF-8
 // when it is loaded, so its names and attributes come out as UTF-8 bytes.
 class XMLParser {
@@ -40,13 +41,15 @@ class XMLParser {
   enum State : int { READ_TAG = 0, EMPTY_TAG_END = 1, READ_TEXT = 2 };
 
   bool ReadTag(XMLElement& element);
-  bool ReadStartTag(XMLElement& element);
-  // Reads one attribute at pos in bytes, the memory copy, and moves pos
-  // past it; false when it cannot be read.
-  bool ReadAttribute(XMLElement& element, char* bytes, int& pos);
+  // Reads the start tag whose name begins at p, in the memory copy.
+  bool ReadStartTag(XMLElement& element, char* p);
+  // Reads one attribute at p, in the memory copy, and moves p past it;
+  // false when it cannot be read.
+  [[gnu::always_inline]] inline bool ReadAttribute(XMLElement& element, char*& p, const char* end);
   bool ReadEndTag(XMLElement& element);
   bool ReadText(XMLElement& element);
-  void AppendEntity(XMLElement& element, const char* name);
+  // Reads text character by character in the reader's encoding.
+  bool ReadDecodedText(XMLElement& element);
   bool Fail();
   // A fresh reading position, after the reader got its data.
   void Restart(const std::string& name);
@@ -55,8 +58,8 @@ class XMLParser {
   // Ends the text that started before the byte just read. A line feed cut
   // this way still counts for the line numbers of later messages.
   void CutBeforePosition();
-  // Ends a name at position of bytes, the memory copy, the same way.
-  void Cut(char* bytes, int position);
+  // Ends a name at byte of the memory copy, the same way.
+  void Cut(char* byte);
   // Moves to the end of the data: answers false, and fails when asked to.
   bool AtEnd(bool failed);
 

@@ -136,7 +136,7 @@ bool Resolve(const std::string& path, std::string& result) {
   }
   size_t pos = 0;
   if (slashed[0] == '/') {
-    result = "/";
+    result.assign(1, '/');
     pos = 1;
   }
   bool matching = true;

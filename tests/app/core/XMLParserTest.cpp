@@ -163,6 +163,38 @@ TEST(XMLParserTest, AnsiHighBytesAndUtf8Text) {
       (Stream{"S a @1", "T \\u233! @1", "E a @1"}));
 }
 
+// A text is decoded when it is asked for, so every text is read here only
+// once the whole file has been parsed and cut, in both encodings.
+TEST(XMLParserTest, TextsReadAfterTheWholeFileKeepTheirCharacters) {
+  KitTest::TempFolder folder;
+  const std::string xml =
+      "<r>one &amp; two<a x='1'>&lt;b\xE9&gt; \t</a><c\ny=\"2\">&#65;&nope;;z</c>"
+      "<d>x &amp</d><q/>;";
+  // In UTF-8 the broken character takes the '&' after it along; the last
+  // entity runs to the ';' at the very end.
+  const struct {
+    int encoding;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {UTFReader::Ansi, {"one & two", "<b\\u65513> \t", "A;z", "x "}},
+      {UTFReader::Utf8, {"one & two", "<bgt; \t", "A;z", "x "}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.File("late.xml");
+    ASSERT_TRUE(KitTest::WriteFileBytes(path, xml));
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(path, c.encoding, true));
+    std::vector<XMLElement> elements;
+    XMLElement element;
+    while (parser.NextElement(element)) elements.push_back(element);
+    EXPECT_FALSE(parser.HasFailed());
+    std::vector<std::string> texts;
+    for (const XMLElement& e : elements)
+      if (e.mType == XMLElement::TYPE_TEXT) texts.push_back(Narrow(e.GetValueW()));
+    EXPECT_EQ(texts, c.texts) << "encoding " << c.encoding;
+  }
+}
+
 TEST(XMLParserTest, SkipToEndStopsAtTheFirstEndTagOfThatName) {
   KitTest::TempFolder folder;
   const std::string path = folder.File("skip.xml");
