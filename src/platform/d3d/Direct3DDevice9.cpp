@@ -168,6 +168,7 @@ void Direct3DDevice9::ResetStates() {
     mTextures[s].reset();
   }
   mWorld = mView = mProjection = Identity();
+  mMatrixKnown = false;
   mViewport = D3DVIEWPORT9{0, 0, mParams.BackBufferWidth, mParams.BackBufferHeight, 0.0f, 1.0f};
   mMaterial = D3DMATERIAL9{};
   mFvf = 0;
@@ -466,12 +467,15 @@ HRESULT Direct3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRI
   switch (type) {
     case D3DTS_WORLD:
       mWorld = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
     case D3DTS_VIEW:
       mView = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
     case D3DTS_PROJECTION:
       mProjection = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
   }
   return D3DERR_INVALIDCALL;
@@ -616,9 +620,14 @@ HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, 
   if (perPrim == 0) return D3DERR_INVALIDCALL;
   if (count == 0) return D3D_OK;
 
-  float worldView[16], matrix[16];
-  Multiply(mWorld.m, mView.m, worldView);
-  Multiply(worldView, mProjection.m, matrix);
+  // Worked out again only after a transform changed: most draws share it.
+  if (!mMatrixKnown) {
+    float worldView[16];
+    Multiply(mWorld.m, mView.m, worldView);
+    Multiply(worldView, mProjection.m, mMatrix);
+    mMatrixKnown = true;
+  }
+  const float* matrix = mMatrix;
   const auto* bytes = static_cast<const uint8_t*>(data);
   mScratch.resize(static_cast<size_t>(count) * perPrim);
   for (size_t i = 0; i < mScratch.size(); ++i)

@@ -157,6 +157,9 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   uint32_t mSamplerStates[8][kSamplerStateCount];
   std::shared_ptr<Direct3DTexture9> mTextures[8];
   D3DMATRIX mWorld, mView, mProjection;
+  // World times view times projection, while mMatrixKnown.
+  float mMatrix[16];
+  bool mMatrixKnown = false;
   D3DVIEWPORT9 mViewport;
   D3DMATERIAL9 mMaterial;
   uint32_t mFvf = 0;
