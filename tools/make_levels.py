@@ -74,17 +74,21 @@ def shift_time(level, stage):
 # scoring: every luggage piece (10, a second piece of the same luggage
 # continuing the run: 20), every other delivery (10) and the cat (20), a
 # request asked with a chance counted at that share, the yeti's combing
-# (20), and the colour match of its room (20). Perfect play scores the
-# sum over the stage's guests; fast service and runs across guests, which
-# an expert can add, are not counted.
-#   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 = 45
-#   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 = 87.5
-#   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 = 55
-#   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 = 75
-#   Client13 phantom: 10 + drink 10 + food 10 + 20 = 50
-#   Client14 yeti:    10 + combing 20 + food 10 + 20 = 60
-WELL_SERVED = {"Client01": 45, "Client02": 87.5, "Client11": 55, "Client12": 75,
-               "Client13": 50, "Client14": 60}
+# (20), the colour match of its room (20), and the checkout that ends
+# every stay (50, and a tip of 10 for each of the guest's 3 hearts: 80).
+# Perfect play scores the sum over the stage's guests; fast service and
+# runs across guests, which an expert can add, are not counted.
+#   Client01 ghoul:   10 + food 10 + drink 10 x 0.5 + colour 20 + checkout 80 = 125
+#   Client02 mummy:   10 + 20 + cat 20 + book 10 + laundry 10 x 0.75 + 20 + 80 = 167.5
+#   Client11 ghoul:   10 + food 10 + drink 10 + food 10 x 0.5 + 20 + 80 = 135
+#   Client12 mummy:   10 + 20 + book 10 + laundry 10 + book 10 x 0.5 + 20 + 80 = 155
+#   Client13 phantom: 10 + drink 10 + food 10 + 20 + 80 = 130
+#   Client14 yeti:    10 + combing 20 + food 10 + 20 + 80 = 140
+#   Client15 sleepwalker: 10 + drink 10 + food 10 + 20 + 80 = 130 (waking it
+#                     scores nothing)
+#   Client16 Frankenstein: 10 + food 10 + drink 10 + 20 + 80 = 130
+WELL_SERVED = {"Client01": 125, "Client02": 167.5, "Client11": 135, "Client12": 155,
+               "Client13": 130, "Client14": 140, "Client15": 130, "Client16": 130}
 GOAL_SHARE = 0.65
 EXPERT_SHARE = 0.88
 

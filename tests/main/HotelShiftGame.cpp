@@ -25,14 +25,34 @@
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
 // from the results, once filled, "menu ID_SUMMARY", the points they show
-// ("results points <text>"), whether the goal was won ("results won 0|1")
+// ("results points <text>"), the stars collected ("results stars <text>"),
+// whether the goal was won ("results won 0|1")
 // and "button MapButton <x> <y>" and "button ContinueButton <x> <y>" (a won
 // shift shows only the second); and each time the level map is shown
 // again (and when it is first shown, before the token's line), "map points
 // <level 0's points> unlocked <highest open stage>".
 // With KIT_TEST_TUTORIALS set the stored player wants the tutorials; with
 // KIT_TEST_OPEN_STAGES=<n> the first hotel's stages up to n are open, and
-// the map also reports "button Stage<nn>Button <x> <y>".
+// the map also reports "button Stage<nn>Button <x> <y>" for each open
+// stage after the first, each time it is shown.
+// With KIT_TEST_FRESH_START set there is no stored player: the game starts
+// as a new player's first run does, with the intro ("menu ID_INTRO",
+// "button SkipButton <x> <y>"), then the main menu ("menu ID_MAIN", "button
+// NewGameButton <x> <y>") under the create-profile dialog ("menu
+// ID_CREATE_PROFILE") and the difficulty's ("menu ID_CHOOSE_DIFFICULTY_DIALOG",
+// "button NormalButton <x> <y>", before it "profile <name>" with the current
+// profile's name, and "closed ID_CHOOSE_DIFFICULTY_DIALOG" once it goes), "create
+// profile ready" once the name field has the keyboard, the tutorial's question ("menu
+// ID_SKIP_TUTORIAL_DIALOG", "button NoButton <x> <y>", "closed ID_SKIP_TUTORIAL_DIALOG") and the
+// boarding house ("menu ID_BOARDING_HOUSE_GAME", "button PlayButton <x> <y>"); the upgrade
+// dialog a shift may start with ("menu ID_UPGRADE_DIALOG", "button BackButton <x> <y>", "closed
+// ID_UPGRADE_DIALOG"). Also from the hotel
+// screen, once play has begun, "area <name> <x> <y>" for each clickable area of the building
+// (rooms' doors and fixtures, the middle of each) and "chest slots <n>", the number of things the
+// player's tray holds; "guest <clip name> colour <n>" when a guest arrives and "room <n> colour
+// <n>" each time a room's colour changes (a guest given a room of its colour pays the colour
+// match); "traps <n>" each time the number of laid traps waiting changes, followed by "trap <x>
+// <y>" for each (a window point over it).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +72,8 @@
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
+#include "hotel/building/TItemChest.h"
 #include "clip/TGraph.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
@@ -65,20 +87,31 @@
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
 #include "profile/TGameProfile.h"
+#include "profile/TProfile.h"
 #include "profile/TProfileManager.h"
 #include "main/RegisterModules.h"
 #include "screens/ScreenAccess.h"
+#include "screens/front/TMenuChooseDifficultyDialog.h"
+#include "screens/front/TMenuCreateProfileDialog.h"
 #include "screens/front/TMenuCutscene.h"
+#include "screens/front/TMenuIntro.h"
 #include "screens/front/TMenuMain.h"
 #include "screens/front/TMenuSelectLevel.h"
+#include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
+#include "screens/game/TMenuSkipTutorialDialog.h"
+#include "screens/game/TMenuUpgradeDialog.h"
 #include "screens/game/TMenuInGame.h"
 #include "screens/game/TMenuSummaryDialog.h"
 #include "animation/TRenderableString.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "widgets/EditWidget.h"
+#include "widgets/WidgetManager.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,17 +133,18 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
   // enabled once it is on top.
   void SetDisabled(bool disabled) override {
     Reporting<TMenuSelectLevel>::SetDisabled(disabled);
-    if (!disabled && IsLoaded()) SayPoints();
+    if (!disabled && IsLoaded()) SayOpenStages();
   }
 
  private:
   const char* Name() const override { return "ID_SELECT_LEVEL"; }
   void Reported() override {
-    SayPoints();
+    SayOpenStages();
     SayButton(*this, "Stage00Button");
-    if (OpenStages() > 0) SayButton(*this, StageButtonName(OpenStages()).c_str());
   }
-  void SayPoints() {
+  // The points, the highest open stage, and the tokens of the open stages
+  // after the first.
+  void SayOpenStages() {
     const auto profile = ScreenAccess::CurrentGameProfile(*this);
     int unlocked = -1;
     for (int stage = 0; stage < kStageCount; ++stage) {
@@ -120,6 +154,8 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
     std::printf("map points %d unlocked %d\n", profile ? profile->GetLevelPointCount(0) : -1,
                 unlocked);
     std::fflush(stdout);
+    for (int stage = 1; stage <= unlocked; ++stage)
+      SayButton(*this, StageButtonName(stage).c_str());
   }
 };
 
@@ -138,8 +174,14 @@ class ReportingSummary : public Reporting<TMenuSummaryDialog> {
         clip ? std::dynamic_pointer_cast<Kit::TRenderableString>(clip->GetContent()) : nullptr;
     const std::wstring points = text ? text->GetText() : L"?";
     const auto won = mScene->GetClip("_root.Panel.WinButtons");
-    std::printf("results points %s\nresults won %d\n",
-                std::string(points.begin(), points.end()).c_str(), won && won->IsVisible() ? 1 : 0);
+    const auto starClip = mScene->GetClip("_root.Panel.Stats.StartsCollected.Value");
+    const auto starText =
+        starClip ? std::dynamic_pointer_cast<Kit::TRenderableString>(starClip->GetContent())
+                 : nullptr;
+    const std::wstring stars = starText ? starText->GetText() : L"?";
+    std::printf("results points %s\nresults stars %s\nresults won %d\n",
+                std::string(points.begin(), points.end()).c_str(),
+                std::string(stars.begin(), stars.end()).c_str(), won && won->IsVisible() ? 1 : 0);
     std::fflush(stdout);
     SayButton(*this, "MapButton");
     SayButton(*this, "ContinueButton");
@@ -148,6 +190,71 @@ class ReportingSummary : public Reporting<TMenuSummaryDialog> {
 
 class ReportingMain : public Reporting<TMenuMain> {
   const char* Name() const override { return "ID_MAIN"; }
+  void Reported() override { SayButton(*this, "NewGameButton"); }
+};
+
+// A new player's first screens.
+class ReportingIntro : public Reporting<TMenuIntro> {
+  const char* Name() const override { return "ID_INTRO"; }
+  void Reported() override { SayButton(*this, "SkipButton"); }
+};
+
+class ReportingCreateProfile : public Reporting<TMenuCreateProfileDialog> {
+ public:
+  void UpdateF(float seconds) override {
+    Reporting<TMenuCreateProfileDialog>::UpdateF(seconds);
+    // Once the name field has the keyboard, typed keys go to it.
+    const auto field = GetEditWidget();
+    const auto app = std::dynamic_pointer_cast<TApplication>(Kit::System::GetApplication());
+    const auto widgets = app ? app->GetWidgetManager() : nullptr;
+    if (mReady || !field || !widgets || widgets->GetFocusWidget() != field.get()) return;
+    mReady = true;
+    Say("create profile ready\n");
+  }
+
+ private:
+  const char* Name() const override { return "ID_CREATE_PROFILE"; }
+  bool mReady = false;
+};
+
+// A dialog also says "closed <id name>" when it goes.
+template <class Dialog>
+class ReportingDialog : public Reporting<Dialog> {
+ public:
+  void RemovedFromManager(Kit::WidgetManager* manager) override {
+    Reporting<Dialog>::RemovedFromManager(manager);
+    std::printf("closed %s\n", this->Name());
+    std::fflush(stdout);
+  }
+};
+
+class ReportingDifficulty : public ReportingDialog<TMenuChooseDifficultyDialog> {
+  const char* Name() const override { return "ID_CHOOSE_DIFFICULTY_DIALOG"; }
+  void Reported() override {
+    const auto profiles = ScreenAccess::Profiles(*this);
+    const auto current = profiles ? profiles->GetCurrentProfile() : nullptr;
+    std::string name;
+    for (const wchar_t c : current ? current->GetName() : std::wstring())
+      name.push_back(c < 128 ? static_cast<char>(c) : '?');
+    std::printf("profile %s\n", name.c_str());
+    std::fflush(stdout);
+    SayButton(*this, "NormalButton");
+  }
+};
+
+class ReportingSkipTutorial : public ReportingDialog<TMenuSkipTutorialDialog> {
+  const char* Name() const override { return "ID_SKIP_TUTORIAL_DIALOG"; }
+  void Reported() override { SayButton(*this, "NoButton"); }
+};
+
+class ReportingUpgrade : public ReportingDialog<TMenuUpgradeDialog> {
+  const char* Name() const override { return "ID_UPGRADE_DIALOG"; }
+  void Reported() override { SayButton(*this, "BackButton"); }
+};
+
+class ReportingBoardingHouse : public Reporting<TBoardingHouseGame> {
+  const char* Name() const override { return "ID_BOARDING_HOUSE_GAME"; }
+  void Reported() override { SayButton(*this, "PlayButton"); }
 };
 
 class ReportingCutscene : public Reporting<TMenuCutscene> {
@@ -187,6 +294,12 @@ class ReportingHotel : public Reporting<THotelGame> {
     ReportReception();
     ReportLuggage();
     ReportTray();
+    // What the player sees of the building, once play has begun.
+    if (state == EHotelState::Play) mPlaying = true;
+    if (!mPlaying) return;
+    ReportAreas();
+    ReportColours();
+    ReportTraps();
   }
 
  private:
@@ -209,9 +322,13 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (!impl) return;
     for (const auto& [number, room] : impl->GetRooms()) {
       const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
+      // A guest that has left may already be destroyed, so the room's
+      // emptiness is remembered apart from the guest itself.
       std::weak_ptr<TCustomer>& known = mOccupants[number];
-      if (guest != known.lock()) {
+      bool& occupied = mOccupied[number];
+      if (guest != known.lock() || (!guest && occupied)) {
         known = guest;
+        occupied = guest != nullptr;
         mGuestStates[number] = -1;
         if (guest && guest->GetClip())
           std::printf("room %d guest %s\n", number, guest->GetClip()->GetName().c_str());
@@ -354,9 +471,77 @@ class ReportingHotel : public Reporting<THotelGame> {
     std::fflush(stdout);
   }
   std::string mTray;
+  // Once, when play has begun: the building's areas and the tray's size.
+  void ReportAreas() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (mAreasReported || !impl || impl->GetDefinitionButtons().empty()) return;
+    mAreasReported = true;
+    for (const auto& [name, button] : impl->GetDefinitionButtons()) {
+      if (!button || !button->mWidget) continue;
+      const TButtonEx& widget = *button->mWidget;
+      std::printf("area %ls %d %d\n", name.c_str(), static_cast<int>(widget.mX) + widget.mWidth / 2,
+                  static_cast<int>(widget.mY) + widget.mHeight / 2);
+    }
+    const std::shared_ptr<THotelPlayer> player = mHotel->GetPlayer();
+    const auto chest = player ? player->GetChest() : nullptr;
+    if (chest) std::printf("chest slots %d\n", chest->GetSlotCount());
+    std::fflush(stdout);
+  }
+  bool mAreasReported = false;
+  bool mPlaying = false;
+  void ReportColours() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    for (const std::shared_ptr<THotelCustomer>& guest : impl->GetCustomers()) {
+      if (!guest || !guest->GetClip()) continue;
+      const auto [known, added] = mGuestColours.emplace(guest->GetClip()->GetName(), -1);
+      if (!added && known->second == guest->GetColorKind()) continue;
+      known->second = guest->GetColorKind();
+      std::printf("guest %s colour %d\n", known->first.c_str(), known->second);
+    }
+    for (const auto& [number, room] : impl->GetRooms()) {
+      if (!room) continue;
+      const auto [known, added] = mRoomColours.emplace(number, -1);
+      if (!added && known->second == room->GetColorKind()) continue;
+      known->second = room->GetColorKind();
+      std::printf("room %d colour %d\n", number, known->second);
+    }
+    std::fflush(stdout);
+  }
+  std::map<std::string, int> mGuestColours;
+  std::map<int, int> mRoomColours;
+  // A laid trap waits for the player once its "Run" shows; the point
+  // reported is the middle of the points that hit it.
+  void ReportTraps() {
+    const auto impl = std::dynamic_pointer_cast<THotelImpl>(mHotel);
+    if (!impl) return;
+    std::vector<std::pair<int, int>> points;
+    for (const std::shared_ptr<THotelTrap>& trap : impl->GetTraps()) {
+      if (!trap || !trap->IsBusy() || trap->IsReleasing() || !trap->GetRun() ||
+          !trap->GetRun()->IsVisible() || !trap->GetClip())
+        continue;
+      const Kit::KitVector2 at = trap->GetClip()->GetWorldPosition();
+      long sumX = 0, sumY = 0, hits = 0;
+      for (int y = static_cast<int>(at.y) - 80; y < static_cast<int>(at.y) + 40; y += 2)
+        for (int x = static_cast<int>(at.x) - 60; x < static_cast<int>(at.x) + 60; x += 2)
+          if (trap->HitTest(static_cast<float>(x), static_cast<float>(y))) {
+            sumX += x;
+            sumY += y;
+            ++hits;
+          }
+      if (hits > 0) points.emplace_back(sumX / hits, sumY / hits);
+    }
+    if (static_cast<int>(points.size()) == mTraps) return;
+    mTraps = static_cast<int>(points.size());
+    std::printf("traps %d\n", mTraps);
+    for (const auto& [x, y] : points) std::printf("trap %d %d\n", x, y);
+    std::fflush(stdout);
+  }
+  int mTraps = 0;
   std::map<std::string, bool> mWaiting;
   std::map<std::string, bool> mLuggageShown;
   std::map<int, std::weak_ptr<TCustomer>> mOccupants;
+  std::map<int, bool> mOccupied;
   int mQueued = 0;
   struct KnownRequest {
     bool seen = false;
@@ -380,7 +565,18 @@ class HotelShiftMainLoop : public Kit::WinMainLoop {
     SetMenuCreator(EMenuId::ID_HOTEL_GAME, &ScreenAccess::MakeScreen<ReportingHotel>);
     SetMenuCreator(EMenuId::ID_BREIFING, &ScreenAccess::MakeScreen<ReportingBriefing>);
     SetMenuCreator(EMenuId::ID_SUMMARY, &ScreenAccess::MakeScreen<ReportingSummary>);
+    SetMenuCreator(EMenuId::ID_INTRO, &ScreenAccess::MakeScreen<ReportingIntro>);
+    SetMenuCreator(EMenuId::ID_CREATE_PROFILE, &ScreenAccess::MakeScreen<ReportingCreateProfile>);
+    SetMenuCreator(EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG,
+                   &ScreenAccess::MakeScreen<ReportingDifficulty>);
+    SetMenuCreator(EMenuId::ID_SKIP_TUTORIAL_DIALOG,
+                   &ScreenAccess::MakeScreen<ReportingSkipTutorial>);
+    SetMenuCreator(EMenuId::ID_UPGRADE_DIALOG, &ScreenAccess::MakeScreen<ReportingUpgrade>);
+    SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                   &ScreenAccess::MakeScreen<ReportingBoardingHouse>);
     Kit::WinMainLoop::Init();
+    // A new player's first run starts with the intro, as the game's does.
+    if (std::getenv("KIT_TEST_FRESH_START")) return;
     KitTest::OpenForStoredPlayer(EMenuId::ID_SELECT_LEVEL,
                                  std::getenv("KIT_TEST_TUTORIALS") != nullptr, OpenStages());
   }

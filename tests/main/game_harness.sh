@@ -150,8 +150,13 @@ harness_press() {
 # still be settling after the first frame, so the click is repeated until
 # the stage opens.
 harness_open_stage() {
-  local x y window line opened=""
   harness_await "menu ID_SELECT_LEVEL"
+  harness_click_stage "$1"
+}
+
+# harness_click_stage <nn>: harness_open_stage once the map is up.
+harness_click_stage() {
+  local x y window line opened=""
   harness_await "button Stage$1Button"
   read -r _ _ x y <<<"$found"
   for _ in $(seq 20); do

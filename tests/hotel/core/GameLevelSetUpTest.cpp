@@ -123,7 +123,12 @@ TEST_F(GameLevelSetUpTest, EveryGuestOfTheStageHasItsTemplateLuggageAndItemTempl
     for (const TRequestConfig& request : customer->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr) << kind->name;
+      // What is carried shows in the player's tray; a checkout is only
+      // called for.
+      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0) {
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
+            << kind->name;
+      }
       EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
           << kind->name;
     }

@@ -27,6 +27,7 @@
 #include "resources/ResourceManager.h"
 #include "support/ImageMemoryBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -39,6 +40,8 @@ constexpr int kLevels = 5;
 constexpr int kEndlessStage = 10;
 // The first stage with the monsters' behaviours and the intruders.
 constexpr int kMonsterStage = 5;
+// The first stage with a sleepwalker; a Frankenstein comes from the next.
+constexpr int kSleepwalkerStage = 6;
 
 std::string TwoDigits(const int n) {
   char text[8];
@@ -132,12 +135,21 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
       EXPECT_NE(luggage->FindChild("Icon.Highlight.Icon" + TwoDigits(n)), nullptr) << n;
     }
     ASSERT_FALSE(guest->mRequests.empty());
+    EXPECT_EQ(guest->mRequests.back().miKind, ERequestKind::Cash)
+        << "a stay ends with the checkout";
     for (const TRequestConfig& request : guest->mRequests) {
       const sRequestKindInfo* kind = FindRequestKindInfo(request.miKind);
       ASSERT_NE(kind, nullptr);
-      for (const char* use : {".Item", ".Request"})
-        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + use), nullptr)
-            << kind->name << use;
+      // A request shows on its room's plate (a sleepwalker's shows in its
+      // walk); what is carried shows in the player's tray too.
+      if (kind->kind != ERequestKind::Sleepwalk) {
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Request"), nullptr)
+            << kind->name;
+      }
+      if ((kind->category & (ERequestCategory::Carry | ERequestCategory::Laundry)) != 0) {
+        EXPECT_NE(Clip(std::string("_library.Items.") + kind->name + ".Item"), nullptr)
+            << kind->name;
+      }
       // What the player brings comes from the fixture of the kind's name;
       // laundry goes to the laundry. Luggage and cats come from the guest.
       std::string fixture;
@@ -165,6 +177,7 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
   for (const auto& [number, room] : shift->GetRooms()) {
     ASSERT_NE(room, nullptr) << number;
     EXPECT_NE(room->GetConfig(), nullptr) << number;
+    EXPECT_NE(room->GetRequestArea(), nullptr) << number << ": the plate requests show on";
   }
   EXPECT_NE(hotel->GetElevator(0), nullptr);
   EXPECT_NE(config->FindElevatorConfig(1), nullptr);
@@ -226,6 +239,49 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
         EXPECT_NE(Clip("_library." + entry->templateName + look), nullptr) << look;
     }
   }
+  // From stage 6 on a sleepwalker: awake and asleep in each of its
+  // standing and walking animations, its start when woken, and on every
+  // floor of rooms (the player chooses its room) two spots to wander
+  // between. From stage 7 on a Frankenstein: its arms stretched out across
+  // the corridor, at a door the guests bound for another room pass.
+  int sleepwalkers = 0, frankensteins = 0;
+  for (const auto& entry : shift->GetCustomerSchedule()) {
+    SCOPED_TRACE(entry->configName);
+    const auto guest = std::dynamic_pointer_cast<THotelCustomerConfig>(
+        config->FindCustomerConfig(entry->configName));
+    ASSERT_NE(guest, nullptr);
+    const std::string kind = "_library." + entry->templateName;
+    const bool sleepwalks = std::any_of(
+        guest->mRequests.begin(), guest->mRequests.end(),
+        [](const TRequestConfig& request) { return request.miKind == ERequestKind::Sleepwalk; });
+    if (sleepwalks) {
+      ++sleepwalkers;
+      for (const char* facing : {"Right", "Left"}) {
+        for (const char* animation : {".AnimIdle", ".AnimWalk"})
+          for (const char* look : {".Normal", ".Irritated", ".Angry", ".Sleepwalk"})
+            EXPECT_NE(Clip(kind + animation + facing + look), nullptr)
+                << animation << facing << look;
+        EXPECT_NE(Clip(kind + ".AnimSpecial" + facing), nullptr) << facing;
+      }
+      for (const auto& [number, room] : shift->GetRooms()) {
+        const std::string floor = "Floor" + TwoDigits(room->GetFloorNumber()) + "Sleepwalk";
+        int spots = 0;
+        for (const auto& node : graph.GetNodes())
+          spots += node->mName.rfind(floor, 0) == 0 && (node->mGroups & mask) != 0;
+        EXPECT_GE(spots, 2) << floor;
+      }
+    }
+    if (guest->msTag == "Frankenstein") {
+      ++frankensteins;
+      EXPECT_NE(Clip(kind + ".AnimSpecial"), nullptr);
+      std::vector<std::shared_ptr<Kit::TGraphNode>> way;
+      graph.FindPath(way, graph.FindNode("Floor01Lift"), shift->FindDef("Room02Def"), mask);
+      EXPECT_NE(std::find(way.begin(), way.end(), shift->FindDef("Room03Def")), way.end())
+          << "the way to room 2 passes room 3's door";
+    }
+  }
+  EXPECT_EQ(sleepwalkers > 0, level == 0 && stage >= kSleepwalkerStage);
+  EXPECT_EQ(frankensteins > 0, level == 0 && stage >= kSleepwalkerStage + 1);
   int grannies = 0, hucksters = 0;
   for (const auto& intruder : shift->GetIntruders()) {
     const std::string name = intruder->GetClip()->GetName();

@@ -1,0 +1,299 @@
+"""Plays a running shift of the hotel with real mouse events, the way a
+player would: reads the shift game's status lines on its standard input,
+drags each guest that waits at the reception onto a free room (one of its
+colour first, for the colour match) and serves what each guest asks for:
+its luggage from the store's rack, food, drinks and books from their
+shelves, laundry from the room to the laundry (every room's laundry in one
+trip), the cat caught where it rests, and at the room itself what is done
+there (the checkout, the yeti's combing, a flashed guest, the old lady at
+the door or a mess, for which the servant comes). A laid trap is pressed
+so that the servant clears it. Whatever the player carries that nobody
+asks for goes into the bin once he stands idle, so that it does not block
+the next order. An order not carried out once the player's queue is empty
+is given again.
+
+Takes one screenshot while the shift is busy (every room's guest asking, or
+failing that the night's last 25 seconds), and ends with the results:
+prints the "results points", "results won" and the results' "button" lines
+it read, then exits 0; exits 1 when the results do not come. Every line
+read and every order given is written to the log file.
+
+Usage: play_shift.py <window id> <screenshot.ppm> <seconds> <log> <<&3
+"""
+
+import os
+import select
+import subprocess
+import sys
+import time
+
+# Asked at the room itself: a click on its door serves them.
+AT_THE_ROOM = {"Cash", "Yeti", "Flasher", "WakeUp", "Velvio", "Granny", "IgorMess",
+               "IgorPool"}
+LAUNDRY = {"Laundry", "LaundrySpecial"}
+# Nothing the player does ends them: they end with what caused them.
+NOT_SERVED = {"none", "Reception", "Trap", "GrannyAnnoy", "VelvioAnnoy", "DevilAnnoy",
+              "Sleepwalk"}
+REORDER_AFTER = 4.0
+
+window, shot, limit = sys.argv[1], sys.argv[2], float(sys.argv[3])
+journal = open(sys.argv[4], "w", encoding="utf-8")
+
+
+def note(text):
+    journal.write(text + "\n")
+    journal.flush()
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *args], stderr=subprocess.DEVNULL, check=False)
+
+
+def click(x, y):
+    xdo("mousemove", "--window", window, str(x), str(y))
+    time.sleep(0.15)
+    xdo("mousemove", "--window", window, str(x + 1), str(y), "click", "1")
+    time.sleep(0.15)
+
+
+def drag(x0, y0, x1, y1):
+    xdo("mousemove", "--window", window, str(x0), str(y0))
+    time.sleep(0.2)
+    xdo("mousemove", "--window", window, str(x0 + 1), str(y0), "mousedown", "1")
+    for step in range(1, 9):
+        xdo("mousemove", "--window", window, str(x0 + (x1 - x0) * step // 8),
+            str(y0 + (y1 - y0) * step // 8))
+        time.sleep(0.08)
+    xdo("mousemove", "--window", window, str(x1), str(y1))
+    time.sleep(0.15)
+    xdo("mouseup", "1")
+    time.sleep(0.15)
+
+
+class Lines:
+    """Status lines from fd 0, read without a buffer of Python's so that
+    nothing past the last line taken is lost to the caller's shell."""
+
+    def __init__(self):
+        self.rest = b""
+
+    def next(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.rest:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([0], [], [], left)[0]:
+                return None
+            chunk = os.read(0, 1)
+            if not chunk:
+                return None
+            self.rest += chunk
+        line, self.rest = self.rest.split(b"\n", 1)
+        return line.decode("utf-8", "replace")
+
+
+class Player:
+    def __init__(self):
+        self.areas = {}  # clickable area name -> window point
+        self.rooms = {}  # room number -> guest clip or None
+        self.room_colours = {}
+        self.guest_colours = {}
+        self.reserved = {}  # room -> guest dragged there, not yet reported
+        self.waiting = {}  # guest -> feet point at the reception
+        self.requests = {}  # guest -> request kind shown
+        self.ordered = {}  # guest -> (kind, time the order was given)
+        self.luggage = {}  # guest -> point in the rack
+        self.cat = None  # point where a cat rests
+        self.traps = []  # points of the laid traps
+        self.trap_ordered = 0.0
+        self.tray = []
+        self.slots = 3
+        self.queue = 0
+        self.idle_since = time.monotonic()
+        self.binned = 0.0
+        self.asking = set()  # rooms whose guest asks at its door
+        self.time_left = None
+        self.shot_taken = False
+        self.log = []
+
+    def room_point(self, number):
+        return self.areas.get("Room%02dDef" % number)
+
+    def room_of(self, guest):
+        for number, occupant in self.rooms.items():
+            if occupant == guest:
+                return number
+        return None
+
+    def free_room(self, guest):
+        free = [n for n in sorted(self.rooms) if self.rooms[n] is None and n not in self.reserved
+                and self.room_point(n)]
+        colour = self.guest_colours.get(guest)
+        matching = [n for n in free if self.room_colours.get(n) == colour]
+        return (matching or free or [None])[0]
+
+    def take(self, line):
+        self.log.append(line)
+        note(line)
+        words = line.split()
+        if not words:
+            return
+        head, count = words[0], len(words)
+        if count >= 5 and head == "guest" and words[2] == "waits":
+            self.waiting[words[1]] = (int(words[3]), int(words[4]))
+        elif count == 4 and head == "guest" and words[2] == "colour":
+            self.guest_colours[words[1]] = words[3]
+        elif count == 4 and head == "guest" and words[2] == "request":
+            self.requests[words[1]] = words[3]
+            self.ordered.pop(words[1], None)
+        elif count == 4 and head == "area":
+            self.areas[words[1]] = (int(words[2]), int(words[3]))
+            if words[1].startswith("Room") and words[1].endswith("Def"):
+                self.rooms.setdefault(int(words[1][4:6]), None)
+        elif count == 3 and head == "chest" and words[1] == "slots":
+            self.slots = int(words[2])
+        elif count == 4 and head == "room" and words[2] == "guest":
+            number = int(words[1])
+            self.rooms[number] = words[3]
+            self.reserved.pop(number, None)
+            self.waiting.pop(words[3], None)
+        elif count == 4 and head == "room" and words[2] == "colour":
+            self.room_colours[int(words[1])] = words[3]
+        elif count == 4 and head == "room" and words[2] == "state":
+            (self.asking.add if words[3] == "3" else self.asking.discard)(int(words[1]))
+        elif count == 3 and head == "room" and words[2] == "empty":
+            self.rooms[int(words[1])] = None
+        elif count == 4 and head == "luggage":
+            self.luggage[words[1]] = (int(words[2]), int(words[3]))
+        elif count == 6 and head == "cat" and words[2] == "rests":
+            self.cat = (int(words[4]), int(words[5]))
+        elif count >= 3 and head == "cat" and words[2] == "run":
+            self.cat = None
+        elif count == 2 and head == "traps":
+            self.traps = []
+        elif count == 3 and head == "trap":
+            self.traps.append((int(words[1]), int(words[2])))
+        elif head == "tray":
+            self.tray = [] if words[1:] == ["empty"] else words[1:]
+        elif count == 3 and head == "hotel" and words[1] == "time":
+            self.time_left = float(words[2])
+        elif count == 2 and head == "queue":
+            self.queue = int(words[1])
+            if self.queue == 0:
+                self.idle_since = time.monotonic()
+
+    def idle(self, now, seconds=1.0):
+        return self.queue == 0 and now - self.idle_since >= seconds
+
+    def wanted(self):
+        """The request kinds of the guests in their rooms."""
+        return [kind for guest, kind in self.requests.items() if self.room_of(guest) is not None]
+
+    def act(self):
+        now = time.monotonic()
+        for guest, (x, y) in list(self.waiting.items()):
+            number = self.free_room(guest)
+            if number is None:
+                break
+            # The press goes on the lower part of the guest's picture.
+            note("> drag %s to room %d" % (guest, number))
+            drag(x, y - 20, *self.room_point(number))
+            self.reserved[number] = guest
+            del self.waiting[guest]
+        self.clear_tray(now)
+        if self.traps and (self.idle(now) or now - self.trap_ordered > 8.0) and \
+                now - self.trap_ordered > 4.0:
+            note("> clear trap at %s" % (self.traps[0],))
+            click(*self.traps[0])
+            self.trap_ordered = now
+        laundry = []
+        for guest, kind in self.requests.items():
+            number = self.room_of(guest)
+            if kind in NOT_SERVED or number is None or not self.room_point(number):
+                continue
+            given = self.ordered.get(guest)
+            # An order is given again only once the player stands idle.
+            if given and (given[0] != kind or self.queue > 0 or now - given[1] < REORDER_AFTER):
+                continue
+            if kind in LAUNDRY:
+                laundry.append((guest, kind, number))
+            elif self.serve(guest, kind, self.room_point(number)):
+                self.ordered[guest] = (kind, now)
+        free = self.slots - len(self.tray)
+        if laundry and free > 0 and "LaundryDef" in self.areas:
+            for guest, kind, number in laundry[:free]:
+                note("> take %s's %s from room %d" % (guest, kind, number))
+                click(*self.room_point(number))
+                self.ordered[guest] = (kind, now)
+            click(*self.areas["LaundryDef"])
+        self.take_screenshot()
+
+    def clear_tray(self, now):
+        """Once the player stands idle: laundry he carries goes to the
+        laundry, and what nobody asks for goes into the bin."""
+        if not self.tray or not self.idle(now, 1.5) or now - self.binned < 4.0:
+            return
+        wanted = self.wanted()
+        if any(kind in LAUNDRY for kind in self.tray) and "LaundryDef" in self.areas:
+            note("> carry laundry %s to the laundry" % self.tray)
+            click(*self.areas["LaundryDef"])
+            self.binned = now
+        elif any(kind not in wanted for kind in self.tray) and "TrashDef" in self.areas:
+            note("> bin the tray %s (wanted: %s)" % (self.tray, wanted))
+            click(*self.areas["TrashDef"])
+            self.binned = now
+
+    def serve(self, guest, kind, room):
+        if kind == "Luggage" and guest not in self.luggage:
+            return False
+        if kind == "Cat" and self.cat is None:
+            return False
+        shelf = self.areas.get(kind + "Def")
+        if kind not in AT_THE_ROOM and kind not in ("Luggage", "Cat") and not shelf:
+            return False
+        note("> serve %s %s at %s" % (guest, kind, room))
+        if kind == "Luggage":
+            click(*self.luggage[guest])
+        elif kind == "Cat":
+            click(self.cat[0], self.cat[1] - 12)
+        elif shelf and kind not in self.tray:
+            click(*shelf)
+        click(*room)
+        return True
+
+    def take_screenshot(self):
+        # Every room's guest at its door, or failing that the night's end.
+        late = self.time_left is not None and self.time_left < 25
+        if self.shot_taken or not self.rooms or not all(self.rooms.values()):
+            return
+        if len(self.asking) < len(self.rooms) and not late:
+            return
+        self.shot_taken = True
+        time.sleep(0.5)
+        subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + shot],
+                       stderr=subprocess.DEVNULL, check=False, timeout=10)
+
+
+def main():
+    lines, player = Lines(), Player()
+    deadline = time.monotonic() + limit
+    results = []
+    while time.monotonic() < deadline:
+        line = lines.next(0.3)
+        while line is not None:
+            if line.startswith("results ") or line.startswith("button "):
+                results.append(line)
+            else:
+                player.take(line)
+            line = lines.next(0.05)
+        # The results' lines come together, the buttons last.
+        if any(line.startswith("button ") for line in results):
+            print("\n".join(results), flush=True)
+            return 0
+        if not results:
+            player.act()
+    print("FAIL: no results within %.0f s after: %s" % (limit, " | ".join(player.log[-60:])),
+          flush=True)
+    return 1
+
+
+sys.exit(main())
