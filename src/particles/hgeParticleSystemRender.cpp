@@ -5,8 +5,11 @@
 #include "app/core/Color.h"
 #include "graphics/Graphics.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace HGE {
@@ -55,6 +58,14 @@ void PackColors(
   }
 }
 
+// Four words of an instance record, in the order the record lays them out:
+// the matrix's nine, the size, the source rectangle, the colour.
+using Words4 = float __attribute__((vector_size(16)));
+static_assert(sizeof(Words4[4]) == sizeof(Kit::ImageInstance));
+static_assert(offsetof(Kit::ImageInstance, width) == 9 * sizeof(float));
+static_assert(offsetof(Kit::ImageInstance, srcX) == 11 * sizeof(float));
+static_assert(offsetof(Kit::ImageInstance, color) == 15 * sizeof(float));
+
 }  // namespace
 
 // The draw state is set whole and left so: nothing is saved or restored.
@@ -96,32 +107,24 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
     scratch.cosines[static_cast<std::size_t>(i)] = std::cos(angle);
     scratch.sines[static_cast<std::size_t>(i)] = std::sin(angle);
   }
+  const Words4 sized = {1.0f, width, height, 0.0f};
   for (int i = 0; i < mAliveCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    Kit::ImageInstance& record = buffer[k];
     // Rotation, then the uniform scale, then the move to where the
     // particle's transform places it: one row-vector matrix.
     const float scale = size[i] * mScale;
     const float c = scratch.cosines[k] * scale;
     const float s = scratch.sines[k] * scale;
     const Kit::KitVector2 at = mParticles.Transform(i).TransformPoint({x[i] - ex, y[i] - ey});
-    float* const m = record.transform.m;
-    m[0] = c;
-    m[1] = -s;
-    m[2] = 0.0f;
-    m[3] = s;
-    m[4] = c;
-    m[5] = 0.0f;
-    m[6] = at.x;
-    m[7] = at.y;
-    m[8] = 1.0f;
-    record.width = width;
-    record.height = height;
-    record.srcX = 0.0f;
-    record.srcY = 0.0f;
-    record.srcW = 1.0f;
-    record.srcH = 1.0f;
-    record.color = scratch.colors[k];
+    // The record written whole, four words at a time.
+    auto* const words = reinterpret_cast<unsigned char*>(&buffer[k]);
+    const Words4 rotation = {c, -s, 0.0f, s};
+    const Words4 placed = {c, 0.0f, at.x, at.y};
+    const Words4 color = {0.0f, 1.0f, 1.0f, std::bit_cast<float>(scratch.colors[k])};
+    std::memcpy(words, &rotation, sizeof(Words4));
+    std::memcpy(words + 16, &placed, sizeof(Words4));
+    std::memcpy(words + 32, &sized, sizeof(Words4));
+    std::memcpy(words + 48, &color, sizeof(Words4));
   }
   g->DrawImageInstances(mImage, buffer.data(), mAliveCount);
 }

@@ -168,6 +168,7 @@ void Direct3DDevice9::ResetStates() {
     mTextures[s].reset();
   }
   mWorld = mView = mProjection = Identity();
+  mMatrixKnown = false;
   mViewport = D3DVIEWPORT9{0, 0, mParams.BackBufferWidth, mParams.BackBufferHeight, 0.0f, 1.0f};
   mMaterial = D3DMATERIAL9{};
   mFvf = 0;
@@ -239,7 +240,8 @@ HRESULT Direct3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
 
 void Direct3DDevice9::SetupTarget() {
   RasterTarget& t = mQueue.target;
-  t.pixels = mRenderTarget ? mRenderTarget->Pixels() : nullptr;
+  t.pixels = mRenderTarget ? mRenderTarget->RasterPixels() : nullptr;
+  t.surface = mRenderTarget.get();
   t.pitchWords = mRenderTarget ? mRenderTarget->Pitch() / 4 : 0;
   t.width = mRenderTarget ? static_cast<int>(mRenderTarget->Width()) : 0;
   t.height = mRenderTarget ? static_cast<int>(mRenderTarget->Height()) : 0;
@@ -260,7 +262,7 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   if (target != mPresenter->Window()) UsePresenter(target);
   KeepBackBufferSafe();
   mPacer.Wait();
-  mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
+  mPresenter->Show(mBackBuffer->ReadPixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
   ++mPresentCount;
   CountPresent();
@@ -297,7 +299,7 @@ void Direct3DDevice9::UsePresenter(void* window) {
 void Direct3DDevice9::ShowLastFrame() {
   if (mCoop != CoopState::Ok || !mPresenter || !mBackBuffer || !mQueue.Empty()) return;
   KeepBackBufferSafe();
-  mPresenter->Show(mBackBuffer->Pixels(), static_cast<int>(mBackBuffer->Width()),
+  mPresenter->Show(mBackBuffer->ReadPixels(), static_cast<int>(mBackBuffer->Width()),
                    static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
 }
 
@@ -465,12 +467,15 @@ HRESULT Direct3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRI
   switch (type) {
     case D3DTS_WORLD:
       mWorld = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
     case D3DTS_VIEW:
       mView = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
     case D3DTS_PROJECTION:
       mProjection = *matrix;
+      mMatrixKnown = false;
       return D3D_OK;
   }
   return D3DERR_INVALIDCALL;
@@ -545,7 +550,9 @@ uint32_t Direct3DDevice9::CurrentRasterState() {
     if (textured) {
       const auto& surface = texture->Surface();
       sampler.texels = surface->SamplePixels();
+      sampler.surface = surface.get();
       sampler.opaque = surface->Opaque();
+      sampler.uniform = surface->Uniform(sampler.uniformTexel);
       sampler.width = static_cast<int>(surface->Width());
       sampler.height = static_cast<int>(surface->Height());
       mQueue.keepAlive.push_back(surface);
@@ -603,7 +610,7 @@ RasterVertex Direct3DDevice9::TransformVertex(const uint8_t* vertex, bool hasCol
 HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const void* data,
                                          uint32_t stride) {
   if (mCoop != CoopState::Ok) return D3D_OK;
-  if (!mInScene || !data || !(mFvf & D3DFVF_XYZ) || !mRenderTarget || !mRenderTarget->Pixels())
+  if (!mInScene || !data || !(mFvf & D3DFVF_XYZ) || !mRenderTarget || !mRenderTarget->ReadPixels())
     return D3DERR_INVALIDCALL;
   const bool hasColor = (mFvf & D3DFVF_DIFFUSE) != 0;
   const bool hasTex = (mFvf & D3DFVF_TEX1) != 0;
@@ -613,9 +620,14 @@ HRESULT Direct3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, 
   if (perPrim == 0) return D3DERR_INVALIDCALL;
   if (count == 0) return D3D_OK;
 
-  float worldView[16], matrix[16];
-  Multiply(mWorld.m, mView.m, worldView);
-  Multiply(worldView, mProjection.m, matrix);
+  // Worked out again only after a transform changed: most draws share it.
+  if (!mMatrixKnown) {
+    float worldView[16];
+    Multiply(mWorld.m, mView.m, worldView);
+    Multiply(worldView, mProjection.m, mMatrix);
+    mMatrixKnown = true;
+  }
+  const float* matrix = mMatrix;
   const auto* bytes = static_cast<const uint8_t*>(data);
   mScratch.resize(static_cast<size_t>(count) * perPrim);
   for (size_t i = 0; i < mScratch.size(); ++i)
@@ -760,7 +772,7 @@ HRESULT Direct3DDevice9::GetRenderTarget(uint32_t index,
 HRESULT Direct3DDevice9::SetRenderTarget(uint32_t index,
                                          const std::shared_ptr<Direct3DSurface9>& surface) {
   if (index != 0 || !surface || surface->IsLost() || !(surface->Usage() & D3DUSAGE_RENDERTARGET) ||
-      !surface->Pixels())
+      !surface->ReadPixels())
     return D3DERR_INVALIDCALL;
   if (surface->Device().lock().get() != this) return D3DERR_INVALIDCALL;
   if (surface != mRenderTarget) FlushPending();
@@ -792,7 +804,7 @@ HRESULT Direct3DDevice9::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBA
 
 HRESULT Direct3DDevice9::GetRenderTargetData(const std::shared_ptr<Direct3DSurface9>& target,
                                              const std::shared_ptr<Direct3DSurface9>& destination) {
-  if (!target || !destination || !target->Pixels() || !destination->Pixels())
+  if (!target || !destination || !target->ReadPixels() || !destination->ReadPixels())
     return D3DERR_INVALIDCALL;
   if (!(target->Usage() & D3DUSAGE_RENDERTARGET) || destination->Pool() != D3DPOOL_SYSTEMMEM)
     return D3DERR_INVALIDCALL;
@@ -801,7 +813,7 @@ HRESULT Direct3DDevice9::GetRenderTargetData(const std::shared_ptr<Direct3DSurfa
   if (mCoop != CoopState::Ok || target->IsLost()) return D3DERR_DEVICELOST;
   FlushPending();
   // The back buffer's rows may lie in the window's memory, with its pitch.
-  const auto* from = reinterpret_cast<const uint8_t*>(target->Pixels());
+  const auto* from = reinterpret_cast<const uint8_t*>(target->ReadPixels());
   const size_t row = static_cast<size_t>(target->Width()) * 4;
   for (uint32_t y = 0; y < target->Height(); ++y)
     std::memcpy(destination->Bytes().data() + y * row,
@@ -831,8 +843,8 @@ HRESULT Direct3DDevice9::CopyRects(const std::shared_ptr<Direct3DSurface9>& sour
                                    const RECT* rects, uint32_t count,
                                    const std::shared_ptr<Direct3DSurface9>& destination,
                                    const POINT* points) {
-  if (rects || count || points || !source || !destination || !source->Pixels() ||
-      !destination->Pixels())
+  if (rects || count || points || !source || !destination || !source->ReadPixels() ||
+      !destination->ReadPixels())
     return D3DERR_INVALIDCALL;
   if (source->Usage() & D3DUSAGE_RENDERTARGET) return GetRenderTargetData(source, destination);
   if (source->Width() != destination->Width() || source->Height() != destination->Height() ||

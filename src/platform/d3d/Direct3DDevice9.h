@@ -104,6 +104,9 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   int LiveDefaultPoolResources() const;
   // Count of completed Present calls.
   int PresentCount() const { return mPresentCount; }
+  // How many bands of its target the last scene drawn had to draw (the
+  // others already held its pixels).
+  int BandsDrawn() const { return mQueue.BandsDrawn(); }
   // How long each Present waits after the one before: the display's
   // refresh period unless the interval is immediate or there is no window
   // to show in (zero: no wait).
@@ -154,6 +157,9 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   uint32_t mSamplerStates[8][kSamplerStateCount];
   std::shared_ptr<Direct3DTexture9> mTextures[8];
   D3DMATRIX mWorld, mView, mProjection;
+  // World times view times projection, while mMatrixKnown.
+  float mMatrix[16];
+  bool mMatrixKnown = false;
   D3DVIEWPORT9 mViewport;
   D3DMATERIAL9 mMaterial;
   uint32_t mFvf = 0;

@@ -2,8 +2,10 @@
 
 #include "platform/d3d/Direct3DDevice9.h"
 #include "platform/d3d/Dxt5.h"
+#include "platform/d3d/RasterHistory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Kit {
@@ -13,6 +15,11 @@ bool IsColorFormat(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_X8R
 
 }  // namespace
 
+uint64_t NextChangeStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32_t width,
                                    uint32_t height, D3DFORMAT format, D3DPOOL pool, uint32_t usage)
     : mDevice(std::move(device)),
@@ -20,7 +27,8 @@ Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32
       mHeight(height),
       mFormat(format),
       mPool(pool),
-      mUsage(usage) {
+      mUsage(usage),
+      mChanged(NextChangeStamp()) {
   if (IsColorFormat(format)) {
     mPitch = static_cast<int>(width) * 4;
     mData.assign(static_cast<size_t>(mPitch) * height, 0);
@@ -29,6 +37,8 @@ Direct3DSurface9::Direct3DSurface9(std::weak_ptr<Direct3DDevice9> device, uint32
     mData.assign(static_cast<size_t>(mPitch) * ((height + 3) / 4), 0);
   }
 }
+
+Direct3DSurface9::~Direct3DSurface9() = default;
 
 HRESULT Direct3DSurface9::GetDesc(D3DSURFACE_DESC* desc) const {
   if (!desc) return D3DERR_INVALIDCALL;
@@ -62,26 +72,62 @@ HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uin
   locked->Pitch = mPitch;
   locked->pBits = (mLent ? reinterpret_cast<uint8_t*>(mLent) : mData.data()) + offset;
   mLocked = true;
-  if (!(flags & D3DLOCK_READONLY)) mDecodedValid = mOpaqueKnown = false;
+  mLockedForWriting = !(flags & D3DLOCK_READONLY);
+  if (mLockedForWriting) {
+    mDecodedValid = mOpaqueKnown = false;
+    mChanged = NextChangeStamp();
+  }
   return D3D_OK;
 }
 
 HRESULT Direct3DSurface9::UnlockRect() {
   if (!mLocked) return D3DERR_INVALIDCALL;
   mLocked = false;
+  // The writes lie between the lock and now.
+  if (mLockedForWriting) mChanged = NextChangeStamp();
   return D3D_OK;
 }
 
 uint32_t* Direct3DSurface9::Pixels() {
-  mOpaqueKnown = false;
+  mChanged = NextChangeStamp();
+  return RasterPixels();
+}
+
+const uint32_t* Direct3DSurface9::ReadPixels() const {
   if (!IsColorFormat(mFormat)) return nullptr;
-  return mLent ? mLent : reinterpret_cast<uint32_t*>(mData.data());
+  return mLent ? mLent : reinterpret_cast<const uint32_t*>(mData.data());
+}
+
+uint32_t* Direct3DSurface9::RasterPixels() {
+  mOpaqueKnown = false;
+  return const_cast<uint32_t*>(ReadPixels());
+}
+
+uint64_t Direct3DSurface9::LastChange(int row0, int row1) const {
+  uint64_t last = mChanged;
+  row0 = std::max(row0, 0);
+  row1 = std::min(row1, static_cast<int>(mRowsChanged.size()));
+  for (int y = row0; y < row1; ++y) last = std::max(last, mRowsChanged[static_cast<size_t>(y)]);
+  return last;
+}
+
+void Direct3DSurface9::MarkRowsChanged(int row0, int row1, uint64_t stamp) {
+  if (mRowsChanged.empty()) mRowsChanged.assign(mHeight, mChanged);
+  row0 = std::max(row0, 0);
+  row1 = std::min(row1, static_cast<int>(mHeight));
+  for (int y = row0; y < row1; ++y) mRowsChanged[static_cast<size_t>(y)] = stamp;
+}
+
+RasterHistory& Direct3DSurface9::History() {
+  if (!mHistory) mHistory = std::make_unique<RasterHistory>();
+  return *mHistory;
 }
 
 void Direct3DSurface9::LendPixels(uint32_t* memory, int pitch) {
   if (!IsColorFormat(mFormat) || memory == mLent) return;
   const int ownPitch = static_cast<int>(mWidth) * 4;
-  auto* from = reinterpret_cast<const uint8_t*>(Pixels());
+  // The pixels move, unchanged.
+  auto* from = reinterpret_cast<const uint8_t*>(ReadPixels());
   auto* to = memory ? reinterpret_cast<uint8_t*>(memory) : mData.data();
   const int toPitch = memory ? pitch : ownPitch;
   for (uint32_t y = 0; y < mHeight; ++y)
@@ -105,18 +151,35 @@ const uint32_t* Direct3DSurface9::SamplePixels() {
 }
 
 bool Direct3DSurface9::Opaque() {
-  if (mUsage & D3DUSAGE_RENDERTARGET) return false;
-  if (!mOpaqueKnown) {
-    const uint32_t* texels = SamplePixels();
-    if (!texels) return false;
-    const size_t count = static_cast<size_t>(mWidth) * mHeight;
-    uint32_t all = 0xFF000000u;
-    for (size_t i = 0; i < count && all == 0xFF000000u; i += 64)
-      for (size_t k = i; k < std::min(count, i + 64); ++k) all &= texels[k];
-    mOpaque = (all & 0xFF000000u) == 0xFF000000u;
-    mOpaqueKnown = true;
-  }
+  KnowTexels();
   return mOpaque;
+}
+
+bool Direct3DSurface9::Uniform(uint32_t& texel) {
+  KnowTexels();
+  texel = mUniformTexel;
+  return mUniform;
+}
+
+void Direct3DSurface9::KnowTexels() {
+  if (mOpaqueKnown) return;
+  mOpaqueKnown = true;
+  mOpaque = mUniform = false;
+  if (mUsage & D3DUSAGE_RENDERTARGET) return;
+  const uint32_t* texels = SamplePixels();
+  if (!texels) return;
+  const size_t count = static_cast<size_t>(mWidth) * mHeight;
+  // In blocks, so that the checks for giving up cost little.
+  const uint32_t first = texels[0];
+  uint32_t all = 0xFF000000u, differs = 0;
+  for (size_t i = 0; i < count && ((all & 0xFF000000u) == 0xFF000000u || !differs); i += 64)
+    for (size_t k = i; k < std::min(count, i + 64); ++k) {
+      all &= texels[k];
+      differs |= texels[k] ^ first;
+    }
+  mOpaque = (all & 0xFF000000u) == 0xFF000000u;
+  mUniform = !differs;
+  mUniformTexel = first;
 }
 
 }  // namespace Kit

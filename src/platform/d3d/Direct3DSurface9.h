@@ -11,6 +11,10 @@
 namespace Kit {
 
 class Direct3DDevice9;
+struct RasterHistory;
+
+// A number larger than any given before, for telling when pixels changed.
+uint64_t NextChangeStamp();
 
 class Direct3DSurface9 {
  public:
@@ -32,12 +36,34 @@ class Direct3DSurface9 {
   bool IsLocked() const { return mLocked; }
   bool IsLost() const { return mLost; }
   void MarkLost() { mLost = true; }
-  // 32-bit pixels for drawing into; null for block and depth formats.
+  // 32-bit pixels for drawing into; null for block and depth formats. The
+  // caller may write any of them: every row counts as changed.
   uint32_t* Pixels();
+  // The same pixels, to be read only.
+  const uint32_t* ReadPixels() const;
+  // The same pixels for the raster queue, which says itself which rows it
+  // changes (MarkRowsChanged).
+  uint32_t* RasterPixels();
+  // The change stamp (NextChangeStamp) of the last change to any of the rows
+  // row0..row1-1, and of the last change from outside the raster queue.
+  uint64_t LastChange(int row0, int row1) const;
+  uint64_t LastOutsideChange() const { return mChanged; }
+  // Whether rows have stamps of their own (else all share the last
+  // outside change's).
+  bool HasRowStamps() const { return !mRowsChanged.empty(); }
+  void MarkRowsChanged(int row0, int row1, uint64_t stamp);
+  // What the raster queue last drew into this surface, band by band.
+  RasterHistory& History();
+  // Whether the surface is a texture's, and so may be sampled.
+  void MarkTextureLevel() { mTextureLevel = true; }
+  bool IsTextureLevel() const { return mTextureLevel; }
   // Whether every texel as sampled has alpha 255: worked out when first
   // asked after the texels may have changed, then remembered. A render
   // target is drawn into behind the surface's back and never counts.
   bool Opaque();
+  // Whether every texel is the same one (then given), worked out and
+  // remembered alike.
+  bool Uniform(uint32_t& texel);
   // 32-bit pixels for sampling: DXT5 blocks are decoded on first use after
   // every unlock.
   const uint32_t* SamplePixels();
@@ -45,6 +71,7 @@ class Direct3DSurface9 {
   // out (LendPixels).
   std::vector<uint8_t>& Bytes() {
     mOpaqueKnown = false;
+    mChanged = NextChangeStamp();
     return mData;
   }
   // Moves a colour surface's pixels, contents and all, into memory lent to
@@ -53,9 +80,14 @@ class Direct3DSurface9 {
   // memory must stay valid.
   void LendPixels(uint32_t* memory, int pitch);
   bool PixelsLent() const { return mLent != nullptr; }
+  ~Direct3DSurface9();
+  Direct3DSurface9(const Direct3DSurface9&) = delete;
+  Direct3DSurface9& operator=(const Direct3DSurface9&) = delete;
   const std::weak_ptr<Direct3DDevice9>& Device() const { return mDevice; }
 
  private:
+  void KnowTexels();
+
   std::weak_ptr<Direct3DDevice9> mDevice;
   uint32_t mWidth, mHeight;
   D3DFORMAT mFormat;
@@ -68,8 +100,17 @@ class Direct3DSurface9 {
   bool mDecodedValid = false;
   bool mOpaqueKnown = false;
   bool mOpaque = false;
+  bool mUniform = false;
+  uint32_t mUniformTexel = 0;
   bool mLocked = false;
+  bool mLockedForWriting = false;
   bool mLost = false;
+  bool mTextureLevel = false;
+  uint64_t mChanged;
+  // Per row, when the raster queue last changed it; empty until it draws
+  // here.
+  std::vector<uint64_t> mRowsChanged;
+  std::unique_ptr<RasterHistory> mHistory;
 };
 
 }  // namespace Kit

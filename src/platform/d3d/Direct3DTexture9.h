@@ -10,8 +10,9 @@ namespace Kit {
 
 class Direct3DTexture9 {
  public:
-  explicit Direct3DTexture9(std::shared_ptr<Direct3DSurface9> level0)
-      : mLevel0(std::move(level0)) {}
+  explicit Direct3DTexture9(std::shared_ptr<Direct3DSurface9> level0) : mLevel0(std::move(level0)) {
+    mLevel0->MarkTextureLevel();
+  }
 
   uint32_t GetLevelCount() const { return 1; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const {

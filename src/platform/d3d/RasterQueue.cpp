@@ -450,10 +450,22 @@ void ShadeSpan(const RasterQueue& q, const RasterPrim& p, int row, int x0, int x
     step[k] = p.plane[k][1];
   }
   uint32_t* dst = q.target.pixels + static_cast<ptrdiff_t>(row) * q.target.pitchWords;
+  const bool flatTexture =
+      p.flatColor && st.stageCount == 1 && st.samplers[0].texels && IsTextureModulate(st.stages[0]);
+  if (flatTexture && st.samplers[0].uniform) {
+    // One texel everywhere, times one colour: the same source for every
+    // pixel, and no texture to read.
+    uint32_t source[kChunk];
+    source[0] = st.samplers[0].uniformTexel;
+    ModulateConstant(source, 1, PackColor(attr));
+    FillPixels(source, std::min(kChunk, x1 - x0), source[0]);
+    for (int x = x0; x < x1; x += kChunk)
+      BlendSpan(st, dst + x, source, std::min(kChunk, x1 - x), q.target.hasAlpha);
+    return;
+  }
   // Texels taken unchanged from one run of the texture's row are blended
   // straight from it, the whole span at once rather than a chunk at a time.
-  if (x1 - x0 > kChunk && p.flatColor && st.stageCount == 1 && st.samplers[0].texels &&
-      IsTextureModulate(st.stages[0]) && PackColor(attr) == 0xFFFFFFFFu) {
+  if (x1 - x0 > kChunk && flatTexture && PackColor(attr) == 0xFFFFFFFFu) {
     if (const uint32_t* run =
             TexelRun(st.samplers[0], attr[kU], attr[kV], step[kU], step[kV], x1 - x0)) {
       BlendSpan(st, dst + x0, run, x1 - x0, q.target.hasAlpha);
@@ -499,33 +511,6 @@ bool ReplacesTarget(const RasterState& st, const RasterPrim& p) {
   return st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA && p.flatColor &&
          st.stageCount == 1 && st.samplers[0].texels && st.samplers[0].opaque &&
          IsTextureModulate(st.stages[0]) && ToByte(p.plane[kA][0]) == 255;
-}
-
-// The pixels a primitive writes whatever lies beneath them (a clear, or a
-// rectangle that replaces the target), rows and columns as DrawClear and
-// DrawRect cover them; false for any other.
-struct Area {
-  int x0, y0, x1, y1;
-};
-
-bool Overwrites(const RasterQueue& q, const RasterPrim& p, Area& a) {
-  if (p.kind == RasterPrim::Clear) {
-    a = {p.rect[0], p.rect[1], p.rect[2], p.rect[3]};
-    return true;
-  }
-  if (p.kind != RasterPrim::Rect) return false;
-  const RasterState& st = q.states[p.state];
-  if (!ReplacesTarget(st, p)) return false;
-  // A rectangle that reads the target itself needs what lies beneath it.
-  for (int s = 0; s < st.stageCount; ++s)
-    if (st.samplers[s].texels == q.target.pixels) return false;
-  const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
-  const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
-  a.y0 = std::max(CeilInt(p.minY), st.clipY0);
-  a.y1 = std::min(CeilInt(p.maxY), st.clipY1);
-  a.x0 = std::max(CeilInt(minX), st.clipX0);
-  a.x1 = std::min(CeilInt(maxX), st.clipX1);
-  return a.x0 < a.x1 && a.y0 < a.y1;
 }
 
 struct Edge {
@@ -643,6 +628,34 @@ void ComputePlanes(RasterPrim& p) {
     if (v[1].attr[k] != v[0].attr[k] || v[2].attr[k] != v[0].attr[k]) p.flatColor = false;
 }
 
+bool RasterQueue::Overwrites(const RasterPrim& p, RasterArea& a) const {
+  if (p.kind == RasterPrim::Clear) {
+    a = {p.rect[0], p.rect[1], p.rect[2], p.rect[3]};
+    return true;
+  }
+  if (p.kind != RasterPrim::Rect) return false;
+  const RasterState& st = states[p.state];
+  if (!ReplacesTarget(st, p)) return false;
+  // A rectangle that reads the target itself needs what lies beneath it.
+  for (int s = 0; s < st.stageCount; ++s)
+    if (st.samplers[s].texels == target.pixels) return false;
+  const float minX = std::min({p.v[0].x, p.v[1].x, p.v[2].x});
+  const float maxX = std::max({p.v[0].x, p.v[1].x, p.v[2].x});
+  a.y0 = std::max(CeilInt(p.minY), st.clipY0);
+  a.y1 = std::min(CeilInt(p.maxY), st.clipY1);
+  a.x0 = std::max(CeilInt(minX), st.clipX0);
+  a.x1 = std::min(CeilInt(maxX), st.clipX1);
+  return a.x0 < a.x1 && a.y0 < a.y1;
+}
+
+bool RasterQueue::Touches(const RasterPrim& p, int y0, int y1) const {
+  if (p.kind == RasterPrim::Clear) return std::max(p.rect[1], y0) < std::min(p.rect[3], y1);
+  if (p.maxY < static_cast<float>(y0) - 1.0f || p.minY > static_cast<float>(y1) + 1.0f)
+    return false;
+  const RasterState& st = states[p.state];
+  return std::max(y0, st.clipY0) < std::min(y1, st.clipY1);
+}
+
 void RasterQueue::Clear() {
   states.clear();
   prims.clear();
@@ -654,13 +667,13 @@ void RasterQueue::SkipOverwrittenClears() {
   // each clear is checked against those, so a long list costs no more than
   // a few checks a primitive.
   constexpr int kKept = 4;
-  Area kept[kKept];
+  RasterArea kept[kKept];
   int count = 0;
   for (auto p = prims.rbegin(); p != prims.rend(); ++p) {
     if (p->kind == RasterPrim::Clear) {
       p->overwrittenY0 = p->overwrittenY1 = 0;
       for (int k = 0; k < count; ++k) {
-        const Area& a = kept[k];
+        const RasterArea& a = kept[k];
         if (a.x0 > p->rect[0] || a.x1 < p->rect[2]) continue;
         const int y0 = std::max(a.y0, p->rect[1]), y1 = std::min(a.y1, p->rect[3]);
         if (y1 - y0 > p->overwrittenY1 - p->overwrittenY0) {
@@ -669,49 +682,59 @@ void RasterQueue::SkipOverwrittenClears() {
         }
       }
     }
-    Area a;
-    if (!Overwrites(*this, *p, a)) continue;
-    const auto size = [](const Area& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); };
+    RasterArea a;
+    if (!Overwrites(*p, a)) continue;
+    const auto size = [](const RasterArea& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); };
     if (count < kKept) {
       kept[count++] = a;
       continue;
     }
-    Area* smallest = std::min_element(
-        kept, kept + kKept, [&](const Area& l, const Area& r) { return size(l) < size(r); });
+    RasterArea* smallest = std::min_element(
+        kept, kept + kKept,
+        [&](const RasterArea& l, const RasterArea& r) { return size(l) < size(r); });
     if (size(*smallest) < size(a)) *smallest = a;
   }
 }
 
-void RasterQueue::ExecuteBand(int y0, int y1) const {
-  for (const RasterPrim& p : prims) {
-    if (p.kind == RasterPrim::Clear) {
-      DrawClear(*this, p, y0, y1);
-      continue;
-    }
-    if (p.maxY < static_cast<float>(y0) - 1.0f || p.minY > static_cast<float>(y1) + 1.0f) continue;
-    const RasterState& st = states[p.state];
-    const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
-    if (top >= bottom) continue;
-    switch (p.kind) {
-      case RasterPrim::Rect:
-        DrawRect(*this, p, st, top, bottom);
-        break;
-      case RasterPrim::Triangle:
-        DrawTriangle(*this, p, st, top, bottom);
-        break;
-      case RasterPrim::Line:
-        DrawLine(*this, p, top, bottom);
-        break;
-      case RasterPrim::Point: {
-        const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
-        const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
-        if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
-        break;
-      }
-      case RasterPrim::Clear:
-        break;
-    }
+void RasterQueue::DrawPrim(const RasterPrim& p, int y0, int y1) const {
+  if (p.kind == RasterPrim::Clear) {
+    DrawClear(*this, p, y0, y1);
+    return;
   }
+  if (!Touches(p, y0, y1)) return;
+  const RasterState& st = states[p.state];
+  const int top = std::max(y0, st.clipY0), bottom = std::min(y1, st.clipY1);
+  switch (p.kind) {
+    case RasterPrim::Rect:
+      DrawRect(*this, p, st, top, bottom);
+      break;
+    case RasterPrim::Triangle:
+      DrawTriangle(*this, p, st, top, bottom);
+      break;
+    case RasterPrim::Line:
+      DrawLine(*this, p, top, bottom);
+      break;
+    case RasterPrim::Point: {
+      const int x = static_cast<int>(std::floor(p.v[0].x + 0.5f));
+      const int y = static_cast<int>(std::floor(p.v[0].y + 0.5f));
+      if (y >= top && y < bottom) ShadePixel(*this, p, x, y, 0.0f);
+      break;
+    }
+    case RasterPrim::Clear:
+      break;
+  }
+}
+
+void RasterQueue::ExecuteBand(int y0, int y1) const {
+  for (const RasterPrim& p : prims) DrawPrim(p, y0, y1);
+}
+
+void RasterQueue::DrawBand(int band, int y0, int y1) const {
+  if (!mPlan.planned) return ExecuteBand(y0, y1);
+  // Planned, the primitives touching the band are known.
+  const size_t b = static_cast<size_t>(band);
+  for (int k = mBandStart[b]; k < mBandStart[b + 1]; ++k)
+    DrawPrim(prims[static_cast<size_t>(mBandPrims[static_cast<size_t>(k)])], y0, y1);
 }
 
 double RasterQueue::EstimatedPixels() const {
@@ -730,6 +753,13 @@ double RasterQueue::EstimatedPixels() const {
   return pixels;
 }
 
+int RasterQueue::BandCount(int height) {
+  // Narrow bands taken one at a time keep every thread busy to the end,
+  // even when the primitives crowd into a few rows or a thread is held up.
+  constexpr int kBandRows = 8;
+  return std::clamp((height + kBandRows - 1) / kBandRows, 1, RowWorkers::Get().ThreadCount() * 16);
+}
+
 void RasterQueue::Execute() {
   if (prims.empty() || !target.pixels) {
     Clear();
@@ -738,19 +768,24 @@ void RasterQueue::Execute() {
   SkipOverwrittenClears();
   RowWorkers& workers = RowWorkers::Get();
   const int height = target.height;
-  // Narrow bands taken one at a time keep every thread busy to the end,
-  // even when the primitives crowd into a few rows or a thread is held up.
-  constexpr int kBandRows = 8;
-  const int bands = std::clamp((height + kBandRows - 1) / kBandRows, 1, workers.ThreadCount() * 16);
+  const int bands = BandCount(height);
   const int bandHeight = (height + bands - 1) / bands;
-  const int threads = static_cast<int>(std::min(EstimatedPixels() / pixelsPerThread + 1.0, 64.0));
-  workers.Run(
-      bands,
-      [&](int band) {
-        const int y0 = band * bandHeight;
-        ExecuteBand(y0, std::min(height, y0 + bandHeight));
-      },
-      threads);
+  PlanBands(bands, bandHeight, mPlan);
+  mBandsDrawn = mPlan.drawn;
+  if (mPlan.drawn > 0) {
+    const double share = static_cast<double>(mPlan.drawn) / bands;
+    const int threads =
+        static_cast<int>(std::min(EstimatedPixels() * share / pixelsPerThread + 1.0, 64.0));
+    workers.Run(
+        bands,
+        [&](int band) {
+          if (!mPlan.draw[static_cast<size_t>(band)]) return;
+          const int y0 = band * bandHeight;
+          DrawBand(band, y0, std::min(height, y0 + bandHeight));
+        },
+        threads);
+  }
+  RememberBands(bands, bandHeight, mPlan);
   Clear();
 }
 

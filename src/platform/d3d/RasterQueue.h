@@ -20,6 +20,12 @@ struct RasterSampler {
   bool wrapU = false;
   bool wrapV = false;
   bool opaque = false;  // every texel's alpha is 255
+  // Every texel is uniformTexel: any filter at any place samples it.
+  bool uniform = false;
+  uint32_t uniformTexel = 0;
+  // The surface the texels belong to, for when they last changed (never
+  // read through here otherwise).
+  const Direct3DSurface9* surface = nullptr;
 };
 
 struct RasterStage {
@@ -73,6 +79,22 @@ struct RasterTarget {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;  // X8R8G8B8 reads destination alpha as 1
+  // The surface drawn into, whose history lets bands drawn from the same
+  // primitives again be recognised (none: every band is drawn).
+  Direct3DSurface9* surface = nullptr;
+};
+
+// Pixels of a rectangle, exclusive ends.
+struct RasterArea {
+  int x0, y0, x1, y1;
+};
+
+// Per band of a scene about to be drawn: whether it is drawn, and whether
+// its pixels may come out different from what its rows hold now.
+struct BandPlan {
+  std::vector<uint8_t> draw, changes;
+  int drawn = 0;
+  bool planned = false;  // against the history; else every band is drawn
 };
 
 class RasterQueue {
@@ -98,9 +120,40 @@ class RasterQueue {
   void Execute();
   // Draws the rows y0..y1-1 of every primitive (one band).
   void ExecuteBand(int y0, int y1) const;
+  // Bands of a target of the given height, each drawn by one job.
+  static int BandCount(int height);
+  // Against the target's history (RasterHistory.h): which of the bands
+  // (BandCount of them, bandHeight rows each) must be drawn, and which may
+  // change. Execute does this and keeps the scene as the new history.
+  void PlanBands(int bands, int bandHeight, BandPlan& plan);
+  // How many bands the last Execute drew, for tests.
+  int BandsDrawn() const { return mBandsDrawn; }
+  // The pixels a primitive writes whatever lies beneath them (a clear, or a
+  // rectangle that replaces the target and does not read it), as drawing
+  // covers them; false for any other.
+  bool Overwrites(const RasterPrim& p, RasterArea& a) const;
+  // Whether the rows y0..y1-1 of one band draw anything of p.
+  bool Touches(const RasterPrim& p, int y0, int y1) const;
   // About how many pixels the recorded primitives cover (their bounding
   // boxes'), to choose how many threads draw them.
   double EstimatedPixels() const;
+
+ private:
+  void RememberBands(int bands, int bandHeight, const BandPlan& plan);
+  void DrawPrim(const RasterPrim& p, int y0, int y1) const;
+  // Draws one of the planned bands (all primitives when not planned).
+  void DrawBand(int band, int y0, int y1) const;
+
+  // The primitives touching each band, in order: band b's are
+  // mBandPrims[mBandStart[b] .. mBandStart[b + 1]).
+  std::vector<int> mBandStart, mBandPrims;
+  // Per primitive while planning: what it overwrites, and whether it is the
+  // same as the history's at its index (-1 not yet known).
+  std::vector<RasterArea> mAreas;
+  std::vector<uint8_t> mOverwrites;
+  std::vector<int8_t> mSameAsBefore;
+  BandPlan mPlan;
+  int mBandsDrawn = 0;
 };
 
 // Sets up the attribute planes of a triangle from its three vertices.

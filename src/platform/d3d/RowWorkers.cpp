@@ -113,6 +113,7 @@ void RowWorkers::Run(int count, const std::function<void(int)>& job, int maxThre
     return;
   }
   int wake = 0;
+  bool everyone = false;
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mJob = &job;
@@ -123,9 +124,16 @@ void RowWorkers::Run(int count, const std::function<void(int)>& job, int maxThre
     ++mGeneration;
     // Spinning workers see the new round themselves.
     wake = std::min(mWanted, mSleeping);
+    everyone = wake == mSleeping;
   }
   mWakeUps.fetch_add(static_cast<unsigned>(wake), std::memory_order_relaxed);
-  for (int i = 0; i < wake; ++i) mWake.notify_one();
+  // One call wakes them all when the round wants every sleeper, rather
+  // than one call each.
+  if (everyone && wake > 1) {
+    mWake.notify_all();
+  } else {
+    for (int i = 0; i < wake; ++i) mWake.notify_one();
+  }
   TakeJobs(&job, count);
   // Every job has been taken; those still running are a worker's last ones.
   SpinWhile([&] { return mBusy.load(std::memory_order_acquire) != 0; }, kCallerSpinMicros);

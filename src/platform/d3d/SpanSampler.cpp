@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/d3d/MagnifiedRows.h"
 #include "platform/d3d/SimdSupport.h"
 
 namespace Kit {
@@ -328,6 +329,22 @@ struct RowRun8 {
   }
 };
 
+// The texels at index and index + 1 of eight pixels whose two columns are
+// neighbours in the texture: one 64-bit gather element a pixel instead of
+// two 32-bit ones, then split into first and second texels.
+__attribute__((target("avx2"))) inline void GatherPairs8(const int* base, __m256i index,
+                                                         __m256i& first, __m256i& second) {
+  const auto* pairs = reinterpret_cast<const long long*>(base);
+  const __m256i lo = _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4);
+  const __m256i hi = _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4);
+  // Shuffling keeps to 128-bit halves: it gives the texels of pixels 0, 1,
+  // 4 and 5 in the low half and 2, 3, 6 and 7 in the high one, and the
+  // permute puts the quarters back in line.
+  const __m256 a = _mm256_castsi256_ps(lo), b = _mm256_castsi256_ps(hi);
+  first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+  second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
+}
+
 // Returns how many pixels it has done (a multiple of 8).
 template <bool kWrapU, bool kWrapV>
 __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, int h, Walk p, int n,
@@ -372,10 +389,15 @@ __attribute__((target("avx2"))) int SampleLinearAvx2(const uint32_t* t, int w, i
       const __m256i r0 = _mm256_mullo_epi32(Address8<kWrapV>(iy, lastV), width);
       const __m256i r1 =
           _mm256_mullo_epi32(Address8<kWrapV>(_mm256_add_epi32(iy, one), lastV), width);
-      t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
-      t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
-      t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
-      t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_sub_epi32(c1, c0), one)) == -1) {
+        GatherPairs8(base, _mm256_add_epi32(r0, c0), t00, t01);
+        GatherPairs8(base, _mm256_add_epi32(r1, c0), t10, t11);
+      } else {
+        t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c0), 4);
+        t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, c1), 4);
+        t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c0), 4);
+        t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, c1), 4);
+      }
     }
     // Unpacking keeps to 128-bit halves: the low registers hold pixels 0, 1,
     // 4 and 5, the high ones 2, 3, 6 and 7, and packing puts them back.
@@ -434,6 +456,25 @@ KIT_AVX512 inline void Gather16(const void* base, __m512i r0, __m512i r1, __m512
   t01 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), base, 4);
   t10 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), base, 4);
   t11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), base, 4);
+}
+
+// The same texels where each pixel's two columns are neighbours in the
+// texture (c1 = c0 + 1 in every lane): each row's pair of a pixel is one
+// 64-bit load, eight pixels a gather, which halves the elements gathered.
+// The pairs are then split into first and second texels.
+KIT_AVX512 inline void GatherPairs16(const void* base, __m512i r0, __m512i r1, __m512i c0,
+                                     __m512i& t00, __m512i& t01, __m512i& t10, __m512i& t11) {
+  const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
+  const __m512i top = _mm512_add_epi32(r0, c0), bottom = _mm512_add_epi32(r1, c0);
+  const __m512i topLo = _mm512_i32gather_epi64(_mm512_castsi512_si256(top), base, 4);
+  const __m512i topHi = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(top, 1), base, 4);
+  const __m512i bottomLo = _mm512_i32gather_epi64(_mm512_castsi512_si256(bottom), base, 4);
+  const __m512i bottomHi = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(bottom, 1), base, 4);
+  t00 = _mm512_permutex2var_epi32(topLo, even, topHi);
+  t01 = _mm512_permutex2var_epi32(topLo, odd, topHi);
+  t10 = _mm512_permutex2var_epi32(bottomLo, even, bottomHi);
+  t11 = _mm512_permutex2var_epi32(bottomLo, odd, bottomHi);
 }
 
 // Filters sixteen pixels from their four texels and stores those of mask
@@ -531,6 +572,12 @@ KIT_AVX512 int SampleRowAvx512(const uint32_t* t, int w, int h, Walk p, int n, u
 template <bool kWrapU, bool kWrapV>
 KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n, uint32_t* out) {
   const int64_t reach = p.dx < 0 ? -p.dx : p.dx;
+  // Magnified three times or more, many pixels share each texel: its
+  // filter terms are worked out once.
+  if (p.dy == 0 && reach <= 65536 / 3) {
+    SampleMagnifiedRowAvx512(t, w, h, kWrapU, kWrapV, p.x, p.y, p.dx, n, out);
+    return n;
+  }
   if (p.dy == 0 && reach <= 2 * 65536)
     return SampleRowAvx512<kWrapU, kWrapV, 2>(t, w, h, p, n, out);
   if (p.dy == 0 && reach <= 4 * 65536)
@@ -553,7 +600,10 @@ KIT_AVX512 int SampleLinearAvx512(const uint32_t* t, int w, int h, Walk p, int n
     const __m512i r1 =
         _mm512_mullo_epi32(Address16<kWrapV>(_mm512_add_epi32(iy, one), lastV), width);
     __m512i t00, t01, t10, t11;
-    Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
+    if (_mm512_cmpeq_epi32_mask(_mm512_sub_epi32(c1, c0), one) == 0xFFFF)
+      GatherPairs16(t, r0, r1, c0, t00, t01, t10, t11);
+    else
+      Gather16(t, r0, r1, c0, c1, t00, t01, t10, t11);
     __m512i fyLo, fyHi;
     Weights16(y, fyLo, fyHi);
     Filter16(t00, t01, t10, t11, x, fyLo, fyHi, StepMask(i, n), out + i);

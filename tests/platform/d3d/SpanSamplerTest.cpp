@@ -207,6 +207,51 @@ TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
   SetSimdPath(widest);
 }
 
+// Long spans along one row of an image drawn three or more times its size,
+// either way: the widest path works them in pieces of a few hundred pixels
+// from tables of each row's texels, and must still give the texel-by-texel
+// result across the pieces' joins and at the texture's edges, clamped or
+// wrapped, for spans that start off the texture or lie wholly beside it.
+TEST(SpanSampler, LongMagnifiedRowSpansMatchOnEveryPath) {
+  const SimdPath widest = WidestSimdPath();
+  const struct { int w, h; } sizes[] = {{64, 4}, {256, 2}, {37, 3}, {4, 4}};
+  const float texelsPerPixel[] = {1.0f / 3.0f, 0.25f, 0.1f, 1.0f / 16.0f, -0.25f, -1.0f / 3.0f};
+  const float starts[] = {-1.5f, -0.05f, 0.0f, 0.61f, 1.2f};
+  for (const auto size : sizes) {
+    const std::vector<uint32_t> texels = Texels(size.w, size.h);
+    for (int mode = 0; mode < 4; ++mode) {
+      RasterSampler s;
+      s.texels = texels.data();
+      s.width = size.w;
+      s.height = size.h;
+      s.linear = true;
+      s.wrapU = (mode & 1) != 0;
+      s.wrapV = (mode & 2) != 0;
+      for (const float step : texelsPerPixel) {
+        for (const float start : starts) {
+          for (const int n : {17, 300, 777}) {
+            const float du = step / static_cast<float>(size.w);
+            const float u = start + 0.3f / static_cast<float>(size.w);
+            const float v = 1.7f / static_cast<float>(size.h);
+            const std::vector<uint32_t> want = Reference(s, u, v, du, 0.0f, n);
+            for (int path = 0; path <= static_cast<int>(widest); ++path) {
+              SetSimdPath(static_cast<SimdPath>(path));
+              std::vector<uint32_t> got(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+              SampleSpan(s, u, v, du, 0.0f, n, got.data());
+              ASSERT_EQ(got.back(), 0xDEADBEEFu) << "path " << path << " wrote past the span";
+              got.pop_back();
+              ASSERT_EQ(got, want)
+                  << "path " << path << " size " << size.w << "x" << size.h << " mode " << mode
+                  << " step " << step << " u " << u << " n " << n;
+            }
+          }
+        }
+      }
+    }
+  }
+  SetSimdPath(widest);
+}
+
 // A span that takes a run of texels unchanged is handed back as the run in
 // the texture itself, not copied; any other span (a filter weight, a step
 // other than one texel, a run past the row's end or a wrapped one) is
