@@ -12,6 +12,7 @@
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/SpanSampler.h"
+#include "support/PixelProjection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,14 +72,7 @@ struct Scene {
     p.BackBufferFormat = D3DFMT_X8R8G8B8;
     p.Windowed = 1;
     d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &p, &device);
-    D3DMATRIX m{};
-    m.m[0] = 2.0f / kW;
-    m.m[5] = -2.0f / kH;
-    m.m[10] = -1.0f;
-    m.m[12] = -1.0f;
-    m.m[13] = 1.0f;
-    m.m[15] = 1.0f;
-    device->SetTransform(D3DTS_PROJECTION, &m);
+    KitTest::SetPixelProjection(*device, kW, kH);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);

@@ -1,4 +1,5 @@
 #include "platform/d3d/Direct3D9.h"
+#include "support/PixelProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -139,14 +140,7 @@ class Scene {
 
  private:
   void Projection(int w, int h) {
-    D3DMATRIX m{};
-    m.m[0] = 2.0f / static_cast<float>(w);
-    m.m[5] = -2.0f / static_cast<float>(h);
-    m.m[10] = -1.0f;
-    m.m[12] = -1.0f;
-    m.m[13] = 1.0f;
-    m.m[15] = 1.0f;
-    device->SetTransform(D3DTS_PROJECTION, &m);
+    KitTest::SetPixelProjection(*device, static_cast<float>(w), static_cast<float>(h));
   }
 
   // A quad at pixel (x, y), the texture's columns 0..u1 and rows 0..v1

@@ -1,4 +1,5 @@
 #include "platform/d3d/Direct3D9.h"
+#include "support/PixelProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,7 @@ std::vector<uint32_t> Picture(const Draw& d, uint32_t texel, uint32_t odd) {
       static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = x == 15 && odd ? odd : texel;
   texture->UnlockRect(0);
 
-  D3DMATRIX m{};
-  m.m[0] = 2.0f / kSize;
-  m.m[5] = -2.0f / kSize;
-  m.m[10] = -1.0f;
-  m.m[12] = -1.0f;
-  m.m[13] = 1.0f;
-  m.m[15] = 1.0f;
-  device->SetTransform(D3DTS_PROJECTION, &m);
+  KitTest::SetPixelProjection(*device, kSize, kSize);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);

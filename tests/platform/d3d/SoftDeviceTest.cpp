@@ -2,6 +2,7 @@
 #include "platform/d3d/DeviceLibrary.h"
 #include "platform/d3d/Dxt5.h"
 #include "platform/d3d/SpanSampler.h"
+#include "support/PixelProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,7 @@ class SoftDevice : public ::testing::Test {
   }
 
   void SetPixelProjection(uint32_t w, uint32_t h) {
-    D3DMATRIX m{};
-    m.m[0] = 2.0f / static_cast<float>(w);
-    m.m[5] = -2.0f / static_cast<float>(h);
-    m.m[10] = -1.0f;
-    m.m[12] = -1.0f;
-    m.m[13] = 1.0f;
-    m.m[15] = 1.0f;
-    device->SetTransform(D3DTS_PROJECTION, &m);
+    KitTest::SetPixelProjection(*device, static_cast<float>(w), static_cast<float>(h));
   }
 
   std::shared_ptr<Direct3DTexture9> MakeTexture(int w, int h, const std::vector<uint32_t>& texels,
