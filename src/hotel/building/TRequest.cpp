@@ -130,3 +130,8 @@ void TRequest::FireUpdate(const float step) {
   const RequestUpdateCallback callback = mOnUpdate;
   if (callback) callback(mSelf.lock(), step);
 }
+
+std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
+  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
+  return item ? item->miKind : -1;
+}

@@ -104,3 +104,6 @@ class TRequest : public TItemSource {
   // unowned request hands it an empty pointer.
   void Call(RequestCallback callback) const;
 };
+
+// The kind of the item a request is for; -1 without a request or an item.
+std::int32_t KindOf(const std::shared_ptr<TRequest>& request);

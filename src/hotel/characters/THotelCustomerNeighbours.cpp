@@ -22,11 +22,6 @@ namespace {
 constexpr float kFastPatience = 2.0f;
 constexpr float kSpeedTolerance = 0.01f;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
-  return item ? item->miKind : -1;
-}
-
 }  // namespace
 
 std::int32_t ReactionKind(const std::int32_t kind) {

@@ -27,11 +27,6 @@ constexpr float kWakeUpSeconds = 5.0f;
 constexpr std::int32_t kTopMood = 5;
 constexpr std::size_t kNameMatch = 7;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
-  return item ? item->miKind : -1;
-}
-
 // A tutorial step is up on the screen; a hotel without a tutorial has none.
 bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial) {
   return tutorial && tutorial->HasCurrentStep() && !tutorial->IsStepPending();

@@ -32,11 +32,6 @@ void ShowClip(const std::shared_ptr<Kit::ClipBase>& clip, const bool shown) {
   if (clip) clip->SetVisible(shown);
 }
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
-  return item ? item->miKind : -1;
-}
-
 void AddCopy(const std::shared_ptr<Kit::ClipBase>& parent,
              const std::shared_ptr<Kit::ClipBase>& original) {
   if (parent && original) parent->AddChildClone(original);

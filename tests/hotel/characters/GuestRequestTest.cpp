@@ -22,10 +22,6 @@ namespace {
 
 using GuestTest::GuestFixture;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class GuestRequestTest : public GuestFixture {
  protected:
   // A guest at the desk with a meter of hearts hearts, asking for its room.

@@ -21,10 +21,6 @@ std::vector<std::int32_t> Kinds(const THotelCustomer& guest) {
   return kinds;
 }
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 // The first seed whose first draw is the generator's top value 32767.
 unsigned SeedDrawingTop() {
   for (unsigned seed = 1;; ++seed) {

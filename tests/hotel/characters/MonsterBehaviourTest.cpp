@@ -72,10 +72,6 @@ std::string Guests() {
          "<clip name=\"Room04\"/>";
 }
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class MonsterTest : public GuestFixture {
  protected:
   std::string LevelText() const override { return GuestTest::Level(Graph(), "", Guests()); }

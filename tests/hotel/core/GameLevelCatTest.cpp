@@ -28,10 +28,6 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class GameLevelCatTest : public GameLevelSetUpTest {
  protected:
   GameLevelCatTest() { stage = kEndlessStage; }

@@ -20,10 +20,6 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class GameLevelTutorialTest : public GameLevelSetUpTest {
  protected:
   // The stage's tutorial needs its Next and Skip buttons, made from the

@@ -35,10 +35,6 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class GuestStayTest : public GameLevelSetUpTest {
  protected:
   // The briefing closed and play begun, with the first night's tutorial

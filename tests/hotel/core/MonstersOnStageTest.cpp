@@ -34,10 +34,6 @@ namespace {
 const std::string kBuildDir = KIT_GAMEDATA_DIR;
 constexpr int kStage = 5;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class MonstersOnStageTest : public ShiftTest::ShiftFixture {
  protected:
   static void SetUpTestSuite() {

@@ -26,10 +26,6 @@
 namespace ShiftTest {
 namespace {
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class NeighboursTest : public ShiftFixture {
  protected:
   NeighboursTest() { levelFile = "hotel/Neighbours.xml"; }

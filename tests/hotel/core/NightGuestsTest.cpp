@@ -27,10 +27,6 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class NightGuestsTest : public GameLevelSetUpTest {
  protected:
   NightGuestsTest() { stage = 7; }

@@ -38,10 +38,6 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
-std::int32_t KindOf(const std::shared_ptr<TRequest>& request) {
-  return request && request->GetItem() ? request->GetItem()->miKind : -1;
-}
-
 class StageServingTest : public GameLevelSetUpTest {
  protected:
   // As the game's start-up does, so that the level's particles are made.
