@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,26 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
       mGraphics.Clear();
       screen->Draw(mGraphics);
     }
+  }
+
+  // Frames of a tenth of a second until the condition holds; false when
+  // that much play (a minute unless told) goes by without it.
+  bool StepUntil(const std::function<bool()>& done, float seconds = 60.0f) {
+    for (int i = 0; i < static_cast<int>(seconds * 10.0f); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  // The player's order on a clickable area of the building, by its name,
+  // as a click on it gives.
+  void Queue(const std::string& name) {
+    const auto& buttons = shift->GetDefinitionButtons();
+    const auto button = buttons.find(std::wstring(name.begin(), name.end()));
+    ASSERT_NE(button, buttons.end()) << name;
+    shift->QueueAction(name, button->second, nullptr);
+    ASSERT_FALSE(shift->GetActionQueue()->empty()) << name << " is queued";
   }
 
   // The points the head-up display shows.

@@ -69,16 +69,6 @@ class NightGuestsTest : public GameLevelSetUpTest {
     guest->MoveToRoom();
     return guest;
   }
-  bool StepUntil(const std::function<bool()>& done, float seconds = 60.0f) {
-    for (int i = 0; i < static_cast<int>(seconds * 10.0f) && !done(); ++i) Frame();
-    return done();
-  }
-  void Queue(const std::string& name) {
-    const auto& buttons = shift->GetDefinitionButtons();
-    const auto button = buttons.find(std::wstring(name.begin(), name.end()));
-    ASSERT_NE(button, buttons.end()) << name;
-    shift->QueueAction(name, button->second, nullptr);
-  }
   // The guest asks at its door and is served what it asks through the
   // player's queue: its luggage from the store, food and drink from their
   // shelves.

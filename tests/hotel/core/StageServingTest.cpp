@@ -55,22 +55,6 @@ class StageServingTest : public GameLevelSetUpTest {
       if (value.mName == "Customers") value.mValue = "1,Client01,110,Client02(1)";
     }
   }
-  // Frames of a tenth of a second until the condition holds; false when
-  // a minute of play goes by without it.
-  bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  void Queue(const std::string& name) {
-    const auto& buttons = shift->GetDefinitionButtons();
-    const auto button = buttons.find(std::wstring(name.begin(), name.end()));
-    ASSERT_NE(button, buttons.end()) << name;
-    shift->QueueAction(name, button->second, nullptr);
-    ASSERT_FALSE(shift->GetActionQueue()->empty()) << name << " is queued";
-  }
   // The guest's current request once it is of the kind and running, and
   // has run for more than the fast-service time, so that the delivery is
   // worth its plain points.
