@@ -13,14 +13,8 @@
 # Usage: BoardingHouseTest.sh <game> <boarding-house game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
+harness_x_test "$0" "$@"
 
 # Moves the mouse to a window point, and clicks there when asked.
 mouse() {

@@ -13,14 +13,8 @@
 # Usage: BusyNightTest.sh <game> <hotel-shift game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
+harness_x_test "$0" "$@"
 
 KIT_TEST_OPEN_STAGES=9 SDL_VIDEODRIVER=x11 harness_start
 harness_open_stage 09

@@ -14,52 +14,15 @@
 # Usage: CatRoamsTest.sh <game> <hotel-shift game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
+harness_x_test "$0" "$@"
 
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
-
-# drag <x> <y> <to x> <to y>: the left button goes down at the
-# first point, the pointer moves there in steps and the button comes up.
-drag() {
-  local window step
-  window=$(harness_game_window)
-  [ -n "$window" ] || fail "the game's window is gone"
-  xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null
-  sleep 0.3
-  xdotool mousemove --window "$window" "$(($1 + 1))" "$2" mousedown 1 2>/dev/null
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) \
-      $(($2 + ($4 - $2) * step / 8)) 2>/dev/null
-    sleep 0.1
-  done
-  sleep 0.2
-  xdotool mouseup 1 2>/dev/null
-}
-
-# await_within <seconds> <line>: as harness_await, but the status lines
-# that keep coming (the clock's) do not stretch the wait past its limit.
-await_within() {
-  local line deadline=$((SECONDS + $1))
-  while [ "$SECONDS" -lt "$deadline" ] && IFS= read -r -t 10 line <&3; do
-    seen="$seen | $line"
-    case "$line" in "$2"*) found="$line"; return 0 ;; esac
-  done
-  fail "no \"$2\" line within $1 s after:$seen; log: $(tail -c 4000 "$root/game.log")"
-}
-
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 # The mummy, the night's second guest, stands at its desk six seconds in;
 # its cat is named after it.
 sleep 6
-drag 390 610 438 380
-await_within 10 "room 2 guest "
+harness_drag 390 610 438 380
+harness_await "room 2 guest " 10
 mummy=${found#room 2 guest }
 # Its luggage shows in the store's second slot (the first guest's is in the
 # first): a click on it sends the player for a piece, and once he has it
@@ -68,23 +31,23 @@ mummy=${found#room 2 guest }
 # on the action's own marker.
 sleep 0.5
 harness_click 684 576
-await_within 10 "queue 1"
-await_within 20 "queue 0"
+harness_await "queue 1" 10
+harness_await "queue 0" 20
 sleep 0.5
 harness_click 684 576
 # At its door the mummy asks for one piece after the other; a click on its
 # room's door sends the player up with the first, and once it is in and the
 # mummy asks for the second, another click hands that over where he stands.
-await_within 40 "guest $mummy request Luggage"
+harness_await "guest $mummy request Luggage" 40
 harness_click 435 375
-await_within 30 "guest $mummy request Luggage"
+harness_await "guest $mummy request Luggage" 30
 sleep 0.5
 harness_click 435 375
-await_within 20 "guest $mummy request Cat"
-await_within 20 "cat ${mummy}Cat run Room01Def"
+harness_await "guest $mummy request Cat" 20
+harness_await "cat ${mummy}Cat run Room01Def" 20
 sleep 1
 harness_screenshot "$shots/CatRoamsTest-running.ppm"
-await_within 30 "cat ${mummy}Cat rests Room01Def"
+harness_await "cat ${mummy}Cat rests Room01Def" 30
 read -r _ _ _ _ cat_x cat_y <<<"$found"
 sleep 0.5
 harness_screenshot "$shots/CatRoamsTest-resting.ppm"

@@ -21,9 +21,7 @@ harness_require xdotool xwininfo
 harness_init "$1" "$2"
 harness_make_windowed
 
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 sleep 5
 harness_drag 130 610 588 180
 harness_await "room 1 guest "

@@ -21,20 +21,12 @@
 # Usage: HotelShiftTest.sh <game> <hotel-shift game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
-harness_init "$1" "$2"
-harness_make_windowed
+harness_x_test "$0" "$@"
 harness_short_first_night 12
-shots=$(cd "$(dirname "$1")" && pwd)
 
 
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift "$shots/HotelShiftTest-briefing.ppm"
+harness_start_first_night "$shots/HotelShiftTest-briefing.ppm"
 sleep 1
 harness_screenshot "$shots/HotelShiftTest-hotel.ppm"
 

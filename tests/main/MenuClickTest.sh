@@ -10,14 +10,8 @@
 # Usage: MenuClickTest.sh <game> <menu-click game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
+harness_x_test "$0" "$@"
 
 # A screenshot of the game's window once it has drawn for a second.
 shoot() {

@@ -18,14 +18,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
+harness_x_test "$0" "$@"
 stage=$3
 nn=$(printf "%02d" "$stage")
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
 read -r goal expert time <<<"$(python3 - "$(dirname "$(readlink "$root/game/Game.pak")")/dataGM/Game/properties/level/Level_00.xml" "$nn" <<'PY'
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()

@@ -17,18 +17,10 @@
 # Usage: PlayerWalkTest.sh <game> <player-walk game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
+harness_x_test "$0" "$@"
 
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
-
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 harness_await "player ready"
 sleep 0.5
 harness_screenshot "$shots/PlayerWalkTest-before.ppm"

@@ -10,18 +10,10 @@
 # Usage: QueueMarkerTest.sh <game> <hotel-shift game>
 set -u
 . "$(dirname "$0")/game_harness.sh"
-export KIT_MAIN_TESTS=$(cd "$(dirname "$0")" && pwd)
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
+harness_x_test "$0" "$@"
 
-harness_init "$1" "$2"
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
-
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 sleep 1
 harness_screenshot "$shots/QueueMarkerTest-before.ppm"
 # The middle of room 1's door, its clickable area ("Room01Def").

@@ -16,9 +16,7 @@ harness_require xdotool xwininfo
 harness_init "$1" "$2"
 harness_make_windowed
 
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 sleep 1
 # The middle of room 1's door, its clickable area ("Room01Def").
 harness_click_until 585 185 "queue 1"

@@ -20,9 +20,7 @@ harness_require xdotool xwininfo
 harness_init "$1" "$2"
 harness_make_windowed
 
-SDL_VIDEODRIVER=x11 harness_start
-harness_open_first_stage
-harness_start_shift
+harness_start_first_night
 sleep 5
 window=$(harness_game_window)
 [ -n "$window" ] || fail "the game's window is gone"

@@ -4,6 +4,9 @@
 # its status lines with a time limit, and the end by SIGTERM.
 # Usage: . game_harness.sh; harness_init <game> <program>
 
+# The folder of the tests, for the pixel checks' Python module.
+export KIT_MAIN_TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 # harness_require <tool>...: skips the test when a tool it drives is missing.
@@ -181,6 +184,27 @@ harness_click_stage() {
 
 # harness_open_first_stage: harness_open_stage for the first stage.
 harness_open_first_stage() { harness_open_stage 00; }
+
+# harness_start_first_night [shot.ppm]: the program started on the X
+# display, the first stage opened from the level map and its night begun
+# from the briefing (a screenshot of it when a file is named).
+harness_start_first_night() {
+  SDL_VIDEODRIVER=x11 harness_start
+  harness_open_first_stage
+  harness_start_shift "$@"
+}
+
+# harness_x_test <script> <game> <program> [word...]: the start most X tests
+# share: under X (run again under xvfb-run without a display), the tools they
+# drive the game with, the program set up beside the game and windowed;
+# $shots is the game's folder, where the screenshots stay.
+harness_x_test() {
+  harness_under_x "$@"
+  harness_require xdotool xwininfo import python3
+  harness_init "$2" "$3"
+  harness_make_windowed
+  shots=$(cd "$(dirname "$2")" && pwd)
+}
 
 # harness_click <x> <y>: a left click at that point of the game's window.
 harness_click() {
