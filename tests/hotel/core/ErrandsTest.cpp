@@ -105,6 +105,22 @@ class ErrandsTest : public ShiftFixture {
     ASSERT_TRUE(done()) << what;
   }
 
+  // Play with room 1's guest asking for a drink, until the old lady knocks
+  // at its door; null when she is not in the hotel.
+  std::shared_ptr<THotelGrannyIntruder> PlayUntilTheOldLadyKnocks() {
+    Play();
+    first->SetState(ECustomerState::Request);
+    first->StartRequestNow(ERequestKind::Drink, 0.0f);
+    std::shared_ptr<THotelGrannyIntruder> granny;
+    for (const auto& intruder : Impl().GetIntruders())
+      if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+    if (granny) {
+      StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
+                "she knocks at room 1");
+    }
+    return granny;
+  }
+
   std::shared_ptr<THotelPlayer> player;
   std::shared_ptr<THotelIgor> servant;
   std::shared_ptr<THotelCustomer> first;
@@ -211,15 +227,8 @@ TEST_F(ErrandsTest, TheServantIsSentToATrapOnce) {
 // there and sends her away, and the guest's Granny request is over; she
 // walks on.
 TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
-  Play();
-  first->SetState(ECustomerState::Request);
-  first->StartRequestNow(ERequestKind::Drink, 0.0f);
-  std::shared_ptr<THotelGrannyIntruder> granny;
-  for (const auto& intruder : Impl().GetIntruders())
-    if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+  const std::shared_ptr<THotelGrannyIntruder> granny = PlayUntilTheOldLadyKnocks();
   ASSERT_NE(granny, nullptr);
-  StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
-            "she knocks at room 1");
   ASSERT_EQ(Impl().FindGrannyAt(Room(1)), granny);
   EXPECT_EQ(Impl().FindGrannyAt(Room(2)), nullptr);
   const std::shared_ptr<TRequest> visit = first->GetCurrentRequest();
@@ -237,15 +246,8 @@ TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
 // A guest lost while the old lady knocks at its door: she has nobody left
 // to pester and walks on.
 TEST_F(ErrandsTest, TheOldLadyWalksOnWhenTheGuestSheKnocksForIsLost) {
-  Play();
-  first->SetState(ECustomerState::Request);
-  first->StartRequestNow(ERequestKind::Drink, 0.0f);
-  std::shared_ptr<THotelGrannyIntruder> granny;
-  for (const auto& intruder : Impl().GetIntruders())
-    if (auto found = std::dynamic_pointer_cast<THotelGrannyIntruder>(intruder)) granny = found;
+  const std::shared_ptr<THotelGrannyIntruder> granny = PlayUntilTheOldLadyKnocks();
   ASSERT_NE(granny, nullptr);
-  StepUntil([&granny] { return granny->GetAction() == ECharacterAction::Hit; },
-            "she knocks at room 1");
   first->SetState(ECustomerState::Lost);
   EXPECT_EQ(Impl().mGuestsLost, 1);
   EXPECT_NE(granny->GetAction(), ECharacterAction::Hit);

@@ -63,6 +63,19 @@ std::vector<uint32_t> Texels(int w, int h) {
   return t;
 }
 
+// A sampler over w x h texels, filtered or not, each axis wrapped or clamped.
+RasterSampler SamplerOver(const std::vector<uint32_t>& texels, int w, int h, bool linear,
+                          bool wrapU, bool wrapV) {
+  RasterSampler s;
+  s.texels = texels.data();
+  s.width = w;
+  s.height = h;
+  s.linear = linear;
+  s.wrapU = wrapU;
+  s.wrapV = wrapV;
+  return s;
+}
+
 // The vectorised sampler against the texel-by-texel definition, for every
 // address mode, power-of-two and other sizes, spans of odd and even length
 // that run off both ends of the texture, magnified, minified, backwards and
@@ -86,13 +99,8 @@ TEST(SpanSampler, MatchesTexelByTexelSamplingInEveryMode) {
   for (const Size size : sizes) {
     const std::vector<uint32_t> texels = Texels(size.w, size.h);
     for (int mode = 0; mode < 8; ++mode) {
-      RasterSampler s;
-      s.texels = texels.data();
-      s.width = size.w;
-      s.height = size.h;
-      s.linear = (mode & 1) != 0;
-      s.wrapU = (mode & 2) != 0;
-      s.wrapV = (mode & 4) != 0;
+      const RasterSampler s =
+          SamplerOver(texels, size.w, size.h, (mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0);
       for (const Walk& walk : walks) {
         std::vector<uint32_t> got(static_cast<size_t>(walk.n) + 1, 0xDEADBEEFu);
         SampleSpan(s, walk.u, walk.v, walk.du, walk.dv, walk.n, got.data());
@@ -174,13 +182,8 @@ TEST(SpanSampler, RowSpansAtOneToOneAndMinifiedMatchOnEveryPath) {
   for (const auto size : sizes) {
     const std::vector<uint32_t> texels = Texels(size.w, size.h);
     for (int mode = 0; mode < 8; ++mode) {
-      RasterSampler s;
-      s.texels = texels.data();
-      s.width = size.w;
-      s.height = size.h;
-      s.linear = (mode & 1) != 0;
-      s.wrapU = (mode & 2) != 0;
-      s.wrapV = (mode & 4) != 0;
+      const RasterSampler s =
+          SamplerOver(texels, size.w, size.h, (mode & 1) != 0, (mode & 2) != 0, (mode & 4) != 0);
       for (const float step : texelsPerPixel) {
         for (const float start : starts) {
           const float du = step / static_cast<float>(size.w);
@@ -220,13 +223,8 @@ TEST(SpanSampler, LongMagnifiedRowSpansMatchOnEveryPath) {
   for (const auto size : sizes) {
     const std::vector<uint32_t> texels = Texels(size.w, size.h);
     for (int mode = 0; mode < 4; ++mode) {
-      RasterSampler s;
-      s.texels = texels.data();
-      s.width = size.w;
-      s.height = size.h;
-      s.linear = true;
-      s.wrapU = (mode & 1) != 0;
-      s.wrapV = (mode & 2) != 0;
+      const RasterSampler s =
+          SamplerOver(texels, size.w, size.h, true, (mode & 1) != 0, (mode & 2) != 0);
       for (const float step : texelsPerPixel) {
         for (const float start : starts) {
           for (const int n : {17, 300, 777}) {
@@ -274,12 +272,7 @@ TEST(SpanSampler, UnchangedRunsAreHandedBackInPlace) {
       {"wrapped from the left", false, true, -2.0f / 64, 1.0f / 8, 1.0f / 64, 10, -1},
   };
   for (const auto& c : cases) {
-    RasterSampler s;
-    s.texels = texels.data();
-    s.width = 64;
-    s.height = 8;
-    s.linear = c.linear;
-    s.wrapU = s.wrapV = c.wrap;
+    const RasterSampler s = SamplerOver(texels, 64, 8, c.linear, c.wrap, c.wrap);
     std::vector<uint32_t> buffer(static_cast<size_t>(c.n), 0xDEADBEEFu);
     const uint32_t* got = SampleSpanOrRun(s, c.u, c.v, c.du, 0.0f, c.n, buffer.data());
     if (c.inPlaceAt >= 0)
