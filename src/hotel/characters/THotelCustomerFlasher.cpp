@@ -6,14 +6,13 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 
-#include "app/core/KitVector2.h"
 #include "clip/ClipBase.h"
 #include "clip/TGraph.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/TGameBase.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -36,10 +35,10 @@ std::shared_ptr<THotelCustomer> GuestOf(const std::shared_ptr<THotelRoom>& room)
 
 bool THotelCustomer::TryToFlash() {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
-  const std::shared_ptr<IGame> game = GetGame();
-  if (!room || !game) return false;
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (!room || !shift) return false;
   // One flasher of a floor at a time.
-  for (const std::shared_ptr<THotelRoom>& each : game->GetRoomsOnFloor(room->GetFloorNumber())) {
+  for (const std::shared_ptr<THotelRoom>& each : shift->GetRoomsOnFloor(room->GetFloorNumber())) {
     const std::shared_ptr<THotelCustomer> other = GuestOf(each);
     if (other && other.get() != this && other->IsInvisible() &&
         other->GetState() == ECustomerState::Flasher)
@@ -55,9 +54,9 @@ bool THotelCustomer::TryToFlash() {
 
 std::shared_ptr<THotelCustomer> THotelCustomer::FindFlasherTarget() const {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
-  const std::shared_ptr<IGame> game = GetGame();
-  if (!room || !game) return nullptr;
-  for (const std::shared_ptr<THotelRoom>& each : game->GetRoomsOnFloor(room->GetFloorNumber())) {
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (!room || !shift) return nullptr;
+  for (const std::shared_ptr<THotelRoom>& each : shift->GetRoomsOnFloor(room->GetFloorNumber())) {
     const std::shared_ptr<THotelCustomer> guest = GuestOf(each);
     if (guest && guest.get() != this && !guest->IsInvisible() &&
         guest->GetState() == ECustomerState::Request && guest->CanBeDisturbed())
@@ -92,14 +91,7 @@ void THotelCustomer::OnFlasherArrived(const std::weak_ptr<THotelCustomer>& targe
   victim->GiveFlasherRequest(GetSharedThis());
   SetAction(ECharacterAction::Special, ECharacterAction::None);
   const std::shared_ptr<THotelRoom> room = victim->GetRoomShared();
-  const NodePtr slot = room ? room->GetCustomerSlot() : nullptr;
-  const ClipPtr clip = GetClip();
-  if (slot && clip) {
-    Kit::KitVector2 toward(slot->mX - clip->GetPosition().x, slot->mY - clip->GetPosition().y);
-    const float length = std::hypot(toward.x, toward.y);
-    if (length > 0.0f) toward = Kit::KitVector2(toward.x / length, toward.y / length);
-    SetDirection(DirectionFromVector(toward));
-  }
+  FaceNode(room ? room->GetCustomerSlot() : nullptr);
   const std::shared_ptr<IGame> game = GetGame();
   if (const std::shared_ptr<TGameBase> screen = game ? game->GetOwner() : nullptr)
     screen->PlaySound("SOUND_GM_ACTION_FLASHER");

@@ -9,7 +9,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
-#include "hotel/core/THotelImpl.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
 
 #include "clip/ClipBase.h"
@@ -43,7 +43,7 @@ bool THotelCustomer::IsAnnoying(const std::shared_ptr<TRequest>& request) const 
 void THotelCustomer::NotifyNeighbours() {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
   const std::shared_ptr<TRequest> request = mCurrentRequest;
-  const std::shared_ptr<THotelImpl> hotel = GetHotel();
+  const std::shared_ptr<IShiftServices> hotel = GetShift();
   if (mbSelfCancelled || !room || !request || !hotel) return;
   const std::shared_ptr<THotelCustomer> self = GetSharedThis();
   if (request->IsFinished())

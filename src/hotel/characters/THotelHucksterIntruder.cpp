@@ -2,6 +2,7 @@
 
 #include "hotel/characters/THotelTrap.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/THotelConfigs.h"
 
@@ -99,7 +100,7 @@ void THotelHucksterIntruder::DeployTrap() {
     Act();
     return;
   }
-  game->OnHucksterEvent(trap);
+  if (const std::shared_ptr<IShiftServices> shift = GetShift()) shift->OnHucksterEvent(trap);
   mbStopped = true;
   const std::weak_ptr<TCharacter> me = mSelf;
   trap->AddDoneCallback([me] {

@@ -58,7 +58,7 @@ void THotelImpl::ShowResults() {
 
 void THotelImpl::ShowPanel(const int menuId, void (THotelImpl::*show)(),
                            void (THotelImpl::*fill)(TMenuBase&)) {
-  const std::shared_ptr<TMenuManager> menus = Menus();
+  const std::shared_ptr<TMenuManager> menus = mScreen.Menus();
   if (!menus) return;
   menus->ShowMenu(menuId, {});
   // A panel the game has no screen for leaves another menu on top.
@@ -76,22 +76,23 @@ void THotelImpl::ShowPanel(const int menuId, void (THotelImpl::*show)(),
 }
 
 void THotelImpl::WriteStageLabel(Kit::Scene& scene) const {
-  const TGameSession* session = Session();
-  const std::shared_ptr<IMenuHost> host = Host();
+  const TGameSession* session = mScreen.Session();
+  const std::shared_ptr<IMenuHost> host = mScreen.Host();
   if (!session || !host) return;
   const int level = session->GetLevel();
-  const int number = IsEndless() ? level + 1 : level * kStagesPerLevel + session->GetStage() + 1;
+  const int number =
+      mScreen.IsEndless() ? level + 1 : level * kStagesPerLevel + session->GetStage() + 1;
   Kit::SetChildTextWithShadows("Panel.LevelStageText",
                                host->GetString("COMMON_LEVEL") + std::to_wstring(number), scene);
 }
 
 void THotelImpl::FillBriefing(TMenuBase& panel) {
   Kit::Scene& scene = *panel.GetScene();
-  const bool endless = IsEndless();
+  const bool endless = mScreen.IsEndless();
   WriteStageLabel(scene);
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;
   if (level) Kit::SetChildTextKeyWithShadows("Panel.BriefingText", level->msBriefingText, scene);
-  if (const TGameSession* session = Session(); session && !endless) {
+  if (const TGameSession* session = mScreen.Session(); session && !endless) {
     const auto image = scene.GetClip(BriefingImagePath(session->GetLevel(), session->GetStage()));
     if (const auto content =
             image ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(image->GetContent())
@@ -106,7 +107,7 @@ void THotelImpl::FillBriefing(TMenuBase& panel) {
 void THotelImpl::FillResults(TMenuBase& panel) {
   Kit::Scene& scene = *panel.GetScene();
   if (const auto music = Kit::System::GetMusicInterface()) music->StopAllMusic();
-  const bool endless = IsEndless();
+  const bool endless = mScreen.IsEndless();
   const std::int32_t points = ShiftPoints();
   const std::int32_t goal = GoalPoints();
   const std::int32_t expertGoal = ExpertPoints();
