@@ -51,7 +51,10 @@ class Scene;
 struct TGraphNode;
 }  // namespace Kit
 
-// The one implementation of the hotel shift; it carries all its state.
+// The one implementation of the hotel shift; it carries the shift's state.
+// The building and the characters ask it through IShiftServices only; its
+// reach into the owner screen is TShiftScreen, and the action markers
+// (ActionMarkers) and the panels' text (ShiftPanels) are written beside it.
 class THotelImpl : public THotel, public IShiftServices {
  public:
   // One guest of the stage's schedule, still to arrive.
@@ -481,9 +484,6 @@ class THotelImpl : public THotel, public IShiftServices {
   void ShowPanel(int menuId, void (THotelImpl::*show)(), void (THotelImpl::*fill)(TMenuBase&));
   void FillBriefing(TMenuBase& panel);
   void FillResults(TMenuBase& panel);
-  void WriteStageLabel(Kit::Scene& scene) const;
-  // The finished stage into the profile: completion, unlocking, expert.
-  void RecordWin(TGameProfile& profile, bool expert) const;
   void BindResultsButtons(TMenuBase& panel);
   // The profile's point count is what a shift ended by the results panel
   // leaves; the loaded tree writes its upgrade levels back when it goes.
