@@ -28,11 +28,6 @@
 namespace {
 
 constexpr float kFirstLuggageDelay = 0.1f;
-constexpr float kNoAnimationSeconds = 1.5f;
-// A trap or a Velvio song interrupts the current request after this long.
-constexpr float kInterruptDelay = 0.5f;
-constexpr std::int32_t kScientistReplays = 5;
-constexpr std::int32_t kZombieReplays = 3;
 
 }  // namespace
 
@@ -73,7 +68,8 @@ bool THotelCustomer::Init(const std::weak_ptr<TCharacter>& self, const std::weak
 
   const auto hotelConfig = std::dynamic_pointer_cast<THotelCustomerConfig>(config);
   SetTag(hotelConfig ? hotelConfig->msTag : std::string());
-  miExtraJoyPlays = mbZombie ? kZombieReplays : kScientistReplays;
+  const THotelCustomerConfig& tuned = TunedOr(hotelConfig);
+  miExtraJoyPlays = mbZombie ? tuned.miZombieExtraJoys : tuned.miScientistExtraJoys;
   mPassByPartner.reset();
   mReactionRequest.reset();
   mFlasher.reset();
@@ -284,12 +280,12 @@ void THotelCustomer::Update(const float dt) {
   }
   if (CanBeDisturbed()) {
     if (!mbInterruptStarted && !mTraps.empty()) {
-      InterruptWithRequest(ERequestKind::Trap, kInterruptDelay);
+      InterruptWithRequest(ERequestKind::Trap, TunedOr(GetHotelConfig()).mfInterruptDelay);
       mbInterruptStarted = true;
     }
     if (!mAnnoyers.empty()) {
       if (!mbInterruptStarted && !mbWerewolf && HasAnnoyerOfKind(ERequestKind::VelvioAnnoy)) {
-        InterruptWithRequest(ERequestKind::VelvioAnnoy, kInterruptDelay);
+        InterruptWithRequest(ERequestKind::VelvioAnnoy, TunedOr(GetHotelConfig()).mfInterruptDelay);
         mbInterruptStarted = true;
       }
       if (!mReactionRequest && meState == ECustomerState::Request) {
@@ -472,7 +468,7 @@ void THotelCustomer::PlayAnimationThen(const ClipPtr& clip, std::function<void()
     Kit::PlayClipAnimation(animated, callback);
     return;
   }
-  SetTimer(GetSharedThis(), kNoAnimationSeconds, std::move(callback));
+  SetTimer(GetSharedThis(), TunedOr(GetHotelConfig()).mfStillJoySeconds, std::move(callback));
 }
 
 void THotelCustomer::FreezeAnimation(const ClipPtr& clip) {

@@ -7,6 +7,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
 #include "hotel/core/IShiftServices.h"
+#include "hotel/core/config/THotelConfigs.h"
 
 #include "clip/ClipBase.h"
 #include "clip/TGraph.h"
@@ -19,8 +20,6 @@ namespace {
 
 // The flashed guest's reaction starts at its next update.
 constexpr float kFlasherRequestDelay = -1.0f;
-// The flasher asks again for what it was asking for once home.
-constexpr float kRequeuedDelay = 5.0f;
 
 std::string RoomName(const std::shared_ptr<THotelRoom>& room) {
   const std::shared_ptr<Kit::ClipBase> clip = room ? room->GetDefinitionClip() : nullptr;
@@ -46,7 +45,7 @@ bool THotelCustomer::TryToFlash() {
   }
   const std::shared_ptr<THotelCustomer> victim = FindFlasherTarget();
   if (!victim) return false;
-  PushFrontRequest(CurrentRequestKind(), kRequeuedDelay);
+  PushFrontRequest(CurrentRequestKind(), TunedOr(GetHotelConfig()).mfFlasherRequeueDelay);
   CancelCurrent(true, true);
   StartFlasher(victim);
   return true;

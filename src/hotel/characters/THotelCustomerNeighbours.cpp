@@ -11,6 +11,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
+#include "hotel/core/config/THotelConfigs.h"
 
 #include "clip/ClipBase.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr float kFastPatience = 2.0f;
 constexpr float kSpeedTolerance = 0.01f;
 
 }  // namespace
@@ -149,7 +149,7 @@ void THotelCustomer::UpdateRequestSpeed() {
   const bool fast = kind == ERequestKind::Granny || kind == ERequestKind::GrannyAnnoy ||
                     (mReactionRequest && !mReactionRequest->IsFinished()) ||
                     (kind == ERequestKind::WakeUp && meterShown);
-  const float speed = fast ? kFastPatience : 1.0f;
+  const float speed = fast ? TunedOr(GetHotelConfig()).mfAnnoyedPatienceRate : 1.0f;
   if (std::fabs(mCurrentRequest->GetSpeed() - speed) > kSpeedTolerance)
     Trace("Settiing multipler to %.2f", speed);
   mCurrentRequest->SetSpeed(speed);

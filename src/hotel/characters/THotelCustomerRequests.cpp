@@ -23,7 +23,6 @@
 namespace {
 
 constexpr float kFloorPatience = 1.0f;
-constexpr float kWakeUpSeconds = 5.0f;
 constexpr std::int32_t kTopMood = 5;
 constexpr std::size_t kNameMatch = 7;
 
@@ -149,7 +148,7 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
   if (kind == ERequestKind::WakeUp) {
     if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) {
       const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
-      room->StartProgressBar(kWakeUpSeconds, [weak] {
+      room->StartProgressBar(TunedOr(GetHotelConfig()).mfWakeUpSeconds, [weak] {
         if (const auto guest = weak.lock()) guest->ShowRequestOutside();
       });
     }

@@ -18,9 +18,6 @@
 
 namespace {
 
-// Below this much shift time no visit starts any more.
-constexpr float kLastVisitSeconds = 10.0f;
-
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -60,7 +57,7 @@ void THotelGrannyIntruder::Update(const float dt, float timeLeft) {
   if (mfTimer >= 0.0f || !GetClip()) return;
   DrawTimer();
   if (mStopNode) return;
-  if (timeLeft <= kLastVisitSeconds || !ChooseRoute()) {
+  if (timeLeft <= TunedOr(GetIntruderConfig()).mfLastVisitSeconds || !ChooseRoute()) {
     // Too late in the shift, or no way across her floor: she stays away.
     mbBusy = mbStayAway = true;
     return;

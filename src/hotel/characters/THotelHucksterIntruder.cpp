@@ -16,13 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Below this much shift time no visit starts any more.
-constexpr float kLastVisitSeconds = 10.0f;
-
-}  // namespace
-
 std::shared_ptr<THotelHucksterIntruder> THotelHucksterIntruder::Create(
     const std::shared_ptr<IGame>& game, const ClipPtr& clip) {
   auto huckster = std::make_shared<THotelHucksterIntruder>();
@@ -67,7 +60,7 @@ void THotelHucksterIntruder::Update(const float dt, const float timeLeft) {
     DeployTrap();
     return;
   }
-  if (timeLeft <= kLastVisitSeconds) {
+  if (timeLeft <= TunedOr(GetIntruderConfig()).mfLastVisitSeconds) {
     mbStopped = true;
     return;
   }
