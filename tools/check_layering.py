@@ -9,6 +9,8 @@ when
   - a file includes a header of a library listed above its own,
   - a file above src/platform includes an SDL or POSIX header,
   - a header above src/platform includes a GL, EGL or boost archive header,
+  - a file outside src/hotel/core includes hotel/core/THotelImpl.h (the
+    rest of the hotel asks the shift through hotel/core/IShiftServices.h),
   - a folder under src/ holds sources but is not listed,
   - a library's CMakeLists links a library listed above it,
   - a file includes a header of another library that its own library does
@@ -43,6 +45,8 @@ POSIX_HEADERS = re.compile(
     r"|pwd\.h$|termios\.h$|semaphore\.h$|spawn\.h$|sys/|netinet/|arpa/|linux/)")
 # Headers that only sources, never a header, above the platform may include.
 PRIVATE_HEADERS = re.compile(r"^(GL/|GLES\d?/|EGL/|KHR/|boost/archive/)")
+# Headers that only the files of one folder (under src/) may include.
+FOLDER_HEADERS = {"hotel/core/THotelImpl.h": "hotel/core"}
 
 
 def read_layers(root):
@@ -218,6 +222,9 @@ def check(root):
                     f"src/{path}: a public header includes <{included}>; keep it in the sources")
             if kind != '"' or not os.path.isfile(os.path.join(src, included)):
                 continue
+            folder = FOLDER_HEADERS.get(included)
+            if folder and not path.startswith(folder + "/"):
+                problems.append(f"src/{path}: includes {included}, which only src/{folder} may")
             other = rank(included)
             if other is not None and other > own:
                 problems.append(f"src/{path}: {name(own)} includes {included} of {name(other)}, "

@@ -7,6 +7,7 @@
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TBoardingHouseConfig.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
+#include "hotel/core/config/TConfig.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
@@ -116,12 +117,10 @@ void TBoardingHouseImpl::FindItems() {
   for (const auto& [name, base] : mConfig->mConfigs) {
     auto config = std::dynamic_pointer_cast<TBoardingHouseItemConfig>(base);
     if (!config) continue;
-    const auto var = scene->mVars.find(name + "Cfg");
-    if (var == scene->mVars.end()) continue;
-    const auto at = std::find(scene->mVarList.begin(), scene->mVarList.end(), var->second);
-    if (at == scene->mVarList.end()) continue;
+    const int order = TConfig::LevelVariableOrder(scene, name + "Cfg");
+    if (order < 0) continue;
     auto item = std::make_shared<Item>();
-    item->index = static_cast<std::int32_t>(at - scene->mVarList.begin());
+    item->index = order;
     item->config = std::move(config);
     mItems.push_back(std::move(item));
   }

@@ -1,27 +1,11 @@
 #include "hotel/building/THotelItem.h"
 
 #include "clip/ClipBase.h"
-#include "clip/Scene.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/config/TConfig.h"
 #include "menu/TGameBase.h"
-
-namespace {
-
-constexpr std::int32_t kDefaultPoints = 100;
-
-std::int32_t PointsOf(const std::shared_ptr<IGame>& game, const char* name) {
-  const std::shared_ptr<Kit::Scene> scene = GetGameScene(game);
-  if (!scene) return kDefaultPoints;
-  const auto found = scene->mVars.find("RequestPoints");
-  int points = kDefaultPoints;
-  if (found != scene->mVars.end() && found->second)
-    found->second->GetInt(name, points, kDefaultPoints);
-  return points;
-}
-
-}  // namespace
 
 std::shared_ptr<THotelItem> THotelItem::Create(const std::int32_t kind,
                                                const std::shared_ptr<IGame>& game,
@@ -52,7 +36,7 @@ bool THotelItem::Setup(const std::shared_ptr<THotelItem>& self, const std::int32
                        const std::shared_ptr<Kit::ClipBase>& requestClip) {
   const sRequestKindInfo* info = FindRequestKindInfo(kind);
   if (!info) return false;
-  const std::int32_t points = PointsOf(game, info->name);
+  const std::int32_t points = TConfig::RequestPoints(GetGameScene(game), info->name);
   if (!Load(self, game, source, info->name, kind, info->category, points, itemClip, requestClip))
     return false;
   mSecondRequestClip = CloneItemTemplate(game, info->name, ".SecondRequest");

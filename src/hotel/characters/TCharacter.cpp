@@ -2,9 +2,11 @@
 
 #include "hotel/core/ColorKind.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/TRuleConfigs.h"
 
 #include "clip/ClipBase.h"
+#include "clip/TGraph.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/ClipUiHelpers.h"
 
@@ -43,6 +45,10 @@ TCharacter::TCharacter() = default;
 TCharacter::~TCharacter() = default;
 
 std::shared_ptr<IGame> TCharacter::GetGame() const { return mGame.lock(); }
+
+std::shared_ptr<IShiftServices> TCharacter::GetShift() const {
+  return std::dynamic_pointer_cast<IShiftServices>(GetGame());
+}
 
 bool TCharacter::Init(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& game,
                       const ClipPtr& clip, const std::shared_ptr<TCharacterConfig>& config) {
@@ -146,6 +152,12 @@ void TCharacter::SetActionAndDirection(const std::int32_t action, const std::int
   }
   PlayAnimation(action, direction, fallbackAction);
   if (actionChanged || directionChanged) OnAnimationChanged();
+}
+
+void TCharacter::FaceNode(const NodePtr& node) {
+  const ClipPtr clip = GetClip();
+  if (!node || !clip) return;
+  SetDirection(DirectionFromVector(Kit::KitVector2(node->mX, node->mY) - clip->GetPosition()));
 }
 
 std::int32_t TCharacter::DirectionFromVector(const Kit::KitVector2& vector) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class IGame;
+class IShiftServices;
 class TCharacterConfig;
 class TElevator;
 namespace Kit {
@@ -58,6 +59,9 @@ class TCharacter : public TRequestSource {
   ~TCharacter() override;
 
   virtual std::shared_ptr<IGame> GetGame() const;
+  // What the character may ask of the hotel shift it plays in; empty in a
+  // core that is no hotel shift.
+  std::shared_ptr<IShiftServices> GetShift() const;
   virtual ClipPtr GetClip() const { return mClip; }
 
   // Animation: the clip of the action and facing is shown, every other
@@ -126,6 +130,9 @@ class TCharacter : public TRequestSource {
   // The facing of a movement: Right or Left, with Up or Down added when the
   // movement is steeper than about 11 degrees; x = 0 counts as Right.
   virtual std::int32_t DirectionFromVector(const Kit::KitVector2& vector) const;
+  // Turns to face the node from where the clip stands (Right when it stands
+  // on it); nothing without a node or a clip.
+  void FaceNode(const NodePtr& node);
   // After a change of action or facing.
   virtual void OnAnimationChanged() {}
   virtual void OnElevatorAtEntry(const std::shared_ptr<TElevator>& elevator, std::int32_t floor,

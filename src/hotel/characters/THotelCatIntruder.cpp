@@ -4,6 +4,7 @@
 #include "hotel/building/THotelItem.h"
 #include "hotel/core/ColorKind.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/config/THotelConfigs.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -15,8 +16,6 @@
 #include <utility>
 
 namespace {
-
-constexpr float kRestSeconds = 5.0f;
 
 // "Room" + two characters + "Def", nine characters in all.
 bool IsRoomDefinitionId(const std::string& id) {
@@ -52,7 +51,8 @@ void THotelCatIntruder::Update(const float dt, const float timeLeft) {
   mPreviousRoomNode = mRoomNode;
   const bool firstRun = !mDestination;
   const NodePtr chosen = ChooseRoomNode(mPreviousRoomNode);
-  mfTimer = kRestSeconds;
+  mfTimer = TunedOr(std::dynamic_pointer_cast<THotelCatIntruderConfig>(GetIntruderConfig()))
+                .mfRestSeconds;
   // With no other room to go to the cat stays where it is and tries again
   // after its rest.
   if (!chosen) return;

@@ -10,7 +10,7 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/core/IGame.h"
-#include "hotel/core/THotelImpl.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
@@ -28,20 +28,6 @@
 namespace {
 
 constexpr float kFirstLuggageDelay = 0.1f;
-constexpr float kNoAnimationSeconds = 1.5f;
-// A trap or a Velvio song interrupts the current request after this long.
-constexpr float kInterruptDelay = 0.5f;
-constexpr std::int32_t kScientistReplays = 5;
-constexpr std::int32_t kZombieReplays = 3;
-
-// A tutorial step is showing (not waiting for its moment).
-bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial) {
-  return tutorial && tutorial->HasCurrentStep() && !tutorial->IsStepPending();
-}
-
-bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial, const char* name) {
-  return IsStepShown(tutorial) && tutorial->GetCurrentStepName() == name;
-}
 
 }  // namespace
 
@@ -82,7 +68,8 @@ bool THotelCustomer::Init(const std::weak_ptr<TCharacter>& self, const std::weak
 
   const auto hotelConfig = std::dynamic_pointer_cast<THotelCustomerConfig>(config);
   SetTag(hotelConfig ? hotelConfig->msTag : std::string());
-  miExtraJoyPlays = mbZombie ? kZombieReplays : kScientistReplays;
+  const THotelCustomerConfig& tuned = TunedOr(hotelConfig);
+  miExtraJoyPlays = mbZombie ? tuned.miZombieExtraJoys : tuned.miScientistExtraJoys;
   mPassByPartner.reset();
   mReactionRequest.reset();
   mFlasher.reset();
@@ -147,10 +134,6 @@ std::shared_ptr<THotelCustomerConfig> THotelCustomer::GetHotelConfig() const {
   return std::dynamic_pointer_cast<THotelCustomerConfig>(GetConfig());
 }
 
-std::shared_ptr<THotelImpl> THotelCustomer::GetHotel() const {
-  return std::dynamic_pointer_cast<THotelImpl>(GetGame());
-}
-
 void THotelCustomer::AssignRoom(const std::shared_ptr<THotelRoom>& room) {
   const ClipPtr clip = room ? room->GetDefinitionClip() : nullptr;
   Trace("Room \"%s\" assigned", clip ? clip->GetName().c_str() : "");
@@ -194,7 +177,7 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
         partner->NotifyPassBy(GetSharedThis());
         VacateRoom();
       }
-      if (const std::shared_ptr<THotelImpl> hotel = GetHotel())
+      if (const std::shared_ptr<IShiftServices> hotel = GetShift())
         hotel->OnCustomerLost(GetSharedThis());
       OnLeaveHotel();
       ReleaseCat();
@@ -204,7 +187,7 @@ void THotelCustomer::SetState(const ECustomerState::TYPE state) {
       if (old == ECustomerState::Served) return;
       SetAction(ECharacterAction::Joy, ECharacterAction::None);
       const std::shared_ptr<IGame> game = GetGame();
-      if (const std::shared_ptr<THotelImpl> hotel = GetHotel())
+      if (const std::shared_ptr<IShiftServices> hotel = GetShift())
         hotel->OnCustomerServed(GetSharedThis());
       if (const std::shared_ptr<TGameBase> screen = game ? game->GetOwner() : nullptr)
         screen->PlaySound("SOUND_GM_EVENT_CUSTOMER_SERVED");
@@ -297,12 +280,12 @@ void THotelCustomer::Update(const float dt) {
   }
   if (CanBeDisturbed()) {
     if (!mbInterruptStarted && !mTraps.empty()) {
-      InterruptWithRequest(ERequestKind::Trap, kInterruptDelay);
+      InterruptWithRequest(ERequestKind::Trap, TunedOr(GetHotelConfig()).mfInterruptDelay);
       mbInterruptStarted = true;
     }
     if (!mAnnoyers.empty()) {
       if (!mbInterruptStarted && !mbWerewolf && HasAnnoyerOfKind(ERequestKind::VelvioAnnoy)) {
-        InterruptWithRequest(ERequestKind::VelvioAnnoy, kInterruptDelay);
+        InterruptWithRequest(ERequestKind::VelvioAnnoy, TunedOr(GetHotelConfig()).mfInterruptDelay);
         mbInterruptStarted = true;
       }
       if (!mReactionRequest && meState == ECustomerState::Request) {
@@ -485,7 +468,7 @@ void THotelCustomer::PlayAnimationThen(const ClipPtr& clip, std::function<void()
     Kit::PlayClipAnimation(animated, callback);
     return;
   }
-  SetTimer(GetSharedThis(), kNoAnimationSeconds, std::move(callback));
+  SetTimer(GetSharedThis(), TunedOr(GetHotelConfig()).mfStillJoySeconds, std::move(callback));
 }
 
 void THotelCustomer::FreezeAnimation(const ClipPtr& clip) {

@@ -11,7 +11,6 @@
 
 class THotelCatIntruder;
 class THotelCustomerConfig;
-class THotelImpl;
 class THotelRoom;
 class THotelTrap;
 class TLuggage;
@@ -206,7 +205,6 @@ class THotelCustomer : public TCustomer {
 
   std::shared_ptr<THotelCustomer> GetSharedThis() const;
   std::shared_ptr<THotelCustomerConfig> GetHotelConfig() const;
-  std::shared_ptr<THotelImpl> GetHotel() const;
 
   const std::deque<TRequestConfig>& GetRequestQueue() const { return mRequestQueue; }
   bool IsDone() const { return mbDone; }

@@ -6,22 +6,20 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
+#include "hotel/core/config/THotelConfigs.h"
 
-#include "app/core/KitVector2.h"
 #include "clip/ClipBase.h"
 #include "clip/TGraph.h"
 #include "menu/ClipAnimationHelpers.h"
 #include "menu/TGameBase.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
 
 // The flashed guest's reaction starts at its next update.
 constexpr float kFlasherRequestDelay = -1.0f;
-// The flasher asks again for what it was asking for once home.
-constexpr float kRequeuedDelay = 5.0f;
 
 std::string RoomName(const std::shared_ptr<THotelRoom>& room) {
   const std::shared_ptr<Kit::ClipBase> clip = room ? room->GetDefinitionClip() : nullptr;
@@ -36,10 +34,10 @@ std::shared_ptr<THotelCustomer> GuestOf(const std::shared_ptr<THotelRoom>& room)
 
 bool THotelCustomer::TryToFlash() {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
-  const std::shared_ptr<IGame> game = GetGame();
-  if (!room || !game) return false;
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (!room || !shift) return false;
   // One flasher of a floor at a time.
-  for (const std::shared_ptr<THotelRoom>& each : game->GetRoomsOnFloor(room->GetFloorNumber())) {
+  for (const std::shared_ptr<THotelRoom>& each : shift->GetRoomsOnFloor(room->GetFloorNumber())) {
     const std::shared_ptr<THotelCustomer> other = GuestOf(each);
     if (other && other.get() != this && other->IsInvisible() &&
         other->GetState() == ECustomerState::Flasher)
@@ -47,7 +45,7 @@ bool THotelCustomer::TryToFlash() {
   }
   const std::shared_ptr<THotelCustomer> victim = FindFlasherTarget();
   if (!victim) return false;
-  PushFrontRequest(CurrentRequestKind(), kRequeuedDelay);
+  PushFrontRequest(CurrentRequestKind(), TunedOr(GetHotelConfig()).mfFlasherRequeueDelay);
   CancelCurrent(true, true);
   StartFlasher(victim);
   return true;
@@ -55,9 +53,9 @@ bool THotelCustomer::TryToFlash() {
 
 std::shared_ptr<THotelCustomer> THotelCustomer::FindFlasherTarget() const {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
-  const std::shared_ptr<IGame> game = GetGame();
-  if (!room || !game) return nullptr;
-  for (const std::shared_ptr<THotelRoom>& each : game->GetRoomsOnFloor(room->GetFloorNumber())) {
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (!room || !shift) return nullptr;
+  for (const std::shared_ptr<THotelRoom>& each : shift->GetRoomsOnFloor(room->GetFloorNumber())) {
     const std::shared_ptr<THotelCustomer> guest = GuestOf(each);
     if (guest && guest.get() != this && !guest->IsInvisible() &&
         guest->GetState() == ECustomerState::Request && guest->CanBeDisturbed())
@@ -92,14 +90,7 @@ void THotelCustomer::OnFlasherArrived(const std::weak_ptr<THotelCustomer>& targe
   victim->GiveFlasherRequest(GetSharedThis());
   SetAction(ECharacterAction::Special, ECharacterAction::None);
   const std::shared_ptr<THotelRoom> room = victim->GetRoomShared();
-  const NodePtr slot = room ? room->GetCustomerSlot() : nullptr;
-  const ClipPtr clip = GetClip();
-  if (slot && clip) {
-    Kit::KitVector2 toward(slot->mX - clip->GetPosition().x, slot->mY - clip->GetPosition().y);
-    const float length = std::hypot(toward.x, toward.y);
-    if (length > 0.0f) toward = Kit::KitVector2(toward.x / length, toward.y / length);
-    SetDirection(DirectionFromVector(toward));
-  }
+  FaceNode(room ? room->GetCustomerSlot() : nullptr);
   const std::shared_ptr<IGame> game = GetGame();
   if (const std::shared_ptr<TGameBase> screen = game ? game->GetOwner() : nullptr)
     screen->PlaySound("SOUND_GM_ACTION_FLASHER");

@@ -9,8 +9,9 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
-#include "hotel/core/THotelImpl.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
+#include "hotel/core/config/THotelConfigs.h"
 
 #include "clip/ClipBase.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr float kFastPatience = 2.0f;
 constexpr float kSpeedTolerance = 0.01f;
 
 }  // namespace
@@ -43,7 +43,7 @@ bool THotelCustomer::IsAnnoying(const std::shared_ptr<TRequest>& request) const 
 void THotelCustomer::NotifyNeighbours() {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
   const std::shared_ptr<TRequest> request = mCurrentRequest;
-  const std::shared_ptr<THotelImpl> hotel = GetHotel();
+  const std::shared_ptr<IShiftServices> hotel = GetShift();
   if (mbSelfCancelled || !room || !request || !hotel) return;
   const std::shared_ptr<THotelCustomer> self = GetSharedThis();
   if (request->IsFinished())
@@ -149,7 +149,7 @@ void THotelCustomer::UpdateRequestSpeed() {
   const bool fast = kind == ERequestKind::Granny || kind == ERequestKind::GrannyAnnoy ||
                     (mReactionRequest && !mReactionRequest->IsFinished()) ||
                     (kind == ERequestKind::WakeUp && meterShown);
-  const float speed = fast ? kFastPatience : 1.0f;
+  const float speed = fast ? TunedOr(GetHotelConfig()).mfAnnoyedPatienceRate : 1.0f;
   if (std::fabs(mCurrentRequest->GetSpeed() - speed) > kSpeedTolerance)
     Trace("Settiing multipler to %.2f", speed);
   mCurrentRequest->SetSpeed(speed);

@@ -5,7 +5,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
-#include "hotel/core/THotelImpl.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TConfig.h"
@@ -23,14 +23,8 @@
 namespace {
 
 constexpr float kFloorPatience = 1.0f;
-constexpr float kWakeUpSeconds = 5.0f;
 constexpr std::int32_t kTopMood = 5;
 constexpr std::size_t kNameMatch = 7;
-
-// A tutorial step is up on the screen; a hotel without a tutorial has none.
-bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial) {
-  return tutorial && tutorial->HasCurrentStep() && !tutorial->IsStepPending();
-}
 
 std::shared_ptr<TTutorial> TutorialOf(const std::shared_ptr<IGame>& game) {
   return game ? game->GetTutorial() : nullptr;
@@ -154,7 +148,7 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
   if (kind == ERequestKind::WakeUp) {
     if (const std::shared_ptr<THotelRoom> room = GetRoomShared()) {
       const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
-      room->StartProgressBar(kWakeUpSeconds, [weak] {
+      room->StartProgressBar(TunedOr(GetHotelConfig()).mfWakeUpSeconds, [weak] {
         if (const auto guest = weak.lock()) guest->ShowRequestOutside();
       });
     }
@@ -185,7 +179,7 @@ void THotelCustomer::OnRequestStarted(const std::shared_ptr<TRequest>& request) 
 
 std::int32_t THotelCustomer::CountListeners() const {
   const std::shared_ptr<THotelRoom> room = GetRoomShared();
-  const std::shared_ptr<THotelImpl> hotel = GetHotel();
+  const std::shared_ptr<IShiftServices> hotel = GetShift();
   if (!room || !hotel) return 0;
   std::int32_t listeners = 0;
   for (const std::shared_ptr<THotelRoom>& other : hotel->GetRoomsOnFloor(room->GetFloorNumber())) {

@@ -8,7 +8,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/GameAccess.h"
 #include "hotel/core/IGame.h"
-#include "hotel/core/THotelImpl.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
 
@@ -202,7 +202,7 @@ void THotelCustomer::GoToRoom() {
           again->FinishReceptionThen([weak] {
             // The annoying requests already running on its floor.
             const auto settled = weak.lock();
-            const auto hotel = settled ? settled->GetHotel() : nullptr;
+            const auto hotel = settled ? settled->GetShift() : nullptr;
             if (hotel) hotel->NotifyFloorNeighbours(settled);
           });
       });

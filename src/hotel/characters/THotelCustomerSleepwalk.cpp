@@ -5,6 +5,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/core/config/THotelConfigs.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kSleepwalkSpeed = 40.0f;
 // "Floor%02dSleepwalk": the part of a spot's name that places it.
 constexpr std::size_t kSpotPrefixLength = 16;
 
@@ -54,7 +54,7 @@ void THotelCustomer::SleepwalkStep(const NodePtr& previous) {
 
 float THotelCustomer::GetSpeed() const {
   if (meState == ECustomerState::SpecialAction && CurrentRequestKind() == ERequestKind::Sleepwalk)
-    return kSleepwalkSpeed;
+    return TunedOr(GetHotelConfig()).mfSleepwalkSpeed;
   return TCustomer::GetSpeed();
 }
 

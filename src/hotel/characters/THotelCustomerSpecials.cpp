@@ -5,6 +5,7 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -41,9 +42,9 @@ void THotelCustomer::OnCombing() {
 }
 
 bool THotelCustomer::OnNodeReached(const NodePtr& node) {
-  const std::shared_ptr<IGame> game = GetGame();
+  const std::shared_ptr<IShiftServices> shift = GetShift();
   const std::shared_ptr<THotelCustomer> blocker =
-      game ? game->CollectRequestingCustomers(node) : nullptr;
+      shift ? shift->CollectRequestingCustomers(node) : nullptr;
   if (!blocker || blocker.get() == this) return true;
   mPassByPartner = blocker;
   blocker->NotifyPassBy(GetSharedThis());

@@ -3,6 +3,7 @@
 #include "hotel/building/THotelRoom.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/THotelConfigs.h"
 
 #include "app/core/Random.h"
@@ -11,15 +12,11 @@
 #include "clip/TGraph.h"
 #include "menu/TGameBase.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 namespace {
-
-// Below this much shift time no visit starts any more.
-constexpr float kLastVisitSeconds = 10.0f;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -60,7 +57,7 @@ void THotelGrannyIntruder::Update(const float dt, float timeLeft) {
   if (mfTimer >= 0.0f || !GetClip()) return;
   DrawTimer();
   if (mStopNode) return;
-  if (timeLeft <= kLastVisitSeconds || !ChooseRoute()) {
+  if (timeLeft <= TunedOr(GetIntruderConfig()).mfLastVisitSeconds || !ChooseRoute()) {
     // Too late in the shift, or no way across her floor: she stays away.
     mbBusy = mbStayAway = true;
     return;
@@ -114,20 +111,13 @@ bool THotelGrannyIntruder::ChooseRoute() {
 }
 
 bool THotelGrannyIntruder::OnNodeReached(const NodePtr& node) {
-  const std::shared_ptr<IGame> game = GetGame();
-  if (miAnnoyCount < 1 && game) {
-    const std::shared_ptr<THotelRoom> room = game->FindRoomByDefName(node);
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (miAnnoyCount < 1 && shift) {
+    const std::shared_ptr<THotelRoom> room = shift->FindRoomByDefName(node);
     const auto guest =
         room ? std::dynamic_pointer_cast<THotelCustomer>(room->GetCustomer()) : nullptr;
     if (guest && guest->GetState() == ECustomerState::Request) {
-      const NodePtr slot = room->GetCustomerSlot();
-      const ClipPtr clip = GetClip();
-      if (slot && clip) {
-        Kit::KitVector2 toward(slot->mX - clip->GetPosition().x, slot->mY - clip->GetPosition().y);
-        const float length = std::hypot(toward.x, toward.y);
-        if (length > 0.0f) toward = Kit::KitVector2(toward.x / length, toward.y / length);
-        SetDirection(DirectionFromVector(toward));
-      }
+      FaceNode(room->GetCustomerSlot());
       SetAction(ECharacterAction::Hit, ECharacterAction::None);
       mbBusy = true;
       mStopNode = node;
@@ -162,8 +152,8 @@ void THotelGrannyIntruder::Restart() { mbBusy = mbStayAway || (mStopNode && !IsM
 
 void THotelGrannyIntruder::Act() {
   if (!mStopNode || IsMoving()) return;
-  const std::shared_ptr<IGame> game = GetGame();
-  const std::shared_ptr<THotelRoom> room = game ? game->FindRoomByDefName(mStopNode) : nullptr;
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  const std::shared_ptr<THotelRoom> room = shift ? shift->FindRoomByDefName(mStopNode) : nullptr;
   if (room && room->AreDoorsOpen())
     if (const auto guest = std::dynamic_pointer_cast<THotelCustomer>(room->GetCustomer()))
       guest->OnGrannyGone();

@@ -2,6 +2,7 @@
 
 #include "hotel/characters/THotelTrap.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/THotelConfigs.h"
 
@@ -14,13 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Below this much shift time no visit starts any more.
-constexpr float kLastVisitSeconds = 10.0f;
-
-}  // namespace
 
 std::shared_ptr<THotelHucksterIntruder> THotelHucksterIntruder::Create(
     const std::shared_ptr<IGame>& game, const ClipPtr& clip) {
@@ -66,7 +60,7 @@ void THotelHucksterIntruder::Update(const float dt, const float timeLeft) {
     DeployTrap();
     return;
   }
-  if (timeLeft <= kLastVisitSeconds) {
+  if (timeLeft <= TunedOr(GetIntruderConfig()).mfLastVisitSeconds) {
     mbStopped = true;
     return;
   }
@@ -99,7 +93,7 @@ void THotelHucksterIntruder::DeployTrap() {
     Act();
     return;
   }
-  game->OnHucksterEvent(trap);
+  if (const std::shared_ptr<IShiftServices> shift = GetShift()) shift->OnHucksterEvent(trap);
   mbStopped = true;
   const std::weak_ptr<TCharacter> me = mSelf;
   trap->AddDoneCallback([me] {

@@ -4,6 +4,7 @@
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/TItemChest.h"
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TRuleConfigs.h"
 
@@ -90,15 +91,15 @@ void THotelPlayer::OnAnimationChanged() { SetChestsState(ChestStateForAction());
 
 void THotelPlayer::Update(const float dt) {
   TPlayerCharacter::Update(dt);
-  const std::shared_ptr<IGame> game = GetGame();
-  if (game && !IsMoving() && game->IsStopRequested()) game->SetStopRequested(false);
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (shift && !IsMoving() && shift->IsStopRequested()) shift->SetStopRequested(false);
   if (IsInElevator()) SetChestsState(ChestStateForAction());
 }
 
 bool THotelPlayer::OnNodeReached(const std::shared_ptr<TCharacter>&, const NodePtr&,
                                  const NodePtr& reached, const NodePtr&) {
-  const std::shared_ptr<IGame> game = GetGame();
-  if (!game || !game->IsStopRequested()) return true;
+  const std::shared_ptr<IShiftServices> shift = GetShift();
+  if (!shift || !shift->IsStopRequested()) return true;
   Stop();
   PlaceAtNode(reached);
   return false;
@@ -112,11 +113,7 @@ float THotelPlayer::GetSpeed() const {
 void THotelPlayer::TurnTowards(const NodePtr& node, std::function<void()> onDone) {
   miSpecialRepeats = 1;
   SetAction(ECharacterAction::Special, ECharacterAction::None);
-  if (node && GetClip()) {
-    Kit::KitVector2 towards = Kit::KitVector2(node->mX, node->mY) - GetClip()->GetPosition();
-    if (towards.x != 0.0f || towards.y != 0.0f) towards.Normalize();
-    SetDirection(DirectionFromVector(towards));
-  }
+  FaceNode(node);
   PlayOnce(ECharacterAction::Special, TurnStep(onDone));
 }
 

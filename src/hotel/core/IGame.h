@@ -3,20 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TConfig;
 class TElevator;
 class TRequest;
 class TGameBase;
-class THotelCustomer;
 class THotelPlayer;
-class THotelRoom;
-class THotelTrap;
 class TTutorial;
 namespace Kit {
 class TCommandManager;
-struct TGraphNode;
 }  // namespace Kit
 
 // A running game core (the hotel shift or the boarding house), as the
@@ -41,11 +36,6 @@ class IGame {
 
   // The player's character: the hotel's own; none in the boarding house.
   virtual std::shared_ptr<THotelPlayer> GetPlayer() { return nullptr; }
-  // The stop request a hotel raises when it clears
-  // the player's queued actions; the player reads it at each path node and
-  // lowers it once it stands. A core without a player never raises it.
-  virtual bool IsStopRequested() const { return false; }
-  virtual void SetStopRequested(bool) {}
 
   // The tutorial: the core's current tutorial, which its objects ask
   // whether a step is current and which action it waits for; empty for a
@@ -56,23 +46,4 @@ class IGame {
   // guest's clip and updates it every frame. A core without guests keeps
   // nothing.
   virtual void PushRequest(const std::string&, const std::shared_ptr<TRequest>&) {}
-
-  // Intruders: the guest room whose definition node ("Room%02dDef") this
-  // is; empty for any other node and in a core without rooms.
-  virtual std::shared_ptr<THotelRoom> FindRoomByDefName(const std::shared_ptr<Kit::TGraphNode>&) {
-    return nullptr;
-  }
-  // A peddler has laid a trap: the core keeps it, arms it and ticks it.
-  virtual void OnHucksterEvent(const std::shared_ptr<THotelTrap>&) {}
-
-  // Monster behaviours: the rooms of a floor in the core's room order, and
-  // the Frankenstein asking for a service whose next node is this one (the
-  // guest that blocks a walker there). Empty in a core without rooms.
-  virtual std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t) const {
-    return {};
-  }
-  virtual std::shared_ptr<THotelCustomer> CollectRequestingCustomers(
-      const std::shared_ptr<Kit::TGraphNode>&) {
-    return nullptr;
-  }
 };

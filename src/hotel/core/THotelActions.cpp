@@ -2,7 +2,6 @@
 // beside the targets, and how a finished or cleared action is closed.
 #include "hotel/core/THotelImpl.h"
 
-#include "animation/TImageExRenderable.h"
 #include "app/core/IZoomManager.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
@@ -14,8 +13,10 @@
 #include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelHucksterIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/ActionMarkers.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/TTutorial.h"
+#include "hotel/core/config/TShiftRules.h"
 #include "menu/ClipUiHelpers.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
@@ -24,94 +25,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-
-namespace {
-
-constexpr std::size_t kActionLimit = 20;
-constexpr std::size_t kTutorialActionLimit = 1;
-// Markers shown per target; the last shown one stands for the rest.
-constexpr std::int32_t kVisibleMarkers = 4;
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenMargin = 5.0f;
-
-struct TActionDesc {
-  std::int32_t miNumber = 0;
-  std::int32_t miGroupIndex = 0;
-  std::shared_ptr<THotelImpl::TAction> mAction;
-};
-
-struct CelSize {
-  float w = 0.0f;
-  float h = 0.0f;
-};
-
-CelSize CelSizeOf(const std::shared_ptr<Kit::ClipBase>& clip) {
-  const auto image =
-      clip ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(clip->GetContent()) : nullptr;
-  if (!image) return {};
-  return {static_cast<float>(image->GetCelWidthPx()), static_cast<float>(image->GetCelHeightPx())};
-}
-
-std::shared_ptr<Kit::ClipBase> Child(const std::shared_ptr<Kit::ClipBase>& clip, const char* name) {
-  return clip ? clip->FindChild(name) : nullptr;
-}
-
-void SetChildVisible(const std::shared_ptr<Kit::ClipBase>& clip, const char* name,
-                     const bool visible) {
-  if (const std::shared_ptr<Kit::ClipBase> child = Child(clip, name)) child->SetVisible(visible);
-}
-
-// The reference point and size of the target a marker stands beside.
-void MarkerTarget(const THotelImpl::TAction& action, Kit::KitVector2& at, float& w, float& h) {
-  at = action.mPosition;
-  w = h = 0.0f;
-  const std::shared_ptr<TButton> button = action.mTarget.lock();
-  if (!button) return;
-  if (button->mWidget) {
-    w = static_cast<float>(button->mWidget->mWidth);
-    h = static_cast<float>(button->mWidget->mHeight);
-  }
-  if (const std::shared_ptr<Kit::ClipBase> clip = button->GetClip()) {
-    const Kit::KitVector2 origin = clip->GetWorldPosition();
-    at = Kit::KitVector2(origin.x + button->mLabelOffsetX, origin.y + button->mLabelOffsetY);
-  }
-}
-
-void PlaceMarker(const TActionDesc& desc, const std::int32_t lastNumber) {
-  const THotelImpl::TAction& action = *desc.mAction;
-  const std::shared_ptr<Kit::ClipBase>& marker = action.mMarker;
-  marker->SetVisible(desc.miGroupIndex < kVisibleMarkers);
-
-  Kit::KitVector2 at;
-  float w = 0.0f;
-  float h = 0.0f;
-  MarkerTarget(action, at, w, h);
-  const CelSize cel = CelSizeOf(Child(marker, "Background"));
-  float x = at.x + w * 0.5f;
-  if (w > 3.0f * cel.w) x -= cel.w * 0.5f;
-  float y = at.y - h * 0.5f;
-  if (h > 3.0f * cel.h) y -= cel.h * 0.5f;
-  if (x + cel.w > kScreenWidth) x = kScreenWidth - cel.w - kScreenMargin;
-  // Near the top of the screen the markers of one target stack downwards.
-  const float stack = cel.h * static_cast<float>(desc.miGroupIndex);
-  y = y - 3.0f * cel.h < 0.0f ? y + stack : y - stack;
-  marker->SetAbsolutePosition(x, y);
-
-  SetChildVisible(marker, "Checked", !action.mbCancelled);
-  SetChildVisible(marker, "Canceled", action.mbCancelled);
-  const std::int32_t number = desc.miGroupIndex < kVisibleMarkers - 1 ? desc.miNumber : lastNumber;
-  Kit::SetTextWithShadowsA(std::to_string(number), Child(marker, "Number"));
-}
-
-// The copy's own address: unique among the markers alive beside it.
-std::string UniqueSuffix(const void* clip) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%p", clip);
-  return text;
-}
-
-}  // namespace
 
 bool THotelImpl::IsActionCancelled(const std::shared_ptr<TAction>& action) {
   return action->mbCancelled;
@@ -122,7 +35,7 @@ std::shared_ptr<Kit::TGraphNode> THotelImpl::FindDef(const std::string& name) co
 }
 
 std::shared_ptr<Kit::TGraphNode> THotelImpl::FindNode(const std::string& name) const {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
   if (!scene) return nullptr;
   for (const Kit::TGraph& graph : scene->mGraphs) {
     if (Kit::TGraph::NodePtr node = graph.FindNode(name)) return node;
@@ -133,7 +46,7 @@ std::shared_ptr<Kit::TGraphNode> THotelImpl::FindNode(const std::string& name) c
 bool THotelImpl::HasTutorialStep() const { return mTutorial && mTutorial->HasCurrentStep(); }
 
 std::size_t THotelImpl::ActionLimit() const {
-  return HasTutorialStep() ? kTutorialActionLimit : kActionLimit;
+  return HasTutorialStep() ? Rules().tutorialActionLimit : Rules().actionLimit;
 }
 
 bool THotelImpl::ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue) {
@@ -143,13 +56,7 @@ bool THotelImpl::ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue
   const float px = std::trunc(mouse.x);
   const float py = std::trunc(mouse.y);
   for (const std::shared_ptr<TAction>& action : *queue) {
-    const std::shared_ptr<Kit::ClipBase> background = Child(action->mMarker, "Background");
-    if (!background) continue;
-    const Kit::KitVector2 at = background->GetWorldPosition();
-    const float left = std::trunc(at.x);
-    const float top = std::trunc(at.y);
-    const CelSize cel = CelSizeOf(background);
-    if (px < left || px > left + cel.w || py < top || py > top + cel.h) continue;
+    if (!ActionMarkers::IsUnderPointer(*action, px, py)) continue;
     action->mbCancelled = !action->mbCancelled;
     LayoutActionMarkers(queue);
     return true;
@@ -158,19 +65,7 @@ bool THotelImpl::ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue
 }
 
 void THotelImpl::LayoutActionMarkers(const std::shared_ptr<ActionQueue>& queue) {
-  if (!queue) return;
-  std::map<std::string, std::vector<TActionDesc>> groups;
-  std::int32_t number = 1;
-  for (const std::shared_ptr<TAction>& action : *queue) {
-    if (action->mMarker) {
-      std::vector<TActionDesc>& group = groups[action->msName];
-      group.push_back({number, static_cast<std::int32_t>(group.size()), action});
-    }
-    ++number;
-  }
-  for (const auto& [name, group] : groups) {
-    for (const TActionDesc& desc : group) PlaceMarker(desc, group.back().miNumber);
-  }
+  if (queue) ActionMarkers::Layout(*queue);
 }
 
 void THotelImpl::FinishAction(const std::shared_ptr<ActionQueue>& queue,
@@ -280,8 +175,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
                              const Kit::KitVector2* position) {
   if (ToggleActionAtPointer(mActionQueue)) return;
   if (!mActionQueue) return;
-  if (HasTutorialStep() && !mTutorial->IsStepPending() && name != mTutorial->GetCurrentStepName())
-    return;
+  if (IsStepShown(mTutorial) && name != mTutorial->GetCurrentStepName()) return;
   if (mActionQueue->size() >= ActionLimit()) return;
   const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
   // A cat the player goes after is held where it is.
@@ -293,7 +187,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
 
   auto action = std::make_shared<TAction>();
   action->msName = name;
-  action->mMarker = MakeActionMarker();
+  action->mMarker = ActionMarkers::Make(mScreen);
   action->mTarget = target;
   if (position) action->mPosition = *position;
   action->mCallback = MakeWalk(walkTarget, ActionHandler(name));
@@ -329,15 +223,4 @@ std::shared_ptr<Kit::TGraphNode> THotelImpl::ActionTarget(const std::string& nam
     if (name == fixture) return FindDef(name);
   }
   return nullptr;
-}
-
-std::shared_ptr<Kit::ClipBase> THotelImpl::MakeActionMarker() const {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
-  const std::shared_ptr<Kit::ClipBase> clipTemplate =
-      scene ? scene->GetClip("_library.RequestQueueTemplate") : nullptr;
-  const std::shared_ptr<Kit::ClipBase> parent = RootChild("RequestQueue");
-  if (!clipTemplate || !parent) return nullptr;
-  const std::shared_ptr<Kit::ClipBase> marker = parent->AddChildClone(clipTemplate);
-  if (marker) marker->SetName(marker->GetName() + UniqueSuffix(marker.get()));
-  return marker;
 }

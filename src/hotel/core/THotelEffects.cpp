@@ -49,10 +49,10 @@ void THotelImpl::MoveClip(const std::shared_ptr<Kit::ClipBase>& clip, const Kit:
 void THotelImpl::PlayMovableEffect(const std::string& name, const float start, const float duration,
                                    const float fromX, const float fromY, const float toX,
                                    const float toY) {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
   const std::shared_ptr<Kit::ClipBase> clipTemplate =
       scene ? scene->GetClip("_library." + name) : nullptr;
-  const std::shared_ptr<Kit::ClipBase> container = RootChild("MovableEffects");
+  const std::shared_ptr<Kit::ClipBase> container = mScreen.RootChild("MovableEffects");
   if (!clipTemplate || !container || !mCommandManager) return;
   const std::shared_ptr<Kit::ClipBase> copy = container->AddChildClone(clipTemplate);
   if (!copy) return;

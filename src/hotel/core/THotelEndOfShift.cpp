@@ -33,20 +33,15 @@ constexpr std::int32_t kZooming = 1;
 
 }  // namespace
 
-void THotelImpl::KillParticles() const {
-  if (const std::shared_ptr<Kit::Scene> scene = Scene()) {
-    if (scene->mParticleManager) scene->mParticleManager->KillAll();
-  }
-}
-
 void THotelImpl::OnRetry() {
-  KillParticles();
-  if (TGameSession* session = Session()) session->SetCutsceneSkipped(true);
+  mScreen.KillParticles();
+  if (TGameSession* session = mScreen.Session()) session->SetCutsceneSkipped(true);
 }
 
 void THotelImpl::CommitShift() {
-  KillParticles();
-  if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->ShowMenu(EMenuId::ID_BACK, {});
+  mScreen.KillParticles();
+  if (const std::shared_ptr<TMenuManager> menus = mScreen.Menus())
+    menus->ShowMenu(EMenuId::ID_BACK, {});
   if (mConfig) mConfig->mbLoaded = true;
   if (const std::shared_ptr<TGameProfile> profile = mProfile.lock())
     mCommittedPoints = profile->GetPointCount();
@@ -54,8 +49,8 @@ void THotelImpl::CommitShift() {
 
 void THotelImpl::ContinueAfterResults() {
   CommitShift();
-  const std::shared_ptr<IMenuHost> host = Host();
-  const std::shared_ptr<TMenuManager> menus = Menus();
+  const std::shared_ptr<IMenuHost> host = mScreen.Host();
+  const std::shared_ptr<TMenuManager> menus = mScreen.Menus();
   if (!host || !menus) return;
   TGameSession& session = host->GetSession();
 
@@ -106,8 +101,8 @@ void THotelImpl::ContinueAfterResults() {
 
 void THotelImpl::ReturnToMap() {
   CommitShift();
-  if (TGameSession* session = Session()) session->KeepSelection();
-  if (const std::shared_ptr<TMenuManager> menus = Menus())
+  if (TGameSession* session = mScreen.Session()) session->KeepSelection();
+  if (const std::shared_ptr<TMenuManager> menus = mScreen.Menus())
     menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
 }
 

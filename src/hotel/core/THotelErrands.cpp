@@ -39,8 +39,8 @@ void THotelImpl::RingIgor(const std::string& name, const std::shared_ptr<TReques
   };
   errand->mCallback = [weak, node, work] {
     const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
-    if (!hotel || !hotel->mServant) return;
-    hotel->mServant->MoveTo(node, [weak, work] {
+    if (!hotel || !hotel->mIgor) return;
+    hotel->mIgor->MoveTo(node, [weak, work] {
       if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
         shift->FinishAction(shift->mIgorActionQueue, work);
     });
@@ -58,15 +58,15 @@ void THotelImpl::RingIgor(const std::string& name, const std::shared_ptr<TReques
 }
 
 void THotelImpl::IgorWork(const std::shared_ptr<TRequest>& request) {
-  if (!mServant) return;
+  if (!mIgor) return;
   const std::shared_ptr<TItem> item = request ? request->GetItem() : nullptr;
   const std::int32_t kind = item ? item->miKind : -1;
   const std::int32_t action = kind == ERequestKind::IgorPool   ? ECharacterAction::Wash
                               : kind == ERequestKind::IgorMess ? ECharacterAction::Clean
                                                                : ECharacterAction::GetOut;
   const std::weak_ptr<THotel> weak = mSelf;
-  mServant->SetAction(action, 0);
-  mServant->PlayOnce(ECharacterAction::Idle, [weak, request] {
+  mIgor->SetAction(action, 0);
+  mIgor->PlayOnce(ECharacterAction::Idle, [weak, request] {
     if (const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock()))
       hotel->CompleteRequest(request);
   });
@@ -90,9 +90,9 @@ void THotelImpl::OnIntruderSentAway(const std::shared_ptr<THotelIntruder>& intru
 }
 
 void THotelImpl::SendServantHome() {
-  if (!mServant || !mIgorActionQueue || !mIgorActionQueue->empty()) return;
+  if (!mIgor || !mIgorActionQueue || !mIgorActionQueue->empty()) return;
   if (const std::shared_ptr<Kit::TGraphNode> post = FindDef("IgorDef"))
-    mServant->MoveTo(post, nullptr);
+    mIgor->MoveTo(post, nullptr);
 }
 
 void THotelImpl::OnTrapAction(const std::shared_ptr<THotelTrap>& trap,
@@ -106,7 +106,7 @@ void THotelImpl::OnTrapAction(const std::shared_ptr<THotelTrap>& trap,
 }
 
 void THotelImpl::OnTrapRemoved(const std::shared_ptr<THotelTrap>& trap) {
-  if (trap && mServant) trap->AddReleaseCallback(nullptr, nullptr);
+  if (trap && mIgor) trap->AddReleaseCallback(nullptr, nullptr);
 }
 
 std::shared_ptr<THotelGrannyIntruder> THotelImpl::FindGrannyAt(

@@ -55,12 +55,12 @@ void SetWatch(const std::shared_ptr<Kit::ClipBase>& watch, const float used) {
 
 std::int32_t THotelImpl::GoalPoints() const {
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;
-  return level ? static_cast<std::int32_t>(level->GetGoalPoints(Host())) : 0;
+  return level ? static_cast<std::int32_t>(level->GetGoalPoints(mScreen.Host())) : 0;
 }
 
 std::int32_t THotelImpl::ExpertPoints() const {
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;
-  return level ? static_cast<std::int32_t>(level->GetExpertPoints(Host())) : 0;
+  return level ? static_cast<std::int32_t>(level->GetExpertPoints(mScreen.Host())) : 0;
 }
 
 std::int32_t THotelImpl::PendingScore() const { return mPlayer ? mPlayer->miScore : 0; }
@@ -70,9 +70,9 @@ std::int32_t THotelImpl::ShiftPoints() const {
 }
 
 void THotelImpl::UpdateHud() {
-  const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD");
+  const std::shared_ptr<Kit::ClipBase> hud = mScreen.RootChild("HUD");
   if (!hud) return;
-  const bool endless = IsEndless();
+  const bool endless = mScreen.IsEndless();
   const std::int32_t points = ShiftPoints();
   const std::int32_t goal = GoalPoints();
   const std::int32_t expert = ExpertPoints();

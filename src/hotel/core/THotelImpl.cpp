@@ -18,6 +18,7 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/PathNodes.h"
 #include "hotel/core/config/ConfigText.h"
+#include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TCustomerConfig.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
@@ -53,17 +54,6 @@ class SetUpFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// A variable that belongs to groups takes part only when its groups share
-// a bit with the scene's; one without a "group", or whose "group" does not
-// parse, always does.
-bool TakesPart(const Kit::sVar& var, const std::int32_t sceneMask) {
-  std::string text;
-  if (!var.GetString("group", text, "")) return true;
-  int mask = 0;
-  if (!Kit::ParseBitMask(text, mask)) return true;
-  return (mask & sceneMask) != 0;
-}
 
 bool HasSubVars(const Kit::sVar& var) { return var.mSubVars && !var.mSubVars->empty(); }
 
@@ -108,7 +98,7 @@ void THotelImpl::Reset() {
   mCustomers.clear();
   mIntruders.clear();
   mTraps.clear();
-  mServant.reset();
+  mIgor.reset();
   mLuggageStore.reset();
   mRooms.clear();
   mReceptions.clear();
@@ -143,59 +133,13 @@ void THotelImpl::Teardown() {
   Reset();
 }
 
-std::shared_ptr<IMenuHost> THotelImpl::Host() const {
-  const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  return owner ? owner->GetApplication() : nullptr;
-}
-
-IGameHost* THotelImpl::GameHost() const { return dynamic_cast<IGameHost*>(Host().get()); }
-
-TGameSession* THotelImpl::Session() const {
-  const std::shared_ptr<IMenuHost> host = Host();
-  return host ? &host->GetSession() : nullptr;
-}
-
-std::shared_ptr<TMenuManager> THotelImpl::Menus() const {
-  const std::shared_ptr<IMenuHost> host = Host();
-  return host ? host->GetMenuManager() : nullptr;
-}
-
-std::shared_ptr<Kit::Scene> THotelImpl::Scene() const {
-  const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  return owner ? owner->GetScene() : nullptr;
-}
-
-std::shared_ptr<Kit::ClipBase> THotelImpl::RootChild(const std::string& name) const {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
-  return scene && scene->mRoot ? scene->mRoot->FindChild(name) : nullptr;
-}
-
-bool THotelImpl::IsEndless() const {
-  const TGameSession* session = Session();
-  return session && session->IsEndless();
-}
-
-bool THotelImpl::IsOwnerDisabled() const {
-  const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  return owner && owner->mDisabled;
-}
-
-void THotelImpl::PlayList(const std::string& name) const {
-  if (const auto music = Kit::System::GetMusicInterface()) music->SelectPlaylist(name);
-}
-
-std::string THotelImpl::LevelName() const {
-  const TGameSession* session = Session();
-  return TGameProfile::LevelName(session ? session->GetLevel() : mLevel);
-}
-
 // The level file's set-up, step by step in the order the objects depend on
 // each other; a level that lacks a part the shift cannot run without is
 // reported and the shift is not made.
 void THotelImpl::Init() {
   Reset();
-  IGameHost* host = GameHost();
-  const std::shared_ptr<IMenuHost> menuHost = Host();
+  IGameHost* host = mScreen.GameHost();
+  const std::shared_ptr<IMenuHost> menuHost = mScreen.Host();
   if (!host || !menuHost) throw std::runtime_error("the hotel screen has no application");
   TGameSession& session = menuHost->GetSession();
   const std::shared_ptr<IGame> self = std::static_pointer_cast<IGame>(mSelf.lock());
@@ -225,7 +169,8 @@ void THotelImpl::Init() {
   mComboRun = 0;
   mRequestQueues.clear();
 
-  const Kit::ClipBase::Ptr characters = Require(RootChild("Characters"), "no clip \"Characters\"");
+  const Kit::ClipBase::Ptr characters =
+      Require(mScreen.RootChild("Characters"), "no clip \"Characters\"");
   BuildCustomerSchedule();
   const Kit::ClipBase::Ptr player =
       Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
@@ -241,12 +186,12 @@ void THotelImpl::Init() {
   CreateReceptions();
   CreateDefinitionButtons();
 
-  mEndOfShiftClip = Scene() ? Scene()->GetClip("_root.EndOfShift") : nullptr;
+  mEndOfShiftClip = mScreen.Scene() ? mScreen.Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
   CreateTutorial();
-  CreateHealthMeter(RootChild("HUD.Health"));
-  mKeyClip = RootChild("Key");
-  mDragLayer = RootChild("DraggedCustomer");
+  CreateHealthMeter(mScreen.RootChild("HUD.Health"));
+  mKeyClip = mScreen.RootChild("Key");
+  mDragLayer = mScreen.RootChild("DraggedCustomer");
 
   mState = EHotelState::None;
   mGuestsServed = mGuestsLost = 0;
@@ -285,18 +230,17 @@ void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
 // The servant stands in the levels that have one, at its post.
 void THotelImpl::CreateServant(const Kit::ClipBase::Ptr& clip,
                                const std::shared_ptr<Kit::TGraphNode>& start) {
-  mServant = THotelIgor::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
-  if (mServant && start) mServant->PlaceAtNode(start);
+  mIgor = THotelIgor::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
+  if (mIgor && start) mIgor->PlaceAtNode(start);
 }
 
 void THotelImpl::CreateElevators() {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
-  if (!scene) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  for (const auto& [name, var] : scene->mVars) {
-    if (name.empty() || name.compare(0, 13, "ElevatorShaft") != 0) continue;
+  const auto isShaft = [](const std::string& name) {
+    return name.compare(0, 13, "ElevatorShaft") == 0;
+  };
+  for (const auto& [name, var] : TConfig::CollectLevelVariables(mScreen.Scene(), isShaft, false))
     mElevators.push_back(THotelElevator::Create(name, self));
-  }
 }
 
 // One old lady per character clip named "Granny…", one peddler per clip
@@ -304,7 +248,7 @@ void THotelImpl::CreateElevators() {
 void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
   if (!characters) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
   const auto mask = static_cast<std::uint32_t>(scene ? scene->mGroupMask : -1);
   for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
     // An intruder of other stages stays out of this one.
@@ -328,14 +272,12 @@ std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
 }
 
 void THotelImpl::CreateRooms() {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
-  if (!scene) return;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  for (const auto& [name, var] : scene->mVars) {
-    if (!var || !IsRoomDefinition(name) || !TakesPart(*var, scene->mGroupMask)) continue;
+  for (const auto& [name, var] :
+       TConfig::CollectLevelVariables(mScreen.Scene(), IsRoomDefinition, true)) {
     const std::string digits = name.substr(4, 2);
     const int number = std::atoi(digits.c_str());
-    mRooms[number] = THotelRoom::Create(self, RootChild("Room" + digits),
+    mRooms[number] = THotelRoom::Create(self, mScreen.RootChild("Room" + digits),
                                         mConfig->FindRoomConfig("HotelRoom" + digits));
   }
 }
@@ -355,13 +297,14 @@ void THotelImpl::CreateReceptions() {
 
 void THotelImpl::CreateDefinitionButtons() {
   mButtons.clear();
-  const std::shared_ptr<Kit::Scene> scene = Scene();
   const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  if (!scene || !owner) return;
-  for (const auto& [name, var] : scene->mVars) {
-    if (!var || !HasSubVars(*var) || name.size() < 3 || name.compare(name.size() - 3, 3, "Def"))
-      continue;
-    if (!TakesPart(*var, scene->mGroupMask)) continue;
+  if (!owner) return;
+  const auto isDefinition = [](const std::string& name) {
+    return name.size() >= 3 && name.compare(name.size() - 3, 3, "Def") == 0;
+  };
+  for (const auto& [name, var] :
+       TConfig::CollectLevelVariables(mScreen.Scene(), isDefinition, true)) {
+    if (!HasSubVars(*var)) continue;
     const std::shared_ptr<TButton> button = owner->CreateButtonFromVar(var);
     if (!button) continue;
     BindDefinitionButton(name, button);
@@ -401,7 +344,7 @@ void THotelImpl::OnDefinitionPress(const std::string& name, const std::weak_ptr<
 void THotelImpl::CreateTutorial() {
   mTutorial =
       TTutorial::Create("", std::static_pointer_cast<IGame>(mSelf.lock()), nullptr, nullptr);
-  if (mTutorial && IsEndless()) mTutorial->Skip();
+  if (mTutorial && mScreen.IsEndless()) mTutorial->Skip();
 }
 
 // The hotel's health meter runs only in the endless stage; elsewhere its
@@ -409,9 +352,10 @@ void THotelImpl::CreateTutorial() {
 // a level whose endless stage has none cannot be played in it.
 void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
   mHealth.reset();
-  if (IsEndless()) Require(clip, "no health meter (clip \"HUD.Health\") for the endless stage");
+  if (mScreen.IsEndless())
+    Require(clip, "no health meter (clip \"HUD.Health\") for the endless stage");
   if (!clip) return;
-  if (IsEndless())
+  if (mScreen.IsEndless())
     mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
   else
     clip->SetVisible(false);
@@ -479,7 +423,7 @@ void THotelImpl::ApplyUpgrades() {
 }
 
 void THotelImpl::RequestPause() {
-  const std::shared_ptr<TMenuManager> menus = Menus();
+  const std::shared_ptr<TMenuManager> menus = mScreen.Menus();
   if (!menus) return;
   int active = EMenuId::ID_NONE;
   for (const TMenuManager::TEntry& entry : menus->GetMenus()) {

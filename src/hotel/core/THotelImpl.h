@@ -1,6 +1,8 @@
 #pragma once
 
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/THotel.h"
+#include "hotel/core/TShiftScreen.h"
 
 #include "app/core/KitVector2.h"
 
@@ -42,14 +44,18 @@ class TPatience;
 class TRequest;
 class TTutorial;
 struct TButton;
+struct TShiftRules;
 namespace Kit {
 class ClipBase;
 class Scene;
 struct TGraphNode;
 }  // namespace Kit
 
-// The one implementation of the hotel shift; it carries all its state.
-class THotelImpl : public THotel {
+// The one implementation of the hotel shift; it carries the shift's state.
+// The building and the characters ask it through IShiftServices only; its
+// reach into the owner screen is TShiftScreen, and the action markers
+// (ActionMarkers) and the panels' text (ShiftPanels) are written beside it.
+class THotelImpl : public THotel, public IShiftServices {
  public:
   // One guest of the stage's schedule, still to arrive.
   struct TCustomerInfo {
@@ -106,6 +112,8 @@ class THotelImpl : public THotel {
   void OnRetry() override;
   bool CanRetry() override { return true; }
   std::shared_ptr<THotelPlayer> GetPlayer() override { return mPlayer; }
+
+  // IShiftServices
   bool IsStopRequested() const override { return mActionsCleared; }
   void SetStopRequested(bool raised) override { mActionsCleared = raised; }
 
@@ -165,12 +173,12 @@ class THotelImpl : public THotel {
 
   // Requests that concern a guest's neighbours on the same floor.
   void AddFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
-                       const std::shared_ptr<TRequest>& request);
+                       const std::shared_ptr<TRequest>& request) override;
   void RemoveFloorRequest(const std::shared_ptr<THotelCustomer>& guest,
-                          const std::shared_ptr<TRequest>& request);
+                          const std::shared_ptr<TRequest>& request) override;
   const std::list<FloorRequest>& GetFloorRequests() const { return mFloorRequests; }
   // Hands the guest the requests the other guests of its floor run.
-  void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest);
+  void NotifyFloorNeighbours(const std::shared_ptr<THotelCustomer>& guest) override;
   // The rooms of a floor in the hotel's room order.
   std::vector<std::shared_ptr<THotelRoom>> GetRoomsOnFloor(std::int32_t floor) const override;
 
@@ -179,11 +187,11 @@ class THotelImpl : public THotel {
   // servant, and what a guest's end of stay tells the shift.
   void SpawnCustomers();
   void CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry);
-  void OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest);
-  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest);
+  void OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) override;
+  void OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) override;
   const std::list<std::shared_ptr<THotelCustomer>>& GetCustomers() const { return mCustomers; }
   const std::list<std::shared_ptr<THotelIntruder>>& GetIntruders() const { return mIntruders; }
-  const std::shared_ptr<THotelIgor>& GetServant() const { return mServant; }
+  const std::shared_ptr<THotelIgor>& GetServant() const { return mIgor; }
   std::int32_t GetGuestsServed() const { return mGuestsServed; }
   std::int32_t GetGuestsLost() const { return mGuestsLost; }
 
@@ -359,7 +367,6 @@ class THotelImpl : public THotel {
   void CreateTutorial();
   // Input: the waiting guest under the pointer, dragging it and its drop
   // into a room, and what the rooms show meanwhile.
-  bool IsTutorialGating() const;
   void UpdateCustomerHover(int x, int y);
   bool StartDrag(int x, int y);
   void ShowRoomFeedback(bool dragging);
@@ -426,6 +433,9 @@ class THotelImpl : public THotel {
                           const std::shared_ptr<THotelPointEffect>& popup);
   void ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
                      const std::shared_ptr<THotelPointEffect>& popup);
+  // The tuned numbers of the rules: the configuration's, or their defaults
+  // before the set-up made it and after the teardown dropped it.
+  const TShiftRules& Rules() const;
   // Adds to the pending score without the pop-up: banked in the shop,
   // shown on the display otherwise.
   void AddToScore(std::int32_t points);
@@ -450,7 +460,6 @@ class THotelImpl : public THotel {
   // Where the player walks for a clicked name; empty when the name queues
   // nothing.
   std::shared_ptr<Kit::TGraphNode> ActionTarget(const std::string& name) const;
-  std::shared_ptr<Kit::ClipBase> MakeActionMarker() const;
   // Drops the cancelled actions, keeping the order of the rest.
   void RemoveCancelledActions(const std::shared_ptr<ActionQueue>& queue);
   void PlayClearSound() const;
@@ -462,16 +471,6 @@ class THotelImpl : public THotel {
   float GetShiftTime() const;
   void BuildCustomerSchedule();
   void ApplyUpgrades();
-  bool IsOwnerDisabled() const;
-  std::shared_ptr<IMenuHost> Host() const;
-  IGameHost* GameHost() const;
-  // The application's session: the chosen level and stage, the endless
-  // flag, and the retry flag (a retried stage plays no cutscene after it).
-  TGameSession* Session() const;
-  std::shared_ptr<TMenuManager> Menus() const;
-  std::shared_ptr<Kit::Scene> Scene() const;
-  std::shared_ptr<Kit::ClipBase> RootChild(const std::string& name) const;
-  bool IsEndless() const;
   // The stage's goal and expert goal for the chosen difficulty, truncated
   // to whole points; 0 without a configuration.
   std::int32_t GoalPoints() const;
@@ -485,20 +484,15 @@ class THotelImpl : public THotel {
   void ShowPanel(int menuId, void (THotelImpl::*show)(), void (THotelImpl::*fill)(TMenuBase&));
   void FillBriefing(TMenuBase& panel);
   void FillResults(TMenuBase& panel);
-  void WriteStageLabel(Kit::Scene& scene) const;
-  // The finished stage into the profile: completion, unlocking, expert.
-  void RecordWin(TGameProfile& profile, bool expert) const;
   void BindResultsButtons(TMenuBase& panel);
-  void KillParticles() const;
   // The profile's point count is what a shift ended by the results panel
   // leaves; the loaded tree writes its upgrade levels back when it goes.
   void CommitShift();
-  void PlayList(const std::string& name) const;
-  // "Level_%02d" of the application's current level: the play list of play.
-  std::string LevelName() const;
 
   EHotelState::TYPE mState = EHotelState::None;
   std::weak_ptr<TGameBase> mOwner;
+  // The owner screen and the application behind it, reached through mOwner.
+  TShiftScreen mScreen{mOwner};
   float mTimeLeft = 0.0f;
   float mElapsed = 0.0f;
   // In creation order; the level's set-up makes one per elevator shaft.
@@ -512,7 +506,7 @@ class THotelImpl : public THotel {
   std::list<std::shared_ptr<THotelIntruder>> mIntruders;
   // The peddlers' traps in play; a trap is dropped once it is gone.
   std::list<std::shared_ptr<THotelTrap>> mTraps;
-  std::shared_ptr<THotelIgor> mServant;
+  std::shared_ptr<THotelIgor> mIgor;
   std::shared_ptr<TLuggageStore> mLuggageStore;
   // By room number.
   std::map<std::int32_t, std::shared_ptr<THotelRoom>> mRooms;

@@ -12,7 +12,9 @@
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
+#include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
+#include "hotel/core/config/TShiftRules.h"
 #include "menu/TButton.h"
 #include "menu/TGameBase.h"
 
@@ -23,10 +25,6 @@
 namespace {
 
 const Kit::Color kWhite(255, 255, 255, 255);
-// The points of a room found in the guest's colour, per room in a row.
-constexpr std::int32_t kColorMatchPoints = 20;
-constexpr std::int32_t kFlowersPoints = 10;
-constexpr std::int32_t kFlowersPatienceLevel = 5;
 constexpr std::int32_t kFlowersEvent = 14;
 constexpr std::int32_t kColorMatchEvent = 10;
 // A guest moved by no more than this is put back, not dropped.
@@ -49,15 +47,6 @@ void THotelImpl::OnButton(const std::shared_ptr<TButton>& button) {
   if (button && button->mName == "RetryButton") OnRetry();
 }
 
-// A running tutorial step that is not closing yet lets only its own move
-// through.
-bool THotelImpl::IsTutorialGating() const {
-  if (!mTutorial) return false;
-  const std::int32_t step = mTutorial->GetCurrentStep();
-  return step >= 0 && step < static_cast<std::int32_t>(mTutorial->GetSteps().size()) &&
-         !mTutorial->IsStepPending();
-}
-
 void THotelImpl::UpdateCustomerHover(const int x, const int y) {
   std::shared_ptr<THotelCustomer> best;
   float bestY = 0.0f;
@@ -73,7 +62,7 @@ void THotelImpl::UpdateCustomerHover(const int x, const int y) {
       bestY = guestY;
     }
   }
-  if (IsTutorialGating() && mTutorial->GetCurrentStepName().compare(0, 10, "CustomerTo") != 0)
+  if (IsStepShown(mTutorial) && mTutorial->GetCurrentStepName().compare(0, 10, "CustomerTo") != 0)
     best.reset();
 
   // While the key carries a guest its flag stays as the drag set it.
@@ -229,18 +218,16 @@ void THotelImpl::DropGuest(const int x, const int y) {
 // The first room definition, in name order, whose rectangle (edges
 // included) holds the point and whose room is free for a guest.
 std::shared_ptr<THotelRoom> THotelImpl::FindDropRoom(const int x, const int y) const {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
-  if (!scene) return nullptr;
-  const bool gated = IsTutorialGating();
+  const bool gated = IsStepShown(mTutorial);
   const std::string step = gated ? mTutorial->GetCurrentStepName() : std::string();
-  for (const auto& [name, var] : scene->mVars) {
-    if (!var || !IsRoomDefinitionName(name)) continue;
+  for (const auto& [name, var] :
+       TConfig::CollectLevelVariables(mScreen.Scene(), IsRoomDefinitionName, false)) {
     if (gated && step != "CustomerTo" + name) continue;
     std::string path;
     var->GetString("clip", path, name.substr(0, 6));
     static const std::string kRoot = "_root.";
     if (path.compare(0, kRoot.size(), kRoot) == 0) path.erase(0, kRoot.size());
-    const Kit::ClipBase::Ptr clip = RootChild(path);
+    const Kit::ClipBase::Ptr clip = mScreen.RootChild(path);
     // A definition without its clip ends the search: the level is broken
     // from here on.
     if (!clip) return nullptr;
@@ -279,16 +266,16 @@ void THotelImpl::GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
 
   std::shared_ptr<THotelPointEffect> popup;
   if (room->HasFlowers()) {
-    if (const auto& patience = guest->GetPatience()) patience->SetLevel(kFlowersPatienceLevel);
+    if (const auto& patience = guest->GetPatience()) patience->SetLevel(Rules().flowersHearts);
     if (const auto request = guest->GetCurrentRequest())
       request->SetDuration(request->GetDuration());
     popup = CreatePointEffectAtRoom(room);
-    if (popup) popup->AddPointsAndText(kFlowersPoints, kFlowersEvent, kWhite);
-    AddPoints(kFlowersPoints);
+    if (popup) popup->AddPointsAndText(Rules().flowersPoints, kFlowersEvent, kWhite);
+    AddPoints(Rules().flowersPoints);
   }
   const std::int32_t streak = room->GetColorMatchCount();
   if (streak >= 1) {
-    const std::int32_t points = streak * kColorMatchPoints;
+    const std::int32_t points = streak * Rules().colorMatchPoints;
     AddPoints(points);
     if (const auto owner = mOwner.lock()) owner->PlaySound("SOUND_GM_BONUS_COLOR_MATCH");
     room->PlayColorMatch();
@@ -300,5 +287,5 @@ void THotelImpl::GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
   }
   // The drag's step closes before the next one shows, or both panels
   // would stay up.
-  if (IsTutorialGating()) mTutorial->GoToStep(nullptr);
+  if (IsStepShown(mTutorial)) mTutorial->GoToStep(nullptr);
 }

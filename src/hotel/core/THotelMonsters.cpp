@@ -7,8 +7,7 @@
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
-
-extern std::int32_t gServicePoints;
+#include "hotel/core/config/TShiftRules.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ void THotelImpl::StartCombing(const std::shared_ptr<THotelCustomer>& guest,
 void THotelImpl::OnCombingDone(const std::shared_ptr<THotelCustomer>& guest,
                                const std::shared_ptr<TRequest>& request) {
   if (const std::shared_ptr<THotelPointEffect> popup = CreatePointEffectAtCustomer(guest))
-    popup->AddPointsAndText(gServicePoints, kCombingEvent, kWhite);
-  AddPoints(gServicePoints);
+    popup->AddPointsAndText(Rules().servicePoints, kCombingEvent, kWhite);
+  AddPoints(Rules().servicePoints);
   if (request) request->Complete();
 }

@@ -2,14 +2,13 @@
 // results are where a finished stage is written into the player's profile.
 #include "hotel/core/THotelImpl.h"
 
-#include "animation/TImageExRenderable.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "hotel/core/ShiftPanels.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/TLevelConfig.h"
-#include "menu/ClipUiHelpers.h"
 #include "menu/EMenuId.h"
 #include "menu/TButton.h"
 #include "menu/TButtonEx.h"
@@ -20,33 +19,8 @@
 #include "profile/TGameProfile.h"
 #include "sound/music/MusicInterface.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-constexpr int kLastStage = 9;
-constexpr int kLastLevel = 4;
-constexpr int kStagesPerLevel = 10;
-
-void ShowChild(Kit::Scene& scene, const std::string& path, const bool visible) {
-  if (const std::shared_ptr<Kit::ClipBase> clip = scene.mRoot->FindChild(path))
-    clip->SetVisible(visible);
-}
-
-void SetNumber(Kit::Scene& scene, const std::string& path, const std::int32_t number) {
-  Kit::SetChildTextWithShadowsA(path, std::to_string(number), scene);
-}
-
-std::string BriefingImagePath(const int level, const int stage) {
-  char path[64];
-  std::snprintf(path, sizeof path, "_root.Panel.BriefingImages.Level%02dStage%02d", level, stage);
-  return path;
-}
-
-}  // namespace
 
 void THotelImpl::ShowBriefing() {
   ShowPanel(EMenuId::ID_BREIFING, &THotelImpl::ShowBriefing, &THotelImpl::FillBriefing);
@@ -58,7 +32,7 @@ void THotelImpl::ShowResults() {
 
 void THotelImpl::ShowPanel(const int menuId, void (THotelImpl::*show)(),
                            void (THotelImpl::*fill)(TMenuBase&)) {
-  const std::shared_ptr<TMenuManager> menus = Menus();
+  const std::shared_ptr<TMenuManager> menus = mScreen.Menus();
   if (!menus) return;
   menus->ShowMenu(menuId, {});
   // A panel the game has no screen for leaves another menu on top.
@@ -75,38 +49,14 @@ void THotelImpl::ShowPanel(const int menuId, void (THotelImpl::*show)(),
   if (panel->GetScene() && panel->GetScene()->mRoot) (this->*fill)(*panel);
 }
 
-void THotelImpl::WriteStageLabel(Kit::Scene& scene) const {
-  const TGameSession* session = Session();
-  const std::shared_ptr<IMenuHost> host = Host();
-  if (!session || !host) return;
-  const int level = session->GetLevel();
-  const int number = IsEndless() ? level + 1 : level * kStagesPerLevel + session->GetStage() + 1;
-  Kit::SetChildTextWithShadows("Panel.LevelStageText",
-                               host->GetString("COMMON_LEVEL") + std::to_wstring(number), scene);
-}
-
 void THotelImpl::FillBriefing(TMenuBase& panel) {
-  Kit::Scene& scene = *panel.GetScene();
-  const bool endless = IsEndless();
-  WriteStageLabel(scene);
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;
-  if (level) Kit::SetChildTextKeyWithShadows("Panel.BriefingText", level->msBriefingText, scene);
-  if (const TGameSession* session = Session(); session && !endless) {
-    const auto image = scene.GetClip(BriefingImagePath(session->GetLevel(), session->GetStage()));
-    if (const auto content =
-            image ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(image->GetContent())
-                  : nullptr)
-      content->mSetVisible(true);
-  }
-  SetNumber(scene, "Panel.GoalPanel.Goal.Value", GoalPoints());
-  SetNumber(scene, "Panel.GoalPanel.ExpertGoal.Value", ExpertPoints());
-  ShowChild(scene, "Panel.GoalPanel", !endless);
+  ShiftPanels::WriteBriefing(*panel.GetScene(), mScreen, level.get(), GoalPoints(), ExpertPoints());
 }
 
 void THotelImpl::FillResults(TMenuBase& panel) {
-  Kit::Scene& scene = *panel.GetScene();
   if (const auto music = Kit::System::GetMusicInterface()) music->StopAllMusic();
-  const bool endless = IsEndless();
+  const bool endless = mScreen.IsEndless();
   const std::int32_t points = ShiftPoints();
   const std::int32_t goal = GoalPoints();
   const std::int32_t expertGoal = ExpertPoints();
@@ -122,7 +72,7 @@ void THotelImpl::FillResults(TMenuBase& panel) {
   }
   if (win) {
     if (owner) owner->PlaySound("SOUND_GM_EVENT_WIN");
-    if (profile) RecordWin(*profile, expert);
+    if (profile) ShiftPanels::RecordWin(*profile, mLevel, mStage, expert);
     if (owner) owner->SpawnParticles("PARTICLE_G_GOAL_REACHED", 512.0f, 0.0f);
     if (expert && owner) {
       owner->SpawnParticles("PARTICLE_G_FIREWORKS", 240.0f, 200.0f);
@@ -138,40 +88,21 @@ void THotelImpl::FillResults(TMenuBase& panel) {
     owner->PlaySound("SOUND_GM_EVENT_LOSE");
   }
 
-  WriteStageLabel(scene);
-  ShowChild(scene, "Panel.WinImage", win);
-  ShowChild(scene, "Panel.FailImage", !win && !endless);
-  ShowChild(scene, "Panel.WinButtons", win);
-  ShowChild(scene, "Panel.FailButtons", !win);
+  ShiftPanels::TResults results;
+  results.win = win;
+  results.expert = expert;
+  results.endless = endless;
+  results.served = mGuestsServed;
+  results.lost = mGuestsLost;
+  results.stars = mStarsCollected;
+  results.bestCombo = mBestComboRun;
+  results.lostPoints = mLostPoints;
+  results.score = PendingScore();
+  results.goal = goal;
+  results.expertGoal = expertGoal;
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;
-  if (level) {
-    Kit::SetChildTextKeyWithShadows("Panel.MotivationText",
-                                    win ? level->msWinText : level->msLoseText, scene);
-  }
-  ShowChild(scene, "Panel.MotivationText", !expert);
-  ShowChild(scene, "Panel.MotivationTextExpert", expert);
-
-  SetNumber(scene, "Panel.Stats.CustomersHealed.Value", mGuestsServed);
-  SetNumber(scene, "Panel.Stats.CustomersMoved.Value", mGuestsLost);
-  SetNumber(scene, "Panel.Stats.StartsCollected.Value", mStarsCollected);
-  SetNumber(scene, "Panel.Stats.BestCombo.Value", mBestComboRun);
-  SetNumber(scene, "Panel.Stats.LostPoints.Value", mLostPoints);
-  SetNumber(scene, "Panel.Stats.Score.Value", PendingScore());
-  SetNumber(scene, "Panel.Stats.Goal.Value", goal);
-  SetNumber(scene, "Panel.Stats.ExpertGoal.Value", expertGoal);
-  ShowChild(scene, "Panel.Stats.Goal", !endless);
-  ShowChild(scene, "Panel.Stats.ExpertGoal", !endless);
+  ShiftPanels::WriteResults(*panel.GetScene(), mScreen, level.get(), results);
   BindResultsButtons(panel);
-}
-
-void THotelImpl::RecordWin(TGameProfile& profile, const bool expert) const {
-  profile.SetStageComplete(mLevel, mStage);
-  if (mStage < kLastStage) {
-    profile.SetLevelStage(mLevel, std::max(profile.GetLevelStage(mLevel), mStage + 1));
-  } else if (mLevel < kLastLevel) {
-    profile.SetLevel(std::max(profile.GetLevel(), mLevel + 1));
-  }
-  if (expert) profile.SetStageExpert(mLevel, mStage);
 }
 
 void THotelImpl::BindResultsButtons(TMenuBase& panel) {

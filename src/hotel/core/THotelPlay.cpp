@@ -55,7 +55,7 @@ void THotelImpl::CheckGoals() {
 }
 
 void THotelImpl::DispatchServant() {
-  if (!mServant || mServant->IsMoving() || mServant->GetAction() != ECharacterAction::Idle) return;
+  if (!mIgor || mIgor->IsMoving() || mIgor->GetAction() != ECharacterAction::Idle) return;
   if (mIgorActionQueue && !mIgorActionQueue->empty()) {
     const std::shared_ptr<TAction> front = mIgorActionQueue->front();
     if (front->mbCancelled) {
@@ -66,14 +66,14 @@ void THotelImpl::DispatchServant() {
     if (front->mCallback) front->mCallback();
     return;
   }
-  const std::shared_ptr<Kit::TGraphNode>& at = mServant->GetCurrentNode();
+  const std::shared_ptr<Kit::TGraphNode>& at = mIgor->GetCurrentNode();
   if (at && at->mId == "IgorDef") return;
   if (const std::shared_ptr<Kit::TGraphNode> post = FindDef("IgorDef"))
-    mServant->MoveTo(post, nullptr);
+    mIgor->MoveTo(post, nullptr);
 }
 
 void THotelImpl::SortCharactersByDepth() {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
   const std::shared_ptr<Kit::ClipBase> layer = scene ? scene->GetClip("_root.Characters") : nullptr;
   if (!layer) return;
   const std::shared_ptr<Kit::ClipBase> player = mPlayer ? mPlayer->GetClip() : nullptr;

@@ -23,13 +23,6 @@
 #include "clip/ClipBase.h"
 #include "profile/TGameProfile.h"
 
-std::int32_t gServicePoints = 20;
-std::int32_t gCheckoutPoints = 50;
-std::int32_t gTipPoints = 10;
-std::int32_t gFastServicePoints = 20;
-std::int32_t gColorMatchPoints = 20;
-std::int32_t gCustomerLostPoints = -100;
-
 namespace {
 
 const Kit::Color kWhite(255, 255, 255, 255);
@@ -37,10 +30,11 @@ const Kit::Color kGreen(0, 255, 0, 255);
 const Kit::Color kOrange(255, 128, 0, 255);
 const Kit::Color kRed(255, 0, 0, 255);
 
-constexpr float kFastService = 3.0f;
-constexpr std::int32_t kDraculaTipFactor = 4;
+const TShiftRules kDefaultRules;
 
 }  // namespace
+
+const TShiftRules& THotelImpl::Rules() const { return mConfig ? mConfig->mRules : kDefaultRules; }
 
 std::int32_t THotelImpl::CountCombo(const std::int32_t kind) {
   if (kind != mComboKind) {
@@ -75,9 +69,10 @@ void THotelImpl::BankPoints(const std::int32_t points) {
 
 void THotelImpl::AwardFastService(const float elapsed, const std::shared_ptr<TRequest>& request,
                                   const std::shared_ptr<THotelPointEffect>& popup) {
-  if (!(elapsed < kFastService) || !request || request->GetExpireCount() != 0) return;
-  if (popup) popup->AddPointsAndText(gFastServicePoints, 9, kOrange);
-  AddPoints(gFastServicePoints);
+  const TShiftRules& rules = Rules();
+  if (!(elapsed < rules.fastServiceSeconds) || !request || request->GetExpireCount() != 0) return;
+  if (popup) popup->AddPointsAndText(rules.fastServicePoints, 9, kOrange);
+  AddPoints(rules.fastServicePoints);
 }
 
 std::int32_t THotelImpl::ScoreCombo(const std::int32_t kind, const std::int32_t base,
@@ -96,12 +91,13 @@ std::int32_t THotelImpl::ScoreCombo(const std::int32_t kind, const std::int32_t 
 
 void THotelImpl::ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
                                const std::shared_ptr<THotelPointEffect>& popup) {
-  const std::int32_t base = ScoreCombo(ERequestKind::Cash, gCheckoutPoints, 11, popup);
+  const TShiftRules& rules = Rules();
+  const std::int32_t base = ScoreCombo(ERequestKind::Cash, rules.checkoutPoints, 11, popup);
   const std::shared_ptr<TPatience> patience = guest ? guest->GetPatience() : nullptr;
-  std::int32_t tip = (patience ? patience->miLevel : 0) * gTipPoints;
+  std::int32_t tip = (patience ? patience->miLevel : 0) * rules.tipPoints;
   const auto config =
       guest ? std::dynamic_pointer_cast<THotelCustomerConfig>(guest->GetConfig()) : nullptr;
-  if (config && config->msTag == "Dracula") tip *= kDraculaTipFactor;
+  if (config && config->msTag == "Dracula") tip *= rules.draculaTipFactor;
   std::int32_t bonus = 0;
   if (mConfig) {
     for (const auto& [name, upgradeable] : mConfig->mUpgradeConfigs) {
@@ -129,10 +125,11 @@ void THotelImpl::OnCustomerServed(const std::shared_ptr<THotelCustomer>& guest) 
 
 void THotelImpl::OnCustomerLost(const std::shared_ptr<THotelCustomer>& guest) {
   ++mGuestsLost;
-  AddPoints(gCustomerLostPoints);
-  mLostPoints += gCustomerLostPoints;
+  const std::int32_t lost = Rules().customerLostPoints;
+  AddPoints(lost);
+  mLostPoints += lost;
   if (const std::shared_ptr<THotelPointEffect> popup = CreatePointEffectAtCustomer(guest))
-    popup->AddPointsAndText(gCustomerLostPoints, 21, kRed);
+    popup->AddPointsAndText(lost, 21, kRed);
   // The hotel's health loses a heart (firing its particles): without it
   // the endless stage could never end.
   if (mHealth) mHealth->SetLevel(mHealth->miLevel - 1);

@@ -17,18 +17,16 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
+#include "hotel/core/config/TShiftRules.h"
 
 #include "clip/ClipBase.h"
 #include "menu/TGameBase.h"
 
 #include <cctype>
 
-extern std::int32_t gServicePoints;
-
 namespace {
 
 const Kit::Color kWhite(255, 255, 255, 255);
-constexpr std::int32_t kDeliveryPoints = 10;
 
 // The fixtures the player fetches new items from, by their clickable name.
 struct TItemShelf {
@@ -79,7 +77,7 @@ std::function<void()> THotelImpl::ActionHandler(const std::string& name) {
 }
 
 void THotelImpl::EndTutorialStep() {
-  if (!mTutorial || !mTutorial->HasCurrentStep() || mTutorial->IsStepPending()) return;
+  if (!IsStepShown(mTutorial)) return;
   mTutorial->HideAll();
   mTutorial->NextStep(nullptr);
 }
@@ -116,13 +114,13 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       return StartCombing(std::dynamic_pointer_cast<THotelCustomer>(guest), request);
     if (kind == ERequestKind::WakeUp) {
       if (const auto popup = CreatePointEffectAtCustomer(guest))
-        popup->AddPointsAndText(gServicePoints, 15, kWhite);
-      AddPoints(gServicePoints);
+        popup->AddPointsAndText(Rules().servicePoints, 15, kWhite);
+      AddPoints(Rules().servicePoints);
     } else if (kind == ERequestKind::Flasher || kind == ERequestKind::Velvio) {
       if (kind == ERequestKind::Flasher) {
         if (const auto popup = CreatePointEffectAtCustomer(guest))
-          popup->AddPointsAndText(gServicePoints, 17, kWhite);
-        AddPoints(gServicePoints);
+          popup->AddPointsAndText(Rules().servicePoints, 17, kWhite);
+        AddPoints(Rules().servicePoints);
       }
       // The request is over once the player's gesture has played.
       const std::weak_ptr<TRequest> weak = request;
@@ -162,9 +160,9 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
       if (kind == ERequestKind::Luggage && (!owner || owner != guest)) return FailAction();
       const std::shared_ptr<THotelPointEffect> popup = CreatePointEffectAtCustomer(guest);
       if (kind == ERequestKind::Cat)
-        AddPoints(ScoreCombo(ERequestKind::Cat, gServicePoints, 23, popup));
+        AddPoints(ScoreCombo(ERequestKind::Cat, Rules().servicePoints, 23, popup));
       else
-        AddPoints(ScoreCombo(ERequestKind::Luggage, kDeliveryPoints, 0, popup));
+        AddPoints(ScoreCombo(ERequestKind::Luggage, Rules().deliveryPoints, 0, popup));
       mPlayer->RemoveItem(item);
       if (luggage) {
         luggage->MarkServed(std::static_pointer_cast<THotelItem>(item));
@@ -178,7 +176,7 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
     }
     if (mPlayer->HasKind(kind)) {
       const std::shared_ptr<THotelPointEffect> popup = CreatePointEffectAtCustomer(guest);
-      AddPoints(ScoreCombo(kind, kDeliveryPoints, PopupEventForRequestKind(kind), popup));
+      AddPoints(ScoreCombo(kind, Rules().deliveryPoints, PopupEventForRequestKind(kind), popup));
       mPlayer->RemoveKind(kind);
       AwardFastService(elapsed, request, popup);
       return request->Complete();
@@ -215,7 +213,7 @@ void THotelImpl::OnLaundryAction(const bool immediate) {
   float y = 350.0f;
   const std::shared_ptr<TGameBase> owner = mOwner.lock();
   if (owner) owner->PlaySound("SOUND_GM_ACTION_LAUNDRY");
-  if (const std::shared_ptr<Kit::ClipBase> particle = RootChild("LaundryParticle")) {
+  if (const std::shared_ptr<Kit::ClipBase> particle = mScreen.RootChild("LaundryParticle")) {
     const Kit::KitVector2 at = particle->GetWorldPosition();
     x = at.x;
     y = at.y;
@@ -227,8 +225,9 @@ void THotelImpl::OnLaundryAction(const bool immediate) {
   // One combo step per item: every item but the last shows a plain line.
   for (std::int32_t i = 0; i < count; ++i) {
     const bool last = i == count - 1;
-    const std::int32_t points = last ? ScoreCombo(ERequestKind::Laundry, kDeliveryPoints, 6, popup)
-                                     : kDeliveryPoints * CountCombo(ERequestKind::Laundry);
+    const std::int32_t points =
+        last ? ScoreCombo(ERequestKind::Laundry, Rules().deliveryPoints, 6, popup)
+             : Rules().deliveryPoints * CountCombo(ERequestKind::Laundry);
     if (!last && popup) popup->AddPointsLine(points, kWhite);
     AddToScore(points);
   }

@@ -27,21 +27,15 @@ namespace {
 
 constexpr float kSlotRetryDelay = 0.05f;
 
-// The tutorial shows a step of that name (not one still waiting).
-bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial, const char* name) {
-  return tutorial && tutorial->HasCurrentStep() && !tutorial->IsStepPending() &&
-         tutorial->GetCurrentStepName() == name;
-}
-
 }  // namespace
 
 void THotelImpl::SpawnCustomers() {
   bool tutorialMode = false;
-  if (mTutorial && mTutorial->HasCurrentStep() && !mTutorial->IsStepPending()) {
+  if (IsStepShown(mTutorial)) {
     if (mTutorial->GetCurrentStepName() != "SpawnCustomer") return;
     tutorialMode = true;
   }
-  if (!tutorialMode && !IsEndless() && GetShiftTime() <= mElapsed) return;
+  if (!tutorialMode && !mScreen.IsEndless() && GetShiftTime() <= mElapsed) return;
   // A copy: a creation takes its entry out of the schedule (and the
   // endless stage puts it back at the end).
   const std::list<std::shared_ptr<TCustomerInfo>> schedule = mCustomerSchedule;
@@ -59,13 +53,13 @@ void THotelImpl::SpawnCustomers() {
 }
 
 void THotelImpl::CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry) {
-  const std::shared_ptr<Kit::Scene> scene = Scene();
+  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
   const Kit::ClipBase::Ptr pattern =
       scene ? scene->GetClip("_library." + entry->templateName) : nullptr;
   const std::size_t index = static_cast<std::size_t>(entry->reception);
   const std::shared_ptr<TReception> desk =
       index < mReceptions.size() ? mReceptions[index] : nullptr;
-  const Kit::ClipBase::Ptr characters = RootChild("Characters");
+  const Kit::ClipBase::Ptr characters = mScreen.RootChild("Characters");
   if (!pattern || !desk || !desk->HasFreeSlot() || !mLuggageStore ||
       !mLuggageStore->HasFreeSlot() || !characters) {
     entry->spawned = false;
@@ -111,7 +105,7 @@ void THotelImpl::CreateCustomer(const std::shared_ptr<TCustomerInfo>& entry) {
   if (const std::shared_ptr<TGameBase> owner = GetOwner())
     owner->PlaySound("SOUND_GM_EVENT_CUSTOMER_ARRIVE");
   mCustomerSchedule.remove(entry);
-  if (IsEndless()) {
+  if (mScreen.IsEndless()) {
     const float time = GetShiftTime();
     const float less = time < mElapsed
                            ? 0.4f * time * (1.0f - std::exp(-(mElapsed - time) / (20.0f * time)))

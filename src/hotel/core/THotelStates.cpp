@@ -91,12 +91,12 @@ void THotelImpl::EnterBriefing() {
   // The panel opens at the start of the next frame, once the hotel screen
   // it covers is on the stack.
   ScheduleNow(&THotelImpl::ShowBriefing);
-  PlayList("InGameMenu");
+  mScreen.PlayList("InGameMenu");
 }
 
 void THotelImpl::UpdateBriefing(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame() || IsOwnerDisabled()) {
+  if (CountPanelFrame() || mScreen.IsOwnerDisabled()) {
     UpdateHud();
     return;
   }
@@ -114,7 +114,7 @@ void THotelImpl::UpdatePlayer(const float dt) {
 // next one, and the player would lose a step.
 void THotelImpl::EnterPlay() {
   if (mTutorial && mTutorial->GetCurrentStep() < 0) mTutorial->NextStep(nullptr);
-  PlayList(LevelName());
+  mScreen.PlayList(mScreen.LevelName(mLevel));
 }
 
 // One frame of play, in the order the shift's rules are written in: the
@@ -122,14 +122,14 @@ void THotelImpl::EnterPlay() {
 // guests' requests, the fixtures and intruders, the pop-ups, the guests,
 // the end of the shift, then the queued actions and the drawing order.
 void THotelImpl::UpdatePlay(const float dt) {
-  if (IsOwnerDisabled()) {
+  if (mScreen.IsOwnerDisabled()) {
     mState = EHotelState::Paused;
     return;
   }
   ShowStartBanner();
   WatchRightButton();
   UpdatePlayer(dt);
-  if (mServant) mServant->Update(dt);
+  if (mIgor) mIgor->Update(dt);
   SpawnCustomers();
   UpdateHud();
   // The clock stands while the tutorial shows a step.
@@ -137,7 +137,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     mTimeLeft -= dt;
     mElapsed += dt;
   }
-  if (!IsEndless()) {
+  if (!mScreen.IsEndless()) {
     if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(mTimeLeft < kEndOfShiftBanner);
     CheckGoals();
   }
@@ -174,7 +174,7 @@ void THotelImpl::UpdatePointEffects(const float dt) {
 // any more or the clock is well past zero. The endless stage ends only by
 // its health meter.
 bool THotelImpl::IsShiftOver() const {
-  if (IsEndless()) return mHealth && mHealth->miLevel <= 0;
+  if (mScreen.IsEndless()) return mHealth && mHealth->miLevel <= 0;
   if (!mCustomers.empty()) return false;
   if (mPlayer &&
       (mPlayer->HasKind(ERequestKind::Laundry) || mPlayer->HasKind(ERequestKind::LaundrySpecial)))
@@ -185,11 +185,11 @@ bool THotelImpl::IsShiftOver() const {
 // Paused.
 
 void THotelImpl::UpdatePaused(float) {
-  if (IsOwnerDisabled()) return;
+  if (mScreen.IsOwnerDisabled()) return;
   // A return from a pause is not a new start of play: the level's music
   // plays again, but the tutorial stays on its step.
   mState = EHotelState::Play;
-  PlayList(LevelName());
+  mScreen.PlayList(mScreen.LevelName(mLevel));
 }
 
 // Results.
@@ -203,16 +203,17 @@ void THotelImpl::EnterResults() {
 // leaves the hotel screen for the main menu.
 void THotelImpl::UpdateResults(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame() || IsOwnerDisabled()) {
+  if (CountPanelFrame() || mScreen.IsOwnerDisabled()) {
     UpdateHud();
     return;
   }
   if (mResultsLeft) return;
   mResultsLeft = true;
-  if (const std::shared_ptr<TMenuManager> menus = Menus()) menus->SwitchTo(EMenuId::ID_MAIN, {});
+  if (const std::shared_ptr<TMenuManager> menus = mScreen.Menus())
+    menus->SwitchTo(EMenuId::ID_MAIN, {});
 }
 
-void THotelImpl::LeaveResults() { PlayList(LevelName()); }
+void THotelImpl::LeaveResults() { mScreen.PlayList(mScreen.LevelName(mLevel)); }
 
 // Upgrade.
 
@@ -228,15 +229,15 @@ void THotelImpl::EnterUpgrade() {
       }
     }
   }
-  if (const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD")) hud->SetVisible(false);
-  if (const std::shared_ptr<TMenuManager> menus = Menus())
+  if (const std::shared_ptr<Kit::ClipBase> hud = mScreen.RootChild("HUD")) hud->SetVisible(false);
+  if (const std::shared_ptr<TMenuManager> menus = mScreen.Menus())
     menus->ShowMenu(EMenuId::ID_UPGRADE_DIALOG, {});
-  PlayList("InGameMenu");
+  mScreen.PlayList("InGameMenu");
 }
 
 void THotelImpl::UpdateUpgrade(const float dt) {
   UpdatePlayer(dt);
-  if (CountPanelFrame() || IsOwnerDisabled()) {
+  if (CountPanelFrame() || mScreen.IsOwnerDisabled()) {
     UpdateHud();
     return;
   }
@@ -247,7 +248,7 @@ void THotelImpl::LeaveUpgrade() {
   ApplyUpgrades();
   for (const std::shared_ptr<TButton>& button : mHiddenButtons) button->SetVisible(true);
   mHiddenButtons.clear();
-  if (const std::shared_ptr<Kit::ClipBase> hud = RootChild("HUD")) hud->SetVisible(true);
+  if (const std::shared_ptr<Kit::ClipBase> hud = mScreen.RootChild("HUD")) hud->SetVisible(true);
   if (const std::shared_ptr<TGameProfile> profile = mProfile.lock())
     mProfilePoints = profile->GetPointCount();
 }

@@ -217,14 +217,14 @@ void TTutorial::HideAll() {
 }
 
 void TTutorial::Skip() {
-  if (HasCurrentStep() && !IsStepPending()) HideAll();
+  if (IsStepShown()) HideAll();
   mCurrentStep = static_cast<std::int32_t>(mSteps.size());
   FormatLogMessage("\tTUTORIAL SKIPPED!");
   WriteGameplayLogLine();
 }
 
 void TTutorial::OnNext() {
-  if (HasCurrentStep() && !IsStepPending()) GoToStep(nullptr);
+  if (IsStepShown()) GoToStep(nullptr);
 }
 
 bool TTutorial::HasCurrentStep() const {
@@ -239,7 +239,17 @@ bool TTutorial::IsStepPending() const {
   return HasCurrentStep() && !mSteps[static_cast<std::size_t>(mCurrentStep)]->mClip->IsVisible();
 }
 
+bool TTutorial::IsStepShown() const { return HasCurrentStep() && !IsStepPending(); }
+
+bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial) {
+  return tutorial && tutorial->IsStepShown();
+}
+
+bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial, const std::string& name) {
+  return IsStepShown(tutorial) && tutorial->GetCurrentStepName() == name;
+}
+
 std::string TTutorial::GetCurrentStepName() const {
-  if (!HasCurrentStep() || IsStepPending()) return std::string();
+  if (!IsStepShown()) return std::string();
   return mSteps[static_cast<std::size_t>(mCurrentStep)]->mAction;
 }

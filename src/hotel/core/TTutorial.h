@@ -59,6 +59,8 @@ class TTutorial {
   bool IsFinished() const;
   // The step has ended and its callback runs; the next step is not shown yet.
   bool IsStepPending() const;
+  // A step is up on the screen: current and not pending.
+  bool IsStepShown() const;
   // The action the current step waits for; empty while it is pending.
   std::string GetCurrentStepName() const;
   std::int32_t GetCurrentStep() const { return mCurrentStep; }
@@ -83,3 +85,8 @@ class TTutorial {
   std::shared_ptr<TButton> mNextButton;
   Callback mOnStepDone;
 };
+
+// The tutorial shows a step (a core without a tutorial shows none); with a
+// name, a step that waits for that action.
+bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial);
+bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial, const std::string& name);

@@ -196,9 +196,9 @@ TMenuBase::ButtonPtr TMenuUpgradeDialog::BuildItem(const std::shared_ptr<IGame>&
   // item's button.
   const std::shared_ptr<Kit::Scene> scene = GameScene();
   if (!scene || !mScene || !mScene->mRoot) return nullptr;
-  const auto found = scene->mVars.find(name + "Cfg");
-  if (found == scene->mVars.end()) return nullptr;
-  const std::shared_ptr<Kit::sVar> description = Kit::sVar::CreateCopy(*found->second);
+  const std::shared_ptr<Kit::sVar> found = TConfig::FindLevelVariable(scene, name + "Cfg");
+  if (!found) return nullptr;
+  const std::shared_ptr<Kit::sVar> description = Kit::sVar::CreateCopy(*found);
   if (!description->mSubVars)
     description->mSubVars = std::make_shared<std::vector<Kit::sNamedSubVar>>();
   if (!HasKey(*description, "clip")) {

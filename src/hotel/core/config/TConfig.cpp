@@ -41,11 +41,9 @@ TConfig::~TConfig() {
 void TConfig::Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<IGame>& game) {
   mSelf = self;
   mGame = game;
-  if (const std::shared_ptr<Kit::Scene> scene = GetGameScene(game)) {
-    for (const auto& [name, var] : scene->mVars) {
-      if (EndsWith(name, "Cfg")) LoadVariable(name.substr(0, name.size() - 3), var);
-    }
-  }
+  const auto isConfig = [](const std::string& name) { return EndsWith(name, "Cfg"); };
+  for (const auto& [name, var] : CollectLevelVariables(GetGameScene(game), isConfig, false))
+    LoadVariable(name.substr(0, name.size() - 3), var);
   const std::shared_ptr<IMenuHost> app = GetMenuHost(game);
   mbEndless = app && app->GetSession().IsEndless();
   mbLoaded = true;

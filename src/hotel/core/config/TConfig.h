@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class IGame;
 class TBaseConfig;
@@ -17,8 +20,9 @@ class TRoomConfig;
 class TUpgradeConfig;
 
 namespace Kit {
+class Scene;
 class sVar;
-}
+}  // namespace Kit
 
 // The configuration tree of a game core: every config variable ("…Cfg") of
 // the owner screen's scene turned into a typed configuration and filed by
@@ -67,6 +71,23 @@ class TConfig {
   std::string LevelFilePath() const;
   // The profile key of a configuration's bought level.
   std::string GetUpgradeKey(const std::string& name, const TUpgradeConfig& config) const;
+
+  // The level file's own variables, read here and nowhere else (an empty
+  // scene has none): those whose names the test takes, in name order, with
+  // stageOnly only those that take part in the stage played (their "group"
+  // shares a bit with the scene's; one without a readable "group" always
+  // does); one by name; its place in the file's order (-1 when the level
+  // lacks it); and the points a delivered request kind is worth, from the
+  // "RequestPoints" variable (100 without an entry).
+  using NamedVariable = std::pair<std::string, std::shared_ptr<Kit::sVar>>;
+  static std::vector<NamedVariable> CollectLevelVariables(
+      const std::shared_ptr<Kit::Scene>& scene,
+      const std::function<bool(const std::string&)>& named, bool stageOnly);
+  static std::shared_ptr<Kit::sVar> FindLevelVariable(const std::shared_ptr<Kit::Scene>& scene,
+                                                      const std::string& name);
+  static int LevelVariableOrder(const std::shared_ptr<Kit::Scene>& scene, const std::string& name);
+  static std::int32_t RequestPoints(const std::shared_ptr<Kit::Scene>& scene,
+                                    const std::string& kind);
 
   std::weak_ptr<TConfig> mSelf;
   std::weak_ptr<IGame> mGame;

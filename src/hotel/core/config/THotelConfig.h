@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TShiftRules.h"
 
 // The hotel shift's configuration tree: guests and intruders among the
 // characters, and hotel rooms beside the plain ones.
@@ -13,4 +14,6 @@ class THotelConfig : public TConfig {
   std::shared_ptr<TCharacterConfig> CreateCustomerConfig(const std::string& name) const override;
   bool IsRoomName(const std::string& name) const override;
   std::shared_ptr<TRoomConfig> CreateRoomConfig(const std::string& name) const override;
+
+  TShiftRules mRules;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hotel/core/IGame.h"
+#include "hotel/core/IShiftServices.h"
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TConfig.h"
 #include "menu/TGameBase.h"
@@ -31,8 +32,9 @@ class Host : public ScreenTest::Host, public IProfileOwner {
   std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
 };
 
-// A game core with an owner screen whose scene is a level file of the test.
-class Game : public IGame {
+// A game core with an owner screen whose scene is a level file of the test;
+// it offers the shift's services as a shift with nothing in it does.
+class Game : public IGame, public IShiftServices {
  public:
   std::shared_ptr<TGameBase> GetOwner() override { return owner; }
   std::shared_ptr<TConfig> GetConfig() override { return config; }

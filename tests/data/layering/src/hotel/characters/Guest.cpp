@@ -1,0 +1,2 @@
+#include "hotel/core/THotelImpl.h"
+int Guest() { return 0; }

@@ -1,0 +1,1 @@
+#include "hotel/core/THotelImpl.h"
