@@ -1,10 +1,8 @@
 // A whole night of the game's first hotel, run without a display as a
 // balance table runs many: nobody is served, so every guest leaves in the
-// end and the night reaches its results by itself. Game time is stepped
+// end, costing its penalty, and the night reaches its results by itself. Game time is stepped
 // directly; how many times faster than real time the night ran is printed.
 #include "support/HeadlessShift.h"
-
-#include "hotel/core/THotelImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +30,9 @@ TEST(WholeNightTest, AnUnservedNightOfTheFirstHotelRunsToItsResults) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   ASSERT_TRUE(night.ResultsReached()) << "state " << night.State() << " after " << played << " s";
-  EXPECT_LE(night.TimeLeft(), shiftTime - played + 0.5f);
-  EXPECT_TRUE(night.Shift().GetCustomers().empty() || night.TimeLeft() < 0.0f)
-      << night.Shift().GetCustomers().size() << " guests still in";
-  EXPECT_EQ(night.Points(), 0) << "nobody was served";
+  // No tutorial stands the clock on this stage: it ran with all the play.
+  EXPECT_NEAR(night.TimeLeft(), shiftTime - played, 0.5f);
+  EXPECT_LT(night.Points(), 0) << "every guest left unserved, each with its penalty";
   std::printf("whole night: %.1f s of play in %.2f s, %.0fx real time\n", played, wall,
               wall > 0.0 ? played / wall : 0.0);
 }
