@@ -62,6 +62,8 @@ HeadlessShift::~HeadlessShift() {
   }
   Kit::SetLivePlayerSettingsSource({});
   Kit::ResetGlobalProfileState();
+  // The pictures go before the renderer that made them.
+  mResources.reset();
   mOwnRegistry.reset();
 }
 
