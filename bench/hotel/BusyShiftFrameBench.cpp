@@ -21,7 +21,7 @@
 
 #include "BenchFigures.h"
 #include "GlReadBack.h"
-#include "BenchShift.h"
+#include "support/HeadlessShift.h"
 
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/OpenGl/GlWinRenderer.h"
@@ -94,8 +94,8 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
   ImageLib::InstallImageDecoders();
   {
     std::srand(53);
-    HotelBench::BenchShift shift;
-    if (!shift.Open(KIT_GAMEDATA_DIR, kStage, {}, result.why)) {
+    KitTest::HeadlessShift shift;
+    if (!shift.Open(KIT_GAMEDATA_DIR, 0, kStage, {}, result.why)) {
       renderer->Shutdown();
       return result;
     }

@@ -20,7 +20,7 @@
 // cost grows linearly.
 
 #include "BenchFigures.h"
-#include "BenchShift.h"
+#include "support/HeadlessShift.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -133,9 +133,9 @@ Run TimeShift(const int guests) {
   KitTest::TestRegistry registry;
   registry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
   std::srand(53);
-  HotelBench::BenchShift shift;
+  KitTest::HeadlessShift shift;
   if (!shift.Open(
-          KIT_GAMEDATA_DIR, kStage,
+          KIT_GAMEDATA_DIR, 0, kStage,
           [guests](Kit::Scene& scene, std::string& why) { return LetGuestsIn(scene, guests, why); },
           run.why))
     return run;

@@ -16,31 +16,6 @@ set -u
 
 harness_x_test "$0" "$@"
 
-# Moves the mouse to a window point, and clicks there when asked.
-mouse() {
-  local window
-  window=$(harness_game_window)
-  [ -n "$window" ] || fail "the game's window is gone"
-  xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null
-  sleep 0.3
-  [ "${3:-}" = click ] && xdotool mousemove --window "$window" "$(($1 + 1))" "$2" click 1 2>/dev/null
-  return 0
-}
-
-# Clicks a button reported as "button <name> <x> <y>" until the line the
-# click leads to comes.
-click_until() {
-  local x="$1" y="$2" expected="$3" line
-  for _ in $(seq 20); do
-    mouse "$x" "$y" click
-    while IFS= read -r -t 1 line <&3; do
-      seen="$seen | $line"
-      case "$line" in "$expected"*) found="$line"; return 0 ;; esac
-    done
-  done
-  fail "no \"$expected\" after clicks at $x,$y:$seen; log: $(cat "$root/game.log")"
-}
-
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "menu ID_BOARDING_HOUSE_GAME"
 harness_await "stars 500"
@@ -48,20 +23,20 @@ harness_await "button ItemPianoButton"
 read -r _ _ item_x item_y <<<"$found"
 harness_await "button PlayButton"
 read -r _ _ play_x play_y <<<"$found"
-mouse 20 300
+harness_hover 20 300
 sleep 1
 harness_screenshot "$shots/BoardingHouseTest-before.ppm"
 
-mouse "$item_x" "$item_y"
+harness_hover "$item_x" "$item_y"
 sleep 1
 harness_screenshot "$shots/BoardingHouseTest-hint.ppm"
-click_until "$item_x" "$item_y" "state 3"
+harness_click_until "$item_x" "$item_y" "state 3"
 harness_await "button ItemPianoKind00Button"
 read -r _ _ tab_x tab_y <<<"$found"
-click_until "$tab_x" "$tab_y" "stars 300"
+harness_click_until "$tab_x" "$tab_y" "stars 300"
 harness_await "state 2"
 harness_await "piano level 0"
-mouse 20 300
+harness_hover 20 300
 sleep 1
 harness_screenshot "$shots/BoardingHouseTest-bought.ppm"
 
@@ -71,7 +46,7 @@ case "$seen" in
   *) harness_await "visitors on stage 1" ;;
 esac
 
-click_until "$play_x" "$play_y" "menu ID_HOTEL_GAME"
+harness_click_until "$play_x" "$play_y" "menu ID_HOTEL_GAME"
 harness_stop
 
 # The piano's lacquer on the terrace only once it is bought; the hint's

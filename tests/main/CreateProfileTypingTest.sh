@@ -8,12 +8,8 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo python3
-
-harness_init "$1" "$2"
+harness_x_test "$0" "$@"
 folder="$XDG_DATA_HOME/Corvane/GM"
-harness_make_windowed
 
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "ready "
@@ -21,7 +17,7 @@ harness_await "ready "
 # again and given the keyboard before the keys go to it.
 window=""
 for _ in $(seq 20); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
+  window=$(harness_game_window)
   [ -n "$window" ] && break
   sleep 0.2
 done

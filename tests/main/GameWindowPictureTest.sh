@@ -9,11 +9,7 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require import xwininfo python3
-
-harness_init "$1" "$2"
-harness_make_windowed
+harness_x_test "$0" "$@"
 
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "running"

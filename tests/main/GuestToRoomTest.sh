@@ -15,11 +15,7 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo
-
-harness_init "$1" "$2"
-harness_make_windowed
+harness_x_test "$0" "$@"
 
 harness_start_first_night
 sleep 5

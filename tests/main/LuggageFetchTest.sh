@@ -12,11 +12,7 @@
 set -u
 . "$(dirname "$0")/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo
-
-harness_init "$1" "$2"
-harness_make_windowed
+harness_x_test "$0" "$@"
 
 harness_start_first_night
 sleep 5
@@ -24,21 +20,8 @@ harness_drag 130 610 588 180
 harness_await "room 1 guest "
 sleep 0.5
 
-# click_for <x> <y> <line> <tries>: clicks the point until a status line
-# starts with <line> within three seconds of a click.
-click_for() {
-  local line deadline
-  for _ in $(seq "$4"); do
-    harness_click "$1" "$2"
-    deadline=$((SECONDS + 3))
-    while [ "$SECONDS" -lt "$deadline" ] && IFS= read -r -t 1 line <&3; do
-      seen="$seen | $line"
-      case "$line" in "$3"*) found="$line"; return 0 ;; esac
-    done
-  done
-  fail "no \"$3\" after clicking ($1, $2):$seen; log: $(cat "$root/game.log")"
-}
-click_for 620 572 "queued LuggageAt" 5
+# Five clicks, each with three seconds for the errand to be queued.
+harness_click_until 620 572 "queued LuggageAt" 5 3
 harness_await "queue 0"
 harness_stop
 echo "PASS: a click on the guest's luggage in the store sent the hotel keeper to fetch it"

@@ -29,7 +29,7 @@ shoot "$shots/MenuClickTest-main.ppm"
 # until the level map comes up.
 switched=""
 for _ in $(seq 20); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1; exit}')
+  window=$(harness_game_window)
   if [ -n "$window" ]; then
     # Move first, so the button is hovered, then press and release on it.
     xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null

@@ -26,13 +26,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game_harness.sh"
 
-harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3
-
-harness_init "$1" "$2"
 export KIT_TEST_FRESH_START=1
-harness_make_windowed
-shots=$(cd "$(dirname "$1")" && pwd)
+harness_x_test "$0" "$@"
 goal=$(python3 - "$(dirname "$(readlink "$root/game/Game.pak")")/dataGM/Game/properties/level/Level_00.xml" <<'PY'
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()

@@ -206,14 +206,21 @@ harness_x_test() {
   shots=$(cd "$(dirname "$2")" && pwd)
 }
 
-# harness_click <x> <y>: a left click at that point of the game's window.
-harness_click() {
+# harness_hover <x> <y>: the pointer rests on that point of the game's
+# window.
+harness_hover() {
   local window
   window=$(harness_game_window)
   [ -n "$window" ] || fail "the game's window is gone"
   xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null
   sleep 0.3
-  xdotool mousemove --window "$window" "$(($1 + 1))" "$2" click 1 2>/dev/null
+}
+
+# harness_click <x> <y>: a left click at that point of the game's window,
+# hovered first as a hand moves there.
+harness_click() {
+  harness_hover "$1" "$2"
+  xdotool mousemove --window "$(harness_game_window)" "$(($1 + 1))" "$2" click 1 2>/dev/null
 }
 
 # harness_drag <x> <y> <to x> <to y>: a drag as a hand makes it in the
@@ -236,16 +243,17 @@ harness_drag() {
   xdotool mouseup 1 2>/dev/null
 }
 
-# harness_click_until <x> <y> <line>: clicks that point of the game's window
-# until a status line starts with <line> (left in $found); the window may
-# still be settling, so the click is repeated.
+# harness_click_until <x> <y> <line> [clicks] [seconds]: clicks that point
+# of the game's window until a status line starts with <line> (left in
+# $found); the window may still be settling, so the click is repeated (20
+# times unless told).
 harness_click_until() {
   local line deadline left
-  for _ in $(seq 20); do
+  for _ in $(seq "${4:-20}"); do
     harness_click "$1" "$2"
-    # Two seconds for the answer to each click, however many other lines
-    # (the clock's each second) come meanwhile.
-    deadline=$((SECONDS + 2))
+    # Two seconds (unless told) for the answer to each click, however many
+    # other lines (the clock's each second) come meanwhile.
+    deadline=$((SECONDS + ${5:-2}))
     while left=$((deadline - SECONDS)) && [ "$left" -gt 0 ] && IFS= read -r -t "$left" line <&3; do
       seen="$seen | $line"
       case "$line" in "$3"*) found="$line"; return 0 ;; esac

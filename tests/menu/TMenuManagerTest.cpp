@@ -201,7 +201,7 @@ TEST_F(TMenuManagerTest, NextCloseAndNames) {
   EXPECT_EQ(Stack(), std::vector<int>{ID_CREDITS});
   manager->SwitchToByName("ID_NOTHING", {});
   manager->ShowMenu(40, {});
-  manager->SwitchTo(22, {});
+  manager->SwitchTo(EMenuId::ID_COUNT, {});
   EXPECT_EQ(Stack(), std::vector<int>{ID_CREDITS});
 }
 

@@ -104,7 +104,7 @@ TEST_F(GrannyTest, AVisitAnnoysTheFirstWaitingGuestOnHerFloorUntilSheIsReleased)
   EXPECT_EQ(granny->GetTargetNode(), nullptr) << "between visits she cannot be pressed";
 
   ASSERT_TRUE(StepUntilWalking(*granny));
-  EXPECT_EQ(screen->sounds, std::vector<std::string>{"SOUND_GM_EVENT_GRANNY"});
+  EXPECT_EQ(screen->played, std::vector<std::string>{"SOUND_GM_EVENT_GRANNY"});
   const std::string start = granny->GetStartNode()->mName;
   const std::string end = granny->GetEndNode()->mName;
   EXPECT_TRUE((start == "Floor02Left" && end == "Floor02Right") ||
@@ -156,7 +156,7 @@ TEST_F(GrannyTest, AVisitAnnoysTheFirstWaitingGuestOnHerFloorUntilSheIsReleased)
   ASSERT_TRUE(StepUntilWalking(*granny));
   // Between her two calls the freed guest's request was handled, with its
   // own sound.
-  EXPECT_EQ(screen->sounds,
+  EXPECT_EQ(screen->played,
             (std::vector<std::string>{"SOUND_GM_EVENT_GRANNY", "SOUND_GM_ACTION_REQUEST_HANDLED",
                                       "SOUND_GM_EVENT_GRANNY"}));
 }
@@ -179,7 +179,7 @@ TEST_F(GrannyTest, AHoldStopsHerTimer) {
   EXPECT_TRUE(granny->IsBusy());
   Step(*granny, 30);
   EXPECT_FALSE(granny->IsMoving());
-  EXPECT_TRUE(screen->sounds.empty());
+  EXPECT_TRUE(screen->played.empty());
   granny->Act();  // without a stop there is nothing to release
   EXPECT_FALSE(granny->IsMoving());
   // Let go of, she comes after her wait.
@@ -228,13 +228,13 @@ TEST_F(GrannyTest, NoVisitLateInTheShiftOrWithoutARouteOnHerFloor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    screen->sounds.clear();
+    screen->played.clear();
     const auto granny = MakeGranny(c.floor);
     Step(*granny, 15, c.timeLeft);
     EXPECT_TRUE(granny->IsBusy());
     Step(*granny, 300, 100.0f);
     EXPECT_FALSE(granny->IsMoving());
-    EXPECT_TRUE(screen->sounds.empty());
+    EXPECT_TRUE(screen->played.empty());
   }
 }
 

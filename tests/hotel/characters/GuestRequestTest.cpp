@@ -106,7 +106,7 @@ TEST_F(GuestRequestTest, AHandledRequestGivesAHeartBackButNeverAboveFiveNorForTh
   patience->SetLevel(3);
   guest->GetCurrentRequest()->Complete();
   EXPECT_EQ(patience->miLevel, 3) << "the Reception request never raises it";
-  EXPECT_EQ(screen->sounds.back(), "SOUND_GM_ACTION_REQUEST_HANDLED");
+  EXPECT_EQ(screen->played.back(), "SOUND_GM_ACTION_REQUEST_HANDLED");
   for (const int expected : {4, 5, 5}) {
     guest->StartRequestNow(ERequestKind::Food, 0.0f);
     guest->GetCurrentRequest()->Complete();
@@ -114,11 +114,11 @@ TEST_F(GuestRequestTest, AHandledRequestGivesAHeartBackButNeverAboveFiveNorForTh
   }
   // A cancelled request gives nothing back and plays nothing.
   patience->SetLevel(2);
-  const auto sounds = screen->sounds.size();
+  const auto sounds = screen->played.size();
   guest->StartRequestNow(ERequestKind::Food, 0.0f);
   guest->GetCurrentRequest()->Cancel();
   EXPECT_EQ(patience->miLevel, 2);
-  EXPECT_EQ(screen->sounds.size(), sounds);
+  EXPECT_EQ(screen->played.size(), sounds);
 }
 
 TEST_F(GuestRequestTest, AnInterruptionPutsTheRequestBackAtTheFrontWithItsDelayAndAHundredth) {

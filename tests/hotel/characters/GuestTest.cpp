@@ -204,14 +204,14 @@ TEST_F(GuestStateTest, LostFromNoneKeepsNoneAndLostOrServedTwiceActsOnce) {
   lost->SetState(ECustomerState::Lost);
   lost->SetState(ECustomerState::Lost);
   EXPECT_EQ(lost->GetAction(), ECharacterAction::None);
-  EXPECT_EQ(screen->sounds, std::vector<std::string>{"SOUND_GM_EVENT_CUSTOMER_LEAVE"})
+  EXPECT_EQ(screen->played, std::vector<std::string>{"SOUND_GM_EVENT_CUSTOMER_LEAVE"})
       << "it leaves once";
-  screen->sounds.clear();
+  screen->played.clear();
 
   const auto served = Seated();
   served->SetState(ECustomerState::Served);
   served->SetState(ECustomerState::Served);
-  EXPECT_EQ(screen->sounds, std::vector<std::string>{"SOUND_GM_EVENT_CUSTOMER_SERVED"});
+  EXPECT_EQ(screen->played, std::vector<std::string>{"SOUND_GM_EVENT_CUSTOMER_SERVED"});
   EXPECT_EQ(served->GetAction(), ECharacterAction::Joy);
   EXPECT_EQ(KindOf(served->GetCurrentRequest()), ERequestKind::Laundry);
   EXPECT_FLOAT_EQ(served->GetCurrentRequest()->GetDuration(), 0.0f) << "the laundry never expires";

@@ -9,7 +9,7 @@
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
-#include "menu/TGameBase.h"
+#include "support/ShiftAppHost.h"
 #include "resources/ResourceManager.h"
 #include "support/ImageMemoryBackend.h"
 #include "support/MouseZoom.h"
@@ -27,11 +27,7 @@
 namespace GuestTest {
 
 // The game screen keeps the sounds it is asked to play.
-class SoundScreen : public TGameBase {
- public:
-  void PlaySound(const std::string& soundId) override { sounds.push_back(soundId); }
-  std::vector<std::string> sounds;
-};
+using SoundScreen = KitTest::RecordingGameScreen;
 
 // A guest "Guest" with two pieces of luggage, its "Health" and "Particle"
 // clips and one animation per action it shows; a guest "Bare" with its

@@ -114,7 +114,7 @@ class MonsterTest : public GuestFixture {
     for (int i = 0; i < static_cast<int>(60.0f / dt) && guest.IsMoving(); ++i) guest.Update(dt);
   }
   bool Heard(const std::string& sound) const {
-    return std::count(screen->sounds.begin(), screen->sounds.end(), sound) > 0;
+    return std::count(screen->played.begin(), screen->played.end(), sound) > 0;
   }
   int Traced(const std::string& text) const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -204,7 +204,7 @@ TEST_F(MonsterTest, AFlasherAnnoysItsVictimUntilThatRequestIsServed) {
     SCOPED_TRACE(c.spot);
     hotel->guests.clear();
     for (const auto& room : hotel->rooms) room->SetCustomer(nullptr);
-    screen->sounds.clear();
+    screen->played.clear();
     const auto flasher = GuestIn("G1", 1, ECustomerState::InRoom, -1, "Invisible");
     const auto victim = GuestIn("G2", c.room, ECustomerState::Request, ERequestKind::Drink);
 

@@ -7,7 +7,7 @@
 #include "hotel/core/config/TRuleConfigs.h"
 
 #include "clip/Clip.h"
-#include "menu/TGameBase.h"
+#include "support/ShiftAppHost.h"
 
 #include "../core/config/ConfigTestGame.h"
 #include "CharacterWorld.h"
@@ -24,11 +24,7 @@ using CharacterTest::Node;
 using CharacterTest::Where;
 
 // The game screen keeps the sounds it is asked to play.
-class SoundScreen : public TGameBase {
- public:
-  void PlaySound(const std::string& soundId) override { sounds.push_back(soundId); }
-  std::vector<std::string> sounds;
-};
+using SoundScreen = KitTest::RecordingGameScreen;
 
 // A hotel with the player's stop request.
 class PlayerGame : public ConfigTest::Game {
@@ -175,14 +171,14 @@ TEST_F(PlayerTest, TheTrayTakesItemsUntilFullAndShowsThemInEveryPose) {
 TEST_F(PlayerTest, PickingUpTheCatPlaysItsSoundBeforeTheDefaultOne) {
   const auto player = MakePlayer();
   EXPECT_TRUE(player->PickUpKind(ERequestKind::Cat));
-  EXPECT_EQ(screen->sounds,
+  EXPECT_EQ(screen->played,
             (std::vector<std::string>{"SOUND_GM_PICKUP_CAT", "SOUND_GM_PICKUP_DEFAULT"}));
-  screen->sounds.clear();
+  screen->played.clear();
   EXPECT_TRUE(player->PickUpItem(Item(ERequestKind::Book)));
-  EXPECT_EQ(screen->sounds, (std::vector<std::string>{"SOUND_GM_PICKUP_DEFAULT"}));
-  screen->sounds.clear();
+  EXPECT_EQ(screen->played, (std::vector<std::string>{"SOUND_GM_PICKUP_DEFAULT"}));
+  screen->played.clear();
   EXPECT_FALSE(player->PickUpKind(ERequestKind::Food)) << "full";
-  EXPECT_EQ(screen->sounds, (std::vector<std::string>{"SOUND_GM_PICKUP_DEFAULT"}));
+  EXPECT_EQ(screen->played, (std::vector<std::string>{"SOUND_GM_PICKUP_DEFAULT"}));
 }
 
 // Trash drops what is carried to serve, except the luggage; laundry and
@@ -204,11 +200,11 @@ TEST_F(PlayerTest, TrashKeepsLuggageLaundryAndCash) {
     const auto item = Item(c.kind);
     ASSERT_TRUE(player->AddItem(luggage));
     ASSERT_TRUE(player->AddItem(item));
-    screen->sounds.clear();
+    screen->played.clear();
     player->Trash();
     EXPECT_EQ(player->HasItem(item), c.kept) << c.kind;
     EXPECT_TRUE(player->HasItem(luggage));
-    EXPECT_EQ(screen->sounds, (std::vector<std::string>{"SOUND_GM_ACTION_TRASH"}));
+    EXPECT_EQ(screen->played, (std::vector<std::string>{"SOUND_GM_ACTION_TRASH"}));
   }
 }
 

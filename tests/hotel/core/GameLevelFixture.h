@@ -5,10 +5,9 @@
 // own pictures.
 #include "hotel/core/ShiftFixture.h"
 
-#include "animation/elements/AnimationSceneElements.h"
-#include "app/core/PakInterface.h"
 #include "hotel/core/THotelImpl.h"
 #include "resources/ResourceManager.h"
+#include "support/GameLevelData.h"
 #include "support/ImageMemoryBackend.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,8 @@ inline const std::string kBuildDir = KIT_GAMEDATA_DIR;
 class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
  protected:
   static void SetUpTestSuite() {
-    Kit::PakInterface& paks = Kit::GetPakInterface();
-    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
-    Kit::RegisterAnimationSceneElements();
+    std::string why;
+    ASSERT_TRUE(KitTest::MountGamePak(kBuildDir, false, why)) << why;
   }
   // The game's own pictures, so that the level's image clips are made as
   // the game makes them.
@@ -34,19 +32,10 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
     ShiftFixture::SetUp();
     mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
     mRegistry.SetResourceManager(resources);
-    ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
-    for (const char* group : {"Menu", "CommonGame", "Level_00"})
-      ASSERT_TRUE(resources->LoadGroup(group)) << group;
-    if (stage != 0) {
-      host->session.SelectStage(stage);
-      host->session.ChooseEndless(stage == kEndlessStage);
-    }
+    std::string why;
+    ASSERT_TRUE(KitTest::LoadLevelResources(*resources, 0, false, why)) << why;
     const auto scene = screen->GetScene();
-    scene->Clear();
-    scene->mGraphs.clear();
-    // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
-    scene->mGroupMask = 1 << stage;
-    ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
+    ASSERT_TRUE(KitTest::LoadStage(host->session, *scene, 0, stage, why)) << why;
     ChangeLevel(*scene);
     Start();
     shift = std::dynamic_pointer_cast<THotelImpl>(hotel);
@@ -90,7 +79,7 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
   // The points the head-up display shows.
   int HudPoints() const { return std::stoi(Text(*screen, "HUD.PointCount")); }
 
-  static constexpr int kEndlessStage = 10;
+  static constexpr int kEndlessStage = KitTest::kEndlessStage;
   int stage = 0;
   std::shared_ptr<Kit::ResourceManager> resources = std::make_shared<Kit::ResourceManager>();
   std::shared_ptr<THotelImpl> shift;

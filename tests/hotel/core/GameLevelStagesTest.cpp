@@ -8,8 +8,6 @@
 // harder to win.
 #include "hotel/core/ShiftFixture.h"
 
-#include "animation/elements/AnimationSceneElements.h"
-#include "app/core/PakInterface.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
 #include "clip/sVar.h"
@@ -25,6 +23,7 @@
 #include "hotel/core/config/TLevelConfig.h"
 #include "menu/TButton.h"
 #include "resources/ResourceManager.h"
+#include "support/GameLevelData.h"
 #include "support/ImageMemoryBackend.h"
 
 #include <algorithm>
@@ -37,7 +36,7 @@ namespace {
 
 const std::string kBuildDir = KIT_GAMEDATA_DIR;
 constexpr int kLevels = 5;
-constexpr int kEndlessStage = 10;
+constexpr int kEndlessStage = KitTest::kEndlessStage;
 // The first stage with the monsters' behaviours and the intruders.
 constexpr int kMonsterStage = 5;
 // The first stage with a sleepwalker; a Frankenstein comes from the next.
@@ -53,29 +52,19 @@ class GameLevelStagesTest : public ShiftTest::ShiftFixture,
                             public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
   static void SetUpTestSuite() {
-    Kit::PakInterface& paks = Kit::GetPakInterface();
-    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
-    Kit::RegisterAnimationSceneElements();
+    std::string why;
+    ASSERT_TRUE(KitTest::MountGamePak(kBuildDir, false, why)) << why;
   }
   void SetUp() override {
     ShiftFixture::SetUp();
     level = std::get<0>(GetParam());
     stage = std::get<1>(GetParam());
-    levelName = "Level_" + TwoDigits(level);
+    levelName = KitTest::LevelName(level);
     mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
     mRegistry.SetResourceManager(resources);
-    ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
-    for (const std::string& group : {std::string("Menu"), std::string("CommonGame"), levelName})
-      ASSERT_TRUE(resources->LoadGroup(group)) << group;
-    host->session.SelectLevel(level);
-    host->session.SelectStage(stage);
-    host->session.ChooseEndless(stage == kEndlessStage);
-    const auto scene = screen->GetScene();
-    scene->Clear();
-    scene->mGraphs.clear();
-    // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
-    scene->mGroupMask = 1 << stage;
-    ASSERT_TRUE(scene->LoadSceneFile("properties/level/" + levelName + ".xml")) << levelName;
+    std::string why;
+    ASSERT_TRUE(KitTest::LoadLevelResources(*resources, level, false, why)) << why;
+    ASSERT_TRUE(KitTest::LoadStage(host->session, *screen->GetScene(), level, stage, why)) << why;
     // The level's buttons, as the hotel screen makes them once loaded.
     screen->CreateButtons();
     Start();

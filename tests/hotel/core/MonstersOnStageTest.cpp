@@ -5,8 +5,6 @@
 // player has it cleared.
 #include "hotel/core/ShiftFixture.h"
 
-#include "animation/elements/AnimationSceneElements.h"
-#include "app/core/PakInterface.h"
 #include "clip/ClipBase.h"
 #include "graphics/Graphics.h"
 #include "clip/Scene.h"
@@ -21,6 +19,7 @@
 #include "hotel/characters/THotelTrap.h"
 #include "hotel/core/THotelImpl.h"
 #include "resources/ResourceManager.h"
+#include "support/GameLevelData.h"
 #include "support/ImageMemoryBackend.h"
 
 #include <algorithm>
@@ -37,25 +36,17 @@ constexpr int kStage = 5;
 class MonstersOnStageTest : public ShiftTest::ShiftFixture {
  protected:
   static void SetUpTestSuite() {
-    Kit::PakInterface& paks = Kit::GetPakInterface();
-    ASSERT_TRUE(paks.AddPakFile(kBuildDir + "/Game.pak", "")) << paks.GetLastError();
-    Kit::RegisterAnimationSceneElements();
+    std::string why;
+    ASSERT_TRUE(KitTest::MountGamePak(kBuildDir, false, why)) << why;
   }
   void SetUp() override {
     ShiftFixture::SetUp();
     std::srand(7);
     mRegistry.SetRenderer(std::make_shared<KitTest::ImageMemoryRenderer>());
     mRegistry.SetResourceManager(resources);
-    ASSERT_TRUE(resources->LoadResourceManifest("properties/ResourceManifest.xml"));
-    for (const char* group : {"Menu", "CommonGame", "Level_00"})
-      ASSERT_TRUE(resources->LoadGroup(group)) << group;
-    host->session.SelectLevel(0);
-    host->session.SelectStage(kStage);
-    const auto scene = screen->GetScene();
-    scene->Clear();
-    scene->mGraphs.clear();
-    scene->mGroupMask = 1 << kStage;
-    ASSERT_TRUE(scene->LoadSceneFile("properties/level/Level_00.xml"));
+    std::string why;
+    ASSERT_TRUE(KitTest::LoadLevelResources(*resources, 0, false, why)) << why;
+    ASSERT_TRUE(KitTest::LoadStage(host->session, *screen->GetScene(), 0, kStage, why)) << why;
     screen->CreateButtons();
     StartPlaying();
     shift = std::dynamic_pointer_cast<THotelImpl>(hotel);

@@ -3,12 +3,9 @@
 #include "support/AnimationTestSupport.h"
 #include "clip/Scene.h"
 #include "hotel/core/THotel.h"
-#include "menu/IGameHost.h"
-#include "menu/TGameBase.h"
 #include "menu/TMenuManager.h"
 #include "menu/TMenuTable.h"
 #include "profile/CurrentPlayerProfile.h"
-#include "profile/IProfileOwner.h"
 #include "profile/PlayerProfileSave.h"
 #include "profile/ProfileManager.h"
 #include "profile/TGameProfile.h"
@@ -18,6 +15,7 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelImpl.h"
 #include "support/MenuTestHost.h"
+#include "support/ShiftAppHost.h"
 #include "support/SeededResources.h"
 #include "support/TempAppData.h"
 #include "support/RecordingWidget.h"
@@ -32,38 +30,10 @@
 
 namespace ShiftTest {
 
-// The application as a shift sees it: the menus, session and profile
-// store of the shared test host, the running game, the sound pause, and
-// the profiles' owner.
-class Host : public ScreenTest::Host, public IGameHost, public IProfileOwner {
- public:
-  void SetCurrentGame(const std::shared_ptr<IGame>& game) override { current = game; }
-  std::shared_ptr<IGame> GetCurrentGame() const override { return current.lock(); }
-  void PauseSound(bool) override { ++soundPauses; }
-  void ResumeSound(bool) override { --soundPauses; }
-  int GetCurrentLevel() const override { return session.GetLevel(); }
-  bool IsEndlessStage() const override { return session.IsEndless(); }
-  std::shared_ptr<TTrophyManager> GetTrophyManager() const override { return nullptr; }
-
-  std::weak_ptr<IGame> current;
-  int soundPauses = 0;
-};
-
-// Records the particles it is asked to fire and the sounds it plays.
-class Screen : public TGameBase {
- public:
-  void FireParticles(const std::string& path) override {
-    fired.push_back(path);
-    TGameBase::FireParticles(path);
-  }
-  void PlaySound(const std::string& soundId) override {
-    played.push_back(soundId);
-    TGameBase::PlaySound(soundId);
-  }
-
-  std::vector<std::string> fired;
-  std::vector<std::string> played;
-};
+// The application as a shift sees it, and the game screen that records
+// the particles it fires and the sounds it plays.
+using Host = KitTest::ShiftAppHost;
+using Screen = KitTest::RecordingGameScreen;
 
 // A game screen with a small level (tests/data/hotel/Shift.xml, or the
 // level a derived fixture names) on the menu stack as the hotel screen, a

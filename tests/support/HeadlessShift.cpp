@@ -1,9 +1,8 @@
-#include "BenchShift.h"
+#include "support/HeadlessShift.h"
 
-#include "animation/elements/AnimationSceneElements.h"
-#include "app/core/PakInterface.h"
 #include "app/core/System.h"
 #include "clip/Scene.h"
+#include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotel.h"
 #include "hotel/core/THotelImpl.h"
 #include "menu/TMenuManager.h"
@@ -16,44 +15,40 @@
 #include "profile/TProfileManager.h"
 #include "resources/PropertiesParser.h"
 #include "resources/ResourceManager.h"
+#include "support/GameLevelData.h"
+#include "support/ImageMemoryBackend.h"
 #include "support/RecordingWidget.h"
 #include "support/TempAppData.h"
+#include "support/TestRegistry.h"
 #include "support/TextTableApp.h"
 #include "widgets/WidgetManager.h"
 
-#include <vector>
-
-namespace HotelBench {
+namespace KitTest {
 
 namespace {
 
-// The briefing and results panels are plain screens: the benchmarks close
-// the briefing at once and never reach the results.
+// The briefing and results panels are plain screens: the briefing is
+// closed at once, and the results are only looked at through the shift.
 std::shared_ptr<TMenuBase> PlainPanel(const std::shared_ptr<IMenuHost>& app, const std::string&) {
   auto panel = std::make_shared<TMenuBase>();
   panel->Init(panel, app, "", {});
   return panel;
 }
 
-std::string TwoDigits(const int n) {
-  const char digits[] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10), 0};
-  return digits;
-}
-
 }  // namespace
 
-struct BenchShift::Profiles {
-  KitTest::TempAppData appData;
+struct HeadlessShift::Profiles {
+  TempAppData appData;
   std::shared_ptr<Kit::ProfileManager> store = std::make_shared<Kit::ProfileManager>(1);
 };
 
-BenchShift::BenchShift()
+HeadlessShift::HeadlessShift()
     : mProfiles(std::make_unique<Profiles>()),
-      mTexts(std::make_shared<KitTest::TextTableApp>()),
+      mTexts(std::make_shared<TextTableApp>()),
       mWidgetHost(std::make_unique<WidgetTest::FakeHost>()),
       mWidgets(std::make_unique<Kit::WidgetManager>(mWidgetHost.get())) {}
 
-BenchShift::~BenchShift() {
+HeadlessShift::~HeadlessShift() {
   mHotel.reset();
   mWidgets->RemoveWidget(mScreen.get());
   for (const EMenuId::TYPE id : {EMenuId::ID_HOTEL_GAME, EMenuId::ID_BREIFING, EMenuId::ID_SUMMARY,
@@ -67,15 +62,17 @@ BenchShift::~BenchShift() {
   }
   Kit::SetLivePlayerSettingsSource({});
   Kit::ResetGlobalProfileState();
+  // The pictures go before the renderer that made them.
+  mResources.reset();
+  mOwnRegistry.reset();
 }
 
-bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelEdit& edit,
-                      std::string& why) {
-  static const bool mounted = Kit::GetPakInterface().AddPakFile(buildDir + "/Game.pak", "") &&
-                              Kit::GetPakInterface().AddPakFile(buildDir + "/Game_en.pak", "");
-  if (!mounted) {
-    why = "no " + buildDir + "/Game.pak and Game_en.pak";
-    return false;
+bool HeadlessShift::Open(const std::string& buildDir, const int level, const int stage,
+                         const LevelEdit& edit, std::string& why) {
+  if (!MountGamePak(buildDir, true, why)) return false;
+  if (!Kit::gSystem) {
+    mOwnRegistry = std::make_unique<TestRegistry>();
+    mOwnRegistry->SetRenderer(std::make_shared<ImageMemoryRenderer>());
   }
   // The buttons' labels come from the game's English texts.
   Kit::PropertiesParser texts(mTexts.get());
@@ -86,31 +83,15 @@ bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelE
   // As the game registers them at start: particle resources are read with
   // the manifests.
   HGE::RegisterParticleSystemMaker();
-  Kit::RegisterAnimationSceneElements();
   Kit::gSystem->SetProfileManager(mProfiles->store);
   mProfiles->store->CreateGlobalConfiguration();
   mHost->profiles = TProfileManager::Create(mHost, &TGameProfile::Create);
-  mHost->profiles->CreateProfile(L"Bench");
-  mHost->profiles->SelectProfile(L"Bench");
-  mHost->session.SelectLevel(0);
-  mHost->session.SelectStage(stage);
-  mHost->session.ChooseEndless(stage == 10);
+  mHost->profiles->CreateProfile(L"Night");
+  mHost->profiles->SelectProfile(L"Night");
 
   mResources = std::make_shared<Kit::ResourceManager>();
   Kit::gSystem->SetResourceManager(mResources);
-  for (const char* manifest :
-       {"properties/ResourceManifest.xml", "properties/ResourceManifest_fonts.xml"}) {
-    if (!mResources->LoadResourceManifest(manifest)) {
-      why = std::string("the manifest ") + manifest + ": " + mResources->GetErrorText();
-      return false;
-    }
-  }
-  for (const char* group : {"Init", "Menu", "CommonGame", "Level_00"}) {
-    if (!mResources->LoadGroup(group)) {
-      why = std::string("the group ") + group + ": " + mResources->GetErrorText();
-      return false;
-    }
-  }
+  if (!LoadLevelResources(*mResources, level, true, why)) return false;
 
   const std::weak_ptr<TGameBase> made = mScreen;
   SetMenuCreator(EMenuId::ID_HOTEL_GAME,
@@ -125,18 +106,14 @@ bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelE
   // Attached as the screen list attaches a new screen, which loads it.
   mWidgets->AddWidget(mScreen.get());
   const std::shared_ptr<Kit::Scene> scene = mScreen->GetScene();
-  // The hotel screen's mask: the stage's bit, bit 10 in the endless stage.
-  scene->mGroupMask = 1u << stage;
-  if (!scene->LoadSceneFile("properties/level/Level_00.xml")) {
-    why = "Level_00.xml does not load";
-    return false;
-  }
+  if (!LoadStage(mHost->session, *scene, level, stage, why)) return false;
   if (edit && !edit(*scene, why)) return false;
   mScreen->CreateButtons();
   mHost->manager->SwitchTo(EMenuId::ID_HOTEL_GAME, {});
   mHotel = THotel::Create(mScreen);
+  const std::string named = LevelName(level) + " stage " + std::to_string(stage);
   if (!mHotel) {
-    why = "no shift for stage " + TwoDigits(stage);
+    why = "no shift for " + named;
     return false;
   }
   // Past the briefing: its panel opens in the first frame and is closed at
@@ -147,24 +124,40 @@ bool BenchShift::Open(const std::string& buildDir, const int stage, const LevelE
   for (int frame = 0; frame < 20 && mHotel->GetState() != EHotelState::Play; ++frame)
     mHotel->Update(0.1f);
   if (mHotel->GetState() != EHotelState::Play) {
-    why = "stage " + TwoDigits(stage) + " does not come to play";
+    why = named + " does not come to play";
     return false;
   }
   return true;
 }
 
-void BenchShift::StepScreen(const float dt) { mScreen->UpdateF(dt); }
+void HeadlessShift::StepScreen(const float dt) { mScreen->UpdateF(dt); }
 
-void BenchShift::StepHotel(const float dt) { mHotel->Update(dt); }
+void HeadlessShift::StepHotel(const float dt) { mHotel->Update(dt); }
 
-void BenchShift::Draw() {
+void HeadlessShift::Draw() {
   // A game screen is drawn again every frame.
   mScreen->MarkDirty();
   mWidgets->DrawScreen();
 }
 
-THotelImpl& BenchShift::Shift() const { return static_cast<THotelImpl&>(*mHotel); }
+float HeadlessShift::PlayUntilResults(const float dt, const float seconds) {
+  float played = 0.0f;
+  while (!ResultsReached() && played < seconds) {
+    Step(dt);
+    // A picture's end of play, such as a lift door's, is seen when it is
+    // drawn.
+    Draw();
+    played += dt;
+  }
+  return played;
+}
 
-EHotelState::TYPE BenchShift::State() const { return mHotel->GetState(); }
+EHotelState::TYPE HeadlessShift::State() const { return mHotel->GetState(); }
 
-}  // namespace HotelBench
+float HeadlessShift::TimeLeft() const { return mHotel->GetTimeLeft(); }
+
+int HeadlessShift::Points() const { return mHotel->GetPlayer()->miScore; }
+
+THotelImpl& HeadlessShift::Shift() const { return static_cast<THotelImpl&>(*mHotel); }
+
+}  // namespace KitTest
