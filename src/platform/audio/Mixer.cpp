@@ -8,7 +8,10 @@
 namespace Kit {
 
 Mixer::Mixer(unsigned rate)
-    : mRate(rate), mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)) {}
+    : mRate(rate),
+      mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)),
+      mLimitRelease(1.0f - std::exp(-1000.0f / (static_cast<float>(std::max(1u, rate)) *
+                                                 static_cast<float>(kLimitReleaseMilliseconds)))) {}
 
 void Mixer::Add(MixSource* source) {
   const std::lock_guard guard(mLock);
@@ -38,9 +41,29 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
       mSources.erase(mSources.begin() + static_cast<std::ptrdiff_t>(i));
   }
   MixFadeOut(frames);
+  Limit(frames);
   for (std::size_t i = 0; i < frames * 2; ++i) {
     const float v = std::clamp(std::nearbyint(mScratch[i]), -32768.0f, 32767.0f);
     out[i] = static_cast<std::int16_t>(v);
+  }
+}
+
+void Mixer::Limit(std::size_t frames) {
+  for (std::size_t i = 0; i < frames; ++i) {
+    float* frame = &mScratch[i * 2];
+    const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+    // Both channels share one gain, so the stereo picture does not move.
+    const float allowed = peak > kLimitCeiling ? kLimitCeiling / peak : 1.0f;
+    if (allowed < mLimitGain)
+      mLimitGain = allowed;
+    else
+      mLimitGain += (allowed - mLimitGain) * mLimitRelease;
+    // The release only nears unity; within a hair of it the gain is unity
+    // again, so a quiet mix after a loud one comes out exact.
+    if (mLimitGain > 0.9999f) mLimitGain = 1.0f;
+    if (mLimitGain >= 1.0f) continue;
+    frame[0] *= mLimitGain;
+    frame[1] *= mLimitGain;
   }
 }
 
