@@ -208,6 +208,7 @@ MARKED = {
 }
 
 FONT_NAME = "Gloam"
+TITLE_FONT_NAME = "GloamTitle"
 
 
 def glyph_cells(char):
@@ -570,6 +571,9 @@ def make_icon():
 def drawn_files(art_root):
     """Generated files by their path inside the Game tree."""
     description, glyphs = make_font.make_font(font_chars(), FONT_NAME, png_bytes)
+    title, title_glyphs = make_font.make_font(font_chars(), TITLE_FONT_NAME, png_bytes,
+                                              make_font.TITLE_FONT_FILE, make_font.TITLE_PIXEL_SIZE,
+                                              make_font.TITLE_ATLAS_WIDTH)
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
     files = {
         **music,
@@ -577,6 +581,8 @@ def drawn_files(art_root):
         **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
+        "fonts/%s.txt" % TITLE_FONT_NAME: title,
+        "fonts/_%s.png" % TITLE_FONT_NAME: title_glyphs,
         "images/title_background.png": make_background(),
         "images/cursor_arrow.png": make_cursor(ARROW),
         "images/cursor_hand.png": make_cursor(HAND),

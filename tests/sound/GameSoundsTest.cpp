@@ -34,13 +34,15 @@ std::vector<std::pair<int, std::string>> EffectsByPeak() {
   for (const auto& entry : std::filesystem::directory_iterator(kSounds)) {
     if (entry.path().extension() != ".ogg") continue;
     KitTest::MixedSoundManager sound;
-    const int id = sound.mManager.LoadSound(entry.path().string());
+    // The sound manager finds a sound by its name without the extension.
+    const std::string path = (kSounds / entry.path().stem()).string();
+    const int id = sound.mManager.LoadSound(path);
     if (id < 0) continue;
     auto instance = sound.mManager.GetSoundInstance(static_cast<unsigned>(id));
     if (!instance || !instance->Play(false, false)) continue;
     const float seconds = sound.mManager.GetSoundDuration(static_cast<unsigned>(id));
-    found.emplace_back(PeakOf(sound.Pull(static_cast<std::size_t>(seconds * Kit::Mixer::kDefaultRate))),
-                       entry.path().string());
+    found.emplace_back(
+        PeakOf(sound.Pull(static_cast<std::size_t>(seconds * Kit::Mixer::kDefaultRate))), path);
   }
   std::sort(found.rbegin(), found.rend());
   return found;
@@ -84,7 +86,7 @@ TEST(GameSoundsTest, EveryEffectIsHeardAndEndsOnItsOwn) {
 TEST(GameSoundsTest, MusicWithTheTwoLoudestEffectsNeverClips) {
   const auto effects = EffectsByPeak();
   ASSERT_GE(effects.size(), 2u);
-  for (const char* track : {"game.ogg", "menu.ogg"}) {
+  for (const char* track : {"game", "menu"}) {
     KitTest::MixedSoundManager sound;
     const int music = sound.mManager.LoadSound((kMusic / track).string());
     ASSERT_GE(music, 0) << track;
@@ -98,7 +100,8 @@ TEST(GameSoundsTest, MusicWithTheTwoLoudestEffectsNeverClips) {
     ASSERT_TRUE(musicInstance && musicInstance->Play(true, false)) << track;
     // One pair of effects every third of a second over the whole track.
     const std::size_t step = Kit::Mixer::kDefaultRate / 3;
-    const std::size_t steps = static_cast<std::size_t>(length * Kit::Mixer::kDefaultRate) / step + 1;
+    const std::size_t steps =
+        static_cast<std::size_t>(length * Kit::Mixer::kDefaultRate) / step + 1;
     int peak = 0, clipped = 0;
     for (std::size_t n = 0; n < steps; ++n) {
       for (const int id : loud) {
@@ -107,11 +110,11 @@ TEST(GameSoundsTest, MusicWithTheTwoLoudestEffectsNeverClips) {
       }
       const auto out = sound.Pull(step);
       peak = std::max(peak, PeakOf(out));
-      clipped += static_cast<int>(std::count_if(out.begin(), out.end(), [](std::int16_t v) {
-        return v >= 32767 || v <= -32767;
-      }));
+      clipped += static_cast<int>(std::count_if(
+          out.begin(), out.end(), [](std::int16_t v) { return v >= 32767 || v <= -32767; }));
     }
-    EXPECT_EQ(clipped, 0) << track << " under " << effects[0].second << " and " << effects[1].second;
+    EXPECT_EQ(clipped, 0) << track << " under " << effects[0].second << " and "
+                          << effects[1].second;
     // The mix stays loud: the limiter holds it at its ceiling, not far below.
     EXPECT_GT(peak, 24000) << track;
   }

@@ -10,8 +10,8 @@ namespace Kit {
 Mixer::Mixer(unsigned rate)
     : mRate(rate),
       mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)),
-      mLimitRelease(1.0f - std::exp(-1000.0f / (static_cast<float>(std::max(1u, rate)) *
-                                                 static_cast<float>(kLimitReleaseMilliseconds)))) {}
+      mLimitDecay(std::exp(-1000.0f / (static_cast<float>(std::max(1u, rate)) *
+                                       static_cast<float>(kLimitReleaseMilliseconds)))) {}
 
 void Mixer::Add(MixSource* source) {
   const std::lock_guard guard(mLock);
@@ -53,17 +53,20 @@ void Mixer::Limit(std::size_t frames) {
     float* frame = &mScratch[i * 2];
     const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
     // Both channels share one gain, so the stereo picture does not move.
-    const float allowed = peak > kLimitCeiling ? kLimitCeiling / peak : 1.0f;
-    if (allowed < mLimitGain)
-      mLimitGain = allowed;
+    const float cut = peak > kLimitCeiling ? 1.0f - kLimitCeiling / peak : 0.0f;
+    // The limiter keeps how far below unity its gain stands: the release
+    // shrinks that by a factor, which floats do exactly even when it is
+    // tiny, where a gain near one would stop short of it.
+    if (cut > mLimitCut)
+      mLimitCut = cut;
     else
-      mLimitGain += (allowed - mLimitGain) * mLimitRelease;
-    // The release only nears unity; within a hair of it the gain is unity
+      mLimitCut = cut + (mLimitCut - cut) * mLimitDecay;
+    // Within half a step of a 16-bit sample of unity the gain is unity
     // again, so a quiet mix after a loud one comes out exact.
-    if (mLimitGain > 0.9999f) mLimitGain = 1.0f;
-    if (mLimitGain >= 1.0f) continue;
-    frame[0] *= mLimitGain;
-    frame[1] *= mLimitGain;
+    if (mLimitCut < 1.0f / 65536.0f) mLimitCut = 0.0f;
+    if (mLimitCut <= 0.0f) continue;
+    frame[0] *= 1.0f - mLimitCut;
+    frame[1] *= 1.0f - mLimitCut;
   }
 }
 

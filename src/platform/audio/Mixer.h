@@ -53,9 +53,11 @@ class Mixer {
 
   const unsigned mRate;
   const std::size_t mFadeOutFrames;
-  // The share of the way back to unity gain the limiter goes each frame.
-  const float mLimitRelease;
-  float mLimitGain = 1.0f;
+  // What is left each frame of the way back to unity gain.
+  const float mLimitDecay;
+  // How far the limiter's gain stands below unity: 0 while it passes the
+  // mix unchanged.
+  float mLimitCut = 0.0f;
   std::recursive_mutex mLock;
   std::vector<MixSource*> mSources;
   std::vector<float> mScratch;
