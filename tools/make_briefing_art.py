@@ -6,7 +6,7 @@ animation sheet (art/characters). Change a picture by changing its row in
 PICTURES, or the SVGs it is made from.
 
 make_gamedata.py calls briefing_files with the rendered SVG pictures and
-packs the result beside them.
+packs the result beside them, with the smaller copies SMALL names.
 """
 
 import io
@@ -62,6 +62,11 @@ PICTURES = {
 }
 
 
+# Smaller copies for elsewhere: name -> (picture, width). The level map's
+# strip shows the endless night's in the place of the ten nights' tokens.
+SMALL = {"briefing_night_endless_small": ("briefing_night_endless", 120)}
+
+
 class BriefingArtError(Exception):
     pass
 
@@ -77,6 +82,12 @@ def _first_cel(drawn, sheet, cels):
     picture = _picture(drawn, sheet)
     width = picture.width // cels
     return picture.crop((0, 0, width, picture.height))
+
+
+def _png(picture):
+    out = io.BytesIO()
+    picture.save(out, "PNG")
+    return out.getvalue()
 
 
 def _compose(drawn, figures, props):
@@ -95,13 +106,16 @@ def _compose(drawn, figures, props):
     for sheet, centre_x, centre_y in props:
         prop = _picture(drawn, sheet)
         canvas.alpha_composite(prop, (centre_x - prop.width // 2, centre_y - prop.height // 2))
-    out = io.BytesIO()
-    canvas.save(out, "PNG")
-    return out.getvalue()
+    return canvas
 
 
 def briefing_files(drawn):
     """drawn: the rendered pictures by their path in the Game tree. Returns
     the briefing pictures by theirs."""
-    return {"images/%s.png" % name: _compose(drawn, figures, props)
-            for name, (figures, props) in sorted(PICTURES.items())}
+    pictures = {name: _compose(drawn, figures, props) for name, (figures, props) in sorted(PICTURES.items())}
+    files = {"images/%s.png" % name: _png(picture) for name, picture in pictures.items()}
+    for name, (source, width) in sorted(SMALL.items()):
+        picture = pictures[source]
+        height = round(picture.height * width / picture.width)
+        files["images/%s.png" % name] = _png(picture.resize((width, height), Image.LANCZOS))
+    return files
