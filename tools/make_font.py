@@ -1,8 +1,10 @@
-"""The game's bitmap font, rendered from a packaged TrueType font.
+"""The game's bitmap fonts, rendered from packaged TrueType fonts.
 
 DejaVu Sans Bold (Debian's fonts-dejavu-core) is drawn with Pillow's
 FreeType renderer (python3-pil) at a size whose lines stand 21 pixels high,
-so body text reads well on the 1024x768 screen. Each character becomes one
+so body text reads well on the 1024x768 screen; the title font, DejaVu
+Serif Bold from the same package, is drawn at the size the titles are
+shown at, so they are never a small font scaled up. Each character becomes one
 cel of a glyph image (its coverage in every channel) and one
 entry of the description the game's font reader takes: the character, its
 advance, its cel in the image and where the cel stands from the pen (the
@@ -13,7 +15,11 @@ from PIL import Image, ImageDraw, ImageFont
 
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 PIXEL_SIZE = 17
+TITLE_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
+# The titles stand three times as high as body text.
+TITLE_PIXEL_SIZE = 3 * PIXEL_SIZE
 ATLAS_WIDTH = 512
+TITLE_ATLAS_WIDTH = 1024
 PAD = 1  # clear pixels around each cel, so filtering never reads a neighbour
 
 
@@ -21,9 +27,10 @@ def quote_char(char):
     return "'" + char + "'" if char != "'" else '"\'"'
 
 
-def make_font(chars, image_name, png_bytes):
+def make_font(chars, image_name, png_bytes, font_file=FONT_FILE, pixel_size=PIXEL_SIZE,
+              atlas_width=ATLAS_WIDTH):
     """The description text and the glyph image for chars."""
-    font = ImageFont.truetype(FONT_FILE, PIXEL_SIZE)
+    font = ImageFont.truetype(font_file, pixel_size)
     ascent, descent = font.getmetrics()
     line = ascent + descent
 
@@ -32,13 +39,13 @@ def make_font(chars, image_name, png_bytes):
     for char in chars:
         left, _, right, _ = font.getbbox(char, anchor="la")
         width = max(1, right - left)
-        if x + width + PAD > ATLAS_WIDTH:
+        if x + width + PAD > atlas_width:
             x, y = PAD, y + line + PAD
         cels.append((char, x, y, width, left, round(font.getlength(char))))
         x += width + PAD
     height = y + line + PAD
 
-    coverage = Image.new("L", (ATLAS_WIDTH, height), 0)
+    coverage = Image.new("L", (atlas_width, height), 0)
     draw = ImageDraw.Draw(coverage)
     for char, cx, cy, _, left, _ in cels:
         draw.text((cx - left, cy), char, font=font, fill=255, anchor="la")
@@ -47,7 +54,7 @@ def make_font(chars, image_name, png_bytes):
     # picture also shows the glyphs as they are.
     glyphs = Image.merge("RGBA", (coverage, coverage, coverage, coverage))
     raw = glyphs.tobytes()
-    stride = ATLAS_WIDTH * 4
+    stride = atlas_width * 4
     rows = [raw[r * stride:(r + 1) * stride] for r in range(height)]
 
     lines = [
@@ -64,7 +71,7 @@ def make_font(chars, image_name, png_bytes):
         "LayerSetAscent Main %d;" % ascent,
         "LayerSetAscentPadding Main 0;",
         "LineSpacingOffset Main 0;",
-        "LayerSetPointSize Main %d;" % PIXEL_SIZE,
+        "LayerSetPointSize Main %d;" % pixel_size,
     ]
     description = ("\n".join(lines) + "\n").encode("utf-8")
-    return description, png_bytes(ATLAS_WIDTH, height, rows)
+    return description, png_bytes(atlas_width, height, rows)

@@ -12,7 +12,8 @@ intro's, the loading screen's, the credits' and the settings dialog's from
 make_frontend_art.py, the main menu's and the level map's from
 make_map_art.py, the hotel screen's from make_level_art.py,
 the music tracks from make_music.py and the sound effects from
-make_sounds.py beside it; the level files of the later hotels are
+make_sounds.py beside it; the briefing's pictures are composed from the
+SVG art by make_briefing_art.py; the level files of the later hotels are
 written from the first hotel's by make_levels.py. Pictures drawn as SVG
 under the repository's art/ folder are rendered by svg_art.py (new art goes
 there, where an artist can open and change it). The tool writes:
@@ -36,7 +37,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_building_art  # noqa: E402  (beside this script)
+import make_briefing_art  # noqa: E402  (beside this script)
+import make_building_art  # noqa: E402
 import make_font  # noqa: E402
 import make_frontend_art  # noqa: E402
 import make_intro_art  # noqa: E402
@@ -206,6 +208,7 @@ MARKED = {
 }
 
 FONT_NAME = "Gloam"
+TITLE_FONT_NAME = "GloamTitle"
 
 
 def glyph_cells(char):
@@ -568,13 +571,18 @@ def make_icon():
 def drawn_files(art_root):
     """Generated files by their path inside the Game tree."""
     description, glyphs = make_font.make_font(font_chars(), FONT_NAME, png_bytes)
+    title, title_glyphs = make_font.make_font(font_chars(), TITLE_FONT_NAME, png_bytes,
+                                              make_font.TITLE_FONT_FILE, make_font.TITLE_PIXEL_SIZE,
+                                              make_font.TITLE_ATLAS_WIDTH)
     music = {"music/" + name: data for name, data in make_music.music_files().items()}
-    return {
+    files = {
         **music,
         **make_sounds.sound_files(),
         **make_intro_art.intro_files(png_bytes),
         "fonts/%s.txt" % FONT_NAME: description,
         "fonts/_%s.png" % FONT_NAME: glyphs,
+        "fonts/%s.txt" % TITLE_FONT_NAME: title,
+        "fonts/_%s.png" % TITLE_FONT_NAME: title_glyphs,
         "images/title_background.png": make_background(),
         "images/cursor_arrow.png": make_cursor(ARROW),
         "images/cursor_hand.png": make_cursor(HAND),
@@ -585,8 +593,9 @@ def drawn_files(art_root):
         **make_map_art.map_files(png_bytes, glyph_cells),
         **make_level_art.level_files(png_bytes),
         **make_building_art.building_files(png_bytes),
-        **svg_art.svg_files(art_root),
     }
+    svg = svg_art.svg_files(art_root)
+    return {**files, **svg, **make_briefing_art.briefing_files(svg)}
 
 
 def committed_files(root):
@@ -616,7 +625,7 @@ def main(argv):
     try:
         drawn = drawn_files(art_root)
         drawn.update(make_levels.level_files(game))
-    except (svg_art.ArtError, make_levels.LevelError) as error:
+    except (svg_art.ArtError, make_briefing_art.BriefingArtError, make_levels.LevelError) as error:
         sys.stderr.write("make_gamedata.py: %s\n" % error)
         return 1
     for relative, data in drawn.items():

@@ -18,6 +18,7 @@ among the others, a larger share of them in every later level. Ghouls
 """
 
 import re
+import xml.etree.ElementTree as ElementTree
 
 SOURCE = "properties/level/Level_00.xml"
 LEVELS = (1, 2, 3, 4)
@@ -26,6 +27,7 @@ ENDLESS_STAGE = 10
 
 _STAGE_LINE = re.compile(r'^(\s*)<struct name="Level(\d\d)Cfg" [^\n]*/>$', re.MULTILINE)
 _TUTORIAL = '<clip name="Tutorial" group="1">'
+_ROOM_NAME = re.compile(r"^Room\d\d$")
 
 
 class LevelError(Exception):
@@ -166,6 +168,22 @@ def stage_line(level, stage, floor):
              texts, customers)), goal
 
 
+def check_rooms(source):
+    """Every room of the hotel has its "Item" clip, where the laundry its
+    last guest leaves is shown until the keeper takes it: without it the
+    laundry is never drawn, and a night waits on a chore nobody sees."""
+    try:
+        scene = ElementTree.fromstring(source)
+    except ElementTree.ParseError as error:
+        raise LevelError("%s: %s" % (SOURCE, error))
+    rooms = [clip for clip in scene.iter("clip") if _ROOM_NAME.match(clip.get("name", ""))]
+    if not rooms:
+        raise LevelError("%s: no room clip (RoomNN)" % SOURCE)
+    for room in rooms:
+        if not any(child.get("name") == "Item" for child in room):
+            raise LevelError('%s: room %s has no "Item" clip for its laundry' % (SOURCE, room.get("name")))
+
+
 def level_text(source, level):
     found = {int(m.group(2)) for m in _STAGE_LINE.finditer(source)}
     missing = sorted(set(range(STAGES + 1)) - found)
@@ -174,6 +192,7 @@ def level_text(source, level):
     for needed in ('<root name="Level_00">', "IMAGE_LEVEL_00_BACKGROUND", _TUTORIAL):
         if needed not in source:
             raise LevelError("%s: no %s to replace" % (SOURCE, needed))
+    check_rooms(source)
     name = "Level_%02d" % level
     lines, goal = {}, 0
     for stage in range(STAGES + 1):

@@ -118,7 +118,7 @@ class BoardingHouseMainLoop : public Kit::WinMainLoop {
     }
     if (const auto profile = GetGameProfile(profiles->GetCurrentProfile())) {
       profile->SetDifficultySelected(true);
-      profile->SetSpecialPointCount(500);
+      profile->SetSpecialPointCount(20);
       // The player has turned the tutorials down.
       profile->SetAllTutorialsFlags(true, true);
     }

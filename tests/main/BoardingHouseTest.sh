@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The boarding house under X with real mouse events: the game starts in the
 # boarding house as after a stage of a new game, with a stored player
-# holding 500 stars. The mouse over the piano's item opens its hint panel
+# holding 20 stars. The mouse over the piano's item opens its hint panel
 # (a screenshot shows it above the shelf); a click opens the item's levels,
-# a click on the first level buys it: the stars fall by its price (200) and
+# a click on the first level buys it: the stars fall by its price (3) and
 # the piano stands on the terrace (a screenshot shows it, the mouse away).
 # A visitor strolls onto the lawn.
 # Play then leads on to the next shift's hotel screen. SIGTERM ends the
@@ -18,7 +18,7 @@ harness_x_test "$0" "$@"
 
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "menu ID_BOARDING_HOUSE_GAME"
-harness_await "stars 500"
+harness_await "stars 20"
 harness_await "button ItemPianoButton"
 read -r _ _ item_x item_y <<<"$found"
 harness_await "button PlayButton"
@@ -33,7 +33,7 @@ harness_screenshot "$shots/BoardingHouseTest-hint.ppm"
 harness_click_until "$item_x" "$item_y" "state 3"
 harness_await "button ItemPianoKind00Button"
 read -r _ _ tab_x tab_y <<<"$found"
-harness_click_until "$tab_x" "$tab_y" "stars 300"
+harness_click_until "$tab_x" "$tab_y" "stars 17"
 harness_await "state 2"
 harness_await "piano level 0"
 harness_hover 20 300

@@ -253,12 +253,24 @@ TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
   const auto scene = Kit::Scene::Create();
   ASSERT_TRUE(scene->LoadSceneFile("properties/cutscene/Cutscene_00_00.xml"));
   EXPECT_TRUE(errors.empty());
-  // The sign's picture comes with the art; a plain panel stands in for it.
+  // Only the first slide, without its night: the other slides are the
+  // cutscene player's to show, one at a time.
+  for (const char* hidden :
+       {"_root.Slides.Opening.Night", "_root.Slides.Guests", "_root.Slides.Keeper"}) {
+    const auto clip = scene->GetClip(hidden);
+    ASSERT_NE(clip, nullptr) << hidden;
+    clip->SetVisible(false);
+  }
+  // A plain panel stands in for the sign's board and lettering, so the
+  // frames show only how the sign grows and fades.
   const auto sign = scene->GetClip("_root.Slides.Opening.PIVOT_Sign.Sign");
   ASSERT_NE(sign, nullptr);
+  for (const auto& child : sign->GetChildren()) child->SetVisible(false);
   auto panel = std::make_shared<KitTest::ProbeContent>("sign", 320, 160);
   panel->own = Kit::Color(240, 200, 60);
   sign->SetContent(panel);
+  // The sign hangs at (420, 125) of the screen: device pixel (26, 8).
+  constexpr int kSignX = 26, kSignY = 8;
 
   // Frame n of the animation is the one due at n / 60 s; each update of one
   // frame length applies the next frame in full.
@@ -284,14 +296,14 @@ TEST_F(GameScenePicture, CutsceneSignGrowsAndFadesInOverItsFirstSecond) {
     const auto blend = [&](int s, int d) {
       return (s * shot.alpha + d * (255 - shot.alpha)) / 255;
     };
-    const std::uint32_t centre = at(32, 24);
+    const std::uint32_t centre = at(kSignX, kSignY);
     EXPECT_NEAR(KitTest::Channel(centre, 16), blend(240, 0x20), 2) << shot.picture;
     EXPECT_NEAR(KitTest::Channel(centre, 8), blend(200, 0x30), 2) << shot.picture;
     EXPECT_NEAR(KitTest::Channel(centre, 0), blend(60, 0x40), 2) << shot.picture;
     // The sign's edge: scale 0.5, 0.75 and 1 of its 20 device pixels.
     if (shot.alpha > 0) {
-      EXPECT_NE(at(32 + shot.halfWidth - 1, 24) & 0xFFFFFFu, 0x203040u) << shot.picture;
-      EXPECT_EQ(at(32 + shot.halfWidth + 1, 24) & 0xFFFFFFu, 0x203040u) << shot.picture;
+      EXPECT_NE(at(kSignX + shot.halfWidth - 1, kSignY) & 0xFFFFFFu, 0x203040u) << shot.picture;
+      EXPECT_EQ(at(kSignX + shot.halfWidth + 1, kSignY) & 0xFFFFFFu, 0x203040u) << shot.picture;
     }
     KitTest::ExpectMatchesPicture(got, KitTest::kPixelW, KitTest::kPixelH, shot.picture);
   }

@@ -214,11 +214,14 @@ TEST_F(SoundFileTest, AuInBothEncodings) {
   EXPECT_EQ(f.mBitsPerSample, 8);
   EXPECT_EQ(f.mChannels, 2);
   EXPECT_EQ(BufferBytes(Loaded()), std::string("\x80\xFF\x00\x7F", 4));
+  // Heard below full scale, where the mixer's limiter leaves it alone.
+  ASSERT_TRUE(Load("half", ".au", KitTest::MakeAu(2, 44100, 2, std::string("\x00\x40\xC0\xFF", 4))));
+  EXPECT_EQ(BufferBytes(Loaded()), std::string("\x80\xC0\x40\x7F", 4));
   Loaded()->Play(0);
   const auto out = mSound.Pull(2);
   EXPECT_EQ(out[0], 0);
-  EXPECT_EQ(out[1], 127 * 256);
-  EXPECT_EQ(out[2], -128 * 256);
+  EXPECT_EQ(out[1], 64 * 256);
+  EXPECT_EQ(out[2], -64 * 256);
   EXPECT_EQ(out[3], -256);
 }
 

@@ -13,6 +13,8 @@ import make_levels  # noqa: E402
 STAGES = "".join('  <struct name="Level%02dCfg" Time="60" Customers="1,Client01"/>\n' % s for s in range(11))
 GOOD = ('<?xml version="1.0" encoding="utf-8"?>\n<scene>\n  <root name="Level_00">\n'
         '    <Image name="Background" Path="IMAGE_LEVEL_00_BACKGROUND"/>\n'
+        '    <clip name="Room01"><clip name="Request"/><clip name="Item"/></clip>\n'
+        '    <clip name="Room02"><clip name="Item"/></clip>\n'
         '    <clip name="Tutorial" group="1">\n    </clip>\n  </root>\n  <variables>\n' + STAGES +
         '  </variables>\n</scene>\n')
 
@@ -29,6 +31,13 @@ class MakeLevelsTest(unittest.TestCase):
             (GOOD.replace('<root name="Level_00">', '<root name="Hotel">'), 'no <root name="Level_00">'),
             (GOOD.replace("IMAGE_LEVEL_00_BACKGROUND", "IMAGE_LOBBY"), "no IMAGE_LEVEL_00_BACKGROUND"),
             (GOOD.replace('group="1">', 'group="3">'), 'no <clip name="Tutorial" group="1">'),
+            # The laundry of a room without its "Item" clip is never drawn.
+            (GOOD.replace('<clip name="Room02"><clip name="Item"/></clip>', '<clip name="Room02"/>'),
+             'room Room02 has no "Item" clip'),
+            (GOOD.replace('<clip name="Request"/><clip name="Item"/>', '<clip name="Request"><clip name="Item"/></clip>'),
+             'room Room01 has no "Item" clip'),
+            (GOOD.replace('<clip name="Room01">', '<clip name="Room01"').replace("Room02", "Lobby"),
+             "not well-formed"),
         ]
         for text, message in cases:
             with self.subTest(message=message):
@@ -91,6 +100,14 @@ class GoalRuleTest(unittest.TestCase):
                               ("GoalPoints", "ExpertPoints", "HardGoalPoints", "HardExpertPoints"))
                 self.assertEqual(found, wanted)
                 floor = found[0]
+
+    def test_every_room_of_the_first_hotel_has_its_laundry_clip(self):
+        with open(LEVEL_00, encoding="utf-8") as source:
+            text = source.read()
+        make_levels.check_rooms(text)
+        self.assertEqual(len(re.findall(r'<clip name="Room\d\d"', text)), 3)
+        for level_text in make_levels.level_files({make_levels.SOURCE: text.encode("utf-8")}).values():
+            make_levels.check_rooms(level_text.decode("utf-8"))
 
     def test_each_later_hotels_nights_rise_in_goal_and_guests(self):
         for level in make_levels.LEVELS:

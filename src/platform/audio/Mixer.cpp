@@ -8,7 +8,10 @@
 namespace Kit {
 
 Mixer::Mixer(unsigned rate)
-    : mRate(rate), mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)) {}
+    : mRate(rate),
+      mFadeOutFrames(std::max<std::size_t>(1, rate * kFadeOutMilliseconds / 1000)),
+      mLimitDecay(std::exp(-1000.0f / (static_cast<float>(std::max(1u, rate)) *
+                                       static_cast<float>(kLimitReleaseMilliseconds)))) {}
 
 void Mixer::Add(MixSource* source) {
   const std::lock_guard guard(mLock);
@@ -38,9 +41,32 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
       mSources.erase(mSources.begin() + static_cast<std::ptrdiff_t>(i));
   }
   MixFadeOut(frames);
+  Limit(frames);
   for (std::size_t i = 0; i < frames * 2; ++i) {
     const float v = std::clamp(std::nearbyint(mScratch[i]), -32768.0f, 32767.0f);
     out[i] = static_cast<std::int16_t>(v);
+  }
+}
+
+void Mixer::Limit(std::size_t frames) {
+  for (std::size_t i = 0; i < frames; ++i) {
+    float* frame = &mScratch[i * 2];
+    const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+    // Both channels share one gain, so the stereo picture does not move.
+    const float cut = peak > kLimitCeiling ? 1.0f - kLimitCeiling / peak : 0.0f;
+    // The limiter keeps how far below unity its gain stands: the release
+    // shrinks that by a factor, which floats do exactly even when it is
+    // tiny, where a gain near one would stop short of it.
+    if (cut > mLimitCut)
+      mLimitCut = cut;
+    else
+      mLimitCut = cut + (mLimitCut - cut) * mLimitDecay;
+    // Within half a step of a 16-bit sample of unity the gain is unity
+    // again, so a quiet mix after a loud one comes out exact.
+    if (mLimitCut < 1.0f / 65536.0f) mLimitCut = 0.0f;
+    if (mLimitCut <= 0.0f) continue;
+    frame[0] *= 1.0f - mLimitCut;
+    frame[1] *= 1.0f - mLimitCut;
   }
 }
 

@@ -29,7 +29,13 @@ class Mixer {
   void Remove(MixSource* source);
   std::size_t GetSourceCount();
 
-  // Fills `frames` interleaved stereo frames, clipping at full scale.
+  // Fills `frames` interleaved stereo frames. A sum that would pass
+  // kLimitCeiling (music under two loud effects) is brought down to it by
+  // a limiter instead of clipping: the gain drops at once to what the
+  // loudest channel of the frame allows and comes back to unity over about
+  // kLimitReleaseMilliseconds. A sum below the ceiling passes unchanged.
+  static constexpr float kLimitCeiling = 31800.0f;
+  static constexpr unsigned kLimitReleaseMilliseconds = 80;
   void Mix(std::int16_t* out, std::size_t frames);
 
   // A source taken out while it sounds leaves the level it last gave
@@ -43,9 +49,15 @@ class Mixer {
 
  private:
   void MixFadeOut(std::size_t frames);
+  void Limit(std::size_t frames);
 
   const unsigned mRate;
   const std::size_t mFadeOutFrames;
+  // What is left each frame of the way back to unity gain.
+  const float mLimitDecay;
+  // How far the limiter's gain stands below unity: 0 while it passes the
+  // mix unchanged.
+  float mLimitCut = 0.0f;
   std::recursive_mutex mLock;
   std::vector<MixSource*> mSources;
   std::vector<float> mScratch;

@@ -206,9 +206,13 @@ void TMenuMain::OnKeyDown(const int key) {
   if (const auto menus = ScreenAccess::Menus(*this)) menus->ShowMenu(EMenuId::ID_CLOSE, {});
 }
 
-std::wstring TMenuMain::ShownName() const {
+std::shared_ptr<TProfile> TMenuMain::CurrentProfile() const {
   const std::shared_ptr<TProfileManager> profiles = ScreenAccess::Profiles(*this);
-  const std::shared_ptr<TProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  return profiles ? profiles->GetCurrentProfile() : nullptr;
+}
+
+std::wstring TMenuMain::ShownName() const {
+  const std::shared_ptr<TProfile> profile = CurrentProfile();
   if (!profile || profile->GetName().empty()) return L" ";
   return profile->GetName();
 }
@@ -241,6 +245,13 @@ void TMenuMain::RefreshWelcomeText() {
   const std::shared_ptr<ClipBase> clip = mScene->mRoot->FindChild("WelcomeText");
   const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!clip || !app) return;
+  // Before any player is current the line greets nobody: a blank in place
+  // of the name would read "Welcome to the hotel,  !" behind the dialog
+  // that asks for one.
+  if (!CurrentProfile()) {
+    Kit::SetTextWithShadows(L"", clip);
+    return;
+  }
   std::wstring text = app->GetString("COMMON_WELCOME");
   const std::size_t at = text.find(L"%1");
   if (at != std::wstring::npos) text.replace(at, 2, ShownName());

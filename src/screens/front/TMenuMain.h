@@ -2,8 +2,11 @@
 
 #include "menu/TMenuBase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class TProfile;
 
 // The hub of the front end: the current player's name and greeting, New
 // Game and New Endless (through profile choice or creation first when no
@@ -40,6 +43,7 @@ class TMenuMain : public TMenuBase {
  private:
   void RefreshProfileName();
   void RefreshWelcomeText();
+  std::shared_ptr<TProfile> CurrentProfile() const;
   // The player's name as shown: a single blank without one.
   std::wstring ShownName() const;
   void AskForDifficulty();

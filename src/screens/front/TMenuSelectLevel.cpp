@@ -166,6 +166,10 @@ void TMenuSelectLevel::Refresh() {
   const std::shared_ptr<IMenuHost> app = GetApplication();
   if (!app || !mScene || !mScene->mRoot) return;
   const bool endless = app->GetSession().IsEndless();
+  // The strip of nights holds the endless night in endless mode, in place
+  // of the hidden stage tokens, so the map says what Play starts.
+  ShowClip(mScene->mRoot, "NightsTitle", !endless);
+  ShowClip(mScene->mRoot, "EndlessNight", endless);
   for (int i = 0; i < kStageCount; ++i) {
     if (const ButtonPtr expert = FindButton(ExpertButtonName(i))) expert->SetVisible(false);
     if (const ButtonPtr stage = FindButton(StageButtonName(i))) {

@@ -141,7 +141,7 @@ TEST_F(MixerTest, EightBitUnsignedAndStereoSources) {
   EXPECT_EQ(out[7], -2000);
 }
 
-TEST_F(MixerTest, SourcesAddUpAndClip) {
+TEST_F(MixerTest, SourcesAddUpAndALoudSumIsLimitedNotClipped) {
   auto a = MakeMono16(std::vector<std::int16_t>(100, 20000));
   auto b = MakeMono16(std::vector<std::int16_t>(100, 20000));
   auto c = MakeMono16(std::vector<std::int16_t>(100, -5000));
@@ -149,7 +149,26 @@ TEST_F(MixerTest, SourcesAddUpAndClip) {
   c->Play(0);
   EXPECT_EQ(Pull(10)[0], 15000);
   b->Play(0);
-  EXPECT_EQ(Pull(10)[0], 32767);
+  // 35000 would clip: the limiter holds it at its ceiling.
+  EXPECT_EQ(Pull(10)[0], static_cast<std::int16_t>(Mixer::kLimitCeiling));
+}
+
+TEST_F(MixerTest, TheLimiterLetsGoAfterALoudPassage) {
+  const std::size_t loud = kRate / 10;
+  auto music = MakeMono16(std::vector<std::int16_t>(2 * kRate, 12000));
+  auto effect = MakeMono16(std::vector<std::int16_t>(loud, 30000));
+  music->Play(0);
+  effect->Play(0);
+  const std::vector<std::int16_t> during = Pull(loud);
+  for (const std::int16_t v : during) ASSERT_LE(v, static_cast<std::int16_t>(Mixer::kLimitCeiling));
+  EXPECT_EQ(during.back(), static_cast<std::int16_t>(Mixer::kLimitCeiling));
+  // Right after the effect the music is still held down, then it comes
+  // back to its own level within a few release times.
+  const std::vector<std::int16_t> after = Pull(kRate * Mixer::kLimitReleaseMilliseconds / 200);
+  EXPECT_LT(after.front(), 12000);
+  EXPECT_GT(after.front(), 9000);
+  const std::vector<std::int16_t> later = Pull(kRate);
+  EXPECT_EQ(later.back(), 12000);
 }
 
 TEST_F(MixerTest, AOneShotStopsAtItsEndAndRewinds) {

@@ -111,14 +111,15 @@ TEST_F(TMenuMainTest, BackingOutOfTheProfileChoiceKeepsTheMainMenuAndDropsThePen
   EXPECT_FALSE(app->GetSession().IsNewGame());
 }
 
-TEST_F(TMenuMainTest, WithoutACurrentProfileTheNameIsOneBlankAlsoInTheWelcome) {
+TEST_F(TMenuMainTest, WithoutACurrentProfileTheNameIsOneBlankAndTheWelcomeGreetsNobody) {
   TwoProfilesNoneCurrent();
   const auto main = OpenMain();
   ASSERT_NE(Text(*main, "ProfileName"), nullptr);
   EXPECT_EQ(Text(*main, "ProfileName")->GetText(), L" ");
   EXPECT_EQ(Text(*main, "ProfileNameShadow")->GetText(), L" ");
   ASSERT_NE(Text(*main, "WelcomeText"), nullptr);
-  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"Welcome, [ ]!");
+  EXPECT_EQ(Text(*main, "WelcomeText")->GetText(), L"");
+  EXPECT_EQ(Text(*main, "WelcomeTextShadow")->GetText(), L"");
 
   Profiles()->SelectProfile(L"Ann");
   main->SetDisabled(false);

@@ -155,7 +155,7 @@ TEST_F(TMenuSelectLevelTest, AnExpertStageShowsItsTwinWithTheSameLabelAndStartsT
       << "the stage opens over the map";
 }
 
-TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessMode) {
+TEST_F(TMenuSelectLevelTest, OutsideEndlessModeExpertStarsShowAndInItTheStripHoldsTheEndlessNight) {
   const auto profile = MakeProfile(L"Ann");
   profile->SetLevel(1);
   for (int stage = 0; stage < 10; ++stage) profile->SetStageExpert(1, stage);
@@ -166,6 +166,11 @@ TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessM
   EXPECT_FALSE(Clip(*map, "ExpertLevel.00")->IsVisible());
   EXPECT_TRUE(Button(*map, "Stage05ExpertButton")->IsVisible());
 
+  EXPECT_TRUE(Clip(*map, "NightsTitle")->IsVisible());
+  EXPECT_FALSE(Clip(*map, "EndlessNight")->IsVisible());
+
+  // In endless mode the strip holds the endless night instead of the
+  // hotel's nights.
   app->GetSession().ChooseEndless(true);
   map->SetDisabled(false);
   EXPECT_FALSE(Clip(*map, "ExpertLevel.01")->IsVisible());
@@ -173,6 +178,13 @@ TEST_F(TMenuSelectLevelTest, ALevelWonAtTheExpertGoalShowsItsStarOutsideEndlessM
     EXPECT_FALSE(Button(*map, TMenuSelectLevel::StageButtonName(i))->IsVisible()) << i;
     EXPECT_FALSE(Button(*map, TMenuSelectLevel::ExpertButtonName(i))->IsVisible()) << i;
   }
+  EXPECT_FALSE(Clip(*map, "NightsTitle")->IsVisible());
+  EXPECT_TRUE(Clip(*map, "EndlessNight")->IsVisible());
+
+  app->GetSession().ChooseEndless(false);
+  map->SetDisabled(false);
+  EXPECT_TRUE(Clip(*map, "NightsTitle")->IsVisible());
+  EXPECT_FALSE(Clip(*map, "EndlessNight")->IsVisible());
 }
 
 TEST_F(TMenuSelectLevelTest, PlayStartsTheSelectedStageOrTheEndlessOne) {
