@@ -3,6 +3,7 @@
 #include "widgets/WidgetContainer.h"
 
 #include <climits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -88,8 +89,28 @@ class WidgetManager : public WidgetContainer {
   void DoMouseUps(Widget* widget, int buttons);
   void MouseDrag(int x, int y);
   void ForgetSubtree(WidgetContainer* container);
+  // The screen a widget belongs to: its ancestor that is a child of this
+  // manager (none for none).
+  const WidgetContainer* ScreenOf(const Widget* widget) const;
+  const WidgetContainer* FocusScreen() const { return ScreenOf(mFocusWidget); }
+  // Whether a double click's second press, or a held key's repeat or
+  // release, reaches the screen that took the first press; a screen that
+  // went in between (a dialog the first press closed) takes its input with
+  // it, and the screen it revealed gets nothing of it.
+  bool BelongsToPressScreen(const WidgetContainer* screen) const { return screen == mPressScreen; }
+  void ForgetScreen(const Widget* screen);
 
   unsigned int mUpdateCnt = 0;
+  // The screen of the last mouse press, and the buttons whose release is
+  // swallowed with a press that was.
+  const WidgetContainer* mPressScreen = nullptr;
+  int mSwallowedButtons = 0;
+  // The held keys by the screen that took their key-down, and the screen
+  // of the last key-down while one is held: the characters it makes are
+  // its screen's too.
+  std::map<int, const WidgetContainer*> mKeyScreens;
+  const WidgetContainer* mCharScreen = nullptr;
+  bool mCharOwned = false;
 };
 
 }  // namespace Kit

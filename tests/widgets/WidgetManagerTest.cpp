@@ -270,6 +270,85 @@ TEST_F(ManagerFixture, TabFollowsTabLinks) {
   EXPECT_EQ(manager.GetFocusWidget(), &child) << "no link, no move";
 }
 
+// A dialog (front) closed by the first click of a double click: the second
+// press, and its release, belonged to the dialog; the screen it revealed
+// (back, under the same point) gets nothing of them, but the next click.
+TEST_F(ManagerFixture, ADoubleClickThatClosedItsScreenDoesNotReachTheScreenBeneath) {
+  manager.MouseMove(60, 60);
+  manager.MouseDown(60, 60, 1);
+  manager.MouseUp(60, 60, 1);
+  manager.RemoveWidget(&front);
+  Take();
+  manager.MouseDown(60, 60, 2);
+  manager.MouseUp(60, 60, 1);
+  EXPECT_EQ(Take(), (Trace{"back:enter", "back:move 60,60"}));
+  manager.MouseDown(60, 60, 1);
+  manager.MouseUp(60, 60, 1);
+  EXPECT_EQ(Take(), (Trace{"back:down 60,60 b0 c1", "back:up 60,60 b0 c1"}));
+
+  // A double click whose first press went to another screen, one still
+  // there but now covered (a right double click the same).
+  manager.AddWidget(&front);
+  manager.MouseMove(40, 40);
+  manager.MouseDown(40, 40, -1);
+  manager.MouseUp(40, 40, -1);
+  manager.MouseMove(60, 60);
+  Take();
+  manager.MouseDown(60, 60, -2);
+  manager.MouseUp(60, 60, -1);
+  EXPECT_EQ(Take(), Trace{});
+  // Within one screen, from the widget to its child, it is a double click.
+  manager.MouseMove(40, 40);
+  manager.MouseDown(40, 40, 1);
+  manager.MouseUp(40, 40, 1);
+  manager.MouseMove(15, 15);
+  Take();
+  manager.MouseDown(15, 15, 2);
+  EXPECT_EQ(Take(), (Trace{"child:down 5,5 b0 c2"}));
+}
+
+// Escape closes the focused dialog on its key-down; the key's repeats, its
+// character and its release belong to the dialog, not to the screen that
+// takes the focus; the next press of the key is the new screen's.
+TEST_F(ManagerFixture, AKeyHeldWhileItsScreenClosesDoesNotReachTheNextScreen) {
+  manager.SetFocus(&front);
+  manager.KeyDown(27);
+  manager.RemoveWidget(&front);
+  manager.SetFocus(&back);
+  Take();
+  manager.KeyChar(27);
+  manager.KeyDown(27);
+  manager.KeyChar(27);
+  manager.KeyUp(27);
+  EXPECT_EQ(Take(), Trace{});
+  manager.KeyDown(27);
+  manager.KeyChar(27);
+  manager.KeyUp(27);
+  EXPECT_EQ(Take(), (Trace{"back:keydown 27", "back:char 27", "back:keyup 27"}));
+
+  // Another key held meanwhile types into the screen that took its press;
+  // composed text with no key held goes to the focus.
+  manager.KeyDown(16);
+  manager.KeyDown(65);
+  manager.KeyChar(L'A');
+  manager.KeyUp(65);
+  manager.KeyUp(16);
+  manager.KeyChar(L'\u00e9');
+  EXPECT_EQ(Take(), (Trace{"back:keydown 16", "back:keydown 65", "back:char 65", "back:keyup 65",
+                           "back:keyup 16", "back:char 233"}));
+
+  // A key whose release was lost with the window's focus starts afresh.
+  manager.AddWidget(&front);
+  manager.SetFocus(&front);
+  manager.KeyDown(13);
+  manager.LostFocus();
+  manager.GotFocus();
+  manager.SetFocus(&back);
+  Take();
+  manager.KeyDown(13);
+  EXPECT_EQ(Take(), (Trace{"back:keydown 13"}));
+}
+
 TEST_F(ManagerFixture, LostFocusThenDoMouseUpsReleasesHeldButtons) {
   manager.MouseMove(60, 60);
   manager.MouseDown(60, 60, 1);
