@@ -4,6 +4,8 @@
 #include "widgets/Widget.h"
 
 #include "graphics/Graphics.h"
+#include "app/core/OSServices.h"
+#include "app/core/System.h"
 
 namespace Kit {
 
@@ -38,6 +40,35 @@ void WidgetManager::ForgetScreen(const Widget* screen) {
   if (mCharScreen == screen) mCharScreen = this;
   for (auto& [key, owner] : mKeyScreens)
     if (owner == screen) owner = this;
+}
+
+namespace {
+
+// The desktop's double-click time: a second press this soon after the
+// first is, to the player, one double click with it.
+constexpr std::uint32_t kDoubleClickMs = 500;
+
+bool ReadClock(std::uint32_t& now) {
+  const std::shared_ptr<OSServices> services = System::GetServices();
+  if (!services) return false;
+  now = services->GetMilliseconds();
+  return true;
+}
+
+}  // namespace
+
+// The second press of a double click (as the desktop reports one, or as
+// quick as one when the window asks for no double-click messages) whose
+// first press went to a screen that has gone since: it was aimed at that
+// screen, and the screen revealed in its place gets nothing of it.
+bool WidgetManager::IsSecondPressOfGoneScreen(const int clickCode, const int bit) {
+  std::uint32_t now = 0;
+  const bool clock = ReadClock(now);
+  const bool quick = clock && mLastPressBit == bit && now - mLastPressTime < kDoubleClickMs;
+  mLastPressTime = now;
+  mLastPressBit = bit;
+  const bool secondPress = clickCode == 2 || clickCode == -2 || quick;
+  return secondPress && mPressScreen == this;
 }
 
 int WidgetManager::ButtonBit(const int clickCode) {
@@ -188,13 +219,13 @@ bool WidgetManager::MouseDown(const int x, const int y, const int clickCode) {
   int widgetX = 0;
   int widgetY = 0;
   Widget* const widget = FindWidgetAt(x, y, widgetX, widgetY);
-  const WidgetContainer* const screen = ScreenOf(widget);
-  const bool secondPress = clickCode == 2 || clickCode == -2;
-  if (secondPress && !BelongsToPressScreen(screen)) {
+  const bool swallowed = IsSecondPressOfGoneScreen(clickCode, bit);
+  // From here on presses belong to the screen under the point.
+  mPressScreen = ScreenOf(widget);
+  if (swallowed) {
     mSwallowedButtons |= bit;
     return true;
   }
-  mPressScreen = screen;
   if (mLastDownWidget != nullptr && mLastDownWidget != widget) {
     DoMouseUps(mLastDownWidget, mDownButtons);
     mDownButtons = 0;

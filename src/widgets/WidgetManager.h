@@ -3,6 +3,7 @@
 #include "widgets/WidgetContainer.h"
 
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -93,17 +94,20 @@ class WidgetManager : public WidgetContainer {
   // manager (none for none).
   const WidgetContainer* ScreenOf(const Widget* widget) const;
   const WidgetContainer* FocusScreen() const { return ScreenOf(mFocusWidget); }
-  // Whether a double click's second press, or a held key's repeat or
-  // release, reaches the screen that took the first press; a screen that
-  // went in between (a dialog the first press closed) takes its input with
-  // it, and the screen it revealed gets nothing of it.
-  bool BelongsToPressScreen(const WidgetContainer* screen) const { return screen == mPressScreen; }
+  // Input belongs to the screen that took its first press: a dialog that a
+  // click or a key closed takes the rest of that input with it (the second
+  // press of a double click, a held key's repeats, characters and release),
+  // and the screen it revealed gets nothing of it.
+  bool IsSecondPressOfGoneScreen(int clickCode, int bit);
   void ForgetScreen(const Widget* screen);
 
   unsigned int mUpdateCnt = 0;
-  // The screen of the last mouse press, and the buttons whose release is
+  // The screen of the last mouse press (the manager itself once that screen
+  // has gone), its time and button, and the buttons whose release is
   // swallowed with a press that was.
   const WidgetContainer* mPressScreen = nullptr;
+  std::uint32_t mLastPressTime = 0;
+  int mLastPressBit = 0;
   int mSwallowedButtons = 0;
   // The held keys by the screen that took their key-down, and the screen
   // of the last key-down while one is held: the characters it makes are

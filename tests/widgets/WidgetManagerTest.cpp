@@ -2,9 +2,14 @@
 
 #include "widgets/WidgetManager.h"
 
+#include "support/MemoryServices.h"
+#include "support/TestRegistry.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace WidgetTest;
 using Kit::Widget;
@@ -273,38 +278,58 @@ TEST_F(ManagerFixture, TabFollowsTabLinks) {
 // A dialog (front) closed by the first click of a double click: the second
 // press, and its release, belonged to the dialog; the screen it revealed
 // (back, under the same point) gets nothing of them, but the next click.
+// This game's window asks for no double-click messages, so the second
+// press comes as a plain one, as soon after the first as a double click.
 TEST_F(ManagerFixture, ADoubleClickThatClosedItsScreenDoesNotReachTheScreenBeneath) {
-  manager.MouseMove(60, 60);
-  manager.MouseDown(60, 60, 1);
-  manager.MouseUp(60, 60, 1);
-  manager.RemoveWidget(&front);
-  Take();
-  manager.MouseDown(60, 60, 2);
-  manager.MouseUp(60, 60, 1);
-  EXPECT_EQ(Take(), (Trace{"back:enter", "back:move 60,60"}));
-  manager.MouseDown(60, 60, 1);
-  manager.MouseUp(60, 60, 1);
-  EXPECT_EQ(Take(), (Trace{"back:down 60,60 b0 c1", "back:up 60,60 b0 c1"}));
+  KitTest::TestRegistry registry;
+  const auto services = std::make_shared<KitTest::MemoryServices>();
+  registry.SetServices(services);
+  struct Case {
+    int secondCode;
+    std::uint32_t after;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {2, 120, false},                  // a double-click message
+      {1, 120, false},                  // a second press as quick as a double click
+      {1, 499, false}, {1, 500, true},  // a click of its own
+      {-1, 120, true},                  // another button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.secondCode << " after " << c.after << " ms");
+    manager.AddWidget(&front);
+    manager.MouseMove(60, 60);
+    services->mNow += 1000;
+    manager.MouseDown(60, 60, 1);
+    manager.MouseUp(60, 60, 1);
+    manager.RemoveWidget(&front);
+    Take();
+    services->mNow += c.after;
+    manager.MouseDown(60, 60, c.secondCode);
+    manager.MouseUp(60, 60, c.secondCode == -1 ? -1 : 1);
+    const Trace trace = Take();
+    const bool reached = std::find(trace.begin(), trace.end(),
+                                   "back:up 60,60 b" + std::string(c.secondCode == -1 ? "1" : "0") +
+                                       " c1") != trace.end();
+    EXPECT_EQ(reached, c.reaches) << testing::PrintToString(trace);
+    // The click after it is the revealed screen's, however soon.
+    services->mNow += 50;
+    manager.MouseDown(60, 60, 1);
+    manager.MouseUp(60, 60, 1);
+    EXPECT_EQ(Take(), (Trace{"back:down 60,60 b0 c1", "back:up 60,60 b0 c1"}));
+  }
 
-  // A double click whose first press went to another screen, one still
-  // there but now covered (a right double click the same).
+  // Quick presses on two screens that both stay (a field and its dialog's
+  // button) are two clicks.
   manager.AddWidget(&front);
-  manager.MouseMove(40, 40);
-  manager.MouseDown(40, 40, -1);
-  manager.MouseUp(40, 40, -1);
-  manager.MouseMove(60, 60);
-  Take();
-  manager.MouseDown(60, 60, -2);
-  manager.MouseUp(60, 60, -1);
-  EXPECT_EQ(Take(), Trace{});
-  // Within one screen, from the widget to its child, it is a double click.
   manager.MouseMove(40, 40);
   manager.MouseDown(40, 40, 1);
   manager.MouseUp(40, 40, 1);
-  manager.MouseMove(15, 15);
+  manager.MouseMove(60, 60);
   Take();
-  manager.MouseDown(15, 15, 2);
-  EXPECT_EQ(Take(), (Trace{"child:down 5,5 b0 c2"}));
+  services->mNow += 100;
+  manager.MouseDown(60, 60, 1);
+  EXPECT_EQ(Take(), (Trace{"front:down 10,10 b0 c1"}));
 }
 
 // Escape closes the focused dialog on its key-down; the key's repeats, its
