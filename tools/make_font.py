@@ -9,6 +9,12 @@ cel of a glyph image (its coverage in every channel) and one
 entry of the description the game's font reader takes: the character, its
 advance, its cel in the image and where the cel stands from the pen (the
 cel's left edge at the glyph's ink, its top at the line's top).
+
+The font's widths never depend on the previous character, so a glyph whose
+ink reaches past its own advance (the bar of "ł", a "j" hanging left)
+would touch its neighbour and read as one letter with it. Such a glyph is
+moved right until its ink starts at the pen and given an advance that
+leaves one clear column after its ink.
 """
 
 from PIL import Image, ImageDraw, ImageFont
@@ -27,6 +33,18 @@ def quote_char(char):
     return "'" + char + "'" if char != "'" else '"\'"'
 
 
+def ink_columns(font, char, line, pixel_size):
+    """The first inked column of char and the one after its last, from the
+    pen (a blank glyph: 0 and 0)."""
+    margin = pixel_size
+    cel = Image.new("L", (pixel_size * 4, line), 0)
+    ImageDraw.Draw(cel).text((margin, 0), char, font=font, fill=255, anchor="la")
+    box = cel.getbbox()
+    if box is None:
+        return 0, 0
+    return box[0] - margin, box[2] - margin
+
+
 def make_font(chars, image_name, png_bytes, font_file=FONT_FILE, pixel_size=PIXEL_SIZE,
               atlas_width=ATLAS_WIDTH):
     """The description text and the glyph image for chars."""
@@ -37,17 +55,21 @@ def make_font(chars, image_name, png_bytes, font_file=FONT_FILE, pixel_size=PIXE
     cels = []
     x, y = PAD, PAD
     for char in chars:
-        left, _, right, _ = font.getbbox(char, anchor="la")
+        left, right = ink_columns(font, char, line, pixel_size)
+        shift = max(0, -left)
+        advance = round(font.getlength(char)) + shift
+        if right + shift > advance:
+            advance = right + shift + 1
         width = max(1, right - left)
         if x + width + PAD > atlas_width:
             x, y = PAD, y + line + PAD
-        cels.append((char, x, y, width, left, round(font.getlength(char))))
+        cels.append((char, x, y, width, left, advance, shift))
         x += width + PAD
     height = y + line + PAD
 
     coverage = Image.new("L", (atlas_width, height), 0)
     draw = ImageDraw.Draw(coverage)
-    for char, cx, cy, _, left, _ in cels:
+    for char, cx, cy, _, left, _, _ in cels:
         draw.text((cx - left, cy), char, font=font, fill=255, anchor="la")
     # The game reads a glyph image as an alpha file: the blue channel is the
     # alpha, the colour white. The coverage goes into every channel, so the
@@ -65,7 +87,7 @@ def make_font(chars, image_name, png_bytes, font_file=FONT_FILE, pixel_size=PIXE
         "Define RectList",
         "(" + ", ".join("(%d, %d, %d, %d)" % (c[1], c[2], c[3], line) for c in cels) + ")",
         "Define OffsetList",
-        "(" + ", ".join("(%d, 0)" % c[4] for c in cels) + ")",
+        "(" + ", ".join("(%d, 0)" % (c[4] + c[6]) for c in cels) + ")",
         "CreateLayer               Main;",
         "LayerSetImage Main '%s.png';" % image_name,
         "LayerSetAscent Main %d;" % ascent,

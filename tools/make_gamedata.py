@@ -86,8 +86,8 @@ def png_bytes(width, height, rows):
 # Pixel lettering: 5x7 glyphs ('#' set), which make_map_art.py draws into
 # pictures (the map's title) at a few times their size. Rows 0-6 stand on
 # the baseline; rows 7 and 8 hang below it; a mark at row -1 sits above a
-# capital. The game's font covers the same characters (font_chars), drawn
-# from a TrueType font by make_font.py.
+# capital. The game's font covers these characters and more (font_chars),
+# drawn from a TrueType font by make_font.py.
 
 GLYPHS = {
     " ": ".....|.....|.....|.....|.....|.....|.....",
@@ -223,7 +223,9 @@ def glyph_cells(char):
 
 
 def font_chars():
-    return list(GLYPHS) + list(MARKED)
+    """Printable ASCII, Latin-1 and Latin Extended-A: every letter of the
+    English and Polish texts and of the names players type."""
+    return [chr(c) for c in range(0x20, 0x7F)] + [chr(c) for c in range(0xA0, 0x180) if c != 0xAD]
 
 
 # ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@ KIT_PACKAGES=(
   libboost-dev libboost-serialization1.74-dev
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  xvfb xauth imagemagick x11-utils xdotool
+  xvfb xauth imagemagick x11-utils xdotool openbox
   vorbis-tools lame librsvg2-bin python3-pil fonts-dejavu-core
   clang libclang-rt-14-dev
 )

@@ -14,6 +14,9 @@ class EditListener {
   virtual void TextEntered(int /*id*/, const std::wstring& /*text*/) {}
   virtual bool AllowKey(int /*id*/, int /*key*/) { return true; }
   virtual bool AllowChar(int /*id*/, wchar_t /*ch*/) { return true; }
+  // A typed or pasted character was left out because the field's font
+  // has no glyph for it, so that the owner can say so.
+  virtual void CharNotShown(int /*id*/, wchar_t /*ch*/) {}
   // Refusing undoes the whole keystroke; the field never reads the flag.
   virtual bool AllowText(int /*id*/, const std::wstring& /*text*/, bool& flag) {
     flag = true;

@@ -4,12 +4,12 @@
 #include "widgets/IWidgetHost.h"
 #include "graphics/Graphics.h"
 #include "resources/Font.h"
+#include "app/core/CharacterLocale.h"
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "platform/system/Utf8Text.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cwctype>
 
 namespace Kit {
@@ -65,10 +65,8 @@ void EditWidget::SetText(const std::wstring& text, const bool scrollToStart) {
 
 bool EditWidget::IsPartOfWord(const wchar_t ch) {
   const std::shared_ptr<OSServices> services = System::GetServices();
-  if (services) std::setlocale(LC_CTYPE, services->GetLocaleName().c_str());
-  const bool word = std::iswalnum(static_cast<wint_t>(ch)) != 0 || ch == L'_';
-  std::setlocale(LC_CTYPE, "C");
-  return word;
+  const CharacterLocale locale(services ? services->GetLocaleName() : std::string());
+  return std::iswalnum(static_cast<wint_t>(ch)) != 0 || ch == L'_';
 }
 
 float EditWidget::Measure(const int first, const int count) const {
@@ -168,7 +166,10 @@ void EditWidget::KeyChar(const wchar_t ch) {
   if (mFont == nullptr) return;
   // Control characters are commands (Ctrl+C, Ctrl+V, ...) that no font
   // draws; only printable characters need a glyph.
-  if (ch >= 32 && !mFont->HasChar(ch)) return;
+  if (ch >= 32 && !mFont->HasChar(ch)) {
+    if (mEditListener != nullptr) mEditListener->CharNotShown(mId, ch);
+    return;
+  }
   if (mEditListener != nullptr && !mEditListener->AllowChar(mId, ch)) return;
   ProcessKey(0, ch);
 }
@@ -248,7 +249,11 @@ bool EditWidget::Paste() {
   for (const wchar_t c : services->GetClipboardText()) {
     if (c == L'\r' || c == L'\n') break;
     // Control characters never enter the field, whatever the font holds.
-    if (c < 32 || !mFont->HasChar(c)) continue;
+    if (c < 32) continue;
+    if (!mFont->HasChar(c)) {
+      if (mEditListener != nullptr) mEditListener->CharNotShown(mId, c);
+      continue;
+    }
     if (mEditListener != nullptr && !mEditListener->AllowChar(mId, c)) continue;
     pasted.push_back(c);
   }

@@ -4,6 +4,8 @@
 #include "widgets/Widget.h"
 
 #include "graphics/Graphics.h"
+#include "app/core/OSServices.h"
+#include "app/core/System.h"
 
 namespace Kit {
 
@@ -21,6 +23,52 @@ void WidgetManager::ForgetSubtree(WidgetContainer* container) {
     if (child->mWidgetManager == this) child->mWidgetManager = nullptr;
     ForgetSubtree(child);
   }
+}
+
+const WidgetContainer* WidgetManager::ScreenOf(const Widget* widget) const {
+  const WidgetContainer* screen = widget;
+  while (screen != nullptr && screen->GetParent() != nullptr && screen->GetParent() != this)
+    screen = screen->GetParent();
+  return screen;
+}
+
+// A screen that leaves is marked by the manager itself, which is no screen:
+// input that belonged to it then matches no screen, and a new screen made
+// at the same address is not taken for it.
+void WidgetManager::ForgetScreen(const Widget* screen) {
+  if (mPressScreen == screen) mPressScreen = this;
+  if (mCharScreen == screen) mCharScreen = this;
+  for (auto& [key, owner] : mKeyScreens)
+    if (owner == screen) owner = this;
+}
+
+namespace {
+
+// The desktop's double-click time: a second press this soon after the
+// first is, to the player, one double click with it.
+constexpr std::uint32_t kDoubleClickMs = 500;
+
+bool ReadClock(std::uint32_t& now) {
+  const std::shared_ptr<OSServices> services = System::GetServices();
+  if (!services) return false;
+  now = services->GetMilliseconds();
+  return true;
+}
+
+}  // namespace
+
+// The second press of a double click (as the desktop reports one, or as
+// quick as one when the window asks for no double-click messages) whose
+// first press went to a screen that has gone since: it was aimed at that
+// screen, and the screen revealed in its place gets nothing of it.
+bool WidgetManager::IsSecondPressOfGoneScreen(const int clickCode, const int bit) {
+  std::uint32_t now = 0;
+  const bool clock = ReadClock(now);
+  const bool quick = clock && mLastPressBit == bit && now - mLastPressTime < kDoubleClickMs;
+  mLastPressTime = now;
+  mLastPressBit = bit;
+  const bool secondPress = clickCode == 2 || clickCode == -2 || quick;
+  return secondPress && mPressScreen == this;
 }
 
 int WidgetManager::ButtonBit(const int clickCode) {
@@ -171,6 +219,13 @@ bool WidgetManager::MouseDown(const int x, const int y, const int clickCode) {
   int widgetX = 0;
   int widgetY = 0;
   Widget* const widget = FindWidgetAt(x, y, widgetX, widgetY);
+  const bool swallowed = IsSecondPressOfGoneScreen(clickCode, bit);
+  // From here on presses belong to the screen under the point.
+  mPressScreen = ScreenOf(widget);
+  if (swallowed) {
+    mSwallowedButtons |= bit;
+    return true;
+  }
   if (mLastDownWidget != nullptr && mLastDownWidget != widget) {
     DoMouseUps(mLastDownWidget, mDownButtons);
     mDownButtons = 0;
@@ -187,6 +242,11 @@ bool WidgetManager::MouseDown(const int x, const int y, const int clickCode) {
 bool WidgetManager::MouseUp(const int x, const int y, const int clickCode) {
   const int bit = ButtonBit(clickCode);
   mActualDownButtons &= ~bit;
+  if ((mSwallowedButtons & bit) != 0) {
+    mSwallowedButtons &= ~bit;
+    TrackMouse(x, y);
+    return true;
+  }
   Widget* const pressed = mLastDownWidget;
   if (pressed != nullptr && (mDownButtons & bit) != 0) {
     mDownButtons &= ~bit;
@@ -236,18 +296,34 @@ void WidgetManager::MouseWheel(const float delta) {
   if (mFocusWidget != nullptr) mFocusWidget->MouseWheel(delta);
 }
 
+// A key held down repeats as further key-downs; those, its release and the
+// characters it types go to the screen that took its first key-down, or
+// nowhere once that screen has gone.
 bool WidgetManager::KeyDown(const int key) {
-  if (mFocusWidget != nullptr) mFocusWidget->KeyDown(key);
+  const WidgetContainer* const screen = FocusScreen();
+  const auto held = mKeyScreens.find(key);
+  const bool belongs = held == mKeyScreens.end() || held->second == screen;
+  if (held == mKeyScreens.end()) mKeyScreens.emplace(key, screen);
+  mCharScreen = belongs ? screen : this;
+  mCharOwned = true;
+  if (belongs && mFocusWidget != nullptr) mFocusWidget->KeyDown(key);
   return true;
 }
 
 bool WidgetManager::KeyUp(const int key) {
+  const auto held = mKeyScreens.find(key);
+  const bool belongs = held == mKeyScreens.end() || held->second == FocusScreen();
+  if (held != mKeyScreens.end()) mKeyScreens.erase(held);
+  // Characters that come with no key held (composed text) go to the focus.
+  if (mKeyScreens.empty()) mCharOwned = false;
+  if (!belongs) return true;
   if (key == 9 && mApp != nullptr && mApp->IsControlDown()) return true;
   if (mFocusWidget != nullptr) mFocusWidget->KeyUp(key);
   return true;
 }
 
 bool WidgetManager::KeyChar(const wchar_t ch) {
+  if (mCharOwned && mCharScreen != FocusScreen()) return true;
   if (ch == 9 && mApp != nullptr && mApp->IsControlDown()) return true;
   if (mFocusWidget != nullptr) mFocusWidget->KeyChar(ch);
   return true;
@@ -273,6 +349,11 @@ void WidgetManager::GotFocus() {
 void WidgetManager::LostFocus() {
   if (!mAppHasFocus) return;
   mActualDownButtons = 0;
+  // Releases made while another window has the keyboard and mouse never
+  // arrive.
+  mSwallowedButtons = 0;
+  mKeyScreens.clear();
+  mCharOwned = false;
   mAppHasFocus = false;
   if (mFocusWidget != nullptr) mFocusWidget->LostFocus();
 }
@@ -298,6 +379,7 @@ void WidgetManager::DisableWidget(Widget* widget) {
 void WidgetManager::RemoveWidget(Widget* widget) {
   // A removed widget gets no mouse-ups.
   if (widget == mLastDownWidget) mLastDownWidget = nullptr;
+  if (widget != nullptr && widget->GetParent() == this) ForgetScreen(widget);
   WidgetContainer::RemoveWidget(widget);
 }
 

@@ -3,6 +3,8 @@
 #include "widgets/WidgetContainer.h"
 
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -88,8 +90,31 @@ class WidgetManager : public WidgetContainer {
   void DoMouseUps(Widget* widget, int buttons);
   void MouseDrag(int x, int y);
   void ForgetSubtree(WidgetContainer* container);
+  // The screen a widget belongs to: its ancestor that is a child of this
+  // manager (none for none).
+  const WidgetContainer* ScreenOf(const Widget* widget) const;
+  const WidgetContainer* FocusScreen() const { return ScreenOf(mFocusWidget); }
+  // Input belongs to the screen that took its first press: a dialog that a
+  // click or a key closed takes the rest of that input with it (the second
+  // press of a double click, a held key's repeats, characters and release),
+  // and the screen it revealed gets nothing of it.
+  bool IsSecondPressOfGoneScreen(int clickCode, int bit);
+  void ForgetScreen(const Widget* screen);
 
   unsigned int mUpdateCnt = 0;
+  // The screen of the last mouse press (the manager itself once that screen
+  // has gone), its time and button, and the buttons whose release is
+  // swallowed with a press that was.
+  const WidgetContainer* mPressScreen = nullptr;
+  std::uint32_t mLastPressTime = 0;
+  int mLastPressBit = 0;
+  int mSwallowedButtons = 0;
+  // The held keys by the screen that took their key-down, and the screen
+  // of the last key-down while one is held: the characters it makes are
+  // its screen's too.
+  std::map<int, const WidgetContainer*> mKeyScreens;
+  const WidgetContainer* mCharScreen = nullptr;
+  bool mCharOwned = false;
 };
 
 }  // namespace Kit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/AnimationTestSupport.h"
+#include "support/TempFolder.h"
 #include "animation/Path.h"
 #include "animation/TFader.h"
 #include "animation/TImageExRenderable.h"
@@ -215,15 +216,15 @@ std::string NestOf(const std::string& open, const std::string& close, int depth)
 }
 
 TEST_F(ContentElementTest, TheAnimationLayersNestsStopAtTheNestingLimit) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "content_nesting_test.xml";
+  const KitTest::TempFolder folder;
+  const std::string file = folder.File("content_nesting_test.xml");
   const auto load = [&](const std::string& text) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
     mErrors.clear();
     const auto scene = Scene::Create();
-    const bool loaded = scene->LoadSceneFile(file.string());
+    const bool loaded = scene->LoadSceneFile(file);
     return std::make_pair(loaded, scene);
   };
   const char* const kinds[][2] = {{"<waver name=\"n\">", "</waver>"},
@@ -242,7 +243,6 @@ TEST_F(ContentElementTest, TheAnimationLayersNestsStopAtTheNestingLimit) {
   std::string text = NestOf("<waver name=\"n\">", "</waver>", 100);
   text.replace(text.find("<waver name=\"n\">"), 16, "<waver name=\"n\" color=\"0x80FFFFFF\">");
   const auto [loaded, scene] = load(text);
-  std::filesystem::remove(file);
   ASSERT_TRUE(loaded);
   ClipBase::Ptr clip = scene->mRoot;
   int depth = 0;

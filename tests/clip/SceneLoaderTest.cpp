@@ -9,6 +9,7 @@
 #include "app/core/InputLimits.h"
 #include "clip/Clip.h"
 #include "support/ClipProbes.h"
+#include "support/TempFolder.h"
 #include "clip/Scene.h"
 #include "clip/SceneElements.h"
 #include "clip/TClipVar.h"
@@ -73,24 +74,23 @@ std::vector<std::string> ChildNames(const ClipBase::Ptr& clip) {
 
 using Strings = std::vector<std::string>;
 
-// A scene file of that text in the temporary folder, removed with the
-// object.
+// A scene file of that text in a temporary folder of its own, removed
+// with the object, so runs side by side never share it.
 class TempScene {
  public:
-  TempScene(const std::string& name, const std::string& text)
-      : mPath(std::filesystem::temp_directory_path() / name) {
+  TempScene(const std::string& name, const std::string& text) : mPath(mFolder.File(name)) {
     std::FILE* out = std::fopen(mPath.c_str(), "wb");
     if (!out) return;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
   }
-  ~TempScene() { std::filesystem::remove(mPath); }
   TempScene(const TempScene&) = delete;
   TempScene& operator=(const TempScene&) = delete;
-  std::string Path() const { return mPath.string(); }
+  const std::string& Path() const { return mPath; }
 
  private:
-  std::filesystem::path mPath;
+  const KitTest::TempFolder mFolder;
+  const std::string mPath;
 };
 
 // A scene whose root holds depth elements of that kind, each inside the
@@ -332,7 +332,8 @@ TEST_F(SceneLoaderTest, RegisteredBuildersReadTheirElements) {
         scene.ExpectEnd();
       });
   const auto scene = Kit::Scene::Create();
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "scene_probe_test.xml";
+  const KitTest::TempFolder folder;
+  const std::string file = folder.File("scene_probe_test.xml");
   {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_NE(out, nullptr);
@@ -342,8 +343,7 @@ TEST_F(SceneLoaderTest, RegisteredBuildersReadTheirElements) {
         out);
     std::fclose(out);
   }
-  EXPECT_TRUE(scene->LoadSceneFile(file.string()));
-  std::filesystem::remove(file);
+  EXPECT_TRUE(scene->LoadSceneFile(file));
   EXPECT_EQ(seen, (Strings{"p1@A", "p2@_root"}));
   Kit::RegisterSceneElement("probe", nullptr);
   EXPECT_TRUE(Kit::FindSceneElement("clip"));
@@ -436,7 +436,8 @@ TEST_F(SceneLoaderTest, EveryCutOfASceneFileLoadsOrFailsCleanly) {
     while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, read);
     std::fclose(in);
   }
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scene_cut_test.xml";
+  const KitTest::TempFolder folder;
+  const std::string file = folder.File("scene_cut_test.xml");
   Scene::SetLoadErrorRecorder(nullptr);
   for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
@@ -444,12 +445,11 @@ TEST_F(SceneLoaderTest, EveryCutOfASceneFileLoadsOrFailsCleanly) {
     std::fwrite(text.data(), 1, cut, out);
     std::fclose(out);
     const auto scene = Scene::Create();
-    scene->LoadSceneFile(file.string());
+    scene->LoadSceneFile(file);
     ASSERT_NE(scene->mRoot, nullptr) << cut;
     EXPECT_EQ(scene->mLoadState, Scene::LOAD_IDLE) << cut;
     scene->mRoot->UpdateClip(0.5f);
   }
-  std::filesystem::remove(file);
 }
 
 TEST_F(SceneLoaderTest, ElementsNestedBeyondTheLimitAreRefusedWithFileAndLine) {

@@ -3,7 +3,7 @@
 // Prints "running" once a frame has run, "ready <x> <y>" with the window
 // point of the name field once the dialog is on top with the field
 // focused, and "profile <name>" each time another profile becomes current
-// (the first time, with an empty name, when none is).
+// (the first time, with an empty name, when none is), in UTF-8.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,17 +20,12 @@
 #include "profile/TProfile.h"
 #include "profile/TProfileManager.h"
 #include "main/RegisterModules.h"
+#include "platform/system/Utf8Text.h"
 #include "screens/front/TMenuCreateProfileDialog.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (const wchar_t c : text) narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
-  return narrow;
-}
 
 // Watches the game once a frame, from the application's command manager.
 class Reporter {
@@ -45,7 +40,7 @@ class Reporter {
     const std::wstring name = current ? current->GetName() : std::wstring();
     if (name != mProfile) {
       mProfile = name;
-      std::printf("profile %s\n", Narrow(name).c_str());
+      std::printf("profile %s\n", Kit::WideToUtf8(name).c_str());
     }
     std::fflush(stdout);
   }

@@ -3,7 +3,9 @@
 // group loads without an error, and the ids the code asks for are there.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "resources/ResourceManager.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MusicDevice.h"
+#include "platform/system/Utf8Text.h"
 #include "platform/window/SystemCursor.h"
 #include "profile/TTrophyManager.h"
 #include "sound/music/AudiereMusicInterface.h"
@@ -175,6 +178,10 @@ TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
   for (wchar_t c = 0x20; c < 0x7F; ++c) EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
   for (const wchar_t c : std::wstring(L"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"))
     EXPECT_TRUE(font->HasChar(c)) << static_cast<int>(c);
+  // The letters of names players type: all of Latin-1 and Latin
+  // Extended-A (the soft hyphen, which shows nothing, aside).
+  for (wchar_t c = 0xA0; c < 0x180; ++c)
+    EXPECT_EQ(font->HasChar(c), c != 0xAD) << static_cast<int>(c);
   // Proportional, drawn from a TrueType font: a line of text is the sum of
   // its letters, and a narrow letter is narrower than a wide one.
   float sum = 0;
@@ -200,6 +207,104 @@ TEST_F(GameDataTest, DefaultFontCoversTheTextsItDraws) {
   EXPECT_EQ(Alpha(pixels[0]), 0u);
   EXPECT_GT(solid, 0);
   EXPECT_LT(solid, static_cast<int>(pixels.size()) / 2);
+}
+
+namespace {
+
+// One glyph of the font's description as the glyph image shows it: the
+// columns its ink covers, counted from the pen.
+struct GlyphInk {
+  int first = 0;
+  int end = 0;
+  bool blank = true;
+};
+
+// The characters and cels of "Define CharList", "Define RectList" and
+// "Define OffsetList", in the order of the list.
+bool ReadCels(const std::wstring& text, std::wstring& chars, std::vector<std::array<int, 4>>& rects,
+              std::vector<int>& offsets) {
+  const auto list = [&](const wchar_t* name) {
+    const std::size_t at = text.find(name);
+    if (at == std::wstring::npos) return std::wstring();
+    const std::size_t open = text.find(L'(', at);
+    const std::size_t close = text.find(L"\n", open);
+    return text.substr(open + 1, close - open - 1);
+  };
+  const std::wstring charList = list(L"Define CharList");
+  for (std::size_t i = 0; i + 2 < charList.size(); ++i) {
+    if (charList[i] != L'\'' && charList[i] != L'"') continue;
+    chars.push_back(charList[i + 1]);
+    i += 2;
+  }
+  const std::string rectList = Kit::WideToUtf8(list(L"Define RectList"));
+  const std::string offsetList = Kit::WideToUtf8(list(L"Define OffsetList"));
+  const char* at = rectList.c_str();
+  std::array<int, 4> r{};
+  int read = 0;
+  while (std::sscanf(at, " (%d, %d, %d, %d)%n", &r[0], &r[1], &r[2], &r[3], &read) == 4) {
+    rects.push_back(r);
+    at += read;
+    if (*at == ',') ++at;
+  }
+  at = offsetList.c_str();
+  int x = 0, y = 0;
+  while (std::sscanf(at, " (%d, %d)%n", &x, &y, &read) == 2) {
+    offsets.push_back(x);
+    at += read;
+    if (*at == ',') ++at;
+  }
+  return !chars.empty() && rects.size() == chars.size() && offsets.size() == chars.size();
+}
+
+}  // namespace
+
+// Widths never depend on the previous letter, so each glyph's ink must lie
+// within its own advance: one hanging over would touch its neighbour and
+// read as one letter with it ("ł" then "l" drawn as one mark).
+TEST_F(GameDataTest, EachGlyphOfTheDefaultFontKeepsItsInkWithinItsOwnAdvance) {
+  LoadManifests();
+  ASSERT_TRUE(manager().LoadGroup("Init")) << manager().GetErrorText();
+  Kit::Font* font = manager().GetDefaultFont();
+  ASSERT_NE(font, nullptr);
+  std::wstring chars;
+  std::vector<std::array<int, 4>> rects;
+  std::vector<int> offsets;
+  ASSERT_TRUE(ReadCels(Kit::Utf8ToWide(ReadThroughPaks("fonts/Gloam.txt")), chars, rects, offsets));
+  Kit::ResourceManager::ImageRes* glyphs = manager().FindImageRes("fonts/_Gloam");
+  ASSERT_TRUE(glyphs && glyphs->mImage && glyphs->mImage->IsLoaded());
+  const int w = glyphs->mImage->GetWidthInt();
+  const int h = glyphs->mImage->GetHeightInt();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  ASSERT_TRUE(glyphs->mImage->ReadPixels(0, 0, w, h, pixels.data()));
+
+  std::map<wchar_t, GlyphInk> inks;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto& [x, y, cw, ch] = rects[i];
+    ASSERT_LE(x + cw, w);
+    ASSERT_LE(y + ch, h);
+    GlyphInk ink;
+    for (int cx = 0; cx < cw; ++cx) {
+      for (int cy = 0; cy < ch; ++cy) {
+        if (Alpha(pixels[static_cast<std::size_t>(y + cy) * w + x + cx]) == 0) continue;
+        if (ink.blank) ink.first = offsets[i] + cx;
+        ink.blank = false;
+        ink.end = offsets[i] + cx + 1;
+        break;
+      }
+    }
+    inks[chars[i]] = ink;
+    if (ink.blank) continue;
+    const int advance = static_cast<int>(font->CharWidth(chars[i]));
+    EXPECT_GE(ink.first, 0) << "U+" << std::hex << static_cast<int>(chars[i]);
+    EXPECT_LE(ink.end, advance) << "U+" << std::hex << static_cast<int>(chars[i]);
+  }
+  // The pairs that used to merge keep a clear column between them.
+  for (const std::wstring pair : {L"łl", L"łł", L"Łl", L"ll", L"jj", L"łj"}) {
+    const GlyphInk& a = inks[pair[0]];
+    const GlyphInk& b = inks[pair[1]];
+    const int second = static_cast<int>(font->CharWidth(pair[0])) + b.first;
+    EXPECT_LT(a.end, second) << Kit::WideToUtf8(pair);
+  }
 }
 
 // The desktop cursor made from each cursor image clicks at the tip of its

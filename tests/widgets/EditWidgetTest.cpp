@@ -47,7 +47,9 @@ class Listener : public Kit::EditListener {
     return text.find(L'!') == std::wstring::npos;
   }
   void TextEntered(int, const std::wstring& text) override { entered = text; }
+  void CharNotShown(int, const wchar_t ch) override { notShown.push_back(ch); }
   std::vector<int> keys;
+  std::wstring notShown;
   int textChecks = 0;
   std::wstring entered = L"-";
 };
@@ -167,6 +169,7 @@ TEST_F(EditFixture, AVetoedTextUndoesTheWholeKeystroke) {
   EXPECT_EQ(edit.mCursorPos, 3);
   edit.KeyChar(L'\u2603');
   EXPECT_EQ(edit.GetText(), L"abcd") << "a character without a glyph is never typed";
+  EXPECT_EQ(listener.notShown, L"\u2603") << "the owner hears of it, to say so";
   Key(13);
   EXPECT_EQ(listener.entered, L"abcd");
 }

@@ -2,9 +2,14 @@
 
 #include "widgets/WidgetManager.h"
 
+#include "support/MemoryServices.h"
+#include "support/TestRegistry.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace WidgetTest;
 using Kit::Widget;
@@ -268,6 +273,105 @@ TEST_F(ManagerFixture, TabFollowsTabLinks) {
   EXPECT_EQ(manager.GetFocusWidget(), &child);
   manager.KeyDown(9);
   EXPECT_EQ(manager.GetFocusWidget(), &child) << "no link, no move";
+}
+
+// A dialog (front) closed by the first click of a double click: the second
+// press, and its release, belonged to the dialog; the screen it revealed
+// (back, under the same point) gets nothing of them, but the next click.
+// This game's window asks for no double-click messages, so the second
+// press comes as a plain one, as soon after the first as a double click.
+TEST_F(ManagerFixture, ADoubleClickThatClosedItsScreenDoesNotReachTheScreenBeneath) {
+  KitTest::TestRegistry registry;
+  const auto services = std::make_shared<KitTest::MemoryServices>();
+  registry.SetServices(services);
+  struct Case {
+    int secondCode;
+    std::uint32_t after;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {2, 120, false},                  // a double-click message
+      {1, 120, false},                  // a second press as quick as a double click
+      {1, 499, false}, {1, 500, true},  // a click of its own
+      {-1, 120, true},                  // another button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.secondCode << " after " << c.after << " ms");
+    manager.AddWidget(&front);
+    manager.MouseMove(60, 60);
+    services->mNow += 1000;
+    manager.MouseDown(60, 60, 1);
+    manager.MouseUp(60, 60, 1);
+    manager.RemoveWidget(&front);
+    Take();
+    services->mNow += c.after;
+    manager.MouseDown(60, 60, c.secondCode);
+    manager.MouseUp(60, 60, c.secondCode == -1 ? -1 : 1);
+    const Trace trace = Take();
+    const bool reached = std::find(trace.begin(), trace.end(),
+                                   "back:up 60,60 b" + std::string(c.secondCode == -1 ? "1" : "0") +
+                                       " c1") != trace.end();
+    EXPECT_EQ(reached, c.reaches) << testing::PrintToString(trace);
+    // The click after it is the revealed screen's, however soon.
+    services->mNow += 50;
+    manager.MouseDown(60, 60, 1);
+    manager.MouseUp(60, 60, 1);
+    EXPECT_EQ(Take(), (Trace{"back:down 60,60 b0 c1", "back:up 60,60 b0 c1"}));
+  }
+
+  // Quick presses on two screens that both stay (a field and its dialog's
+  // button) are two clicks.
+  manager.AddWidget(&front);
+  manager.MouseMove(40, 40);
+  manager.MouseDown(40, 40, 1);
+  manager.MouseUp(40, 40, 1);
+  manager.MouseMove(60, 60);
+  Take();
+  services->mNow += 100;
+  manager.MouseDown(60, 60, 1);
+  EXPECT_EQ(Take(), (Trace{"front:down 10,10 b0 c1"}));
+}
+
+// Escape closes the focused dialog on its key-down; the key's repeats, its
+// character and its release belong to the dialog, not to the screen that
+// takes the focus; the next press of the key is the new screen's.
+TEST_F(ManagerFixture, AKeyHeldWhileItsScreenClosesDoesNotReachTheNextScreen) {
+  manager.SetFocus(&front);
+  manager.KeyDown(27);
+  manager.RemoveWidget(&front);
+  manager.SetFocus(&back);
+  Take();
+  manager.KeyChar(27);
+  manager.KeyDown(27);
+  manager.KeyChar(27);
+  manager.KeyUp(27);
+  EXPECT_EQ(Take(), Trace{});
+  manager.KeyDown(27);
+  manager.KeyChar(27);
+  manager.KeyUp(27);
+  EXPECT_EQ(Take(), (Trace{"back:keydown 27", "back:char 27", "back:keyup 27"}));
+
+  // Another key held meanwhile types into the screen that took its press;
+  // composed text with no key held goes to the focus.
+  manager.KeyDown(16);
+  manager.KeyDown(65);
+  manager.KeyChar(L'A');
+  manager.KeyUp(65);
+  manager.KeyUp(16);
+  manager.KeyChar(L'\u00e9');
+  EXPECT_EQ(Take(), (Trace{"back:keydown 16", "back:keydown 65", "back:char 65", "back:keyup 65",
+                           "back:keyup 16", "back:char 233"}));
+
+  // A key whose release was lost with the window's focus starts afresh.
+  manager.AddWidget(&front);
+  manager.SetFocus(&front);
+  manager.KeyDown(13);
+  manager.LostFocus();
+  manager.GotFocus();
+  manager.SetFocus(&back);
+  Take();
+  manager.KeyDown(13);
+  EXPECT_EQ(Take(), (Trace{"back:keydown 13"}));
 }
 
 TEST_F(ManagerFixture, LostFocusThenDoMouseUpsReleasesHeldButtons) {

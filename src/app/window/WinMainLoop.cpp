@@ -252,6 +252,7 @@ void WinMainLoop::CreateOrRestyleWindow() {
     const NativeWindow::Placement placement{p.x + f.left, p.y + f.top, width, height};
     if (mHwnd) {
       mModeChanging = true;
+      mOwnFocusLoss = mHwnd->HasFocus();
       mHwnd->Hide();
       mHwnd->SetFullscreenStyle(false);
       mHwnd->Move(placement);
@@ -263,12 +264,14 @@ void WinMainLoop::CreateOrRestyleWindow() {
       SetWindowIcon();
     }
   } else {
+    const bool restyled = mHwnd != nullptr;
     if (!mHwnd) {
       mHwnd = NativeWindow::Create(title, NativeWindow::Placement{0, 0, 0, 0}, openGl, procedure);
       SetWindowIcon();
     }
     if (mHwnd) {
       mModeChanging = true;
+      mOwnFocusLoss = restyled && mHwnd->HasFocus();
       mHwnd->Hide();
       mHwnd->Move(NativeWindow::Placement{0, 0, mScreenWidth, mScreenHeight});
       mHwnd->SetFullscreenStyle(true);
@@ -378,6 +381,10 @@ LRESULT WinMainLoop::WindowProc(HWND hwnd, std::uint32_t message, WPARAM wParam,
       if (wParam == 13 || wParam == 'r' || wParam == 'R') return 0;
       break;
     case WM_KILLFOCUS:
+      if (mOwnFocusLoss) {
+        mOwnFocusLoss = false;
+        break;
+      }
       if (const auto renderer = System::GetRenderer();
           renderer && renderer->IsFullscreen() && mHwnd) {
         mHwnd->Minimize();
@@ -434,6 +441,8 @@ void WinMainLoop::OnActivateApp(bool active) {
     }
   }
   gLastActivateTime = Now();
+  // The focus is back: a loss from now on is the player's.
+  if (active) mOwnFocusLoss = false;
   if (!mModeChanging && mApp) mApp->SetActive(active);
   mActive = active;
 }

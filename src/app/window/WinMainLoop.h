@@ -74,6 +74,11 @@ class WinMainLoop : public IMainLoop {
   int mScreenHeight = 0;
   int mScreenBitsPerPixel = 0;
   bool mModeChanging = false;
+  // Hiding the focused window to restyle it takes its focus. On this
+  // desktop the notice of that loss arrives only after the switch, when the
+  // renderer may already be in full screen: it is not the player leaving,
+  // and must not minimise the window the player just switched to.
+  bool mOwnFocusLoss = false;
   bool mActive = true;
   bool mWindowed = false;
   bool mMinimizedReported = false;

@@ -2,6 +2,7 @@
 
 #include "menu/IMenuHost.h"
 #include "menu/TGameSession.h"
+#include "app/core/CharacterLocale.h"
 #include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
@@ -18,23 +19,20 @@
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
 
-#include <clocale>
 #include <cwctype>
 
 namespace {
 
-// The character tests and case comparisons follow the player's own locale;
-// the process goes back to "C" afterwards, which everything else expects.
-class UserLocale {
+// The character tests and case comparisons follow the player's own locale.
+class UserLocale : public Kit::CharacterLocale {
  public:
-  UserLocale() {
+  UserLocale() : CharacterLocale(Name()) {}
+
+ private:
+  static std::string Name() {
     const std::shared_ptr<Kit::OSServices> services = Kit::System::GetServices();
-    const std::string name = services ? services->GetLocaleName() : std::string();
-    std::setlocale(LC_CTYPE, name.c_str());
+    return services ? services->GetLocaleName() : std::string();
   }
-  ~UserLocale() { std::setlocale(LC_CTYPE, "C"); }
-  UserLocale(const UserLocale&) = delete;
-  UserLocale& operator=(const UserLocale&) = delete;
 };
 
 bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
@@ -149,10 +147,16 @@ bool TMenuCreateProfileDialog::AllowChar(int, const wchar_t ch) {
   const std::wstring current = mEditWidget ? Kit::TrimWide(mEditWidget->GetText()) : L"";
   const UserLocale locale;
   const bool space = std::iswspace(static_cast<wint_t>(ch)) != 0;
+  // A blank at the start is simply not taken; any other refused character
+  // gets the sign, as one the font cannot show does.
   if (current.empty() && space) return false;
-  if (std::iswalnum(static_cast<wint_t>(ch)) == 0 && !space && ch != L'_') return false;
-  return !(space && ProductIndex() == 0);
+  const bool allowed = (std::iswalnum(static_cast<wint_t>(ch)) != 0 || space || ch == L'_') &&
+                       !(space && ProductIndex() == 0);
+  if (!allowed) ShowNotice(Notice::Refused);
+  return allowed;
 }
+
+void TMenuCreateProfileDialog::CharNotShown(int, wchar_t) { ShowNotice(Notice::Refused); }
 
 // Stored names carry their backslashes doubled, so the typed name is
 // compared in that form.
@@ -175,8 +179,19 @@ bool TMenuCreateProfileDialog::AllowText(int, const std::wstring& text, bool& ke
   const bool collides = Collides(trimmed);
   if (mCreateButton) mCreateButton->SetEnabled(!trimmed.empty() && !collides);
   ShowNameWarning(collides);
+  // A name as long as the field takes says so: a letter more is not taken.
+  const bool full = mEditWidget && static_cast<int>(text.size()) >= MaxNameLength(ProductIndex());
+  ShowNotice(full ? Notice::Limit : Notice::None);
   keep = !collides;
   return true;
+}
+
+void TMenuCreateProfileDialog::ShowNotice(const Notice notice) {
+  if (!mScene || !mScene->mRoot) return;
+  if (const auto refused = mScene->mRoot->FindChild("Dialog.Refused"))
+    refused->Show(notice == Notice::Refused);
+  if (const auto limit = mScene->mRoot->FindChild("Dialog.Limit"))
+    limit->Show(notice == Notice::Limit);
 }
 
 void TMenuCreateProfileDialog::ShowNameWarning(const bool collides) {

@@ -13,7 +13,8 @@ class EditWidget;
 
 // The dialog in which a player types the name of a new profile. The field
 // takes letters, digits, blanks (not leading ones) and "_"; two clips tell
-// whether the name is still free, ignoring letter case; Create (or Enter)
+// whether the name is still free, ignoring letter case, and two more that
+// a character was refused or that the name is as long as it can be; Create (or Enter)
 // stores, selects and makes current the new profile and closes the dialog.
 // In first-profile mode Cancel is disabled and the difficulty dialog
 // follows.
@@ -39,6 +40,7 @@ class TMenuCreateProfileDialog : public TMenuBase, public Kit::EditListener {
   void TextEntered(int id, const std::wstring& text) override;
   bool AllowChar(int id, wchar_t ch) override;
   bool AllowText(int id, const std::wstring& text, bool& keep) override;
+  void CharNotShown(int id, wchar_t ch) override;
 
   // The field's limit: 15 characters for product 0, 8 for this game, 16
   // for any other product.
@@ -51,6 +53,10 @@ class TMenuCreateProfileDialog : public TMenuBase, public Kit::EditListener {
 
  private:
   void ShowNameWarning(bool collides);
+  // One note below the field at a time: a character refused (until the
+  // next change of the name), or the name at the field's limit.
+  enum class Notice { None, Refused, Limit };
+  void ShowNotice(Notice notice);
   // A stored profile has the name, exactly or ignoring letter case.
   bool Collides(const std::wstring& trimmed);
   void CreateProfile(const std::wstring& name);

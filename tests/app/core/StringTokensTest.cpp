@@ -21,6 +21,7 @@ TEST(StringTokensTest, SplitKeepsAnEmptyLastEntry) {
   struct Case {
     std::string text;
     List entries;
+    const char* delimiter = ",";
   };
   const Case cases[] = {
       {" pc , mac ,", {"pc", "mac", ""}},
@@ -28,11 +29,18 @@ TEST(StringTokensTest, SplitKeepsAnEmptyLastEntry) {
       {"   ", {}},
       {"one", {"one"}},
       {"a,,b", {"a", "", "b"}},
+      {", a", {"", "a"}},
+      {"a , \t", {"a", ""}},
+      {"a ,\r\n b", {"a", "b"}},
+      // Blanks after a delimiter are skipped before the next is looked for.
+      {"a   b", {"a", "b"}, " "},
+      {"1 :: 2::3 ::", {"1", "2", "3", ""}, "::"},
+      {" a,b ", {"a,b"}, ""},
   };
   for (const Case& c : cases) {
     List out{"stale"};
-    SplitStringTrimmed(",", c.text, out);
-    EXPECT_EQ(out, c.entries) << '"' << c.text << '"';
+    SplitStringTrimmed(c.delimiter, c.text, out);
+    EXPECT_EQ(out, c.entries) << '"' << c.text << "\" by \"" << c.delimiter << '"';
   }
 }
 

@@ -222,6 +222,31 @@ TEST_F(WindowDutiesTest, LosingTheFocusMinimisesOnlyAFullScreenGame) {
   }
 }
 
+// Alt+Enter back to full screen hides the focused window to restyle it;
+// the desktop tells of that focus loss only after the switch. It is not
+// the player leaving: the window stays up. A loss after that, or once the
+// focus came back, is the player's and minimises the full-screen game.
+TEST_F(WindowDutiesTest, TheFocusLossOfTheGamesOwnModeSwitchDoesNotMinimise) {
+  for (const bool focusBack : {false, true}) {
+    Kit::WinMainLoop loop;
+    mApp->SetGameSize(320, 240);
+    mProfiles->SetInt(mProfiles->MakeScopedKey("ScreenMode"), kWindowed);
+    loop.Init();
+    ASSERT_NE(loop.GetWindow(), nullptr);
+    int minimiseRequests = 0;
+    loop.GetWindow()->SetMinimizeObserver([&] { ++minimiseRequests; });
+    loop.SetWindowMode(false);
+    ASSERT_FALSE(loop.IsWindowed());
+    if (focusBack) loop.WindowProc(loop.GetWindow(), WM_ACTIVATEAPP, 1, 0);
+    loop.WindowProc(loop.GetWindow(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(minimiseRequests, focusBack ? 1 : 0) << "focus back first: " << focusBack;
+    loop.WindowProc(loop.GetWindow(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(minimiseRequests, focusBack ? 2 : 1) << "focus back first: " << focusBack;
+    mApp->Shutdown();
+    loop.Shutdown();
+  }
+}
+
 TEST_F(WindowDutiesTest, ADisplayChangeInFullScreenFollowsTheNewDesktop) {
   Start(320, 240, &kFullscreen);
   mServices->mScreenWidth = 800;

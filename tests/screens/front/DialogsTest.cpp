@@ -1,4 +1,5 @@
 #include "screens/front/FrontEndFixture.h"
+#include "widgets/WidgetManager.h"
 
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -107,6 +108,47 @@ TEST_F(FrontEndTest, ASecondPressInTheSameFrameDoesNotActOnAScreenThatHasGone) {
     EXPECT_EQ(app->GetMenuManager()->GetMenus().size(), mainOnly);
     EXPECT_FALSE(app->IsQuitting());
   }
+}
+
+// Frames apart, as a player makes them: a double click on No closes the
+// exit dialog with its first click; its second click, landing on the same
+// button of the confirmation revealed beneath, does nothing there. Escape held
+// down closes one dialog; its repeats and its release leave the next alone.
+TEST_F(FrontEndTest, InputThatClosedADialogDoesNotReachTheDialogItRevealed) {
+  Start();
+  Show(EMenuId::ID_CONFIRM_DIALOG);
+  const auto beneath = Top<TMenuBase>();
+  Show(EMenuId::ID_EXIT_DIALOG);
+  const auto above = Top<TMenuBase>();
+  ASSERT_NE(above, beneath);
+  MouseClick(above, "NoButton");
+  Settle();
+  ASSERT_EQ(Top<TMenuBase>(), beneath);
+  MouseClick(beneath, "NoButton", 2);
+  Settle();
+  EXPECT_EQ(Top<TMenuBase>(), beneath) << "the double click's second half closed it";
+  MouseClick(beneath, "NoButton");
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_MAIN);
+
+  Show(EMenuId::ID_CONFIRM_DIALOG);
+  const auto lower = Top<TMenuBase>();
+  Show(EMenuId::ID_EXIT_DIALOG);
+  const auto widgets = app->GetWidgetManager();
+  widgets->KeyDown(27);
+  widgets->KeyChar(27);
+  Settle();
+  ASSERT_EQ(Top<TMenuBase>(), lower);
+  widgets->KeyDown(27);
+  widgets->KeyChar(27);
+  Settle();
+  widgets->KeyUp(27);
+  Settle();
+  EXPECT_EQ(Top<TMenuBase>(), lower) << "Escape's repeat closed the dialog beneath";
+  Key(27);
+  Settle();
+  EXPECT_EQ(TopId(), EMenuId::ID_MAIN);
+  EXPECT_FALSE(app->IsQuitting());
 }
 
 // The profile list's Create and Delete buttons each open a dialog; clicked

@@ -12,6 +12,7 @@
 #include "screens/front/TMenuConfirmDialog.h"
 #include "screens/front/TMenuCreateProfileDialog.h"
 #include "support/TextFiles.h"
+#include "platform/system/Utf8Text.h"
 #include "widgets/EditWidget.h"
 
 #include <ctime>
@@ -55,23 +56,31 @@ class CreateProfileTest : public FrontEndTest {
 TEST_F(CreateProfileTest, TheFieldTakesTheNameRulesOfThisGame) {
   Start();
   MakeProfiles({L"Ann"});
+  // After the typing: the field, whether Create is enabled, and which note
+  // shows below the field (a character refused, the name at its limit).
   struct Case {
     const wchar_t* typed;
     const wchar_t* field;
     bool canCreate;
+    bool refused;
+    bool full;
   };
   const Case cases[] = {
-      {L"Bartholomew", L"Bartholo", true},  // at most 8 characters
-      {L" Bo", L"Bo", true},                // no leading blank
-      {L"Bo  Ray", L"Bo  Ray", true},       // blanks after a letter
-      {L"a-b.c_d", L"abc_d", true},         // only letters, digits, blanks, "_"
-      {L"x\\y", L"xy", true},               // a backslash is not typed
-      {L"aNN", L"aNN", false},              // taken, in other letter case
-      {L"Ann", L"Ann", false},              // taken exactly
-      {L"   ", L"", false},
+      {L"Bartholomew", L"Bartholo", true, false, true},  // at most 8 characters
+      {L"Bartholo", L"Bartholo", true, false, true},     // the limit shows once reached
+      {L" Bo", L"Bo", true, false, false},               // no leading blank
+      {L"Bo  Ray", L"Bo  Ray", true, false, false},      // blanks after a letter
+      {L"a-b.c_d", L"abc_d", true, false, false},        // only letters, digits, blanks, "_"
+      {L"ab-", L"ab", true, true, false},                // a refused one says so
+      {L"x\\y", L"xy", true, false, false},              // a backslash is not typed
+      {L"Zo\u00eb \u0141ucja", L"Zo\u00eb \u0141ucj", true, false, true},  // letters beyond ASCII
+      {L"\u017c\u00f3\u0142w\U0001F600", L"\u017c\u00f3\u0142w", true, true, false},  // no emoji
+      {L"aNN", L"aNN", false, false, false},  // taken, in other letter case
+      {L"Ann", L"Ann", false, false, false},  // taken exactly
+      {L"   ", L"", false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+    SCOPED_TRACE(testing::PrintToString(Kit::WideToUtf8(c.typed)));
     const auto dialog = OpenCreate();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetEditWidget()->mMaxChars, 8);
@@ -82,6 +91,8 @@ TEST_F(CreateProfileTest, TheFieldTakesTheNameRulesOfThisGame) {
     const bool warned = !c.canCreate && *c.field != L'\0';
     EXPECT_EQ(Shown(dialog, "Dialog.Warning"), warned);
     EXPECT_EQ(Shown(dialog, "Dialog.Info"), !warned);
+    EXPECT_EQ(Shown(dialog, "Dialog.Refused"), c.refused);
+    EXPECT_EQ(Shown(dialog, "Dialog.Limit"), c.full);
     Key(13);
     Settle();
     if (TopId() == EMenuId::ID_CREATE_PROFILE) {
