@@ -654,8 +654,12 @@ void load(Archive& archive, Kit::TakeUseGamesBase::sSubGame& location, const uns
   location.mObjects.clear();
   // Grown one by one: a damaged count runs out of bytes, not of memory.
   for (std::int32_t i = 0; i < count; ++i) {
-    std::shared_ptr<Kit::ActiveObject> object;
-    archive >> object;
+    // Read as it was written, through the base: boost's records of a
+    // pointer to the base and of one to the class itself differ.
+    std::shared_ptr<Kit::BaseObject> base;
+    archive >> base;
+    std::shared_ptr<Kit::ActiveObject> object = std::dynamic_pointer_cast<Kit::ActiveObject>(base);
+    if (base && !object) throw Kit::kDamagedArchive;
     location.mObjects.push_back(std::move(object));
   }
   Kit::LoadSequence(archive, location.mSlots);

@@ -9,6 +9,7 @@
 #include "hiddenobject/ItemSlot.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
 #include "hiddenobject/RegisterNamedFunctions.h"
+#include "profile/FunctionInfo.h"
 #include "graphics/GuiGraphics.h"
 #include "widgets/ButtonEx.h"
 
@@ -84,6 +85,12 @@ void Click(HoTest::World& world, const Kit::BaseObject& object) {
   world.manager.MouseUp(static_cast<int>(at.x), static_cast<int>(at.y), 1);
 }
 
+void Hover(HoTest::World& world, const Kit::BaseObject& object) {
+  const Kit::KitVector2 at = object.GetWorldPosition();
+  world.manager.MouseMove(5, 5);
+  world.manager.MouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
 Item* ItemNamed(const std::string& name) {
   return dynamic_cast<Item*>(FindObjectIndex(name).Get());
 }
@@ -137,8 +144,8 @@ struct ProgressTest : ::testing::Test {
     Kit::RegisterNamedFunctions();
   }
 
-  // The stand-in game's rules: a found object goes; the key goes into the
-  // inventory. Each game binds them again, as a game does after resuming.
+  // The stand-in game's own code: a found object goes; the key goes into
+  // the inventory. It is the game's, not the save's, so each game has it.
   static void BindRules(HoTest::World& world) {
     world.game->onButtonClick = [&world](Kit::BaseObject& object) {
       if (object.mName == "Key") {
@@ -166,6 +173,18 @@ struct ProgressTest : ::testing::Test {
     lock->SetPosition(810.0f, 420.0f);
     ASSERT_TRUE(lock->CreateSizedButton(40, 40, false));
     world.location->mSlots.push_back(lock);
+    // The location's own rules, saved with it through their registered
+    // entries: the lock lights its arrow while the mouse is over it, and
+    // the drawer wakes the lock when the mouse passes over the drawer.
+    world.game->BindArrowToObject(lock, "Room.Lock", world.location->mScene.get());
+    lock->mSetActive(false);
+    const auto drawer = world.MakeObject<Kit::ActiveObject>("Drawer");
+    drawer->SetPosition(900.0f, 100.0f);
+    ASSERT_TRUE(drawer->CreateSizedButton(40, 40, false));
+    drawer->mEnterHook = nsFunctionInfo::sBoundCall<void (Kit::BaseObject::*)(bool),
+                                                    std::shared_ptr<Kit::BaseObject>>{
+        &Kit::BaseObject::mSetActive, lock, {true}};
+    world.location->mObjects.push_back(drawer);
     auto hint = std::make_shared<Kit::TakeUseGamesBase::cUseHint>();
     hint->mIndex = 3;
     hint->mItemName = "Key";
@@ -233,16 +252,34 @@ TEST_F(ProgressTest, AGameSavedHalfWayResumesInTheSameStateAndPlaysOn) {
   EXPECT_FALSE(world.game->mHints[0]->mDone);
   EXPECT_TRUE(world.game->mHints[0]->IsInCurrentLocation());
 
-  // Play on: the mug is found, the key is taken and used in the lock.
+  // Play on: the mug is found; the mouse passes over the drawer, which
+  // wakes the lock, then over the lock, which lights its arrow until the
+  // mouse leaves; the key is taken and used in the lock.
   Click(world, *mug);
   EXPECT_FALSE(mug->mActive);
   EXPECT_EQ(world.game->buttonClicks, std::vector<std::string>{"Mug"});
+  ASSERT_EQ(location->mSlots.size(), 1u);
+  const std::shared_ptr<Kit::ItemSlot> lock = location->mSlots[0];
+  EXPECT_FALSE(lock->mActive);
+  const Kit::BaseObject* const drawer = FindObjectIndex("Drawer").Get();
+  ASSERT_NE(drawer, nullptr);
+  Hover(world, *drawer);
+  EXPECT_TRUE(lock->mActive);
+  const Kit::ClipBase::Ptr over = location->mScene->GetClip("_root.Room.Lock.OVER");
+  const Kit::ClipBase::Ptr out = location->mScene->GetClip("_root.Room.Lock.OUT");
+  ASSERT_TRUE(over && out);
+  EXPECT_FALSE(over->IsVisible());
+  Hover(world, *lock);
+  EXPECT_TRUE(over->IsVisible());
+  EXPECT_FALSE(out->IsVisible());
+  world.manager.MouseMove(5, 5);
+  EXPECT_FALSE(over->IsVisible());
+  EXPECT_TRUE(out->IsVisible());
   Item* const key = ItemNamed("Key");
   ASSERT_NE(key, nullptr);
   std::shared_ptr<Item> hand = world.game->mInventory->TakeItem({key->mIndex});
   ASSERT_TRUE(hand);
-  ASSERT_EQ(location->mSlots.size(), 1u);
-  EXPECT_EQ(location->mSlots[0]->UseItem(hand), Kit::kUseTaken);
+  EXPECT_EQ(lock->UseItem(hand), Kit::kUseTaken);
   EXPECT_EQ(key->mState, Item::kInSlot);
 }
 
@@ -289,7 +326,7 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
     EXPECT_EQ(world.game->GetCurrentSubGame(), location) << what;
     EXPECT_EQ(world.game->mInventory, inventory) << what;
     EXPECT_TRUE(world.game->mHints.empty()) << what;
-    for (const char* name : {"Cup1", "Mug", "Spoon", "Key"}) {
+    for (const char* name : {"Cup1", "Mug", "Spoon", "Key", "Drawer"}) {
       EXPECT_EQ(FindObjectIndex(name).mIndex, -1) << what << ": " << name;
     }
   }
