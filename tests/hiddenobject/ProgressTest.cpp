@@ -13,6 +13,9 @@
 #include "graphics/GuiGraphics.h"
 #include "widgets/ButtonEx.h"
 
+#include "hiddenobject/ProgressFile.h"
+
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -299,20 +303,27 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
   inventory->mSelf = inventory;
   world.game->mInventory = inventory;
   const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
-  // The marker of the first object, a cut inside the body, the last byte
-  // missing, and a file that is no archive at all.
-  const std::size_t marker = bytes.find(std::string("\x78\x56\x34\x12", 4));
+  // The checks behind the checksum see a damage only when the checksum is
+  // made to hold again.
+  std::string body;
+  std::string why;
+  ASSERT_TRUE(Kit::UnwrapProgress(bytes, body, why)) << why;
+  // The marker of the first object, a text longer than the save, a cut
+  // inside the body, the last byte missing, and a file that is no archive
+  // at all.
+  const std::size_t marker = body.find(std::string("\x78\x56\x34\x12", 4));
   ASSERT_NE(marker, std::string::npos);
-  std::string wrongMarker = bytes;
+  std::string wrongMarker = body;
   wrongMarker[marker + 3] = 0x13;
-  // A text whose length says it is larger than the whole save.
-  const std::size_t hint = bytes.find("HINT_SPOON");
+  const std::size_t hint = body.find("HINT_SPOON");
   ASSERT_NE(hint, std::string::npos);
-  std::string longText = bytes;
+  std::string longText = body;
   longText[hint - 2] = 0x7f;
+  std::string cutBody = Kit::WrapProgress(body.substr(0, body.size() / 2));
   const std::vector<std::tuple<const char*, std::string>> cases{
-      {"wrong marker", wrongMarker},
-      {"text longer than the save", longText},
+      {"wrong marker", Kit::WrapProgress(wrongMarker)},
+      {"text longer than the save", Kit::WrapProgress(longText)},
+      {"body cut, checksum holding", cutBody},
       {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
       {"last byte missing", bytes.substr(0, bytes.size() - 1)},
       {"no archive", "<scene/>"},
@@ -351,4 +362,83 @@ TEST_F(ProgressTest, ASaveWhoseObjectsTableEntriesAreTakenIsRefused) {
   EXPECT_FALSE(world.game->LoadProgress(save));
   EXPECT_NE(world.game->GetProgressError().find("damaged save"), std::string::npos);
   EXPECT_EQ(Look(*world.game), before);
+}
+
+namespace {
+
+// A class the registry names but no save can hold.
+struct Unsaved {
+  void mSetLit(bool lit) { this->lit = lit; }
+  bool lit = false;
+};
+
+}  // namespace
+
+TEST_F(ProgressTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAndSaysWhy) {
+  static nsFunctionInfo::cFunctionInfo<void (Unsaved::*)(bool)> entry("Unsaved::mSetLit",
+                                                                      &Unsaved::mSetLit);
+  const std::string save = folder.File("kitchen.save");
+  HoTest::World world;
+  AddImages(world);
+  PlayHalfWay(world);
+  ASSERT_TRUE(world.game->SaveProgress(save));
+  const std::string before = ReadBytes(save);
+
+  Unsaved unsaved;
+  const Kit::BaseObject* const drawer = FindObjectIndex("Drawer").Get();
+  ASSERT_NE(drawer, nullptr);
+  auto* const object = dynamic_cast<Kit::ActiveObject*>(const_cast<Kit::BaseObject*>(drawer));
+  object->mLeaveHook = nsFunctionInfo::sBoundCall<void (Unsaved::*)(bool), Unsaved*>{
+      &Unsaved::mSetLit, &unsaved, {true}};
+  KitTest::LogCapture log;
+  EXPECT_FALSE(world.game->SaveProgress(save));
+  EXPECT_EQ(ReadBytes(save), before);
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages()[0], world.game->GetProgressError());
+  EXPECT_NE(log.Messages()[0].find("Cannot save " + save), std::string::npos);
+  EXPECT_NE(log.Messages()[0].find("\"Unsaved::mSetLit\""), std::string::npos);
+  // No temporary file is left beside it either.
+  std::vector<std::string> files;
+  for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
+    files.push_back(file.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"kitchen.save"});
+
+  // A callback no entry knows is lost, not refused: it is written as the
+  // empty hook the drawer had before.
+  object->mLeaveHook = [] {};
+  EXPECT_TRUE(world.game->SaveProgress(save)) << world.game->GetProgressError();
+  EXPECT_EQ(ReadBytes(save), before);
+}
+
+// Every byte of a real save changed in turn, each loaded into a game that
+// must go on as it was: the file is refused, named in one log line.
+TEST_F(ProgressTest, EveryByteOfASaveChangedIsRefusedAndTheGameGoesOn) {
+  const std::string save = folder.File("kitchen.save");
+  {
+    HoTest::World world;
+    AddImages(world);
+    PlayHalfWay(world);
+    ASSERT_TRUE(world.game->SaveProgress(save));
+  }
+  const std::string bytes = ReadBytes(save);
+  ASSERT_GT(bytes.size(), 1000u);
+  HoTest::World world;
+  AddImages(world);
+  const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
+  const std::string path = folder.File("changed.save");
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0x5a);
+    WriteBytes(path, changed);
+    KitTest::LogCapture log;
+    ASSERT_FALSE(world.game->LoadProgress(path)) << "byte " << at;
+    ASSERT_EQ(log.Messages().size(), 1u) << "byte " << at;
+    EXPECT_EQ(log.Messages()[0].rfind("Damaged save " + path, 0), 0u) << "byte " << at;
+    ASSERT_EQ(world.game->GetCurrentSubGame(), location) << "byte " << at;
+    ASSERT_TRUE(world.game->mHints.empty()) << "byte " << at;
+    ASSERT_EQ(FindObjectIndex("Key").mIndex, -1) << "byte " << at;
+  }
+  // The save unchanged still resumes.
+  EXPECT_TRUE(world.game->LoadProgress(save)) << world.game->GetProgressError();
 }
