@@ -106,6 +106,13 @@ struct Play {
 
   Kit::Scene& Scene() const { return *location->mScene; }
   Kit::ClipBase::Ptr Clip(const char* path) const { return Scene().GetClip(path); }
+  // Empty when the scene's loader made no such content (an image it has
+  // no picture for, say).
+  template <class T>
+  std::shared_ptr<T> Content(const char* path) const {
+    const Kit::ClipBase::Ptr clip = Clip(path);
+    return clip ? std::dynamic_pointer_cast<T>(clip->GetContent()) : nullptr;
+  }
 
   std::shared_ptr<FuzzGame> game = std::make_shared<FuzzGame>();
   std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location =
@@ -145,13 +152,13 @@ std::function<void()> Hook(Reader& in, Play& play, const std::size_t place) {
           &Kit::TTransform::mTTransformSetTranslationAbsolute,
           play.Clip("_root.Room.Walker").get(),
           {in.Number(), in.Number()}};
-    case 6:
+    case 6: {
+      auto lamp = play.Content<Kit::TImageExRenderable>("_root.Room.Lamp");
+      if (!lamp) return nullptr;
       return sBoundCall<void (Kit::TImageExRenderable::*)(bool),
                         std::shared_ptr<Kit::TImageExRenderable>>{
-          &Kit::TImageExRenderable::mSetVisible,
-          std::dynamic_pointer_cast<Kit::TImageExRenderable>(
-              play.Clip("_root.Room.Lamp")->GetContent()),
-          {in.Flag()}};
+          &Kit::TImageExRenderable::mSetVisible, lamp, {in.Flag()}};
+    }
     case 7: {
       auto controler = std::make_shared<Kit::cMoveControler>();
       controler->mSpeedX = in.Number();
@@ -181,7 +188,8 @@ std::function<void()> Hook(Reader& in, Play& play, const std::size_t place) {
       return sBoundCall<void (Kit::Inventory::*)(bool), std::shared_ptr<Kit::Inventory>>{
           &Kit::Inventory::mSetActive, play.inventory, {in.Flag()}};
     case 11: {
-      auto list = Kit::HiddenObjectsList::Create(play.game, in.Name());
+      const std::string name = in.Name();
+      auto list = Kit::HiddenObjectsList::Create(play.game, name.c_str());
       list->mTotal = in.Byte();
       play.lists.push_back(list);
       return sBoundCall<void (Kit::HiddenObjectsList::*)(bool),
@@ -203,8 +211,7 @@ std::function<void()> Hook(Reader& in, Play& play, const std::size_t place) {
     case 13: {
       auto controler = std::make_shared<Kit::cFaderControler>();
       controler->mSpeed = in.Number();
-      controler->mTarget =
-          std::dynamic_pointer_cast<Kit::TFader>(play.Clip("_root.Room.Glow")->GetContent());
+      controler->mTarget = play.Content<Kit::TFader>("_root.Room.Glow");
       return sBoundCall<void (Kit::cFaderControler::*)(float),
                         std::shared_ptr<Kit::cFaderControler>>{
           &Kit::cFaderControler::mUpdate, controler, {in.Number()}};
