@@ -193,30 +193,17 @@ void SavePointer(OutArchive& archive, const Pointer& pointer) {
   }
 }
 
-template <class T>
-void LoadPointer(InArchive& archive, T*& slot) {
-  if constexpr (kSavedByReference<T>) {
+template <class Pointer>
+void LoadPointer(InArchive& archive, Pointer& slot) {
+  using T = Pointee<Pointer>;
+  if constexpr (!kSavedByReference<T>) {
+    archive >> slot;
+  } else if constexpr (std::is_pointer_v<Pointer>) {
     // The reader keeps what a reference finds alive for as long as the
     // objects it read.
     slot = sSavedReference<T>::Load(archive).get();
   } else {
-    archive >> slot;
-  }
-}
-template <class T>
-void LoadPointer(InArchive& archive, std::shared_ptr<T>& slot) {
-  if constexpr (kSavedByReference<T>) {
     slot = sSavedReference<T>::Load(archive);
-  } else {
-    archive >> slot;
-  }
-}
-template <class T>
-void LoadPointer(InArchive& archive, std::weak_ptr<T>& slot) {
-  if constexpr (kSavedByReference<T>) {
-    slot = sSavedReference<T>::Load(archive);
-  } else {
-    archive >> slot;
   }
 }
 
