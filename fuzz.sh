@@ -22,7 +22,7 @@ esac
 
 BUILD=$KIT_ROOT/build/fuzz
 HARNESSES=(xml text pak manifest atlas tga gif png jpeg dds font texttable wav au ogg profile trophy
-           scene particle musiclist level)
+           scene particle musiclist level hosave)
 
 # The seeds of a harness beyond its own folder: the game's data and the
 # test fixtures of its format.

@@ -115,6 +115,11 @@ class PathWalker {
 
   std::size_t GetPathCount() const { return mPaths.size(); }
 
+  // The saved layout, defined beside the save games that hold walkers
+  // through their bound updates.
+  template <class Archive>
+  void serialize(Archive& archive, unsigned int version);
+
  private:
   std::deque<std::shared_ptr<Path>> mPaths;
   KitVector2 mReference;

@@ -189,7 +189,7 @@ bool GamesBase::StopCommand(const std::shared_ptr<TCommand>& command) {
   return true;
 }
 
-void GamesBase::AddHoList(const std::shared_ptr<HiddenObjectsList>& list) {
+void GamesBase::AddHiddenObjectsList(const std::shared_ptr<HiddenObjectsList>& list) {
   for (auto entry = mHoLists.begin(); entry != mHoLists.end();) {
     const std::shared_ptr<HiddenObjectsList> known = entry->lock();
     if (!known) {
@@ -202,7 +202,7 @@ void GamesBase::AddHoList(const std::shared_ptr<HiddenObjectsList>& list) {
   mHoLists.push_back(list);
 }
 
-void GamesBase::RemoveHoList(const std::shared_ptr<HiddenObjectsList>& list) {
+void GamesBase::RemoveHiddenObjectsList(const std::shared_ptr<HiddenObjectsList>& list) {
   if (!list) return;
   for (auto entry = mHoLists.begin(); entry != mHoLists.end();) {
     const std::shared_ptr<HiddenObjectsList> known = entry->lock();
@@ -227,7 +227,7 @@ void GamesBase::StartTimer(const std::string& name) {
   mTimers.push_back({0.0f, name});
 }
 
-float GamesBase::StopTimer(const std::string& name) {
+float GamesBase::TakeTimer(const std::string& name) {
   const auto found = std::find_if(mTimers.begin(), mTimers.end(),
                                   [&](const sSimpleTimer& timer) { return timer.mName == name; });
   if (found == mTimers.end()) return 0.0f;
@@ -236,8 +236,8 @@ float GamesBase::StopTimer(const std::string& name) {
   return time;
 }
 
-std::shared_ptr<cScreen> GamesBase::AddScreen(const std::string& name,
-                                              const std::shared_ptr<cScreen>& screen) {
+std::shared_ptr<cScreen> GamesBase::ShowNamedScreen(const std::string& name,
+                                                    const std::shared_ptr<cScreen>& screen) {
   return mScreenList ? mScreenList->Add(name, screen) : nullptr;
 }
 

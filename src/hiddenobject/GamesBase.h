@@ -77,16 +77,24 @@ class GamesBase {
   bool CancelCommand(const std::shared_ptr<TCommand>& command) { return StopCommand(command); }
 
   // Registers a list once; expired entries met on the way are dropped.
-  void AddHoList(const std::shared_ptr<HiddenObjectsList>& list);
-  void RemoveHoList(const std::shared_ptr<HiddenObjectsList>& list);
+  void AddHiddenObjectsList(const std::shared_ptr<HiddenObjectsList>& list);
+  void RemoveHiddenObjectsList(const std::shared_ptr<HiddenObjectsList>& list);
   void StartTimer(const std::string& name);
   // The timer's seconds, taking it away; 0 when there is none.
-  float StopTimer(const std::string& name);
+  float TakeTimer(const std::string& name);
   const std::vector<sSimpleTimer>& GetTimers() const { return mTimers; }
-  // The game's named screen list registers the screen; empty without a
-  // list.
+  // The game's named screen list registers (or shows again) the screen;
+  // empty without a list.
+  std::shared_ptr<cScreen> ShowNamedScreen(const std::string& name,
+                                           const std::shared_ptr<cScreen>& screen);
+
+  // The names the library's objects call these services by.
+  void AddHoList(const std::shared_ptr<HiddenObjectsList>& list) { AddHiddenObjectsList(list); }
+  float StopTimer(const std::string& name) { return TakeTimer(name); }
   std::shared_ptr<cScreen> AddScreen(const std::string& name,
-                                     const std::shared_ptr<cScreen>& screen);
+                                     const std::shared_ptr<cScreen>& screen) {
+    return ShowNamedScreen(name, screen);
+  }
 
   // The particle system of the resource id, placed at (x, y); empty for
   // an unknown id.

@@ -3,7 +3,9 @@
 #include "hiddenobject/GamesBase.h"
 #include "hiddenobject/TakeUseGamesBase.h"
 #include "animation/TImageExRenderable.h"
+#include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "clip/transform/TClipContent.h"
 #include "particles/hgeParticleSystem.h"
 #include "resources/IParticleSystem.h"
 #include "resources/ResourceManager.h"
@@ -23,6 +25,11 @@ thread_local cArchiveSession* gSession = nullptr;
 
 cArchiveSession& SessionOrDamage() {
   if (gSession == nullptr) throw kDamagedArchive;
+  return *gSession;
+}
+
+cArchiveSession& SessionOrRefuse() {
+  if (gSession == nullptr) throw cSaveRefused("a scene written outside a save");
   return *gSession;
 }
 
@@ -64,8 +71,11 @@ void cArchiveSession::Read(const void* object, const std::type_info& type) {
 }
 
 void cArchiveSession::CheckCount(const std::uint64_t count) {
-  const cArchiveSession* const session = Current();
-  if (session != nullptr && count > session->mByteLimit) throw kDamagedArchive;
+  cArchiveSession* const session = Current();
+  if (session == nullptr || session->mInput == nullptr) return;
+  const std::streamoff at = session->mInput->tellg();
+  if (at < 0 || static_cast<std::uint64_t>(at) > session->mInputSize) throw kDamagedArchive;
+  if (count > session->mInputSize - static_cast<std::uint64_t>(at)) throw kDamagedArchive;
 }
 
 void LoadText(nsFunctionInfo::InArchive& archive, std::string& text) {
@@ -123,7 +133,7 @@ void cArchiveSession::SaveScene(nsFunctionInfo::OutArchive& archive,
                                 const std::shared_ptr<Scene>& scene) {
   std::int32_t number = -1;
   // A scene built by code could not be read back.
-  if (scene && scene->mFilePath.empty()) throw kDamagedArchive;
+  if (scene && scene->mFilePath.empty()) throw cSaveRefused("a scene not loaded from a file");
   if (scene) {
     const auto known = mSceneNumbers.find(scene.get());
     if (known != mSceneNumbers.end()) {
@@ -156,7 +166,7 @@ std::shared_ptr<Scene> cArchiveSession::LoadScene(nsFunctionInfo::InArchive& arc
 }
 
 void SaveSceneRef(nsFunctionInfo::OutArchive& archive, const std::shared_ptr<Scene>& scene) {
-  SessionOrDamage().SaveScene(archive, scene);
+  SessionOrRefuse().SaveScene(archive, scene);
 }
 
 std::shared_ptr<Scene> LoadSceneRef(nsFunctionInfo::InArchive& archive) {
@@ -165,12 +175,103 @@ std::shared_ptr<Scene> LoadSceneRef(nsFunctionInfo::InArchive& archive) {
 
 void SaveGameRef(nsFunctionInfo::OutArchive& archive, bool present) { archive << present; }
 
+namespace {
+
+std::shared_ptr<TakeUseGamesBase> CurrentTakeUseGame() {
+  auto* const game = dynamic_cast<TakeUseGamesBase*>(GetCurrentGame());
+  return game ? game->GetSelf() : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<TakeUseGamesBase> LoadGameRef(nsFunctionInfo::InArchive& archive) {
   bool present = false;
   archive >> present;
+  return present ? CurrentTakeUseGame() : nullptr;
+}
+
+void SaveRunningGame(nsFunctionInfo::OutArchive& archive, const GamesBase* game) {
+  if (game != nullptr && game != GetCurrentGame()) {
+    throw cSaveRefused("a callback bound to a game that is not the current one");
+  }
+  SaveGameRef(archive, game != nullptr);
+}
+
+std::shared_ptr<TakeUseGamesBase> LoadRunningGame(nsFunctionInfo::InArchive& archive) {
+  bool present = false;
+  archive >> present;
   if (!present) return nullptr;
-  auto* const game = dynamic_cast<TakeUseGamesBase*>(GetCurrentGame());
-  return game ? game->GetSelf() : nullptr;
+  std::shared_ptr<TakeUseGamesBase> game = CurrentTakeUseGame();
+  if (!game) throw kDamagedArchive;
+  return game;
+}
+
+namespace {
+
+const void* Identity(const TClipContent* content) { return dynamic_cast<const void*>(content); }
+
+// The clip below top that is the object (or holds it as its content),
+// with its dotted path.
+bool FindClipPart(const ClipBase::Ptr& top, const void* object, const std::string& path,
+                  std::string& found, bool& content, ClipBase::Ptr& clip) {
+  if (!top) return false;
+  const std::string here = path.empty() ? top->GetName() : path + "." + top->GetName();
+  const std::shared_ptr<TClipContent> held = top->GetContent();
+  if (Identity(top.get()) == object || (held && Identity(held.get()) == object)) {
+    found = here;
+    content = Identity(top.get()) != object;
+    clip = top;
+    return true;
+  }
+  for (const ClipBase::Ptr& child : top->GetChildren()) {
+    if (FindClipPart(child, object, here, found, content, clip)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SaveClipPart(nsFunctionInfo::OutArchive& archive, const void* object) {
+  cArchiveSession& session = SessionOrRefuse();
+  if (object == nullptr) {
+    session.SaveScene(archive, nullptr);
+    return;
+  }
+  std::vector<std::shared_ptr<Scene>> scenes = session.GetScenes();
+  if (auto* const game = dynamic_cast<TakeUseGamesBase*>(GetCurrentGame())) {
+    if (std::shared_ptr<Scene> current = game->GetCurrentScene()) scenes.push_back(current);
+  }
+  for (const std::shared_ptr<Scene>& scene : scenes) {
+    std::string path;
+    bool content = false;
+    ClipBase::Ptr clip;
+    if (!scene) continue;
+    if (!FindClipPart(scene->mRoot, object, "", path, content, clip) &&
+        !FindClipPart(scene->mLibrary, object, "", path, content, clip)) {
+      continue;
+    }
+    // A sibling of the same name before it would be found instead.
+    if (scene->GetClip(path) != clip) {
+      throw cSaveRefused("the clip " + path + " shares its path with another");
+    }
+    session.SaveScene(archive, scene);
+    archive << path;
+    archive << content;
+    return;
+  }
+  throw cSaveRefused("a callback bound to something in no scene of the save");
+}
+
+sClipPart LoadClipPart(nsFunctionInfo::InArchive& archive) {
+  const std::shared_ptr<Scene> scene = SessionOrDamage().LoadScene(archive);
+  if (!scene) return {};
+  std::string path;
+  LoadText(archive, path);
+  sClipPart part;
+  archive >> part.mContent;
+  part.mClip = scene->GetClip(path);
+  if (!part.mClip) throw kDamagedArchive;
+  return part;
 }
 
 void SavePictureRef(nsFunctionInfo::OutArchive& archive,

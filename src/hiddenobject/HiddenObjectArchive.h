@@ -13,8 +13,10 @@
 // and the session releases it (it may hold a table entry and a button).
 
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,12 +29,21 @@ class hgeParticleSystem;
 
 namespace Kit {
 
+class ClipBase;
+class GamesBase;
 class Scene;
 class TImageExRenderable;
 class TakeUseGamesBase;
 
 // What the reader of a damaged archive throws.
 inline constexpr int kDamagedArchive = 0;
+
+// What the writer throws for something it cannot write so that it reads
+// back (the save then fails as a whole); it says what refused.
+class cSaveRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 inline constexpr std::int32_t kArchiveMarker = 0x12345678;
 
 void WriteMarker(nsFunctionInfo::OutArchive& archive);
@@ -58,15 +69,23 @@ class cArchiveSession {
     }
   }
   static void Read(const void* object, const std::type_info& type);
-  // The size of the archive being read: no string or list it holds can
-  // have more bytes or elements.
-  void SetByteLimit(std::uint64_t bytes) { mByteLimit = bytes; }
-  // Throws kDamagedArchive for a count above the limit of the current
-  // session (the one count that a damaged archive would otherwise have
-  // boost allocate for before reading a byte of it).
+  // The stream being read and its size: no string or list it holds can
+  // have more bytes or elements than are left in it.
+  void SetInput(std::istream& input, std::uint64_t size) {
+    mInput = &input;
+    mInputSize = size;
+  }
+  // Throws kDamagedArchive for a count above the bytes left in the current
+  // session's input (every element takes at least one byte), before
+  // anything is made for it.
   static void CheckCount(std::uint64_t count);
   // The archive was read to its end: the objects belong to their owners.
-  void Finish() { mMade.clear(); }
+  // Answers the scenes it named, which the reader keeps for the callbacks
+  // and references that point into them.
+  std::vector<std::shared_ptr<Scene>> Finish() {
+    mMade.clear();
+    return mScenes;
+  }
   // Reading stopped: frees every object left half-made, except one that
   // has read a pointer to itself, which boost's own record of shared
   // objects then holds and frees with the archive. Call it while the
@@ -76,9 +95,11 @@ class cArchiveSession {
   // A scene: -1 for none; else its number in this archive, followed the
   // first time by the file its clips were loaded from. Reading loads that
   // file once per archive; a scene that cannot be loaded damages the archive.
-  // Writing a scene that was not loaded from a file throws kDamagedArchive.
+  // Writing a scene that was not loaded from a file throws cSaveRefused.
   void SaveScene(nsFunctionInfo::OutArchive& archive, const std::shared_ptr<Scene>& scene);
   std::shared_ptr<Scene> LoadScene(nsFunctionInfo::InArchive& archive);
+  // The scenes named so far, in their numbers' order.
+  const std::vector<std::shared_ptr<Scene>>& GetScenes() const { return mScenes; }
 
  private:
   struct sMade {
@@ -103,7 +124,8 @@ class cArchiveSession {
   }
 
   cArchiveSession* mOuter;
-  std::uint64_t mByteLimit = UINT64_MAX;
+  std::istream* mInput = nullptr;
+  std::uint64_t mInputSize = 0;
   std::vector<sMade> mMade;
   std::map<const Scene*, std::int32_t> mSceneNumbers;
   std::vector<std::shared_ptr<Scene>> mScenes;
@@ -119,7 +141,8 @@ void SaveWideText(nsFunctionInfo::OutArchive& archive, const std::wstring& text)
 void LoadWideText(nsFunctionInfo::InArchive& archive, std::wstring& text);
 
 // The session's scene records; outside a session they throw
-// kDamagedArchive, since nothing could number the scenes.
+// (kDamagedArchive reading, cSaveRefused writing), since nothing could
+// number the scenes.
 void SaveSceneRef(nsFunctionInfo::OutArchive& archive, const std::shared_ptr<Scene>& scene);
 std::shared_ptr<Scene> LoadSceneRef(nsFunctionInfo::InArchive& archive);
 
@@ -127,6 +150,23 @@ std::shared_ptr<Scene> LoadSceneRef(nsFunctionInfo::InArchive& archive);
 // take-and-use game.
 void SaveGameRef(nsFunctionInfo::OutArchive& archive, bool present);
 std::shared_ptr<TakeUseGamesBase> LoadGameRef(nsFunctionInfo::InArchive& archive);
+// The game a callback is bound to, in the same record: writing a game that
+// is not the current one refuses; reading it back without a current
+// take-and-use game damages the archive (the callback would call nothing).
+void SaveRunningGame(nsFunctionInfo::OutArchive& archive, const GamesBase* game);
+std::shared_ptr<TakeUseGamesBase> LoadRunningGame(nsFunctionInfo::InArchive& archive);
+
+// A clip, or the content of a clip, of a scene of the archive: the scene's
+// record (-1 for none), then the clip's dotted path and whether the content
+// is meant. Writing refuses an object that is in no scene of the archive or
+// of the current game, or whose path names another clip first.
+void SaveClipPart(nsFunctionInfo::OutArchive& archive, const void* object);
+struct sClipPart {
+  std::shared_ptr<ClipBase> mClip;
+  bool mContent = false;
+};
+// A path the scene does not have damages the archive.
+sClipPart LoadClipPart(nsFunctionInfo::InArchive& archive);
 
 // A picture: a flag and its image id; reading makes a blended picture of
 // that image, as an item makes its pictures.

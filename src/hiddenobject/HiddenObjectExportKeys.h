@@ -4,6 +4,9 @@
 
 #include <boost/serialization/export.hpp>
 
+#include "animation/MotionControlers.h"
+#include "animation/Path.h"
+#include "animation/TFader.h"
 #include "hiddenobject/ActiveObject.h"
 #include "hiddenobject/HiddenObjectsList.h"
 #include "hiddenobject/Hints.h"
@@ -34,3 +37,14 @@ BOOST_CLASS_EXPORT_KEY2(RequiredHint, "RequiredHint")
 BOOST_CLASS_EXPORT_KEY2(HintNeg, "HintNeg")
 BOOST_CLASS_EXPORT_KEY2(And, "And")
 BOOST_CLASS_EXPORT_KEY2(Or, "Or")
+
+// The framework's moving things that saved callbacks hold.
+BOOST_CLASS_EXPORT_KEY2(Kit::cFaderControler, "cFaderControler")
+BOOST_CLASS_EXPORT_KEY2(Kit::cFaderControler2, "cFaderControler2")
+BOOST_CLASS_EXPORT_KEY2(Kit::cMoveControler, "cMoveControler")
+BOOST_CLASS_EXPORT_KEY2(Kit::cRotationControler, "cRotationControler")
+BOOST_CLASS_EXPORT_KEY2(Kit::cScaleControler, "cScaleControler")
+BOOST_CLASS_EXPORT_KEY2(Kit::LinePath, "LinePath")
+BOOST_CLASS_EXPORT_KEY2(Kit::CirclePath, "CirclePath")
+BOOST_CLASS_EXPORT_KEY2(Kit::cBezierPath, "cBezierPath")
+BOOST_CLASS_EXPORT_KEY2(Kit::PathWalker, "PathWalker")

@@ -34,6 +34,16 @@ BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cPickHint)
 BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cClickHint)
 BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cUseHint)
 BOOST_CLASS_EXPORT_IMPLEMENT(Kit::TakeUseGamesBase::cLocationHint)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::MinigamePointer)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cFaderControler)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cFaderControler2)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cMoveControler)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cRotationControler)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cScaleControler)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::LinePath)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::CirclePath)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::cBezierPath)
+BOOST_CLASS_EXPORT_IMPLEMENT(Kit::PathWalker)
 
 namespace Kit {
 
@@ -69,6 +79,15 @@ void RegisterHiddenObjectExportKeys() {
   RegisterKey<HintNeg>();
   RegisterKey<And>();
   RegisterKey<Or>();
+  RegisterKey<cFaderControler>();
+  RegisterKey<cFaderControler2>();
+  RegisterKey<cMoveControler>();
+  RegisterKey<cRotationControler>();
+  RegisterKey<cScaleControler>();
+  RegisterKey<LinePath>();
+  RegisterKey<CirclePath>();
+  RegisterKey<cBezierPath>();
+  RegisterKey<PathWalker>();
 }
 
 }  // namespace Kit

@@ -67,8 +67,11 @@ void Inventory::Layout() {
   }
 }
 
+// An item is in one container at a time: one that a slot (or this bar)
+// still holds must be taken out first.
 bool Inventory::Refuses(const std::shared_ptr<Item>& item) const {
-  return !mActive || mLocked || !item || item->mState == Item::kInInventory;
+  return !mActive || mLocked || !item || item->mState == Item::kInInventory ||
+         !item->mContainer.expired();
 }
 
 int Inventory::DropCell(const Item& item) const {

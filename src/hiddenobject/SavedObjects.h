@@ -15,7 +15,6 @@
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/split_free.hpp>
 #include <boost/serialization/string.hpp>
-#include <boost/serialization/vector.hpp>
 #include <boost/serialization/weak_ptr.hpp>
 
 #include <cstdint>
@@ -31,8 +30,12 @@
 #include "hiddenobject/Inventory.h"
 #include "hiddenobject/Item.h"
 #include "hiddenobject/ItemSlot.h"
+#include "hiddenobject/MinigamePointer.h"
 #include "hiddenobject/ObjectsContainer.h"
 #include "hiddenobject/SavedConditions.h"
+#include "hiddenobject/SavedMotions.h"
+#include "hiddenobject/SavedParts.h"
+#include "hiddenobject/SavedReferences.h"
 #include "hiddenobject/TakeUseGamesBase.h"
 #include "app/core/Color.h"
 #include "profile/FunctionInfo.h"
@@ -53,6 +56,8 @@ template <>
 inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::Inventory> = true;
 template <>
 inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::HiddenObjectsList> = true;
+template <>
+inline constexpr bool nsFunctionInfo::kHasSavedLayout<Kit::MinigamePointer> = true;
 
 namespace Kit::nsSavedObjects {
 
@@ -89,13 +94,6 @@ Color LoadColor(Archive& archive) {
   return Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
-// A callback the registry cannot rebuild leaves the rest of its record
-// unread, so nothing after it could be trusted.
-template <class Signature>
-void LoadCallback(nsFunctionInfo::InArchive& archive, std::function<Signature>& function) {
-  if (!nsFunctionInfo::LoadFunction(archive, function)) throw kDamagedArchive;
-}
-
 // The ten flags in their saved order.
 template <class Object, class Visit>
 void VisitFlags(Object& o, Visit visit) {
@@ -129,6 +127,7 @@ BOOST_SERIALIZATION_SPLIT_FREE(Kit::TakeUseGamesBase::cUseHint)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::sHiddenType)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::sFloatingItem)
 BOOST_SERIALIZATION_SPLIT_FREE(Kit::HiddenObjectsList)
+BOOST_SERIALIZATION_SPLIT_FREE(Kit::MinigamePointer)
 
 namespace boost::serialization {
 
@@ -146,6 +145,7 @@ KIT_MADE_BY_LOADING(Kit::ItemSlot)
 KIT_MADE_BY_LOADING(Kit::Inventory)
 KIT_MADE_BY_LOADING(Kit::ObjectsContainer)
 KIT_MADE_BY_LOADING(Kit::HiddenObjectsList)
+KIT_MADE_BY_LOADING(Kit::MinigamePointer)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cPickHint)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cClickHint)
 KIT_MADE_BY_LOADING(Kit::TakeUseGamesBase::cUseHint)
@@ -240,11 +240,11 @@ void save(Archive& archive, const Kit::ActiveObject& object, const unsigned int)
   Kit::WriteMarker(archive);
   archive << object.mAuxActiveFlag << object.mHintOnPress << object.mClickSound
           << Kit::ActiveObject::sActiveObjectFlag;
-  nsFunctionInfo::SaveFunction(archive, object.mUseHandler);
-  nsFunctionInfo::SaveFunction(archive, object.mClickHandler);
-  nsFunctionInfo::SaveFunction(archive, object.mRightClickHandler);
-  nsFunctionInfo::SaveFunction(archive, object.mEnterHook);
-  nsFunctionInfo::SaveFunction(archive, object.mLeaveHook);
+  Kit::nsSavedObjects::SaveCallback(archive, object.mUseHandler);
+  Kit::nsSavedObjects::SaveCallback(archive, object.mClickHandler);
+  Kit::nsSavedObjects::SaveCallback(archive, object.mRightClickHandler);
+  Kit::nsSavedObjects::SaveCallback(archive, object.mEnterHook);
+  Kit::nsSavedObjects::SaveCallback(archive, object.mLeaveHook);
   Kit::WriteMarker(archive);
 }
 
@@ -290,7 +290,7 @@ void save(Archive& archive, const Kit::Item& item, const unsigned int) {
   archive << item.mPickSound << item.mDropSound << item.mGatherSound;
   archive << item.mScale << item.mScaleFactor;
   SaveColor(archive, item.mColor);
-  nsFunctionInfo::SaveFunction(archive, item.mMoveHook);
+  Kit::nsSavedObjects::SaveCallback(archive, item.mMoveHook);
   Kit::WriteMarker(archive);
 }
 
@@ -336,12 +336,12 @@ void save(Archive& archive, const Kit::ItemSlot& slot, const unsigned int) {
   archive << base_object<Kit::ActiveObject>(slot);
   Kit::WriteMarker(archive);
   archive << slot.mAcceptCondition << slot.mTargetCondition;
-  nsFunctionInfo::SaveFunction(archive, slot.mAcceptFilter);
+  Kit::nsSavedObjects::SaveCallback(archive, slot.mAcceptFilter);
   archive << slot.mLocked << slot.mVeto << slot.mItem;
   archive << slot.mCorrect << slot.mSwap << slot.mItemInside << slot.mPlaceEffect;
   Kit::nsSavedObjects::SaveVector2(archive, Kit::KitVector2{slot.mItemOffsetX, slot.mItemOffsetY});
-  nsFunctionInfo::SaveFunction(archive, slot.mOnCorrect);
-  nsFunctionInfo::SaveFunction(archive, slot.mOnChange);
+  Kit::nsSavedObjects::SaveCallback(archive, slot.mOnCorrect);
+  Kit::nsSavedObjects::SaveCallback(archive, slot.mOnChange);
   archive << slot.mPlaceParticle;
   Kit::WriteMarker(archive);
   if (slot.mItem)
@@ -373,12 +373,13 @@ void load(Archive& archive, Kit::ItemSlot& slot, const unsigned int) {
 
 template <class Archive>
 void save(Archive& archive, const Kit::Inventory::sGroup& group, const unsigned int) {
-  archive << group.mItems << group.mName;
+  Kit::SaveSequence(archive, group.mItems);
+  archive << group.mName;
 }
 
 template <class Archive>
 void load(Archive& archive, Kit::Inventory::sGroup& group, const unsigned int) {
-  archive >> group.mItems;
+  Kit::LoadSequence(archive, group.mItems);
   Kit::LoadText(archive, group.mName);
 }
 
@@ -407,7 +408,7 @@ void save(Archive& archive, const Kit::Inventory& inventory, const unsigned int)
   Kit::nsSavedObjects::SaveVector2(archive, Kit::KitVector2{inventory.mX, inventory.mY});
   archive << inventory.mWidth << inventory.mHeight << inventory.mSelf;
   for (const Kit::Inventory::sGroup& group : inventory.mGroups) archive << group;
-  archive << inventory.mFloating;
+  Kit::SaveSequence(archive, inventory.mFloating);
   LinkInventoryItems(inventory);
 }
 
@@ -419,7 +420,7 @@ void load(Archive& archive, Kit::Inventory& inventory, const unsigned int) {
   inventory.mY = position.y;
   archive >> inventory.mWidth >> inventory.mHeight >> inventory.mSelf;
   for (Kit::Inventory::sGroup& group : inventory.mGroups) archive >> group;
-  archive >> inventory.mFloating;
+  Kit::LoadSequence(archive, inventory.mFloating);
   LinkInventoryItems(inventory);
   Kit::nsSavedObjects::NoteRead(inventory);
 }
@@ -428,12 +429,12 @@ void load(Archive& archive, Kit::Inventory& inventory, const unsigned int) {
 
 template <class Archive>
 void save(Archive& archive, const Kit::ObjectsContainer& container, const unsigned int) {
-  archive << container.mObjects;
+  Kit::SaveSequence(archive, container.mObjects);
 }
 
 template <class Archive>
 void load(Archive& archive, Kit::ObjectsContainer& container, const unsigned int) {
-  archive >> container.mObjects;
+  Kit::LoadSequence(archive, container.mObjects);
   Kit::nsSavedObjects::NoteRead(container);
 }
 
@@ -480,11 +481,13 @@ void save(Archive& archive, const Kit::HiddenObjectsList& list, const unsigned i
   using namespace Kit::nsSavedObjects;
   SaveVector2(archive, list.mPos);
   SaveVector2(archive, list.mMargin);
-  archive << list.mEntries << list.mFloatingItems << list.mSizingItems;
+  Kit::SaveSequence(archive, list.mEntries);
+  Kit::SaveSequence(archive, list.mFloatingItems);
+  Kit::SaveSequence(archive, list.mSizingItems);
   archive << list.mTotal << list.mFoundTotal << list.mRowsPerColumn << list.mColumnGap;
   archive << list.mStrikeFound << list.mColorFound << list.mVisible << list.mShown << list.mFinished
           << list.mShowCounts << list.mBackground;
-  nsFunctionInfo::SaveFunction(archive, list.mOnComplete);
+  Kit::nsSavedObjects::SaveCallback(archive, list.mOnComplete);
   archive << list.mExtraText;
   SaveColor(archive, list.mTextColor);
   SaveColor(archive, list.mFoundColor);
@@ -500,7 +503,9 @@ void load(Archive& archive, Kit::HiddenObjectsList& list, const unsigned int) {
   using namespace Kit::nsSavedObjects;
   list.mPos = LoadVector2(archive);
   list.mMargin = LoadVector2(archive);
-  archive >> list.mEntries >> list.mFloatingItems >> list.mSizingItems;
+  Kit::LoadSequence(archive, list.mEntries);
+  Kit::LoadSequence(archive, list.mFloatingItems);
+  Kit::LoadSequence(archive, list.mSizingItems);
   archive >> list.mTotal >> list.mFoundTotal >> list.mRowsPerColumn >> list.mColumnGap;
   archive >> list.mStrikeFound >> list.mColorFound >> list.mVisible >> list.mShown >>
       list.mFinished >> list.mShowCounts >> list.mBackground;
@@ -516,6 +521,35 @@ void load(Archive& archive, Kit::HiddenObjectsList& list, const unsigned int) {
   list.mScene = Kit::LoadSceneRef(archive);
   archive >> list.mStrikeOffset;
   NoteRead(list);
+}
+
+// --- The minigame pointer ---
+
+// The running drop-in is not kept: a resumed pointer stands where its
+// scene's file puts it until it is switched on again.
+template <class Archive>
+void save(Archive& archive, const Kit::MinigamePointer& pointer, const unsigned int) {
+  Kit::SaveGameRef(archive, !pointer.mGame.expired());
+  archive << pointer.mExtraName << pointer.mArrowName << pointer.mSavedContext
+          << pointer.mSavedCursor << pointer.mPointer << pointer.mTarget;
+  nsFunctionInfo::SavePointer(archive, pointer.mPointerClip);
+  Kit::nsSavedObjects::SaveVector2(archive, pointer.mOffset);
+  Kit::SaveSceneRef(archive, pointer.mScene.lock());
+}
+
+template <class Archive>
+void load(Archive& archive, Kit::MinigamePointer& pointer, const unsigned int) {
+  pointer.mGame = Kit::LoadGameRef(archive);
+  // Saved callbacks bound to the game find it through the registry.
+  nsFunctionInfo::KeepHolderOf(&pointer.mGame);
+  Kit::LoadText(archive, pointer.mExtraName);
+  Kit::LoadText(archive, pointer.mArrowName);
+  Kit::LoadText(archive, pointer.mSavedContext);
+  archive >> pointer.mSavedCursor >> pointer.mPointer >> pointer.mTarget;
+  nsFunctionInfo::LoadPointer(archive, pointer.mPointerClip);
+  pointer.mOffset = Kit::nsSavedObjects::LoadVector2(archive);
+  pointer.mScene = Kit::LoadSceneRef(archive);
+  Kit::nsSavedObjects::NoteRead(pointer);
 }
 
 // --- Hints ---
@@ -603,7 +637,7 @@ void save(Archive& archive, const Kit::TakeUseGamesBase::sSubGame& location, con
     const std::shared_ptr<Kit::BaseObject> base = object;
     archive << base;
   }
-  archive << location.mSlots;
+  Kit::SaveSequence(archive, location.mSlots);
   Kit::SaveSceneRef(archive, location.mScene);
   archive << location.mContainer;
   archive << location.mName << location.mSecondName;
@@ -620,11 +654,15 @@ void load(Archive& archive, Kit::TakeUseGamesBase::sSubGame& location, const uns
   location.mObjects.clear();
   // Grown one by one: a damaged count runs out of bytes, not of memory.
   for (std::int32_t i = 0; i < count; ++i) {
-    std::shared_ptr<Kit::ActiveObject> object;
-    archive >> object;
+    // Read as it was written, through the base: boost's records of a
+    // pointer to the base and of one to the class itself differ.
+    std::shared_ptr<Kit::BaseObject> base;
+    archive >> base;
+    std::shared_ptr<Kit::ActiveObject> object = std::dynamic_pointer_cast<Kit::ActiveObject>(base);
+    if (base && !object) throw Kit::kDamagedArchive;
     location.mObjects.push_back(std::move(object));
   }
-  archive >> location.mSlots;
+  Kit::LoadSequence(archive, location.mSlots);
   location.mScene = Kit::LoadSceneRef(archive);
   archive >> location.mContainer;
   Kit::LoadText(archive, location.mName);

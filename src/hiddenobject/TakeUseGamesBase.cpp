@@ -1,5 +1,7 @@
 #include "hiddenobject/TakeUseGamesBase.h"
 
+#include "profile/FunctionInfo.h"
+
 #include "hiddenobject/ActiveObject.h"
 #include "hiddenobject/HiddenObjectsList.h"
 #include "hiddenobject/Hints.h"
@@ -332,8 +334,12 @@ void TakeUseGamesBase::mEnableArrow(std::string name, const bool enable, Scene* 
 void TakeUseGamesBase::BindArrowToObject(const std::shared_ptr<ActiveObject>& object,
                                          const std::string& name, Scene* scene) {
   if (!object || name.empty() || scene == nullptr) return;
-  object->mEnterHook = [this, name, scene] { mEnableArrow(name, true, scene); };
-  object->mLeaveHook = [this, name, scene] { mEnableArrow(name, false, scene); };
+  // Bound through the registered entry, so that a saved object keeps its
+  // arrow.
+  using Arrow =
+      nsFunctionInfo::sBoundCall<decltype(&TakeUseGamesBase::mEnableArrow), TakeUseGamesBase*>;
+  object->mEnterHook = Arrow{&TakeUseGamesBase::mEnableArrow, this, {name, true, scene}};
+  object->mLeaveHook = Arrow{&TakeUseGamesBase::mEnableArrow, this, {name, false, scene}};
 }
 
 }  // namespace Kit

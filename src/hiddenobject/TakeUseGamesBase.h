@@ -130,11 +130,15 @@ class TakeUseGamesBase : public Widget,
   // temporary file, so a failed write leaves the old save whole; false when
   // it could not be written.
   bool SaveProgress(const std::string& path);
+  // A save that cannot be written whole (a callback or reference without a
+  // saved form) writes nothing: the old file stays, and the answer is false
+  // with one log line, GetProgressError, saying what refused.
+  //
   // Resumes from a save written by SaveProgress into a game whose
   // location's objects are gone (their saved table entries must be free);
   // the game must be the current one. A damaged or unreadable save leaves
-  // the game as it was, releases what was read, and answers false with
-  // GetProgressError naming the file.
+  // the game as it was, releases what was read, and answers false with one
+  // log line, GetProgressError, naming the file.
   bool LoadProgress(const std::string& path);
   const std::string& GetProgressError() const { return mProgressError; }
 
@@ -183,9 +187,12 @@ class TakeUseGamesBase : public Widget,
  private:
   std::shared_ptr<HiddenObjectsList> MakeShownList(const std::string& listName);
   void MakeSceneElement(const sSceneElement& element);
+  bool FailProgress(std::string why);
 
   std::vector<sSceneElement> mPendingElements;
   std::string mProgressError;
+  // The scenes a resumed save named; its callbacks may point into them.
+  std::vector<std::shared_ptr<Scene>> mSavedScenes;
 
   IFont* mGameFont = nullptr;
 };

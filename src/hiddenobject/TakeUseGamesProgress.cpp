@@ -4,14 +4,19 @@
 #include "hiddenobject/TakeUseGamesBase.h"
 
 #include "hiddenobject/HiddenObjectArchive.h"
+#include "hiddenobject/ProgressFile.h"
 #include "hiddenobject/SavedObjects.h"
 #include "platform/files/AtomicFileWriter.h"
+#include "platform/log/Log.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
 
 #include <exception>
+#include <utility>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,10 +31,17 @@ struct sProgress {
   std::vector<std::shared_ptr<TakeUseGamesBase::cHintBase>> mHints;
   std::shared_ptr<Inventory> mInventory;
 
-  template <class Archive>
-  void serialize(Archive& archive, unsigned int) {
-    archive& mLocation& mHints& mInventory;
+  void save(nsFunctionInfo::OutArchive& archive, unsigned int) const {
+    archive << mLocation;
+    SaveSequence(archive, mHints);
+    archive << mInventory;
   }
+  void load(nsFunctionInfo::InArchive& archive, unsigned int) {
+    archive >> mLocation;
+    LoadSequence(archive, mHints);
+    archive >> mInventory;
+  }
+  BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 // The archive's opening: the length and text of boost's signature. Boost
@@ -48,14 +60,15 @@ bool StartsAsAnArchive(const std::string& bytes) {
 // Reads the whole archive, or nothing: whatever stops the reading, the
 // objects read so far are released while the archive that shares them
 // still exists.
-bool ReadProgress(const std::string& bytes, sProgress& progress, std::string& why) {
+bool ReadProgress(const std::string& bytes, sProgress& progress,
+                  std::vector<std::shared_ptr<Scene>>& scenes, std::string& why) {
   if (!StartsAsAnArchive(bytes)) {
     why = "not a save";
     return false;
   }
   cArchiveSession session;
-  session.SetByteLimit(bytes.size());
   std::istringstream in(bytes);
+  session.SetInput(in, bytes.size());
   try {
     boost::archive::binary_iarchive archive(in);
     try {
@@ -65,7 +78,7 @@ bool ReadProgress(const std::string& bytes, sProgress& progress, std::string& wh
       session.Abandon();
       throw;
     }
-    session.Finish();
+    scenes = session.Finish();
     return true;
   } catch (const int) {
     why = "damaged save";
@@ -79,25 +92,29 @@ bool ReadProgress(const std::string& bytes, sProgress& progress, std::string& wh
 
 }  // namespace
 
+bool TakeUseGamesBase::FailProgress(std::string why) {
+  mProgressError = std::move(why);
+  Log(LogLevel::Error, mProgressError);
+  return false;
+}
+
 bool TakeUseGamesBase::SaveProgress(const std::string& path) {
   mProgressError.clear();
   sProgress progress{mCurrentSubGame, mHints, mInventory};
   std::ostringstream out;
+  // Nothing reaches the file unless every part was written.
   try {
     cArchiveSession session;
     boost::archive::binary_oarchive archive(out);
     const sProgress& saved = progress;
     archive << saved;
   } catch (const std::exception& error) {
-    mProgressError = "Cannot save " + path + ": " + error.what();
-    return false;
+    return FailProgress("Cannot save " + path + ": " + error.what());
   } catch (const int) {
-    mProgressError = "Cannot save " + path;
-    return false;
+    return FailProgress("Cannot save " + path);
   }
-  if (!WriteFileAtomically(path, out.str())) {
-    mProgressError = "Cannot write " + path;
-    return false;
+  if (!WriteFileAtomically(path, WrapProgress(out.str()))) {
+    return FailProgress("Cannot write " + path);
   }
   return true;
 }
@@ -105,17 +122,17 @@ bool TakeUseGamesBase::SaveProgress(const std::string& path) {
 bool TakeUseGamesBase::LoadProgress(const std::string& path) {
   mProgressError.clear();
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    mProgressError = "Cannot open " + path;
-    return false;
-  }
+  if (!file) return FailProgress("Cannot open " + path);
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
   sProgress progress;
+  std::vector<std::shared_ptr<Scene>> scenes;
+  std::string archive;
   std::string why;
-  if (!ReadProgress(bytes, progress, why)) {
-    mProgressError = "Damaged save " + path + ": " + why;
-    return false;
+  // Only an archive whose checksum holds reaches the serialization library.
+  if (!UnwrapProgress(bytes, archive, why) || !ReadProgress(archive, progress, scenes, why)) {
+    return FailProgress("Damaged save " + path + ": " + why);
   }
+  mSavedScenes = std::move(scenes);
   mHints = std::move(progress.mHints);
   mHintDone.fill(false);
   for (const std::shared_ptr<cHintBase>& hint : mHints) {

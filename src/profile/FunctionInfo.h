@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/weak_ptr.hpp>
@@ -125,11 +126,23 @@ constexpr std::int32_t BindingSize(std::int32_t kind) {
 }
 
 // Whether objects of a class have a saved layout in binary archives (a
-// serialize body); the class that writes one says so. An entry whose
-// object, or a pointer among whose arguments, has none refuses to save or
-// load.
+// serialize body, or a reference below); the class that writes one says
+// so. An entry whose object, or a pointer among whose arguments, has none
+// refuses to save or load.
 template <class T>
 inline constexpr bool kHasSavedLayout = false;
+
+// Objects a saved callback names instead of holding: things an archive
+// does not own (the running game, a scene, a clip's content), which the
+// reader finds again where it loads. Such a class sets kSavedByReference
+// and specialises sSavedReference with
+//   static void Save(OutArchive&, const T* object);  // null for none
+//   static std::shared_ptr<T> Load(InArchive&);
+// Save throws for an object it cannot name; Load for a name it cannot find.
+template <class T>
+inline constexpr bool kSavedByReference = false;
+template <class T>
+struct sSavedReference;
 
 template <class T>
 inline constexpr bool kArchivedValue =
@@ -151,6 +164,49 @@ inline constexpr bool kObjectHeld = true;
 template <>
 inline constexpr bool kObjectHeld<Kit::TTransform> = false;
 
+// The object a raw, shared or weak pointer refers to.
+template <class T>
+const T* RawOf(T* pointer) {
+  return pointer;
+}
+template <class T>
+const T* RawOf(const std::shared_ptr<T>& pointer) {
+  return pointer.get();
+}
+template <class T>
+const T* RawOf(const std::weak_ptr<T>& pointer) {
+  return pointer.lock().get();
+}
+
+template <class Pointer>
+using Pointee = std::remove_cvref_t<decltype(*RawOf(std::declval<const Pointer&>()))>;
+
+// An object pointer: the archive's tracked record, or the reference of a
+// class saved by reference.
+template <class Pointer>
+void SavePointer(OutArchive& archive, const Pointer& pointer) {
+  using T = Pointee<Pointer>;
+  if constexpr (kSavedByReference<T>) {
+    sSavedReference<T>::Save(archive, RawOf(pointer));
+  } else {
+    archive << pointer;
+  }
+}
+
+template <class Pointer>
+void LoadPointer(InArchive& archive, Pointer& slot) {
+  using T = Pointee<Pointer>;
+  if constexpr (!kSavedByReference<T>) {
+    archive >> slot;
+  } else if constexpr (std::is_pointer_v<Pointer>) {
+    // The reader keeps what a reference finds alive for as long as the
+    // objects it read.
+    slot = sSavedReference<T>::Load(archive).get();
+  } else {
+    slot = sSavedReference<T>::Load(archive);
+  }
+}
+
 template <class T>
 void SaveValue(OutArchive& archive, const T& value) {
   if constexpr (std::is_same_v<T, std::string>) {
@@ -160,7 +216,7 @@ void SaveValue(OutArchive& archive, const T& value) {
   } else if constexpr (std::is_same_v<T, float>) {
     WriteFloat(archive, value);
   } else {
-    archive << value;  // the archive's tracked or weak pointer record
+    SavePointer(archive, value);
   }
 }
 
@@ -173,14 +229,14 @@ void LoadValue(InArchive& archive, T& value) {
   } else if constexpr (std::is_same_v<T, float>) {
     value = ReadFloat(archive);
   } else {
-    archive >> value;
+    LoadPointer(archive, value);
     KeepHolderOf(&value);
   }
 }
 
 template <class T>
 void LoadObject(InArchive& archive, T& slot) {
-  archive >> slot;
+  LoadPointer(archive, slot);
   using Class = std::remove_cvref_t<decltype(*slot)>;
   if constexpr (kObjectHeld<Class>) KeepHolderOf(&slot);
 }
@@ -206,6 +262,9 @@ class cFunctionInfoBase {
   virtual bool Matches(const sFunWrapper& callback) const = 0;
   // The size a saved callback of that binding kind gives.
   virtual std::int32_t GetSize(std::int32_t kind) const = 0;
+  // Whether the member's object and arguments have saved forms, so that a
+  // callback this entry matches can be written and read back.
+  virtual bool CanSave() const = 0;
   // Writes the name, kind, size, object and bound values of a callback
   // this entry matches; false for any other callback.
   virtual bool Save(OutArchive& archive, const sFunWrapper& callback) const = 0;
@@ -243,6 +302,7 @@ class cFunctionInfo : public cFunctionInfoBase {
   }
 
   std::int32_t GetSize(std::int32_t kind) const override { return BindingSize<MF>(kind); }
+  bool CanSave() const override { return kSavedBinding<MF>; }
 
   bool Save(OutArchive& archive, const sFunWrapper& callback) const override {
     if (const auto* bound = dynamic_cast<const sFunWrapperImpl<Bound>*>(&callback)) {
@@ -317,10 +377,11 @@ class cFunctionInfo : public cFunctionInfoBase {
       WriteInt32(archive, GetSize(kind));
       switch (kind) {
         case kOpenRaw:
-          archive << function.template target<sOpenCall<MF, RawObject<MF>>>()->mObject;
+          SavePointer(archive, function.template target<sOpenCall<MF, RawObject<MF>>>()->mObject);
           return true;
         case kOpenShared:
-          archive << function.template target<sOpenCall<MF, SharedObject<MF>>>()->mObject;
+          SavePointer(archive,
+                      function.template target<sOpenCall<MF, SharedObject<MF>>>()->mObject);
           return true;
         case kBoundRaw:
           SaveBound(archive, *function.template target<sBoundCall<MF, RawObject<MF>>>());
@@ -334,7 +395,7 @@ class cFunctionInfo : public cFunctionInfoBase {
 
   template <class Binding>
   static void SaveBound(OutArchive& archive, const Binding& binding) {
-    archive << binding.mObject;
+    SavePointer(archive, binding.mObject);
     std::apply([&archive](const auto&... values) { (SaveValue(archive, values), ...); },
                binding.mValues);
   }
@@ -372,7 +433,9 @@ std::string FindFunctionName(const std::function<Signature>& function) {
 }
 
 // Writes one callback: an empty flag, then what its entry writes. A
-// callback that holds a binding no entry knows is written as empty.
+// callback that holds a binding no entry knows is written as empty. False,
+// with nothing written, for a binding whose entry has no saved form of its
+// object or arguments: the archive could not be read back.
 template <class Signature>
 bool SaveFunction(OutArchive& archive, const std::function<Signature>& function) {
   const sFunWrapperImpl<Signature> wrapper(const_cast<std::function<Signature>*>(&function));
@@ -380,6 +443,7 @@ bool SaveFunction(OutArchive& archive, const std::function<Signature>& function)
   if (function) {
     entry = FindFunctionInfo(wrapper);
     if (!entry) std::printf("Saving boost::function failed - There is no function info\n");
+    if (entry && !entry->CanSave()) return false;
   }
   WriteFlag(archive, entry == nullptr);
   if (!entry) return true;

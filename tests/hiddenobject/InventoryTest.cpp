@@ -1,6 +1,7 @@
 #include "HoTestGame.h"
 
 #include "hiddenobject/Inventory.h"
+#include "hiddenobject/ItemSlot.h"
 #include "graphics/GuiGraphics.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,33 @@ TEST_F(InventoryTest, TheBarFollowsItsClipAndSwitchesItsItemsWithItself) {
   EXPECT_TRUE(items[1]->mContainer.expired());
   EXPECT_TRUE(bar->mFloating.empty());
   EXPECT_EQ(bar->mGroups[0].mName, "Key");
+}
+
+TEST_F(InventoryTest, AnItemASlotHoldsIsRefusedUntilItIsTakenOut) {
+  const auto slot = std::make_shared<Kit::ItemSlot>();
+  slot->mSelf = slot;
+  std::shared_ptr<Item> key = ItemAt("Key", 10.0f, 10.0f);
+  std::shared_ptr<Item> placing = key;
+  ASSERT_TRUE(slot->AddItem(placing));
+  ASSERT_EQ(key->mState, Item::kInSlot);
+
+  // Straight into the bar, dropped or put: refused, the slot keeps it.
+  for (const bool put : {false, true}) {
+    std::shared_ptr<Item> again = key;
+    EXPECT_FALSE(put ? bar->PutItem(again) : bar->AddItem(again)) << put;
+    EXPECT_EQ(again, key) << put;
+    EXPECT_FALSE(bar->HasItem({key->mIndex})) << put;
+    EXPECT_TRUE(slot->HasItem({key->mIndex})) << put;
+    EXPECT_EQ(key->mContainer.lock(), std::static_pointer_cast<Kit::ItemContainer>(slot)) << put;
+    EXPECT_EQ(key->mState, Item::kInSlot) << put;
+  }
+  // Taken out into the hand, it goes in.
+  std::shared_ptr<Item> hand = slot->TakeItem({key->mIndex});
+  ASSERT_EQ(hand, key);
+  EXPECT_TRUE(bar->PutItem(hand));
+  EXPECT_TRUE(bar->HasItem({key->mIndex}));
+  EXPECT_EQ(key->mContainer.lock(), std::static_pointer_cast<Kit::ItemContainer>(bar));
+  // And once in the bar, a slot refuses it as well.
+  std::shared_ptr<Item> back = key;
+  EXPECT_FALSE(slot->AddItem(back));
 }

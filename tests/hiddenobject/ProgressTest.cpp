@@ -9,9 +9,13 @@
 #include "hiddenobject/ItemSlot.h"
 #include "hiddenobject/RegisterHiddenObjects.h"
 #include "hiddenobject/RegisterNamedFunctions.h"
+#include "profile/FunctionInfo.h"
 #include "graphics/GuiGraphics.h"
 #include "widgets/ButtonEx.h"
 
+#include "hiddenobject/ProgressFile.h"
+
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -84,6 +89,12 @@ void Click(HoTest::World& world, const Kit::BaseObject& object) {
   world.manager.MouseUp(static_cast<int>(at.x), static_cast<int>(at.y), 1);
 }
 
+void Hover(HoTest::World& world, const Kit::BaseObject& object) {
+  const Kit::KitVector2 at = object.GetWorldPosition();
+  world.manager.MouseMove(5, 5);
+  world.manager.MouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
 Item* ItemNamed(const std::string& name) {
   return dynamic_cast<Item*>(FindObjectIndex(name).Get());
 }
@@ -137,8 +148,8 @@ struct ProgressTest : ::testing::Test {
     Kit::RegisterNamedFunctions();
   }
 
-  // The stand-in game's rules: a found object goes; the key goes into the
-  // inventory. Each game binds them again, as a game does after resuming.
+  // The stand-in game's own code: a found object goes; the key goes into
+  // the inventory. It is the game's, not the save's, so each game has it.
   static void BindRules(HoTest::World& world) {
     world.game->onButtonClick = [&world](Kit::BaseObject& object) {
       if (object.mName == "Key") {
@@ -166,6 +177,18 @@ struct ProgressTest : ::testing::Test {
     lock->SetPosition(810.0f, 420.0f);
     ASSERT_TRUE(lock->CreateSizedButton(40, 40, false));
     world.location->mSlots.push_back(lock);
+    // The location's own rules, saved with it through their registered
+    // entries: the lock lights its arrow while the mouse is over it, and
+    // the drawer wakes the lock when the mouse passes over the drawer.
+    world.game->BindArrowToObject(lock, "Room.Lock", world.location->mScene.get());
+    lock->mSetActive(false);
+    const auto drawer = world.MakeObject<Kit::ActiveObject>("Drawer");
+    drawer->SetPosition(900.0f, 100.0f);
+    ASSERT_TRUE(drawer->CreateSizedButton(40, 40, false));
+    drawer->mEnterHook = nsFunctionInfo::sBoundCall<void (Kit::BaseObject::*)(bool),
+                                                    std::shared_ptr<Kit::BaseObject>>{
+        &Kit::BaseObject::mSetActive, lock, {true}};
+    world.location->mObjects.push_back(drawer);
     auto hint = std::make_shared<Kit::TakeUseGamesBase::cUseHint>();
     hint->mIndex = 3;
     hint->mItemName = "Key";
@@ -233,16 +256,34 @@ TEST_F(ProgressTest, AGameSavedHalfWayResumesInTheSameStateAndPlaysOn) {
   EXPECT_FALSE(world.game->mHints[0]->mDone);
   EXPECT_TRUE(world.game->mHints[0]->IsInCurrentLocation());
 
-  // Play on: the mug is found, the key is taken and used in the lock.
+  // Play on: the mug is found; the mouse passes over the drawer, which
+  // wakes the lock, then over the lock, which lights its arrow until the
+  // mouse leaves; the key is taken and used in the lock.
   Click(world, *mug);
   EXPECT_FALSE(mug->mActive);
   EXPECT_EQ(world.game->buttonClicks, std::vector<std::string>{"Mug"});
+  ASSERT_EQ(location->mSlots.size(), 1u);
+  const std::shared_ptr<Kit::ItemSlot> lock = location->mSlots[0];
+  EXPECT_FALSE(lock->mActive);
+  const Kit::BaseObject* const drawer = FindObjectIndex("Drawer").Get();
+  ASSERT_NE(drawer, nullptr);
+  Hover(world, *drawer);
+  EXPECT_TRUE(lock->mActive);
+  const Kit::ClipBase::Ptr over = location->mScene->GetClip("_root.Room.Lock.OVER");
+  const Kit::ClipBase::Ptr out = location->mScene->GetClip("_root.Room.Lock.OUT");
+  ASSERT_TRUE(over && out);
+  EXPECT_FALSE(over->IsVisible());
+  Hover(world, *lock);
+  EXPECT_TRUE(over->IsVisible());
+  EXPECT_FALSE(out->IsVisible());
+  world.manager.MouseMove(5, 5);
+  EXPECT_FALSE(over->IsVisible());
+  EXPECT_TRUE(out->IsVisible());
   Item* const key = ItemNamed("Key");
   ASSERT_NE(key, nullptr);
   std::shared_ptr<Item> hand = world.game->mInventory->TakeItem({key->mIndex});
   ASSERT_TRUE(hand);
-  ASSERT_EQ(location->mSlots.size(), 1u);
-  EXPECT_EQ(location->mSlots[0]->UseItem(hand), Kit::kUseTaken);
+  EXPECT_EQ(lock->UseItem(hand), Kit::kUseTaken);
   EXPECT_EQ(key->mState, Item::kInSlot);
 }
 
@@ -262,20 +303,27 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
   inventory->mSelf = inventory;
   world.game->mInventory = inventory;
   const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
-  // The marker of the first object, a cut inside the body, the last byte
-  // missing, and a file that is no archive at all.
-  const std::size_t marker = bytes.find(std::string("\x78\x56\x34\x12", 4));
+  // The checks behind the checksum see a damage only when the checksum is
+  // made to hold again.
+  std::string body;
+  std::string why;
+  ASSERT_TRUE(Kit::UnwrapProgress(bytes, body, why)) << why;
+  // The marker of the first object, a text longer than the save, a cut
+  // inside the body, the last byte missing, and a file that is no archive
+  // at all.
+  const std::size_t marker = body.find(std::string("\x78\x56\x34\x12", 4));
   ASSERT_NE(marker, std::string::npos);
-  std::string wrongMarker = bytes;
+  std::string wrongMarker = body;
   wrongMarker[marker + 3] = 0x13;
-  // A text whose length says it is larger than the whole save.
-  const std::size_t hint = bytes.find("HINT_SPOON");
+  const std::size_t hint = body.find("HINT_SPOON");
   ASSERT_NE(hint, std::string::npos);
-  std::string longText = bytes;
+  std::string longText = body;
   longText[hint - 2] = 0x7f;
+  std::string cutBody = Kit::WrapProgress(body.substr(0, body.size() / 2));
   const std::vector<std::tuple<const char*, std::string>> cases{
-      {"wrong marker", wrongMarker},
-      {"text longer than the save", longText},
+      {"wrong marker", Kit::WrapProgress(wrongMarker)},
+      {"text longer than the save", Kit::WrapProgress(longText)},
+      {"body cut, checksum holding", cutBody},
       {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
       {"last byte missing", bytes.substr(0, bytes.size() - 1)},
       {"no archive", "<scene/>"},
@@ -289,7 +337,7 @@ TEST_F(ProgressTest, ADamagedSaveIsRefusedAndTheGameGoesOnAsItWas) {
     EXPECT_EQ(world.game->GetCurrentSubGame(), location) << what;
     EXPECT_EQ(world.game->mInventory, inventory) << what;
     EXPECT_TRUE(world.game->mHints.empty()) << what;
-    for (const char* name : {"Cup1", "Mug", "Spoon", "Key"}) {
+    for (const char* name : {"Cup1", "Mug", "Spoon", "Key", "Drawer"}) {
       EXPECT_EQ(FindObjectIndex(name).mIndex, -1) << what << ": " << name;
     }
   }
@@ -314,4 +362,83 @@ TEST_F(ProgressTest, ASaveWhoseObjectsTableEntriesAreTakenIsRefused) {
   EXPECT_FALSE(world.game->LoadProgress(save));
   EXPECT_NE(world.game->GetProgressError().find("damaged save"), std::string::npos);
   EXPECT_EQ(Look(*world.game), before);
+}
+
+namespace {
+
+// A class the registry names but no save can hold.
+struct Unsaved {
+  void mSetLit(bool lit) { this->lit = lit; }
+  bool lit = false;
+};
+
+}  // namespace
+
+TEST_F(ProgressTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAndSaysWhy) {
+  static nsFunctionInfo::cFunctionInfo<void (Unsaved::*)(bool)> entry("Unsaved::mSetLit",
+                                                                      &Unsaved::mSetLit);
+  const std::string save = folder.File("kitchen.save");
+  HoTest::World world;
+  AddImages(world);
+  PlayHalfWay(world);
+  ASSERT_TRUE(world.game->SaveProgress(save));
+  const std::string before = ReadBytes(save);
+
+  Unsaved unsaved;
+  const Kit::BaseObject* const drawer = FindObjectIndex("Drawer").Get();
+  ASSERT_NE(drawer, nullptr);
+  auto* const object = dynamic_cast<Kit::ActiveObject*>(const_cast<Kit::BaseObject*>(drawer));
+  object->mLeaveHook = nsFunctionInfo::sBoundCall<void (Unsaved::*)(bool), Unsaved*>{
+      &Unsaved::mSetLit, &unsaved, {true}};
+  KitTest::LogCapture log;
+  EXPECT_FALSE(world.game->SaveProgress(save));
+  EXPECT_EQ(ReadBytes(save), before);
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages()[0], world.game->GetProgressError());
+  EXPECT_NE(log.Messages()[0].find("Cannot save " + save), std::string::npos);
+  EXPECT_NE(log.Messages()[0].find("\"Unsaved::mSetLit\""), std::string::npos);
+  // No temporary file is left beside it either.
+  std::vector<std::string> files;
+  for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
+    files.push_back(file.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"kitchen.save"});
+
+  // A callback no entry knows is lost, not refused: it is written as the
+  // empty hook the drawer had before.
+  object->mLeaveHook = [] {};
+  EXPECT_TRUE(world.game->SaveProgress(save)) << world.game->GetProgressError();
+  EXPECT_EQ(ReadBytes(save), before);
+}
+
+// Every byte of a real save changed in turn, each loaded into a game that
+// must go on as it was: the file is refused, named in one log line.
+TEST_F(ProgressTest, EveryByteOfASaveChangedIsRefusedAndTheGameGoesOn) {
+  const std::string save = folder.File("kitchen.save");
+  {
+    HoTest::World world;
+    AddImages(world);
+    PlayHalfWay(world);
+    ASSERT_TRUE(world.game->SaveProgress(save));
+  }
+  const std::string bytes = ReadBytes(save);
+  ASSERT_GT(bytes.size(), 1000u);
+  HoTest::World world;
+  AddImages(world);
+  const std::shared_ptr<Kit::TakeUseGamesBase::sSubGame> location = world.game->GetCurrentSubGame();
+  const std::string path = folder.File("changed.save");
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0x5a);
+    WriteBytes(path, changed);
+    KitTest::LogCapture log;
+    ASSERT_FALSE(world.game->LoadProgress(path)) << "byte " << at;
+    ASSERT_EQ(log.Messages().size(), 1u) << "byte " << at;
+    EXPECT_EQ(log.Messages()[0].rfind("Damaged save " + path, 0), 0u) << "byte " << at;
+    ASSERT_EQ(world.game->GetCurrentSubGame(), location) << "byte " << at;
+    ASSERT_TRUE(world.game->mHints.empty()) << "byte " << at;
+    ASSERT_EQ(FindObjectIndex("Key").mIndex, -1) << "byte " << at;
+  }
+  // The save unchanged still resumes.
+  EXPECT_TRUE(world.game->LoadProgress(save)) << world.game->GetProgressError();
 }

@@ -14,6 +14,7 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,10 +45,17 @@ struct Saved {
   std::shared_ptr<TakeUseGamesBase::sSubGame> location;
   std::shared_ptr<Kit::HiddenObjectsList> list;
 
-  template <class Archive>
-  void serialize(Archive& archive, unsigned int) {
-    archive& door& slot& inventory& hints& location& list;
+  void save(boost::archive::binary_oarchive& archive, unsigned int) const {
+    archive << door << slot << inventory;
+    Kit::SaveSequence(archive, hints);
+    archive << location << list;
   }
+  void load(boost::archive::binary_iarchive& archive, unsigned int) {
+    archive >> door >> slot >> inventory;
+    Kit::LoadSequence(archive, hints);
+    archive >> location >> list;
+  }
+  BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 template <class T>
@@ -399,5 +407,5 @@ TEST_F(SavedObjectsTest, AnObjectWrittenWithoutATableEntryReadsBackWithoutOne) {
 TEST_F(SavedObjectsTest, ASceneNotLoadedFromAFileCannotBeSaved) {
   Saved saved;
   saved.location = world.location;  // its scene was built by code
-  EXPECT_THROW(Write(saved), int);
+  EXPECT_THROW(Write(saved), Kit::cSaveRefused);
 }
