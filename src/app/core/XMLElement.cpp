@@ -51,8 +51,13 @@ std::wstring XMLElement::GetValueW() const {
         static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
     const char* const run = amp == nullptr ? end : amp;
     // A byte is a character: the text is 8-bit, or UTF-8 below 0x80.
-    for (; p < run; ++p)
-      text += static_cast<wchar_t>(static_cast<int>(static_cast<signed char>(*p)) & 0xFFFF);
+    // Widened in place, in one pass.
+    const std::size_t had = text.size();
+    text.resize(had + static_cast<std::size_t>(run - p));
+    std::transform(p, run, text.begin() + static_cast<std::ptrdiff_t>(had), [](const char c) {
+      return static_cast<wchar_t>(static_cast<int>(static_cast<signed char>(c)) & 0xFFFF);
+    });
+    p = run;
     if (amp == nullptr) break;
     // The parser kept every entity whole, up to its ';'.
     const auto* semicolon = static_cast<const char*>(

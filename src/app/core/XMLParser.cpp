@@ -123,6 +123,23 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
   return found == nullptr ? const_cast<char*>(end) : static_cast<char*>(found);
 }
 
+// The byte after the "-->" that ends a comment or declaration whose text
+// starts at p, matched as the reader's SkipPastBytes matches it: a broken
+// partial match starts over after the byte that broke it, so of a run of
+// dashes before a '>' the match ends there only when the run's length is
+// 2 more than a multiple of 3 ("--->" is passed over). Null when none
+// comes before end.
+char* PastCommentEnd(char* p, const char* end) {
+  for (char* scan = p;;) {
+    char* const close = Find(scan, end, '>');
+    if (close >= end) return nullptr;
+    const char* dash = close;
+    while (dash > p && dash[-1] == '-') --dash;
+    if ((close - dash) % 3 == 2) return close + 1;
+    scan = close + 1;
+  }
+}
+
 }  // namespace
 
 XMLParser::XMLParser() = default;
@@ -220,9 +237,8 @@ bool XMLParser::ReadTag(XMLElement& element) {
       p = Find(p, end, '>') + 1;
       if (p > end) return AtEnd(false);
     } else if (c == '!') {
-      mReader.SetPosition(static_cast<int>(p - bytes));
-      if (!mReader.SkipPastBytes("-->")) return Fail();
-      p = bytes + mReader.GetPosition();
+      p = PastCommentEnd(p, end);
+      if (p == nullptr) return AtEnd(true);
     } else if (c == '/') {
       mReader.SetPosition(static_cast<int>(p - bytes));
       return ReadEndTag(element);

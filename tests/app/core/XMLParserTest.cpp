@@ -133,6 +133,13 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
       {"end tag without '>'", "<a></a", false, {"S a @1"}, true},
       {"attribute without '='", "<a x \"1\"/>", false, {}, true},
       {"attribute without a quote", "<a x=1/>", false, {}, true},
+      // A broken partial match of "-->" starts over after the byte that
+      // broke it: of dashes before a '>', runs of 2, 5, 8... end a comment.
+      {"comments end only after the right run of dashes",
+       "<!-- x --->y--><a/><!-- ----><b/>--><c/><!-- -----><d/><!--->--><e/>",
+       false,
+       {"S a @1", "E a @1", "S c @1", "E c @1", "S d @1", "E d @1", "S e @1", "E e @1"},
+       false},
       {"doctype taken for a comment up to -->",
        "<!DOCTYPE x><a/>--><b/>",
        false,
