@@ -8,7 +8,8 @@
 // Two kinds of work are timed. Parse only: every element is found and
 // counted. Read all: every element's name, every attribute's name and
 // value and every text is read as the game reads them (our text decoded
-// into the game's wide string). Each side sums a hash of everything it
+// into the game's wide string, reused from text to text as the text table
+// does). Each side sums a hash of everything it
 // read; the two sums and the element counts must agree, so neither side
 // can skip work the other does.
 //
@@ -94,6 +95,8 @@ Tally ParseKit(std::vector<char> bytes, int encoding, Work work) {
   Kit::XMLElement element;
   Tally tally;
   tally.elements = 0;
+  // As the game's text table reads its texts: into one string, reused.
+  std::wstring text;
   while (parser.NextElement(element)) {
     if (element.mType == Kit::XMLElement::TYPE_START) ++tally.elements;
     if (work == Work::ParseOnly) continue;
@@ -102,7 +105,7 @@ Tally ParseKit(std::vector<char> bytes, int encoding, Work work) {
       for (const auto& [name, value] : element.GetAttributes())
         tally.hash += HashOf('a', name) + HashOf('v', value);
     } else if (element.mType == Kit::XMLElement::TYPE_TEXT) {
-      const std::wstring text = element.GetValueW();
+      element.GetValueW(text);
       tally.hash += HashOf('t', text.data(), text.size());
     }
   }

@@ -41,8 +41,17 @@ void XMLElement::SetAttribute(const char* name, const char* value) {
 }
 
 std::wstring XMLElement::GetValueW() const {
-  if (mTextBytes == nullptr) return mValue;
   std::wstring text;
+  GetValueW(text);
+  return text;
+}
+
+void XMLElement::GetValueW(std::wstring& text) const {
+  if (mTextBytes == nullptr) {
+    text = mValue;
+    return;
+  }
+  text.clear();
   text.reserve(mTextLength);
   const char* p = mTextBytes;
   const char* const end = p + mTextLength;
@@ -66,7 +75,6 @@ std::wstring XMLElement::GetValueW() const {
     AppendEntity(text, std::string_view(amp + 1, static_cast<std::size_t>(semicolon - amp - 1)));
     p = semicolon + 1;
   }
-  return text;
 }
 
 void XMLElement::AppendEntity(std::wstring& text, std::string_view name) {
