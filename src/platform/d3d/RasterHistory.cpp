@@ -1,6 +1,7 @@
 #include "platform/d3d/RasterHistory.h"
 
 #include "platform/d3d/Direct3DSurface9.h"
+#include "platform/system/EveryBandDrawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +127,8 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
              [&](int b) { mBandPrims[static_cast<size_t>(next[b]++)] = static_cast<int>(i); });
 
   const RasterHistory* h = target.surface ? &target.surface->History() : nullptr;
-  const bool comparable = h && h->valid && h->width == target.width && h->height == height &&
-                          h->bands == bands && h->bandHeight == bandHeight &&
+  const bool comparable = !EveryBandDrawn() && h && h->valid && h->width == target.width &&
+                          h->height == height && h->bands == bands && h->bandHeight == bandHeight &&
                           target.surface->LastOutsideChange() <= h->stamp;
   // Worked out once a primitive rather than once a band: what it
   // overwrites, and whether it is the one at its place in the history.
