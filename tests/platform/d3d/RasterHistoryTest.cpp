@@ -99,6 +99,7 @@ class Scene {
     device->SetTexture(0, nullptr);
     Quad(f.squareX, f.squareY, 12, f.squareH, 1.0f, 1.0f, f.squareColour);
     device->EndScene();
+    pictureBands = device->BandsDrawn();
 
     ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
     Projection(kBackW, kBackH);
@@ -136,7 +137,8 @@ class Scene {
   std::shared_ptr<Direct3DDevice9> device;
   std::shared_ptr<Direct3DSurface9> back, pictureSurface;
   std::shared_ptr<Direct3DTexture9> picture, background;
-  int copyBands = -1;  // bands the scaled copy drew last
+  int copyBands = -1;     // bands the scaled copy drew last
+  int pictureBands = -1;  // and the picture
 
  private:
   void Projection(int w, int h) {
@@ -170,8 +172,13 @@ TEST(RasterHistory, TheScaledCopyOfAFrameIsDrawnAgainOnlyWhereThePictureChanged)
   Frame frame;
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 8);
+  const int pictureBands = scene.pictureBands;
+  EXPECT_GE(pictureBands, 6);
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 0) << "nothing changed";
+  // The picture's background covers its bands: drawn from the same
+  // primitives and texels, they would come out as they are.
+  EXPECT_EQ(scene.pictureBands, 0) << "nothing changed";
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
 
   // The square moves two rows down: rows 20..31 of the picture change,
@@ -181,6 +188,9 @@ TEST(RasterHistory, TheScaledCopyOfAFrameIsDrawnAgainOnlyWhereThePictureChanged)
   scene.Draw(frame);
   EXPECT_GE(scene.copyBands, 2);
   EXPECT_LT(scene.copyBands, 8);
+  // Of the picture, the bands about the square's rows 20..31.
+  EXPECT_GE(scene.pictureBands, 2);
+  EXPECT_LT(scene.pictureBands, pictureBands);
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 0);
