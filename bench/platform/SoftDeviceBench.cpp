@@ -10,8 +10,9 @@
 // scene is finished (EndScene draws it) and its picture read back and
 // checked: a layer must match the one the scalar path draws, on one thread
 // and on all. The layers' texture is noise whose alpha varies from texel
-// to texel, as a game image's does, so that no case can take a path only a
-// one-colour or one-alpha texture would.
+// to texel, so that no case can take a path only a one-colour or
+// one-alpha texture would. The blend loop is also timed on its own, on a
+// game image's runs of clear, opaque and translucent texels.
 
 #include "BenchFigures.h"
 #include "platform/d3d/Direct3D9.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,16 +103,23 @@ struct Scene {
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
     const auto size = static_cast<uint32_t>(fill.size);
     device->CreateTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    std::vector<uint32_t> noise(static_cast<size_t>(size) * size);
+    for (uint32_t i = 0; i < size * size; ++i) noise[i] = NoiseTexel(i);
+    UseTexels(std::move(noise));
+    device->SetTexture(0, texture);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  }
+
+  // The texture's texels become these (size x size of them).
+  void UseTexels(std::vector<uint32_t> from) {
+    texels = std::move(from);
+    const auto size = static_cast<uint32_t>(layer.size);
     D3DLOCKED_RECT lr;
     texture->LockRect(0, &lr, nullptr, 0);
-    texels.resize(static_cast<size_t>(size) * size);
-    for (uint32_t i = 0; i < size * size; ++i) texels[i] = NoiseTexel(i);
     for (uint32_t y = 0; y < size; ++y)
       std::memcpy(static_cast<char*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch,
                   texels.data() + static_cast<size_t>(y) * size, size * 4u);
     texture->UnlockRect(0);
-    device->SetTexture(0, texture);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
   }
 
   void Quad(float x, float y, float w, float h) {
@@ -294,6 +303,53 @@ void FillRate(benchmark::State& state) {
   }
 }
 BENCHMARK(FillRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A game image's texels: runs of clear, opaque and translucent ones, each
+// a few to some tens of texels long, as in text, icons and panels.
+std::vector<uint32_t> GameImageTexels(int size) {
+  std::mt19937 random(21);
+  std::vector<uint32_t> texels;
+  while (texels.size() < static_cast<size_t>(size) * size) {
+    const uint32_t kind = random() % 3, length = 1 + random() % 40;
+    for (uint32_t i = 0; i < length; ++i) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 0xFF : (random() & 0xFF);
+      texels.push_back(alpha << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF));
+    }
+  }
+  texels.resize(static_cast<size_t>(size) * size);
+  return texels;
+}
+
+// The blend loop on its own: a game image at its own size, point-sampled,
+// so that each row's texels are blended straight from the texture, over
+// the screen on one thread, against the same run's single-thread copy. The
+// picture must match the scalar path's.
+void BlendLoop(benchmark::State& state) {
+  RowWorkers& workers = RowWorkers::Get();
+  for (auto _ : state) {
+    workers.LimitThreads(1);
+    const double copy = CopySeconds(20);
+    Scene scene(FillCase{"blend", 1024, 1024.0f, 1.0f, 0.0f});
+    scene.UseTexels(GameImageTexels(1024));
+    scene.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    scene.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    const auto scalar = PictureOnPath(scene, SimdPath::Scalar);
+    scene.Layer();
+    const double single = BestSecondsOf([&] { scene.Layer(); }, 20);
+    scene.Layer(true);
+    const auto picture = scene.Picture();
+    workers.LimitThreads(0);
+    if (picture != scalar) {
+      PrintUnchecked("blend_loop_single_thread_ns_per_pixel",
+                     "the layer's picture differs from the scalar path's");
+      state.SkipWithError("wrong picture");
+      return;
+    }
+    PrintFigure("blend_loop_single_thread_ns_per_pixel", single / kPixels * 1e9, "ns");
+    PrintFigure("blend_loop_single_thread_vs_copy", single / copy, "ratio");
+  }
+}
+BENCHMARK(BlendLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BusyFrameRasterOnly(benchmark::State& state) {
   Scene scene;

@@ -309,23 +309,11 @@ int BlendSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t opaque) {
           _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
     return div255(_mm_mullo_epi16(s, a));
   };
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    // Four opaque pixels are copied, and four clear ones leave the
-    // destination as it is, as the arithmetic gives for them.
-    const __m128i alpha = _mm_and_si128(s, alphaMask);
-    if (kOver && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, alphaOne));
-      continue;
-    }
     const __m128i d =
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)), alphaOne);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
-      if (opaque != 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), d);
-      continue;
-    }
     const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
     const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
     __m128i r = _mm_packus_epi16(lo, hi);
@@ -345,23 +333,11 @@ __attribute__((target("avx2"))) int BlendAvx2(uint32_t* dst, const uint32_t* src
   const __m256i k255 = _mm256_set1_epi16(255);
   const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257);
   const __m256i alphaOne = _mm256_set1_epi32(static_cast<int>(opaque));
-  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    // Eight opaque pixels are copied, and eight clear ones leave the
-    // destination as it is, as the arithmetic gives for them.
-    const __m256i alpha = _mm256_and_si256(s, alphaMask);
-    if (kOver && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(s, alphaOne));
-      continue;
-    }
     const __m256i d =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i)), alphaOne);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
-      if (opaque != 0) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), d);
-      continue;
-    }
     __m256i half[2];
     for (int h = 0; h < 2; ++h) {
       const __m256i sw = h == 0 ? _mm256_unpacklo_epi8(s, zero) : _mm256_unpackhi_epi8(s, zero);

@@ -302,10 +302,9 @@ TEST_F(SoftDevice, LongSpansOfATextureAtItsSizeGiveEachPixelItsTexel) {
   }
 }
 
-// Runs of clear, opaque and translucent texels of every length, blended at
-// the texture's size over and added, on every instruction-set path: each
-// pixel by the blend equation, whether its run is done whole (the runs of
-// clear and opaque texels) or by the arithmetic.
+// Runs of clear, opaque and translucent texels of every length, as a game
+// image has them, blended at the texture's size over and added, on every
+// instruction-set path: each pixel by the blend equation.
 TEST_F(SoftDevice, RunsOfClearAndOpaqueTexelsBlendByTheEquationOnEveryPath) {
   constexpr int kWide = 600;
   Make(kWide, 1);
