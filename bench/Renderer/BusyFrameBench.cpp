@@ -11,6 +11,11 @@
 // both are paced at the display's rate, and each frame's processor time
 // (every thread of the process) is compared.
 //
+// Each frame is drawn whole: the software device is told to draw every band
+// (its band history would otherwise find the same frame drawn again
+// unchanged and skip it, which a busy frame, where things move everywhere,
+// never allows).
+//
 // Every timed frame is finished before the clock reads it: the Direct3D
 // renderers' EndFrame rasterises and presents; under OpenGL a one-pixel
 // read-back before the swap waits for the drawing and glFinish after it for
@@ -29,6 +34,7 @@
 #include "Renderer/OpenGl/GlWinRenderer.h"
 #include "app/core/OsData.h"
 #include "app/core/System.h"
+#include "platform/system/EveryBandDrawn.h"
 #include "platform/window/NativeWindow.h"
 
 #include <SDL.h>
@@ -263,6 +269,7 @@ constexpr Terms kUnpaced{false, false}, kUnpacedGl{true, false}, kPaced{false, t
 
 void BusyFrameOnEveryDevice(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SetEveryBandDrawn(true);
   std::vector<Result> r, paced;
   for (auto _ : state) {
     r = BestOfRounds({CreateD3D9Renderer, kMakeGl}, {kUnpaced, kUnpacedGl},
@@ -294,6 +301,7 @@ BENCHMARK(BusyFrameOnEveryDevice)->Iterations(1)->Unit(benchmark::kSecond);
 
 void SpritesOnDirect3D9AndOpenGl(benchmark::State& state) {
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SetEveryBandDrawn(true);
   std::vector<Result> r;
   for (auto _ : state)
     r = BestOfRounds({CreateD3D9Renderer, kMakeGl}, {kUnpaced, kUnpacedGl},

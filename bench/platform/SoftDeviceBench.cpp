@@ -18,6 +18,7 @@
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/SpanSampler.h"
+#include "platform/system/EveryBandDrawn.h"
 #include "support/PixelProjection.h"
 
 #include <benchmark/benchmark.h>
@@ -352,6 +353,9 @@ void BlendLoop(benchmark::State& state) {
 BENCHMARK(BlendLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BusyFrameRasterOnly(benchmark::State& state) {
+  // The same frame again and again: drawn whole each time, as a busy one
+  // must be, not found unchanged band by band.
+  SetEveryBandDrawn(true);
   Scene scene;
   scene.BusyFrame();
   const uint64_t first = Checksum(scene.Picture());
