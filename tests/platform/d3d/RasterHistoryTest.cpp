@@ -1,4 +1,5 @@
 #include "platform/d3d/Direct3D9.h"
+#include "platform/system/EveryBandDrawn.h"
 #include "support/PixelProjection.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,23 @@ TEST(RasterHistory, TheScaledCopyOfAFrameIsDrawnAgainOnlyWhereThePictureChanged)
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 0);
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
+}
+
+// Told to draw every band, the device draws the same frame again whole,
+// to the same picture.
+TEST(RasterHistory, EveryBandIsDrawnWhileAskedFor) {
+  Scene scene;
+  Frame frame;
+  scene.Draw(frame);
+  SetEveryBandDrawn(true);
+  scene.Draw(frame);
+  SetEveryBandDrawn(false);
+  EXPECT_EQ(scene.copyBands, 8);
+  EXPECT_GE(scene.pictureBands, 6);
+  EXPECT_EQ(scene.Picture(), FreshPicture(frame));
+  scene.Draw(frame);
+  EXPECT_EQ(scene.copyBands, 0);
+  EXPECT_EQ(scene.pictureBands, 0);
 }
 
 // The picture's rows change in bands of eight; the copy's rows that
