@@ -143,8 +143,9 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
 }
 
 // The first byte from p equal to byte, or end. Most runs are short (the
-// indentation before a tag, a value), so a few words are looked at before
-// the library's search takes over.
+// indentation before a tag, a value), so a few vectors of sixteen bytes
+// (where the processor has them) and words are looked at before the
+// library's search takes over.
 [[gnu::always_inline]] inline char* Find(char* p, const char* end, char byte) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(byte);
