@@ -4,12 +4,14 @@
 // watched for a window of seconds: its processor time (user and system,
 // every thread, from /proc/<pid>/stat) against the frames it presented in
 // that window (counted by the game into the file KIT_PRESENT_COUNT_FILE
-// names) and against the wall-clock time. Once with the default renderer
-// (Direct3D 9 on the software device, vsync on as the game sets it), once
-// with -gl (OpenGL, llvmpipe without a GPU). The X server's own time is not
-// counted. A run is checked: the game must name the renderer asked for,
-// present frames steadily and still be running at the end. Without Xvfb
-// the figures say so and are not printed.
+// names) and against the wall-clock time; and the X server's processor
+// time in the same window, as a figure of its own. Once with the default
+// renderer (Direct3D 9 on the software device, vsync on as the game sets
+// it), once with it drawing every band of every frame (KIT_DRAW_EVERY_BAND:
+// no band history, so that a drawing regression shows), once with -gl
+// (OpenGL, llvmpipe without a GPU). A run is checked: the game must name
+// the renderer asked for, present frames steadily and still be running at
+// the end. Without Xvfb the figures say so and are not printed.
 
 #include "BenchFigures.h"
 
@@ -41,6 +43,7 @@ constexpr double kWarmUpSeconds = 20.0;
 constexpr double kWatchSeconds = 6.0;
 
 const char* const kFigures[] = {"menu_frame_cpu_ms_x11", "menu_idle_cpu_cores_x11",
+                                "menu_idle_xserver_cores_x11", "menu_frame_cpu_ms_x11_full_redraw",
                                 "menu_frame_cpu_d3d9_vs_gl_x11"};
 
 std::string FindInPath(const std::string& program) {
@@ -119,24 +122,27 @@ long long ReadCount(const std::string& path) {
 struct MenuRun {
   bool checked = false;
   std::string why;
-  double cpuMsPerFrame = 0, cores = 0, fps = 0;
+  double cpuMsPerFrame = 0, cores = 0, fps = 0, serverCores = 0;
 };
 
-MenuRun WatchMenu(const std::string& display, const fs::path& root, const std::string& word,
-                  const char* rendererName) {
+// One run of the game on the display whose server is the process server:
+// word is its command-line word (none for the default renderer), tag names
+// its files, env adds to its environment.
+MenuRun WatchMenu(const std::string& display, pid_t server, const fs::path& root,
+                  const std::string& word, const std::string& tag,
+                  const std::vector<std::string>& env, const char* rendererName) {
   MenuRun run;
   const fs::path game = fs::absolute(KIT_GAME_PATH);
-  const std::string tag = word.empty() ? "default" : word.substr(1);
   const fs::path data = root / ("xdg-" + tag), count = root / ("presents-" + tag),
                  log = root / ("game-" + tag + ".log");
   fs::create_directories(data);
   std::vector<std::string> argv = {game.string()};
   if (!word.empty()) argv.push_back(word);
-  const pid_t pid =
-      Spawn(argv,
-            {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-             "XDG_DATA_HOME=" + data.string(), "KIT_PRESENT_COUNT_FILE=" + count.string()},
-            log.string(), game.parent_path().string());
+  std::vector<std::string> environment = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                          "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + data.string(),
+                                          "KIT_PRESENT_COUNT_FILE=" + count.string()};
+  environment.insert(environment.end(), env.begin(), env.end());
+  const pid_t pid = Spawn(argv, environment, log.string(), game.parent_path().string());
   if (pid < 0) {
     run.why = "the game could not be started";
     return run;
@@ -144,10 +150,10 @@ MenuRun WatchMenu(const std::string& display, const fs::path& root, const std::s
   std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
   const auto start = std::chrono::steady_clock::now();
   const long long frames0 = ReadCount(count.string());
-  const double cpu0 = ProcessCpuSeconds(pid);
+  const double cpu0 = ProcessCpuSeconds(pid), serverCpu0 = ProcessCpuSeconds(server);
   std::this_thread::sleep_for(std::chrono::duration<double>(kWatchSeconds));
   const long long frames1 = ReadCount(count.string());
-  const double cpu1 = ProcessCpuSeconds(pid);
+  const double cpu1 = ProcessCpuSeconds(pid), serverCpu1 = ProcessCpuSeconds(server);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool alive = Running(pid);
@@ -159,13 +165,14 @@ MenuRun WatchMenu(const std::string& display, const fs::path& root, const std::s
     run.why = "the game ended before the measurement did";
   } else if (text.find(std::string("Renderer: ") + rendererName + "\n") == std::string::npos) {
     run.why = std::string("the game did not name ") + rendererName + " as its renderer";
-  } else if (frames0 < 0 || cpu0 < 0 || cpu1 < 0 || frames < 10) {
+  } else if (frames0 < 0 || cpu0 < 0 || cpu1 < 0 || serverCpu0 < 0 || frames < 10) {
     run.why = "the game presented too few frames to measure";
   } else {
     run.checked = true;
     run.cpuMsPerFrame = (cpu1 - cpu0) * 1e3 / static_cast<double>(frames);
     run.cores = (cpu1 - cpu0) / wall;
     run.fps = static_cast<double>(frames) / wall;
+    run.serverCores = (serverCpu1 - serverCpu0) / wall;
   }
   return run;
 }
@@ -203,10 +210,11 @@ void MenuUnderXvfb(benchmark::State& state) {
     char pattern[] = "/tmp/kit-menu-bench-XXXXXX";
     const char* made = mkdtemp(pattern);
     const fs::path root = made ? made : "";
-    MenuRun d3d, gl;
+    MenuRun d3d, full, gl;
     if (made) {
-      d3d = WatchMenu(display, root, "", "Direct3D 9");
-      gl = WatchMenu(display, root, "-gl", "OpenGL");
+      d3d = WatchMenu(display, server, root, "", "default", {}, "Direct3D 9");
+      full = WatchMenu(display, server, root, "", "full", {"KIT_DRAW_EVERY_BAND=1"}, "Direct3D 9");
+      gl = WatchMenu(display, server, root, "-gl", "gl", {}, "OpenGL");
       std::error_code ignored;
       fs::remove_all(root, ignored);
     }
@@ -214,10 +222,18 @@ void MenuUnderXvfb(benchmark::State& state) {
     if (d3d.checked) {
       PrintFigure("menu_frame_cpu_ms_x11", d3d.cpuMsPerFrame, "ms");
       PrintFigure("menu_idle_cpu_cores_x11", d3d.cores, "cores");
+      PrintFigure("menu_idle_xserver_cores_x11", d3d.serverCores, "cores");
       PrintFigure("menu_fps_x11", d3d.fps, "1/s");
     } else {
       PrintUnchecked("menu_frame_cpu_ms_x11", d3d.why.c_str());
       PrintUnchecked("menu_idle_cpu_cores_x11", d3d.why.c_str());
+      PrintUnchecked("menu_idle_xserver_cores_x11", d3d.why.c_str());
+    }
+    if (full.checked) {
+      PrintFigure("menu_frame_cpu_ms_x11_full_redraw", full.cpuMsPerFrame, "ms");
+      PrintFigure("menu_idle_cpu_cores_x11_full_redraw", full.cores, "cores");
+    } else {
+      PrintUnchecked("menu_frame_cpu_ms_x11_full_redraw", full.why.c_str());
     }
     if (gl.checked) {
       PrintFigure("menu_frame_cpu_ms_gl_x11", gl.cpuMsPerFrame, "ms");

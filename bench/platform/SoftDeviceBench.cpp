@@ -1,24 +1,33 @@
 // Speed of the software Direct3D device on its own (no renderer, no
 // window): the fill rate of a full-screen blended, bilinear-filtered layer
 // on one thread, for each way a game draws an image (magnified, at its own
-// size, minified 2:1 and 4:1, rotated), the magnified one also on every
-// thread, each against a copy of the same bytes on as many threads; and
-// the busy frame (eight magnified layers and 300 sprites of 64x64)
-// rasterised only. Every timed scene is finished (EndScene draws it) and
-// its picture read back and checked: a layer must match the one the scalar
-// path draws, on one thread and on all.
+// size, minified 2:1 and 4:1, rotated), each also as a ratio against a
+// copy of the screen's bytes on one thread in the same run, the magnified
+// one also on every thread against a copy on as many; the minified layers
+// also against a floor measured the same way: reading just the texel rows
+// their filter touches, and copying the screen. And the busy frame (eight
+// magnified layers and 300 sprites of 64x64) rasterised only. Every timed
+// scene is finished (EndScene draws it) and its picture read back and
+// checked: a layer must match the one the scalar path draws, on one thread
+// and on all. The layers' texture is noise whose alpha varies from texel
+// to texel, so that no case can take a path only a one-colour or
+// one-alpha texture would. The blend loop is also timed on its own, on a
+// game image's runs of clear, opaque and translucent texels.
 
 #include "BenchFigures.h"
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RowWorkers.h"
 #include "platform/d3d/SpanSampler.h"
+#include "platform/system/EveryBandDrawn.h"
 #include "support/PixelProjection.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,11 +68,21 @@ const FillCase kFillCases[] = {
     {"rotated", 1024, 1600.0f, 1.5625f, 30.0f},
 };
 
+// Noise in every channel, alpha from 0x40 to 0xBF: no texel is opaque
+// or clear, and no two neighbours are alike.
+uint32_t NoiseTexel(uint32_t i) {
+  const uint32_t h = i * 2654435761u;
+  return (0x40u + (h >> 25)) << 24 | (h >> 8 & 0xFFFFFFu);
+}
+
 struct Scene {
   std::unique_ptr<Direct3D9> d3d{Direct3DCreate9(D3D_SDK_VERSION)};
   std::shared_ptr<Direct3DDevice9> device;
   std::shared_ptr<Direct3DTexture9> texture;
   FillCase layer = kFillCases[0];
+  // The texture's texels, as a copy of the same size and layout for the
+  // floor's reads.
+  std::vector<uint32_t> texels;
 
   explicit Scene(const FillCase& fill = kFillCases[0]) : layer(fill) {
     D3DPRESENT_PARAMETERS p{};
@@ -85,14 +104,23 @@ struct Scene {
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
     const auto size = static_cast<uint32_t>(fill.size);
     device->CreateTexture(size, size, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
-    D3DLOCKED_RECT lr;
-    texture->LockRect(0, &lr, nullptr, 0);
-    auto* px = static_cast<uint32_t*>(lr.pBits);
-    for (uint32_t i = 0; i < size * size; ++i)
-      px[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-    texture->UnlockRect(0);
+    std::vector<uint32_t> noise(static_cast<size_t>(size) * size);
+    for (uint32_t i = 0; i < size * size; ++i) noise[i] = NoiseTexel(i);
+    UseTexels(std::move(noise));
     device->SetTexture(0, texture);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  }
+
+  // The texture's texels become these (size x size of them).
+  void UseTexels(std::vector<uint32_t> from) {
+    texels = std::move(from);
+    const auto size = static_cast<uint32_t>(layer.size);
+    D3DLOCKED_RECT lr;
+    texture->LockRect(0, &lr, nullptr, 0);
+    for (uint32_t y = 0; y < size; ++y)
+      std::memcpy(static_cast<char*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch,
+                  texels.data() + static_cast<size_t>(y) * size, size * 4u);
+    texture->UnlockRect(0);
   }
 
   void Quad(float x, float y, float w, float h) {
@@ -189,6 +217,34 @@ double CopySeconds(int repeats) {
       repeats);
 }
 
+// The least a minified layer must do on one thread: read the texel rows
+// its bilinear filter touches (each once, as a cache would keep a row two
+// pixel rows share), and read and write the screen's rows as the blend does.
+double FloorSeconds(const Scene& scene, int repeats) {
+  static std::vector<uint32_t> from(kW * kH, 0x01020304u), to(kW * kH), row;
+  const FillCase& fill = scene.layer;
+  row.assign(static_cast<size_t>(fill.size), 0);
+  const double texelsPerPixel = static_cast<double>(fill.size) / fill.quad;
+  return BestSecondsOf(
+      [&] {
+        int last = -1;
+        for (int y = 0; y < kH; ++y) {
+          const double v = (y + 0.5) * texelsPerPixel - 0.5;
+          const int top = std::clamp(static_cast<int>(std::floor(v)), 0, fill.size - 1);
+          const int bottom = std::min(top + 1, fill.size - 1);
+          for (int t = std::max(top, last + 1); t <= bottom; ++t)
+            std::memcpy(row.data(), scene.texels.data() + static_cast<size_t>(t) * fill.size,
+                        row.size() * 4);
+          last = bottom;
+          const size_t at = static_cast<size_t>(y) * kW;
+          std::memcpy(to.data() + at, from.data() + at, kW * 4);
+          benchmark::DoNotOptimize(row.data());
+          benchmark::DoNotOptimize(to.data());
+        }
+      },
+      repeats);
+}
+
 // The picture of one fresh layer drawn on the given path.
 std::vector<uint32_t> PictureOnPath(Scene& scene, SimdPath path) {
   const SimdPath widest = WidestSimdPath();
@@ -198,10 +254,16 @@ std::vector<uint32_t> PictureOnPath(Scene& scene, SimdPath path) {
   return scene.Picture();
 }
 
+bool Minified(const FillCase& fill) { return fill.degrees == 0.0f && fill.size > fill.quad; }
+
 void FillRate(benchmark::State& state) {
   RowWorkers& workers = RowWorkers::Get();
   const int threads = workers.ThreadCount();
   for (auto _ : state) {
+    workers.LimitThreads(1);
+    const double singleCopy = CopySeconds(20);
+    workers.LimitThreads(0);
+    PrintFigure("fill_single_thread_copy_ns_per_pixel", singleCopy / kPixels * 1e9, "ns");
     for (const FillCase& fill : kFillCases) {
       Scene scene(fill);
       const std::string name = std::string("fill_single_thread_ns_per_pixel_") + fill.name;
@@ -220,16 +282,20 @@ void FillRate(benchmark::State& state) {
         return;
       }
       PrintFigure(name.c_str(), single / kPixels * 1e9, "ns");
+      PrintFigure((std::string("fill_single_thread_vs_copy_") + fill.name).c_str(),
+                  single / singleCopy, "ratio");
+      if (Minified(fill)) {
+        const double floor = FloorSeconds(scene, 20);
+        PrintFigure((std::string("fill_single_thread_floor_vs_copy_") + fill.name).c_str(),
+                    floor / singleCopy, "ratio");
+        PrintFigure((std::string("fill_single_thread_vs_floor_") + fill.name).c_str(),
+                    single / floor, "ratio");
+      }
       if (&fill != &kFillCases[0]) continue;
-      // The magnified layer against plain copies, on one thread and on all.
-      workers.LimitThreads(1);
-      const double singleCopy = CopySeconds(20);
-      workers.LimitThreads(0);
+      // The magnified layer against plain copies on every thread.
       scene.Layer();
       const double all = BestSecondsOf([&] { scene.Layer(); }, 50);
       const double allCopy = CopySeconds(50);
-      PrintFigure("fill_single_thread_copy_ns_per_pixel", singleCopy / kPixels * 1e9, "ns");
-      PrintFigure("fill_single_thread_vs_copy", single / singleCopy, "ratio");
       const std::string prefix = "fill_" + std::to_string(threads) + "_threads";
       PrintFigure((prefix + "_ms").c_str(), all * 1e3, "ms");
       PrintFigure((prefix + "_copy_ms").c_str(), allCopy * 1e3, "ms");
@@ -239,7 +305,57 @@ void FillRate(benchmark::State& state) {
 }
 BENCHMARK(FillRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A game image's texels: runs of clear, opaque and translucent ones, each
+// a few to some tens of texels long, as in text, icons and panels.
+std::vector<uint32_t> GameImageTexels(int size) {
+  std::mt19937 random(21);
+  std::vector<uint32_t> texels;
+  while (texels.size() < static_cast<size_t>(size) * size) {
+    const uint32_t kind = random() % 3, length = 1 + random() % 40;
+    for (uint32_t i = 0; i < length; ++i) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 0xFF : (random() & 0xFF);
+      texels.push_back(alpha << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF));
+    }
+  }
+  texels.resize(static_cast<size_t>(size) * size);
+  return texels;
+}
+
+// The blend loop on its own: a game image at its own size, point-sampled,
+// so that each row's texels are blended straight from the texture, over
+// the screen on one thread, against the same run's single-thread copy. The
+// picture must match the scalar path's.
+void BlendLoop(benchmark::State& state) {
+  RowWorkers& workers = RowWorkers::Get();
+  for (auto _ : state) {
+    workers.LimitThreads(1);
+    const double copy = CopySeconds(20);
+    Scene scene(FillCase{"blend", 1024, 1024.0f, 1.0f, 0.0f});
+    scene.UseTexels(GameImageTexels(1024));
+    scene.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    scene.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    const auto scalar = PictureOnPath(scene, SimdPath::Scalar);
+    scene.Layer();
+    const double single = BestSecondsOf([&] { scene.Layer(); }, 20);
+    scene.Layer(true);
+    const auto picture = scene.Picture();
+    workers.LimitThreads(0);
+    if (picture != scalar) {
+      PrintUnchecked("blend_loop_single_thread_ns_per_pixel",
+                     "the layer's picture differs from the scalar path's");
+      state.SkipWithError("wrong picture");
+      return;
+    }
+    PrintFigure("blend_loop_single_thread_ns_per_pixel", single / kPixels * 1e9, "ns");
+    PrintFigure("blend_loop_single_thread_vs_copy", single / copy, "ratio");
+  }
+}
+BENCHMARK(BlendLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BusyFrameRasterOnly(benchmark::State& state) {
+  // The same frame again and again: drawn whole each time, as a busy one
+  // must be, not found unchanged band by band.
+  SetEveryBandDrawn(true);
   Scene scene;
   scene.BusyFrame();
   const uint64_t first = Checksum(scene.Picture());

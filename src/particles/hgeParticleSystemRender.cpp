@@ -1,5 +1,7 @@
 #include "particles/hgeParticleSystem.h"
 
+#include "particles/ParticleAngles.h"
+
 #include "Renderer/Image.h"
 #include "Renderer/RenderTypes.h"
 #include "app/core/Color.h"
@@ -26,7 +28,7 @@ std::vector<Kit::ImageInstance>& InstanceBuffer() {
 // Per-particle working values of a draw, kept the same way.
 struct DrawScratch {
   std::vector<std::uint32_t> colors;
-  std::vector<float> cosines, sines;
+  std::vector<float> angles, cosines, sines;
 };
 DrawScratch& Scratch() {
   static DrawScratch scratch;
@@ -84,6 +86,7 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
   if (buffer.size() < static_cast<std::size_t>(mAliveCount)) {
     buffer.resize(static_cast<std::size_t>(mAliveCount));
     scratch.colors.resize(buffer.size());
+    scratch.angles.resize(buffer.size());
     scratch.cosines.resize(buffer.size());
     scratch.sines.resize(buffer.size());
   }
@@ -100,13 +103,11 @@ void hgeParticleSystem::Render(Kit::Graphics* g) {
   PackColors(scratch.colors.data(), mParticles.Lane(L::kColor), mParticles.Lane(L::kColor + 1),
              mParticles.Lane(L::kColor + 2), mParticles.Lane(L::kColor + 3), mDrawColor,
              mAliveCount);
-  // The angles' sines and cosines first, in a loop of nothing else, so that
-  // the calls follow each other without waiting on the records.
-  for (int i = 0; i < mAliveCount; ++i) {
-    const float angle = mParticles.Transform(i).GetRotation() + spin[i] * age[i];
-    scratch.cosines[static_cast<std::size_t>(i)] = std::cos(angle);
-    scratch.sines[static_cast<std::size_t>(i)] = std::sin(angle);
-  }
+  // The angles' sines and cosines first, in loops of nothing else.
+  for (int i = 0; i < mAliveCount; ++i)
+    scratch.angles[static_cast<std::size_t>(i)] =
+        mParticles.Transform(i).GetRotation() + spin[i] * age[i];
+  CosinesAndSines(scratch.angles.data(), scratch.cosines.data(), scratch.sines.data(), mAliveCount);
   const Words4 sized = {1.0f, width, height, 0.0f};
   for (int i = 0; i < mAliveCount; ++i) {
     const auto k = static_cast<std::size_t>(i);

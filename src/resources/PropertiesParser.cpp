@@ -73,7 +73,7 @@ bool PropertiesParser::ReadText(std::wstring& text) {
   XMLElement element(false);
   while (mParser->NextElement(element)) {
     if (IsText(element)) {
-      text = element.GetValueW();
+      element.GetValueW(text);
     } else if (IsEnd(element)) {
       return true;
     } else if (IsStart(element)) {
@@ -86,6 +86,9 @@ bool PropertiesParser::ReadText(std::wstring& text) {
 
 bool PropertiesParser::ReadDataroot() {
   XMLElement element(false);
+  // Reused from row to row; the table keeps copies.
+  std::wstring id;
+  std::wstring text;
   while (mParser->NextElement(element)) {
     if (IsEnd(element)) return true;
     if (IsText(element)) {
@@ -97,8 +100,8 @@ bool PropertiesParser::ReadDataroot() {
       Fail("Invalid Section '" + NameOf(element) + "'");
       return false;
     }
-    std::wstring id;
-    std::wstring text;
+    id.clear();
+    text.clear();
     if (!ReadRow(id, text)) return false;
     Store(id, text);
   }

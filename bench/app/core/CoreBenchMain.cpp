@@ -6,10 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <sstream>
+#include <string>
 
 namespace KitBench {
 
@@ -21,49 +18,6 @@ KitTest::TempFolder& Folder() {
 }
 
 }  // namespace
-
-SceneXml MakeSceneXml(std::size_t targetSize) {
-  std::ostringstream out;
-  std::size_t elements = 1;
-  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- generated scene -->\n<scene "
-         "name=\"bench\">\n";
-  for (int i = 0; out.tellp() < static_cast<std::streamoff>(targetSize) - 300; ++i) {
-    out << "  <clip name=\"room_" << i << "\" x=\"" << (i % 1024) << ".5\" y=\"" << (i % 768)
-        << "\" scaleX=\"1.0\" scaleY=\"1.0\" rotation=\"0\" visible=\"true\">\n"
-        << "    <image name=\"bed_" << i << "\" src=\"images\\rooms\\bed_" << (i % 7)
-        << ".png\" alpha=\"0.75\" blend=\"add\"/>\n"
-        << "    <text name=\"label\" font=\"main\">Room &amp; board " << i << "</text>\n"
-        << "    <var name=\"price\" type=\"int\" value=\"" << (i * 13 % 500) << "\"/>\n"
-        << "  </clip>\n";
-    elements += 4;
-  }
-  out << "</scene>\n";
-  return {out.str(), elements};
-}
-
-const std::string& SceneXmlFile(std::size_t size, std::size_t& elements) {
-  static std::map<std::size_t, std::pair<std::string, std::size_t>> files;
-  auto it = files.find(size);
-  if (it == files.end()) {
-    const SceneXml xml = MakeSceneXml(size);
-    const std::string file = Folder().File("scene_" + std::to_string(size) + ".xml");
-    std::ofstream(file, std::ios::binary) << xml.text;
-    it = files.emplace(size, std::make_pair(file, xml.elements)).first;
-  }
-  elements = it->second.second;
-  return it->second.first;
-}
-
-const std::string& SceneArchivePath(std::size_t& elements) {
-  static const SceneXml xml = MakeSceneXml(64u << 10);
-  static const std::string path = [] {
-    const std::string file = Folder().File("scenes.pak");
-    KitTest::PakWriter().Add("readme.txt", "scenes").Add(kPakSceneName, xml.text).WriteTo(file);
-    return file;
-  }();
-  elements = xml.elements;
-  return path;
-}
 
 const std::string& BigArchivePath() {
   static const std::string path = [] {

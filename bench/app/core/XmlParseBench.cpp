@@ -1,28 +1,35 @@
-// The XML parser against pugixml on the game's own sizes (a 1 KB and a
-// 64 KB scene, and the 64 KB scene read from a pak archive) and on a 5 MB
-// file. Both sides read the file and find every element; each run's element
-// count and the parser's failure flag are checked, and the two sides are
-// timed in turns, in alternating order, the best of many rounds each.
+// The XML parser against pugixml on the game's own files: a menu
+// (MenuExitDialog.xml), a level (Level_00.xml), the text table (Text.xml)
+// and a 5 MB file built from the level. Each file is read from disk once;
+// every parse on either side is then given a fresh copy of the same bytes,
+// made before its clock starts, and the two sides are timed in turns, in
+// alternating order, the best of many rounds each.
+//
+// Two kinds of work are timed. Parse only: every element is found and
+// counted. Read all: every element's name, every attribute's name and
+// value and every text is read as the game reads them (our text decoded
+// into the game's wide string, reused from text to text as the text table
+// does). Each side sums a hash of everything it
+// read; the two sums and the element counts must agree, so neither side
+// can skip work the other does.
 //
 // pugixml keeps one document and a warm allocator: the pages it frees stay
 // with it for the next parse instead of going back to the C library, which
 // would hand large blocks back to the system and take a page fault for each
 // page again. Without that, its side would mostly time the system's work.
-// The page faults each side still takes per parse are reported beside the
-// times (the file's own bytes are fresh on both sides, as the game reads
-// each file once).
 
 #include "BenchFigures.h"
-#include "BenchFixtures.h"
-#include "app/core/PakInterface.h"
 #include "app/core/XMLParser.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <sys/resource.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,72 +66,114 @@ struct WarmPool {
   }
 };
 
-// The minor page faults the process has taken so far.
-long PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+// What one parse found: its elements, and a hash of everything read. The
+// hash is a sum over the texts read, so that the order the two parsers
+// give attributes in does not matter.
+struct Tally {
+  long elements = -1;
+  std::uint64_t hash = 0;
+  bool operator==(const Tally&) const = default;
+};
+
+template <class Unit>
+std::uint64_t HashOf(char kind, const Unit* text, std::size_t length) {
+  std::uint64_t h = 1469598103934665603ull ^ static_cast<unsigned char>(kind);
+  for (std::size_t i = 0; i < length; ++i)
+    h = (h ^ static_cast<std::uint64_t>(text[i] & 0xFFFF)) * 1099511628211ull;
+  return h;
 }
 
-// Our parser: every start tag of the file, or -1 when it failed.
-long ParseKit(const std::string& path) {
+std::uint64_t HashOf(char kind, const char* text) {
+  return HashOf(kind, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
+
+enum class Work { ParseOnly, ReadAll };
+
+Tally ParseKit(std::vector<char> bytes, int encoding, Work work) {
   Kit::XMLParser parser;
-  if (!parser.OpenFile(path, Kit::UTFReader::Ansi, true)) return -1;
+  parser.OpenBuffer("bench.xml", std::move(bytes), encoding);
   Kit::XMLElement element;
-  long elements = 0;
-  while (parser.NextElement(element))
-    if (element.mType == Kit::XMLElement::TYPE_START) ++elements;
-  return parser.HasFailed() ? -1 : elements;
+  Tally tally;
+  tally.elements = 0;
+  // As the game's text table reads its texts: into one string, reused.
+  std::wstring text;
+  while (parser.NextElement(element)) {
+    if (element.mType == Kit::XMLElement::TYPE_START) ++tally.elements;
+    if (work == Work::ParseOnly) continue;
+    if (element.mType == Kit::XMLElement::TYPE_START) {
+      tally.hash += HashOf('n', element.GetName());
+      for (const auto& [name, value] : element.GetAttributes())
+        tally.hash += HashOf('a', name) + HashOf('v', value);
+    } else if (element.mType == Kit::XMLElement::TYPE_TEXT) {
+      element.GetValueW(text);
+      tally.hash += HashOf('t', text.data(), text.size());
+    }
+  }
+  if (parser.HasFailed()) tally.elements = -1;
+  return tally;
 }
 
-long CountElements(const pugi::xml_node& node) {
-  long n = 0;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element) n += 1 + CountElements(child);
-  return n;
+void Walk(const pugi::xml_node& node, Work work, Tally& tally) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata && work == Work::ReadAll) {
+      tally.hash += HashOf('t', child.value());
+      continue;
+    }
+    if (child.type() != pugi::node_element) continue;
+    ++tally.elements;
+    if (work == Work::ReadAll) {
+      tally.hash += HashOf('n', child.name());
+      for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
+        tally.hash += HashOf('a', a.name()) + HashOf('v', a.value());
+    }
+    Walk(child, work, tally);
+  }
 }
 
-// pugixml on the same bytes, read through the same file layer.
-long ParsePugixml(const std::string& path) {
-  Kit::PakFileHandle* file = Kit::p_fopen(path.c_str(), "rb");
-  if (!file) return -1;
-  Kit::p_fseek(file, 0, SEEK_END);
-  const long size = Kit::p_ftell(file);
-  Kit::p_fseek(file, 0, SEEK_SET);
-  std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
-  const std::size_t got = Kit::p_fread(bytes.data(), 1, bytes.size(), file);
-  Kit::p_fclose(file);
-  if (got != bytes.size()) return -1;
+Tally ParsePugixml(std::vector<char> bytes, Work work) {
   static pugi::xml_document document;
-  if (!document.load_buffer_inplace(bytes.data(), bytes.size())) return -1;
-  const long elements = CountElements(document);
+  Tally tally;
+  if (!document.load_buffer_inplace(bytes.data(), bytes.size())) return tally;
+  tally.elements = 0;
+  Walk(document, work, tally);
   // The nodes point into bytes, which go now.
   document.reset();
-  return elements;
+  return tally;
 }
 
-// Times both sides on path and prints the ratio of pugixml's time to ours
+// A fresh copy of the file's bytes, with room for the zero our parser puts
+// after them, as the game's file reads leave.
+std::vector<char> FreshCopy(const std::string& bytes) {
+  std::vector<char> copy;
+  copy.reserve(bytes.size() + 1);
+  copy.assign(bytes.begin(), bytes.end());
+  return copy;
+}
+
+// Times both sides on bytes and prints the ratio of pugixml's time to ours
 // (above 1: ours is faster).
-void Compare(benchmark::State& state, const std::string& path, std::size_t elements,
+void Compare(benchmark::State& state, const std::string& bytes, int encoding, Work work,
              const char* figure, int rounds) {
+  if (bytes.empty()) {
+    KitBench::PrintUnchecked(figure, "the game's file could not be read");
+    state.SkipWithError("no file");
+    return;
+  }
   pugi::set_memory_management_functions(WarmPool::Allocate, WarmPool::Deallocate);
-  const long want = static_cast<long>(elements);
   double kit = 1e30, pugi = 1e30;
-  long kitFaults = 0, pugiFaults = 0;
   bool right = true;
-  int done = 0;
   for (auto _ : state) {
-    for (int round = 0; round < rounds && right; ++round, ++done) {
-      long a = 0, b = 0;
+    for (int round = 0; round < rounds && right; ++round) {
+      Tally a, b;
       const auto timeKit = [&] {
-        const long faults = PageFaults();
-        kit = std::min(kit, KitBench::SecondsOf([&] { a = ParseKit(path); }));
-        kitFaults += PageFaults() - faults;
+        std::vector<char> copy = FreshCopy(bytes);
+        kit = std::min(kit,
+                       KitBench::SecondsOf([&] { a = ParseKit(std::move(copy), encoding, work); }));
       };
       const auto timePugi = [&] {
-        const long faults = PageFaults();
-        pugi = std::min(pugi, KitBench::SecondsOf([&] { b = ParsePugixml(path); }));
-        pugiFaults += PageFaults() - faults;
+        std::vector<char> copy = FreshCopy(bytes);
+        pugi =
+            std::min(pugi, KitBench::SecondsOf([&] { b = ParsePugixml(std::move(copy), work); }));
       };
       if (round % 2 == 0) {
         timeKit();
@@ -133,51 +182,84 @@ void Compare(benchmark::State& state, const std::string& path, std::size_t eleme
         timePugi();
         timeKit();
       }
-      right = a == want && b == want;
+      right = a.elements > 0 && a == b;
     }
   }
   if (!right) {
-    KitBench::PrintUnchecked(figure, "an element count was wrong or the parser failed");
-    state.SkipWithError("wrong element count");
+    KitBench::PrintUnchecked(figure, "the two parsers read different elements or texts");
+    state.SkipWithError("different readings");
     return;
   }
   state.counters["kit_us"] = kit * 1e6;
   state.counters["pugixml_us"] = pugi * 1e6;
-  state.counters["kit_faults"] = static_cast<double>(kitFaults) / done;
-  state.counters["pugixml_faults"] = static_cast<double>(pugiFaults) / done;
   KitBench::PrintFigure(figure, pugi / kit, "ratio");
 }
 
-void XmlParse1KB(benchmark::State& state) {
-  std::size_t elements = 0;
-  const std::string& path = KitBench::SceneXmlFile(1u << 10, elements);
-  Compare(state, path, elements, "xml_parse_vs_pugixml_1kb", 4000);
+std::string ReadGameFile(const char* relative) {
+  std::ifstream in(std::string(KIT_SOURCE_DATA_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-BENCHMARK(XmlParse1KB)->Iterations(1);
 
-void XmlParse64KB(benchmark::State& state) {
-  std::size_t elements = 0;
-  const std::string& path = KitBench::SceneXmlFile(64u << 10, elements);
-  Compare(state, path, elements, "xml_parse_vs_pugixml_64kb", 600);
+const std::string& Menu() {
+  static const std::string bytes = ReadGameFile("Game/properties/menu/MenuExitDialog.xml");
+  return bytes;
 }
-BENCHMARK(XmlParse64KB)->Iterations(1);
 
-void XmlParseFromPak(benchmark::State& state) {
-  std::size_t elements = 0;
-  const std::string& archive = KitBench::SceneArchivePath(elements);
-  if (!Kit::GetPakInterface().AddPakFile(archive, "")) {
-    state.SkipWithError("archive not mounted");
-    return;
+const std::string& Level() {
+  static const std::string bytes = ReadGameFile("Game/properties/level/Level_00.xml");
+  return bytes;
+}
+
+const std::string& TextTable() {
+  static const std::string bytes = ReadGameFile("Game_en/properties/localized/Text.xml");
+  return bytes;
+}
+
+// The level's scene body repeated inside one scene until the file holds
+// 5 MB.
+const std::string& BigLevel() {
+  static const std::string bytes = [] {
+    const std::string& level = Level();
+    const std::size_t open = level.find("<scene>");
+    const std::size_t close = level.rfind("</scene>");
+    if (open == std::string::npos || close == std::string::npos) return std::string();
+    const std::string body = level.substr(open + 7, close - open - 7);
+    std::string big = level.substr(0, open + 7);
+    while (big.size() < (5u << 20)) big += body;
+    return big + "</scene>\n";
+  }();
+  return bytes;
+}
+
+struct Case {
+  const char* name;
+  const std::string& (*bytes)();
+  int encoding;  // as the game opens the file
+  int rounds;
+};
+
+const Case kCases[] = {
+    {"menu", Menu, Kit::UTFReader::Ansi, 6000},
+    {"level", Level, Kit::UTFReader::Ansi, 600},
+    {"text", TextTable, Kit::UTFReader::Utf8, 2000},
+    {"5mb", BigLevel, Kit::UTFReader::Ansi, 16},
+};
+
+void RegisterCases() {
+  for (const Case& c : kCases) {
+    for (const Work work : {Work::ParseOnly, Work::ReadAll}) {
+      const std::string suffix = work == Work::ParseOnly ? "" : "_read_all";
+      const std::string figure = std::string("xml_parse_vs_pugixml_") + c.name + suffix;
+      benchmark::RegisterBenchmark(("XmlParse/" + std::string(c.name) + suffix).c_str(),
+                                   [c, work, figure](benchmark::State& state) {
+                                     Compare(state, c.bytes(), c.encoding, work, figure.c_str(),
+                                             c.rounds);
+                                   })
+          ->Iterations(1);
+    }
   }
-  Compare(state, KitBench::kPakSceneName, elements, "xml_parse_vs_pugixml_pak_64kb", 600);
 }
-BENCHMARK(XmlParseFromPak)->Iterations(1);
 
-void XmlParse5MB(benchmark::State& state) {
-  std::size_t elements = 0;
-  const std::string& path = KitBench::SceneXmlFile(5u << 20, elements);
-  Compare(state, path, elements, "xml_parse_vs_pugixml_5mb", 20);
-}
-BENCHMARK(XmlParse5MB)->Iterations(1);
+const int kRegistered = (RegisterCases(), 0);
 
 }  // namespace

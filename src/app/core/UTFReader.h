@@ -41,7 +41,9 @@ class UTFReader {
   // The file is not owned: the reader never closes it.
   void Open(PakFileHandle* file, int encoding);
   // Reads bytes already in memory, in the given encoding (no mark is
-  // looked for).
+  // looked for). Bytes with room for one more (a capacity beyond their
+  // size, as the file layer's whole-file reads leave) are read where they
+  // are; others are copied once to append the closing zero.
   void OpenBytes(std::vector<char> bytes, int encoding);
   // Reads the bytes of a whole file, from its start: a byte-order mark at
   // their start sets the encoding, as DetectBOM does for a file.

@@ -41,8 +41,17 @@ void XMLElement::SetAttribute(const char* name, const char* value) {
 }
 
 std::wstring XMLElement::GetValueW() const {
-  if (mTextBytes == nullptr) return mValue;
   std::wstring text;
+  GetValueW(text);
+  return text;
+}
+
+void XMLElement::GetValueW(std::wstring& text) const {
+  if (mTextBytes == nullptr) {
+    text = mValue;
+    return;
+  }
+  text.clear();
   text.reserve(mTextLength);
   const char* p = mTextBytes;
   const char* const end = p + mTextLength;
@@ -51,8 +60,13 @@ std::wstring XMLElement::GetValueW() const {
         static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
     const char* const run = amp == nullptr ? end : amp;
     // A byte is a character: the text is 8-bit, or UTF-8 below 0x80.
-    for (; p < run; ++p)
-      text += static_cast<wchar_t>(static_cast<int>(static_cast<signed char>(*p)) & 0xFFFF);
+    // Widened in place, in one pass.
+    const std::size_t had = text.size();
+    text.resize(had + static_cast<std::size_t>(run - p));
+    std::transform(p, run, text.begin() + static_cast<std::ptrdiff_t>(had), [](const char c) {
+      return static_cast<wchar_t>(static_cast<int>(static_cast<signed char>(c)) & 0xFFFF);
+    });
+    p = run;
     if (amp == nullptr) break;
     // The parser kept every entity whole, up to its ';'.
     const auto* semicolon = static_cast<const char*>(
@@ -61,7 +75,6 @@ std::wstring XMLElement::GetValueW() const {
     AppendEntity(text, std::string_view(amp + 1, static_cast<std::size_t>(semicolon - amp - 1)));
     p = semicolon + 1;
   }
-  return text;
 }
 
 void XMLElement::AppendEntity(std::wstring& text, std::string_view name) {

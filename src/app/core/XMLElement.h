@@ -41,7 +41,9 @@ class XMLElement {
   // walked. The parser appends a tag's pairs as it reads them: the first
   // few are checked for a name already there at once, any beyond those
   // only by Sort, once, so a tag with a huge number of attributes is read
-  // in n log n, not n squared.
+  // in n log n, not n squared. A name is compared with those already there
+  // only when one of them shares its signature bit (its first and last
+  // letters and its length), which names in one tag rarely do.
   class AttributeMap {
    public:
     using value_type = std::pair<const char*, const char*>;
@@ -64,22 +66,23 @@ class XMLElement {
     // Adds the pair unless the name is present; true when added.
     bool insert(const char* name, const char* value) {
       Checked();
-      const std::uint64_t first = FirstLetterBit(name);
-      if (Holds(name, first)) return false;
-      Add(name, value, first);
+      const std::uint64_t bit = SignatureBit(name, std::strlen(name));
+      if (Holds(name, bit)) return false;
+      Add(name, value, bit);
       return true;
     }
-    // Adds the pair as the parser reads it; of pairs of one name the first
-    // stays, once Sort has run at the latest.
-    [[gnu::always_inline]] void Append(const char* name, const char* value) {
+    // Adds the pair as the parser reads it, the name being length bytes
+    // long; of pairs of one name the first stays, once Sort has run at the
+    // latest.
+    [[gnu::always_inline]] void Append(const char* name, std::size_t length, const char* value) {
       constexpr std::size_t kCheckedAtOnce = 16;
-      const std::uint64_t first = FirstLetterBit(name);
+      const std::uint64_t bit = SignatureBit(name, length);
       if (mUnchecked || mPairs.size() >= kCheckedAtOnce) {
         mUnchecked = true;
-      } else if (Holds(name, first)) {
+      } else if (Holds(name, bit)) {
         return;
       }
-      Add(name, value, first);
+      Add(name, value, bit);
     }
     // Drops the pairs appended after one of the same name, and orders the
     // map when that needed a sort anyway.
@@ -88,14 +91,14 @@ class XMLElement {
       mPairs.clear();
       mSorted = true;
       mUnchecked = false;
-      mFirstLetters = 0;
+      mSignatures = 0;
     }
 
    private:
-    // Whether a pair of the name is there, firstLetter being its bit: only
-    // a name whose first letter is already there can be.
-    bool Holds(const char* name, std::uint64_t firstLetter) const {
-      return (mFirstLetters & firstLetter) != 0 && HoldsSlow(name);
+    // Whether a pair of the name is there, bit being its signature bit:
+    // only a name whose bit is already set can be.
+    bool Holds(const char* name, std::uint64_t bit) const {
+      return (mSignatures & bit) != 0 && HoldsSlow(name);
     }
     bool HoldsSlow(const char* name) const;
     bool Same(const char* a, const char* b) const {
@@ -106,13 +109,25 @@ class XMLElement {
       return mLess.mCaseInsensitive ? SameWithoutCase(a, b) : std::strcmp(a, b) == 0;
     }
     static bool SameWithoutCase(const char* a, const char* b);
-    // One of 64 bits for a name's first byte, the same for both letter
-    // cases.
-    static std::uint64_t FirstLetterBit(const char* name) {
-      return std::uint64_t{1} << (NameLess::Lower(static_cast<unsigned char>(*name)) & 63);
+    // One of 64 bits for a name of length bytes, from its first and last
+    // bytes and its length: the same for names alike but for letter case.
+    static std::uint64_t SignatureBit(const char* name, std::size_t length) {
+      // Setting bit 5 lowers a capital letter, and keeps bytes that differ
+      // apart: enough for a signature.
+      const auto lower = [](char c) { return static_cast<unsigned char>(c) | 0x20u; };
+      const std::uint64_t key =
+          (static_cast<std::uint64_t>(lower(name[0])) << 8 |
+           static_cast<std::uint64_t>(length > 0 ? lower(name[length - 1]) : 0))
+              << 32 |
+          length;
+      return std::uint64_t{1} << ((key * 0x9E3779B97F4A7C15u) >> 58);
     }
-    void Add(const char* name, const char* value, std::uint64_t firstLetter) {
-      mFirstLetters |= firstLetter;
+    void Add(const char* name, const char* value, std::uint64_t bit) {
+      // Room for a usual tag's pairs at once, rather than a growth at the
+      // first, second, fourth... pair.
+      constexpr std::size_t kUsualPairs = 8;
+      if (mPairs.capacity() == 0) mPairs.reserve(kUsualPairs);
+      mSignatures |= bit;
       mPairs.emplace_back(name, value);
       mSorted = mPairs.size() < 2;
     }
@@ -127,7 +142,7 @@ class XMLElement {
     mutable bool mSorted = true;
     // Pairs were appended without looking for their names.
     mutable bool mUnchecked = false;
-    std::uint64_t mFirstLetters = 0;
+    std::uint64_t mSignatures = 0;
   };
 
   // Attribute names compare without regard to letter case.
@@ -139,6 +154,8 @@ class XMLElement {
   bool IsNamed(const char* text) const;
   // The text, decoded when asked for: most texts are never read.
   std::wstring GetValueW() const;
+  // The same into out, whose memory is reused.
+  void GetValueW(std::wstring& out) const;
   const AttributeMap& GetAttributes() const { return mAttributes; }
   bool GetAttribute(const char* name, std::string& out) const;
   bool HasAttribute(const char* name, const char*& out) const;
@@ -156,7 +173,10 @@ class XMLElement {
   }
   // Adds an attribute unless one of that name is already there, at the
   // latest once SortAttributes has run.
-  void AddAttributeIfNew(const char* name, const char* value) { mAttributes.Append(name, value); }
+  [[gnu::always_inline]] void AddAttributeIfNew(const char* name, std::size_t length,
+                                                const char* value) {
+    mAttributes.Append(name, length, value);
+  }
   void SortAttributes() { mAttributes.Sort(); }
 
   const char* mName = nullptr;

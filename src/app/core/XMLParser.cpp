@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Kit {
 
 namespace {
@@ -53,28 +57,60 @@ constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
   return kClasses[static_cast<unsigned char>(*p)];
 }
 
-// The first byte from p of the class, or end.
-[[gnu::always_inline]] inline char* SkipTo(char* p, const char* end, unsigned char cls) {
-  const unsigned char stops = cls | kZero;
+#if defined(__SSE2__)
+// Of the sixteen bytes of v, one byte of ones each for those equal to any
+// of Cs.
+template <char... Cs>
+[[gnu::always_inline]] inline __m128i AnyOf(const __m128i v) {
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Cs)))), ...);
+  return hits;
+}
+
+// Of the sixteen bytes at p, one bit each for those that end a run of
+// plain text ('<', '&', zero, and with high, bytes from 0x80).
+template <bool kHighStops>
+[[gnu::always_inline]] inline unsigned TextStopMask(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hits = AnyOf<'\0', '<', '&'>(v);
+  // A byte from 0x80 has its top bit set.
+  if constexpr (kHighStops) hits = _mm_or_si128(hits, v);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The first byte from p of the class or zero; the closing zero stops the
+// scan at end at the latest.
+template <unsigned char kCls>
+[[gnu::always_inline]] inline char* FirstStop(char* p, const char* end) {
+  constexpr unsigned char stops = kCls | kZero;
+#if defined(__SSE2__)
+  // Text runs long: sixteen bytes a step while sixteen remain before the
+  // end. Names and blanks are short, and the table is quicker for them.
+  if constexpr (kCls == kTextStop || kCls == (kTextStop | kHigh)) {
+    for (; end - p >= 16; p += 16)
+      if (const unsigned mask = TextStopMask<(kCls & kHigh) != 0>(p); mask != 0)
+        return p + std::countr_zero(mask);
+  }
+#endif
+  // Four bytes a step, one loop branch for each four; the closing zero
+  // stops every test, so no byte after it is read.
+  for (;; p += 4) {
+    if ((ClassOf(p) & stops) != 0) return p;
+    if ((ClassOf(p + 1) & stops) != 0) return p + 1;
+    if ((ClassOf(p + 2) & stops) != 0) return p + 2;
+    if ((ClassOf(p + 3) & stops) != 0) return p + 3;
+  }
+}
+
+// The first byte from p of the class, or end; the first zero byte passed
+// over on the way goes into zero, when asked for and none was there yet.
+template <unsigned char kCls>
+[[gnu::always_inline]] inline char* SkipTo(char* p, const char* end, char** zero = nullptr) {
   for (;;) {
-    // Four bytes a step, one loop branch for each four; the closing zero
-    // stops every test, so no byte after it is read.
-    for (;; p += 4) {
-      if ((ClassOf(p) & stops) != 0) break;
-      if ((ClassOf(p + 1) & stops) != 0) {
-        p += 1;
-        break;
-      }
-      if ((ClassOf(p + 2) & stops) != 0) {
-        p += 2;
-        break;
-      }
-      if ((ClassOf(p + 3) & stops) != 0) {
-        p += 3;
-        break;
-      }
-    }
+    p = FirstStop<kCls>(p, end);
     if (p >= end || *p != '\0') return p;
+    if (zero != nullptr && *zero == nullptr) *zero = p;
     ++p;
   }
 }
@@ -107,9 +143,18 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
 }
 
 // The first byte from p equal to byte, or end. Most runs are short (the
-// indentation before a tag, a value), so a few words are looked at before
-// the library's search takes over.
+// indentation before a tag, a value), so a few vectors of sixteen bytes
+// (where the processor has them) and words are looked at before the
+// library's search takes over.
 [[gnu::always_inline]] inline char* Find(char* p, const char* end, char byte) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (const char* near = end - p > 32 ? p + 32 : end; near - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+    if (marks != 0) return p + std::countr_zero(marks);
+  }
+#endif
   if constexpr (kWordScans) {
     for (const char* near = end - p > 32 ? p + 32 : end; near - p >= 8; p += 8) {
       const std::uint64_t marks = BytesEqual(WordAt(p), byte);
@@ -121,6 +166,23 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
   if (p >= end) return const_cast<char*>(end);
   void* found = std::memchr(p, byte, static_cast<std::size_t>(end - p));
   return found == nullptr ? const_cast<char*>(end) : static_cast<char*>(found);
+}
+
+// The byte after the "-->" that ends a comment or declaration whose text
+// starts at p, matched as the reader's SkipPastBytes matches it: a broken
+// partial match starts over after the byte that broke it, so of a run of
+// dashes before a '>' the match ends there only when the run's length is
+// 2 more than a multiple of 3 ("--->" is passed over). Null when none
+// comes before end.
+char* PastCommentEnd(char* p, const char* end) {
+  for (char* scan = p;;) {
+    char* const close = Find(scan, end, '>');
+    if (close >= end) return nullptr;
+    const char* dash = close;
+    while (dash > p && dash[-1] == '-') --dash;
+    if ((close - dash) % 3 == 2) return close + 1;
+    scan = close + 1;
+  }
 }
 
 }  // namespace
@@ -220,9 +282,8 @@ bool XMLParser::ReadTag(XMLElement& element) {
       p = Find(p, end, '>') + 1;
       if (p > end) return AtEnd(false);
     } else if (c == '!') {
-      mReader.SetPosition(static_cast<int>(p - bytes));
-      if (!mReader.SkipPastBytes("-->")) return Fail();
-      p = bytes + mReader.GetPosition();
+      p = PastCommentEnd(p, end);
+      if (p == nullptr) return AtEnd(true);
     } else if (c == '/') {
       mReader.SetPosition(static_cast<int>(p - bytes));
       return ReadEndTag(element);
@@ -238,7 +299,7 @@ bool XMLParser::ReadStartTag(XMLElement& element, char* p) {
   element.mType = XMLElement::TYPE_START;
   element.mName = p;
   // A file that ends inside a tag is cut short.
-  p = SkipTo(p, end, kNameEnd);
+  p = SkipTo<kNameEnd>(p, end);
   if (p >= end) return AtEnd(true);
   const char stop = *p;
   Cut(p++);
@@ -247,7 +308,7 @@ bool XMLParser::ReadStartTag(XMLElement& element, char* p) {
   if (stop != '>') {
     while (!empty) {
       if (ignoreAttributes) {
-        p = SkipTo(p, end, kSlashOrClose);
+        p = SkipTo<kSlashOrClose>(p, end);
         if (p >= end) return AtEnd(true);
         if (*p++ == '/') {
           if (p >= end) return AtEnd(true);
@@ -292,8 +353,12 @@ bool XMLParser::ReadStartTag(XMLElement& element, char* p) {
 
 bool XMLParser::ReadAttribute(XMLElement& element, char*& p, const char* end) {
   const char* name = p;
-  p = SkipTo(p, end, kAttributeEnd);
+  // A zero byte inside the data is passed over by the scan, but ends the
+  // name.
+  char* zero = nullptr;
+  p = SkipTo<kAttributeEnd>(p, end, &zero);
   if (p >= end) return false;
+  const auto length = static_cast<std::size_t>((zero != nullptr ? zero : p) - name);
   char b = *p;
   Cut(p++);
   if (b != '=') {
@@ -313,7 +378,7 @@ bool XMLParser::ReadAttribute(XMLElement& element, char*& p, const char* end) {
     // byte after its end, so the value stays terminated.
     mReader.PutByte(mReader.GetBufferSize() - 1, '\0');
   }
-  element.AddAttributeIfNew(name, value);
+  element.AddAttributeIfNew(name, length, value);
   return true;
 }
 
@@ -352,10 +417,10 @@ bool XMLParser::ReadText(XMLElement& element) {
       return ReadTag(element);
     }
     // In UTF-8 a byte from 0x80 is part of a longer character.
-    const unsigned char stops = encoding == UTFReader::Ansi ? kTextStop : kTextStop | kHigh;
+    const bool ansi = encoding == UTFReader::Ansi;
     char* p = start;
     for (;;) {
-      p = SkipTo(p, end, stops);
+      p = ansi ? SkipTo<kTextStop>(p, end) : SkipTo<kTextStop | kHigh>(p, end);
       if (p >= end || *p == '<') break;
       if (*p != '&') {
         mReader.SetPosition(static_cast<int>(start - bytes));

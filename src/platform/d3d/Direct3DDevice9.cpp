@@ -262,8 +262,14 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   if (target != mPresenter->Window()) UsePresenter(target);
   KeepBackBufferSafe();
   mPacer.Wait();
-  mPresenter->Show(mBackBuffer->ReadPixels(), static_cast<int>(mBackBuffer->Width()),
-                   static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
+  // An idle screen (a menu nobody touches) draws the same picture frame
+  // after frame: it is not sent to the window, or the display server, again.
+  if (!WindowShowsBackBuffer()) {
+    mPresenter->Show(mBackBuffer->ReadPixels(), static_cast<int>(mBackBuffer->Width()),
+                     static_cast<int>(mBackBuffer->Height()), mBackBuffer->Pitch());
+    ++mSentCount;
+  }
+  mSentStamp = BackBufferStamp();
   ++mPresentCount;
   CountPresent();
   if (target != mRepaintWindow) {
@@ -279,9 +285,19 @@ HRESULT Direct3DDevice9::Present(const RECT*, const RECT*, void* window, const v
   return D3D_OK;
 }
 
+bool Direct3DDevice9::WindowShowsBackBuffer() const {
+  return mSentStamp != 0 && mBackBuffer->PixelsLent() && mPresenter->CanvasCurrent() &&
+         BackBufferStamp() == mSentStamp;
+}
+
+uint64_t Direct3DDevice9::BackBufferStamp() const {
+  return mBackBuffer->LastChange(0, static_cast<int>(mBackBuffer->Height()));
+}
+
 void Direct3DDevice9::UsePresenter(void* window) {
   HomeBackBuffer();
   mPresenter = std::make_unique<WindowPresenter>(window);
+  mSentStamp = 0;
   // The default interval waits for the display as interval one does.
   const bool paced = window && mParams.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
   mPacer.SetPeriod(paced ? FramePacer::RefreshPeriod(mPresenter->RefreshRate())

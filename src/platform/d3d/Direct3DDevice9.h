@@ -102,8 +102,10 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   // the hardware does; otherwise they are marked lost and the reset goes on.
   void SetStrictReset(bool strict) { mStrict = strict; }
   int LiveDefaultPoolResources() const;
-  // Count of completed Present calls.
+  // Count of completed Present calls, and of those that sent their frame
+  // to the window: a frame the window already shows is not sent again.
   int PresentCount() const { return mPresentCount; }
+  int SentCount() const { return mSentCount; }
   // How many bands of its target the last scene drawn had to draw (the
   // others already held its pixels).
   int BandsDrawn() const { return mQueue.BandsDrawn(); }
@@ -137,6 +139,13 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   // Before SDL may replace the window's surface: a back buffer in a
   // surface the window has outgrown goes home while that memory lasts.
   void KeepBackBufferSafe();
+  // Whether the window shows the back buffer as it is: the back buffer is
+  // drawn in the window's surface, which has kept its size, and nothing
+  // has changed it since it was last sent. Anything else (a new window or
+  // surface, a reset, a change of size or mode) sends the frame.
+  bool WindowShowsBackBuffer() const;
+  // The last change to any row of the back buffer.
+  uint64_t BackBufferStamp() const;
 
   D3DCAPS9 mCaps;
   D3DPRESENT_PARAMETERS mParams;
@@ -168,6 +177,10 @@ class Direct3DDevice9 : public std::enable_shared_from_this<Direct3DDevice9> {
   bool mStrict = false;
   CoopState mCoop = CoopState::Ok;
   int mPresentCount = 0;
+  int mSentCount = 0;
+  // The back buffer's change stamp when its frame was last sent to the
+  // current presenter's window; 0 before that.
+  uint64_t mSentStamp = 0;
 
   RasterQueue mQueue;
   bool mStateDirty = true;

@@ -1,6 +1,7 @@
 #include "platform/d3d/RasterHistory.h"
 
 #include "platform/d3d/Direct3DSurface9.h"
+#include "platform/system/EveryBandDrawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,6 @@ void SampledRows(const RasterPrim& p, const RasterState& st, const RasterSampler
 void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
   const auto count = static_cast<size_t>(bands);
   plan.draw.assign(count, 1);
-  plan.changes.assign(count, 1);
   plan.drawn = bands;
   // Where no band can be left undrawn (no primitive but a clear replaces
   // the pixels beneath it) and no later scene can sample the target, which
@@ -126,8 +126,8 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
              [&](int b) { mBandPrims[static_cast<size_t>(next[b]++)] = static_cast<int>(i); });
 
   const RasterHistory* h = target.surface ? &target.surface->History() : nullptr;
-  const bool comparable = h && h->valid && h->width == target.width && h->height == height &&
-                          h->bands == bands && h->bandHeight == bandHeight &&
+  const bool comparable = !EveryBandDrawn() && h && h->valid && h->width == target.width &&
+                          h->height == height && h->bands == bands && h->bandHeight == bandHeight &&
                           target.surface->LastOutsideChange() <= h->stamp;
   // Worked out once a primitive rather than once a band: what it
   // overwrites, and whether it is the one at its place in the history.
@@ -150,7 +150,7 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
     const int begin = mBandStart[b], end = mBandStart[b + 1];
     if (begin == end) {
       // Nothing is drawn there.
-      plan.draw[b] = plan.changes[b] = 0;
+      plan.draw[b] = 0;
       continue;
     }
     if (!comparable || end - begin != h->bandStart[b + 1] - h->bandStart[b]) continue;
@@ -185,9 +185,9 @@ void RasterQueue::PlanBands(int bands, int bandHeight, BandPlan& plan) {
         if (sampler.surface->LastChange(row0, row1) > h->stamp) unchanged = false;
       }
     }
+    // Its rows already hold what it would draw.
     if (!unchanged || !(covered || replacing)) continue;
-    plan.changes[b] = 0;
-    if (replacing) plan.draw[b] = 0;
+    plan.draw[b] = 0;
   }
   plan.drawn = static_cast<int>(std::count(plan.draw.begin(), plan.draw.end(), 1));
 }
@@ -203,7 +203,7 @@ void RasterQueue::RememberBands(int bands, int bandHeight, const BandPlan& plan)
     return;
   }
   for (int b = 0; b < bands; ++b)
-    if (plan.changes[static_cast<size_t>(b)]) {
+    if (plan.draw[static_cast<size_t>(b)]) {
       const int y0 = b * bandHeight;
       target.surface->MarkRowsChanged(y0, std::min(target.height, y0 + bandHeight), stamp);
     }

@@ -5,12 +5,12 @@
 // A band drawn again from the same primitives, over rows nothing else has
 // written since, sampling texture rows that have not changed since, comes
 // out as its rows already are when its pixels do not depend on what lay
-// beneath (a clear or an opaque copy covers the band first) or when each of
-// its primitives replaces the pixels it touches. Such a band keeps its rows'
-// change stamps, so that a later scene sampling this surface sees them
-// unchanged; and a band of replacing primitives only (the clear and the
-// scaled copy of a finished frame into the back buffer) is not drawn again
-// at all: its rows already hold those pixels.
+// beneath (a clear or an opaque copy covers the band) or when each of its
+// primitives replaces the pixels it touches. Such a band is not drawn again
+// at all, since its rows already hold those pixels (an idle menu's
+// picture, and the scaled copy of a finished frame into the back buffer,
+// cost next to nothing), and it keeps its rows' change stamps, so that a
+// later scene sampling this surface sees them unchanged.
 
 #include "platform/d3d/RasterQueue.h"
 

@@ -89,10 +89,10 @@ struct RasterArea {
   int x0, y0, x1, y1;
 };
 
-// Per band of a scene about to be drawn: whether it is drawn, and whether
-// its pixels may come out different from what its rows hold now.
+// Per band of a scene about to be drawn: whether it is drawn. A band left
+// undrawn holds its pixels already, and its rows keep their change stamps.
 struct BandPlan {
-  std::vector<uint8_t> draw, changes;
+  std::vector<uint8_t> draw;
   int drawn = 0;
   bool planned = false;  // against the history; else every band is drawn
 };
@@ -123,8 +123,8 @@ class RasterQueue {
   // Bands of a target of the given height, each drawn by one job.
   static int BandCount(int height);
   // Against the target's history (RasterHistory.h): which of the bands
-  // (BandCount of them, bandHeight rows each) must be drawn, and which may
-  // change. Execute does this and keeps the scene as the new history.
+  // (BandCount of them, bandHeight rows each) must be drawn. Execute does
+  // this and keeps the scene as the new history.
   void PlanBands(int bands, int bandHeight, BandPlan& plan);
   // How many bands the last Execute drew, for tests.
   int BandsDrawn() const { return mBandsDrawn; }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Kit::UTFReader;
@@ -157,6 +160,22 @@ TEST_F(UTFReaderTest, Utf16CopyBecomesUtf8) {
   EXPECT_EQ(std::string(reader.GetBuffer(), static_cast<std::size_t>(reader.GetBufferSize())),
             KitTest::Utf8Bytes(L"<\u00e9\u20ac>", false));
   EXPECT_EQ(DecodeAll(reader), L"<\u00e9\u20ac>");
+}
+
+// A caller that leaves room for the closing zero hands its memory over;
+// one that does not gets a copy with the zero after the bytes.
+TEST(UTFReaderBytesTest, BytesWithRoomForTheZeroAreTakenAsTheyAre) {
+  for (const bool room : {true, false}) {
+    std::vector<char> bytes = {'a', 'b', 'c'};
+    if (room) bytes.reserve(4);
+    ASSERT_EQ(bytes.capacity() > bytes.size(), room);
+    const char* const data = bytes.data();
+    UTFReader reader;
+    reader.OpenBytes(std::move(bytes), UTFReader::Ansi);
+    EXPECT_EQ(reader.GetBuffer() == data, room);
+    ASSERT_EQ(reader.GetBufferSize(), 3);
+    EXPECT_EQ(std::string(reader.GetBuffer(), 4), std::string("abc", 4));
+  }
 }
 
 TEST(UTFReaderNoFileTest, ReadsNothing) {

@@ -106,6 +106,17 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
        false,
        {"S a k=1 @1", "E a @1"},
        false},
+      {"long names alike but for case, and names that share their ends",
+       "<a Over_Color='1' over='2' over_color='3' OVER='4' oR='5'/>",
+       false,
+       {"S a oR=5 over=2 Over_Color=1 @1", "E a @1"},
+       false},
+      // A zero byte inside the data ends a name as the cut does.
+      {"a name ended by a zero byte",
+       std::string("<a k\0x=\"1\" k=\"2\"/>", 18),
+       false,
+       {"S a k=1 @1", "E a @1"},
+       false},
       // The line feed that ended the name "x" is cut to a zero byte, and
       // still counts.
       {"blanks around '=' and a tab inside a name",
@@ -133,6 +144,13 @@ TEST(XMLParserTest, SnippetsGiveTheirElementStreams) {
       {"end tag without '>'", "<a></a", false, {"S a @1"}, true},
       {"attribute without '='", "<a x \"1\"/>", false, {}, true},
       {"attribute without a quote", "<a x=1/>", false, {}, true},
+      // A broken partial match of "-->" starts over after the byte that
+      // broke it: of dashes before a '>', runs of 2, 5, 8... end a comment.
+      {"comments end only after the right run of dashes",
+       "<!-- x --->y--><a/><!-- ----><b/>--><c/><!-- -----><d/><!--->--><e/>",
+       false,
+       {"S a @1", "E a @1", "S c @1", "E c @1", "S d @1", "E d @1", "S e @1", "E e @1"},
+       false},
       {"doctype taken for a comment up to -->",
        "<!DOCTYPE x><a/>--><b/>",
        false,
@@ -161,6 +179,42 @@ TEST(XMLParserTest, AnsiHighBytesAndUtf8Text) {
       ParseBytes(folder, "\xEF\xBB\xBF<a>\xC3\xA9\xC0\x80!</a>", false, UTFReader::Utf8, false)
           .elements,
       (Stream{"S a @1", "T \\u233! @1", "E a @1"}));
+}
+
+// Long texts and values are scanned many bytes at a time: whatever ends
+// them must be found at every offset, near the file's end too.
+TEST(XMLParserTest, LongTextsAndValuesEndWhereTheirStopIs) {
+  KitTest::TempFolder folder;
+  for (int n = 0; n < 40; ++n) {
+    const std::string run(static_cast<std::size_t>(n), 'x'), tail = "yz";
+    const struct {
+      std::string xml;
+      int encoding;
+      Stream expected;
+    } cases[] = {
+        {"<a v=\"" + run + "\">" + run + "</a>",
+         UTFReader::Ansi,
+         {"S a v=" + run + " @1", n > 0 ? "T " + run + " @1" : "E a @1"}},
+        // An entity runs to its ';', past a '<' too.
+        {"<a>" + run + "&amp;&q<t;" + tail + "</a>",
+         UTFReader::Ansi,
+         {"S a @1", "T " + run + "&yz @1"}},
+        {"<a>" + run + "\xC3\xA9" + tail + "</a>",
+         UTFReader::Utf8,
+         {"S a @1", "T " + run + "\\u233yz @1"}},
+        {"<a>" + run + std::string(1, '\0') + tail + "</a>",
+         UTFReader::Ansi,
+         {"S a @1", "T " + run + "\\u0yz @1"}},
+        // The file ends inside the text.
+        {"<a>" + run + tail, UTFReader::Ansi, {"S a @1", "T " + run + "yz @1"}},
+    };
+    for (const auto& c : cases) {
+      const Parsed parsed = ParseBytes(folder, c.xml, false, c.encoding);
+      ASSERT_GE(parsed.elements.size(), c.expected.size()) << c.xml;
+      EXPECT_EQ(Stream(parsed.elements.begin(), parsed.elements.begin() + 2), c.expected) << c.xml;
+      EXPECT_FALSE(parsed.failed) << c.xml;
+    }
+  }
 }
 
 // A text is decoded when it is asked for, so every text is read here only

@@ -1,4 +1,5 @@
 #include "platform/d3d/Direct3D9.h"
+#include "platform/system/EveryBandDrawn.h"
 #include "support/PixelProjection.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ class Scene {
     device->SetTexture(0, nullptr);
     Quad(f.squareX, f.squareY, 12, f.squareH, 1.0f, 1.0f, f.squareColour);
     device->EndScene();
+    pictureBands = device->BandsDrawn();
 
     ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
     Projection(kBackW, kBackH);
@@ -136,7 +138,8 @@ class Scene {
   std::shared_ptr<Direct3DDevice9> device;
   std::shared_ptr<Direct3DSurface9> back, pictureSurface;
   std::shared_ptr<Direct3DTexture9> picture, background;
-  int copyBands = -1;  // bands the scaled copy drew last
+  int copyBands = -1;     // bands the scaled copy drew last
+  int pictureBands = -1;  // and the picture
 
  private:
   void Projection(int w, int h) {
@@ -170,8 +173,13 @@ TEST(RasterHistory, TheScaledCopyOfAFrameIsDrawnAgainOnlyWhereThePictureChanged)
   Frame frame;
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 8);
+  const int pictureBands = scene.pictureBands;
+  EXPECT_GE(pictureBands, 6);
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 0) << "nothing changed";
+  // The picture's background covers its bands: drawn from the same
+  // primitives and texels, they would come out as they are.
+  EXPECT_EQ(scene.pictureBands, 0) << "nothing changed";
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
 
   // The square moves two rows down: rows 20..31 of the picture change,
@@ -181,10 +189,30 @@ TEST(RasterHistory, TheScaledCopyOfAFrameIsDrawnAgainOnlyWhereThePictureChanged)
   scene.Draw(frame);
   EXPECT_GE(scene.copyBands, 2);
   EXPECT_LT(scene.copyBands, 8);
+  // Of the picture, the bands about the square's rows 20..31.
+  EXPECT_GE(scene.pictureBands, 2);
+  EXPECT_LT(scene.pictureBands, pictureBands);
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
   scene.Draw(frame);
   EXPECT_EQ(scene.copyBands, 0);
   EXPECT_EQ(scene.Picture(), FreshPicture(frame));
+}
+
+// Told to draw every band, the device draws the same frame again whole,
+// to the same picture.
+TEST(RasterHistory, EveryBandIsDrawnWhileAskedFor) {
+  Scene scene;
+  Frame frame;
+  scene.Draw(frame);
+  SetEveryBandDrawn(true);
+  scene.Draw(frame);
+  SetEveryBandDrawn(false);
+  EXPECT_EQ(scene.copyBands, 8);
+  EXPECT_GE(scene.pictureBands, 6);
+  EXPECT_EQ(scene.Picture(), FreshPicture(frame));
+  scene.Draw(frame);
+  EXPECT_EQ(scene.copyBands, 0);
+  EXPECT_EQ(scene.pictureBands, 0);
 }
 
 // The picture's rows change in bands of eight; the copy's rows that

@@ -198,5 +198,50 @@ TEST(WindowPresentTest, PresentsArePacedToTheDisplayUnlessImmediate) {
   }
 }
 
+// A frame the window already shows is not sent again; a changed picture,
+// a window of a new size, a reset and a new window all are.
+TEST(WindowRepaintTest, AFrameTheWindowAlreadyShowsIsNotSentAgain) {
+  KitTest::HeadlessVideo video;
+  ASSERT_TRUE(video.Ready()) << video.Error();
+  std::unique_ptr<NativeWindow> window = video.OpenWindow(L"idle", 16, 12);
+  ASSERT_TRUE(window);
+  const std::unique_ptr<Direct3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  D3DPRESENT_PARAMETERS params = Params(*window, 16, 12);
+  std::shared_ptr<Direct3DDevice9> device;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, params.hDeviceWindow, 0, &params, &device),
+            D3D_OK);
+  const auto present = [&] {
+    return device->Present(nullptr, nullptr, nullptr, nullptr) == D3D_OK;
+  };
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF2000u, 1.0f, 0), D3D_OK);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(present());
+  EXPECT_EQ(device->PresentCount(), 4);
+  EXPECT_EQ(device->SentCount(), 1);
+  EXPECT_EQ(SurfacePixel(*window, 3, 4), 0xFF2000u);
+
+  const RECT corner{0, 0, 4, 4};
+  ASSERT_EQ(device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF0030C0u, 1.0f, 0), D3D_OK);
+  ASSERT_TRUE(present());
+  EXPECT_EQ(device->SentCount(), 2);
+
+  // The same picture in a window of another size, or of another mode.
+  SDL_SetWindowSize(window->GetSdlWindow(), 32, 24);
+  ASSERT_TRUE(present());
+  EXPECT_EQ(device->SentCount(), 3);
+  EXPECT_EQ(SurfacePixel(*window, 2, 2), 0x0030C0u);
+  SDL_SetWindowSize(window->GetSdlWindow(), 16, 12);
+  ASSERT_TRUE(present());
+  EXPECT_EQ(device->SentCount(), 4);
+
+  // A reset, and a new window.
+  ASSERT_EQ(device->Reset(&params), D3D_OK);
+  ASSERT_TRUE(present());
+  EXPECT_EQ(device->SentCount(), 5);
+  std::unique_ptr<NativeWindow> other = video.OpenWindow(L"other", 16, 12);
+  ASSERT_TRUE(other);
+  ASSERT_EQ(device->Present(nullptr, nullptr, other->GetSdlWindow(), nullptr), D3D_OK);
+  EXPECT_EQ(device->SentCount(), 6);
+}
+
 }  // namespace
 }  // namespace Kit

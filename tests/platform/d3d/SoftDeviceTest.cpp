@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -299,6 +300,61 @@ TEST_F(SoftDevice, LongSpansOfATextureAtItsSizeGiveEachPixelItsTexel) {
     }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// Runs of clear, opaque and translucent texels of every length, as a game
+// image has them, blended at the texture's size over and added, on every
+// instruction-set path: each pixel by the blend equation.
+TEST_F(SoftDevice, RunsOfClearAndOpaqueTexelsBlendByTheEquationOnEveryPath) {
+  constexpr int kWide = 600;
+  Make(kWide, 1);
+  std::mt19937 random(9);
+  std::vector<uint32_t> texels;
+  while (texels.size() < static_cast<size_t>(kWide)) {
+    const int kind = static_cast<int>(random() % 3), length = 1 + static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 0xFF : random() & 0xFF;
+      texels.push_back(alpha << 24 | (static_cast<uint32_t>(random()) & 0xFFFFFF));
+    }
+  }
+  texels.resize(kWide);
+  auto tex = MakeTexture(kWide, 1, texels);
+  const uint32_t clear = 0xFF204060u;
+  const auto blend = [&](uint32_t s, bool add) {
+    const int a = Ch(s, 24);
+    uint32_t out = 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8) {
+      const int source = (Ch(s, sh) * a + 127) / 255;
+      const int over = (Ch(s, sh) * a + Ch(clear, sh) * (255 - a) + 127) / 255;
+      out |= static_cast<uint32_t>(add ? std::min(255, source + Ch(clear, sh)) : over) << sh;
+    }
+    return out;
+  };
+  const SimdPath widest = WidestSimdPath();
+  for (int path = 0; path <= static_cast<int>(widest); ++path) {
+    SetSimdPath(static_cast<SimdPath>(path));
+    for (const bool add : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "path " << path << " adding " << add);
+      device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0);
+      device->BeginScene();
+      device->SetTexture(0, tex);
+      device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+      device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+      device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+      device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+      device->SetRenderState(D3DRS_DESTBLEND, add ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+      Quad(0, 0, kWide, 1, 0xFFFFFFFF);
+      device->EndScene();
+      const std::vector<uint32_t> px = ReadBack();
+      int wrong = 0;
+      for (int x = 0; x < kWide; ++x)
+        wrong += (px[static_cast<size_t>(x)] | 0xFF000000u) !=
+                 blend(texels[static_cast<size_t>(x)], add);
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+  SetSimdPath(widest);
 }
 
 TEST_F(SoftDevice, AlphaTestKeepsOnlyPassingPixels) {
