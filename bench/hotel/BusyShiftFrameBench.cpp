@@ -3,7 +3,7 @@
 // guests, of every kind, with the old lady and the huckster about), set up
 // in process from the archive the build packs and stepped at 60 frames a
 // second until at least eight guests are in the hotel at once, an intruder
-// is about, Igor is at work, particles play and the head-up display
+// is about, Igor is in the hotel, particles play and the head-up display
 // counts. The stage as it stands never holds eight at once: its store
 // keeps four guests' luggage and its guests come every 15 s, so that
 // nobody serving, at most five wait. Its own schedule is therefore run six
@@ -22,17 +22,19 @@
 // runs: after the rounds one more frame is drawn with a marker square
 // last, checked on both devices, and the two devices' pictures of the
 // moment are compared (nearly every pixel alike; the lobby's wall and the
-// first of the endless stage's hearts where the hotel puts them). The shift runs from the same
-// seed on both, so both draw the same moment. A device whose frames cannot
-// be checked gets no figure.
+// first of the endless stage's hearts where the hotel puts them). The
+// shift runs from the same seed on both, so both draw the same moment. A
+// device whose frames cannot be checked gets no figure, and the benchmark
+// fails.
 //
 // The night's processor time per frame: the same moment on the game's
 // default renderer (Direct3D 9 on the software device, band history on as
 // the game runs it) presented to an SDL x11 window on an Xvfb server of the
 // benchmark's own, the shift stepped a frame before each frame is drawn, as
 // the game's frame loop does; the process's processor time (every thread)
-// over 240 frames. This is the shift host's frame rather than the built
-// game's: the game cannot be brought to that moment from outside.
+// over 240 frames (the X server's own time not counted), checked to stay
+// at eight guests or more. This is the shift host's frame rather than the
+// built game's: the game cannot be brought to that moment from outside.
 
 #include "BenchFigures.h"
 #include "CrowdedLevel.h"
