@@ -226,7 +226,10 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
       return result;
     }
     KitBench::GlReadBack gl(kW, kH);
+    // As the frame loop starts each frame: the frame's counts of texture
+    // use start again.
     const auto frame = [&] {
+      renderer->ResetFrameStats();
       renderer->BeginFrame();
       shift.Draw();
       renderer->EndFrame();
@@ -264,6 +267,7 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
     // Untimed: one more frame of the moment with the marker drawn last,
     // read back.
     bool shown = openGl ? gl.Usable() : true;
+    renderer->ResetFrameStats();
     renderer->BeginFrame();
     shift.Draw();
     renderer->FillRect(0.0f, 0.0f, 8.0f, 8.0f, kMarker);
