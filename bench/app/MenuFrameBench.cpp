@@ -14,6 +14,7 @@
 // the end. Without Xvfb the figures say so and are not printed.
 
 #include "BenchFigures.h"
+#include "XServer.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,8 +35,13 @@
 
 namespace {
 
+using KitBench::FindInPath;
 using KitBench::PrintFigure;
 using KitBench::PrintUnchecked;
+using KitBench::Running;
+using KitBench::Spawn;
+using KitBench::StartXvfb;
+using KitBench::Stop;
 namespace fs = std::filesystem;
 
 // The intro's slides last 12.2 s; the start-up groups load meanwhile.
@@ -45,53 +51,6 @@ constexpr double kWatchSeconds = 6.0;
 const char* const kFigures[] = {"menu_frame_cpu_ms_x11", "menu_idle_cpu_cores_x11",
                                 "menu_idle_xserver_cores_x11", "menu_frame_cpu_ms_x11_full_redraw",
                                 "menu_frame_cpu_d3d9_vs_gl_x11"};
-
-std::string FindInPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const std::string candidate = dir + "/" + program;
-    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// Starts argv[0] with the environment given (name=value entries added to
-// this process's), standard output and error into the file log (or closed
-// when empty), in the folder dir; returns its pid, or -1.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log, const std::string& dir, int keepFd = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  const int out = log.empty() ? open("/dev/null", O_WRONLY)
-                              : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (out >= 0) {
-    dup2(out, 1);
-    dup2(out, 2);
-  }
-  if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-  for (int fd = 3; fd < 1024; ++fd)
-    if (fd != keepFd) close(fd);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 // The process's user and system time so far, in seconds; negative when it
 // cannot be read.
@@ -175,22 +134,6 @@ MenuRun WatchMenu(const std::string& display, pid_t server, const fs::path& root
     run.serverCores = (serverCpu1 - serverCpu0) / wall;
   }
   return run;
-}
-
-// An X server of its own on a display it picks; the display's name, or
-// empty.
-std::string StartXvfb(const std::string& xvfb, pid_t& pid) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp"},
-              {}, "", "", fds[1]);
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  return number.empty() ? std::string() : ":" + number;
 }
 
 void MenuUnderXvfb(benchmark::State& state) {

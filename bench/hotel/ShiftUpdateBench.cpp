@@ -20,11 +20,10 @@
 // cost grows linearly.
 
 #include "BenchFigures.h"
+#include "CrowdedLevel.h"
 #include "support/HeadlessShift.h"
 
-#include "clip/ClipBase.h"
 #include "clip/Scene.h"
-#include "clip/TGraph.h"
 #include "clip/sVar.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/THotelImpl.h"
@@ -73,44 +72,12 @@ bool LetGuestsIn(Kit::Scene& scene, const int guests, std::string& why) {
       value.mValue = schedule;
       replaced = true;
     }
-  Kit::TGraph* building = nullptr;
-  for (Kit::TGraph& graph : scene.mGraphs)
-    if (graph.GetName() == "Building") building = &graph;
-  if (!replaced || !building) {
-    why = "no schedule or no building graph";
+  if (!replaced) {
+    why = "no schedule";
     return false;
   }
-  for (int desk = 0; desk < 2; ++desk) {
-    const std::string prefix = "Floor00Desk" + std::to_string(desk) + "Place";
-    Kit::TGraph::NodePtr last = building->FindNode(prefix + "2");
-    if (!last) {
-      why = "no " + prefix + "2";
-      return false;
-    }
-    for (int place = 3; place < (guests + 1) / 2; ++place) {
-      auto node = std::make_shared<Kit::TGraphNode>();
-      node->mName = prefix + std::to_string(place);
-      char id[40];
-      std::snprintf(id, sizeof id, "Reception%02dSlot%02d", desk, place);
-      node->mId = id;
-      node->mX = last->mX + 2.0f;
-      node->mY = last->mY;
-      for (const auto& [from, to] : {std::pair{last, node}, std::pair{node, last}}) {
-        auto link = std::make_shared<Kit::TGraphNeighbour>();
-        link->mName = to->mName;
-        link->mWeight = 1.0f;
-        from->mNeighbours.push_back(link);
-      }
-      building->AddNode(node);
-      last = node;
-    }
-  }
-  building->Finish();
-  for (const char* kind : {"_library.Ghoul", "_library.Mummy"}) {
-    const Kit::ClipBase::Ptr pattern = scene.GetClip(kind);
-    const Kit::ClipBase::Ptr luggage = pattern ? pattern->FindChild("Luggage") : nullptr;
-    if (luggage) pattern->RemoveChild(luggage);
-  }
+  if (!KitBench::GrowDeskQueues(scene, (guests + 1) / 2, why)) return false;
+  KitBench::LeaveLuggageAtHome(scene, {"Ghoul", "Mummy"});
   return true;
 }
 
