@@ -135,6 +135,12 @@ TEST_F(ShiftPanels, TheResultsShowTheOutcomeAndWriteItIntoTheProfile) {
     EXPECT_EQ(Shown(*panel, "Panel.Stats.Goal"), !c.endless);
     EXPECT_EQ(Shown(*panel, "Panel.Stats.ExpertGoal"), !c.endless);
     EXPECT_EQ(Profile()->GetPointCount(), c.banked);
+    // Behind the panel the display counts the banked points once.
+    Step(1);
+    const auto hud = std::dynamic_pointer_cast<Kit::TRenderableString>(
+        Clip("_root.HUD.PointCount")->GetContent());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetText(), std::to_wstring(c.endless ? c.banked : c.points));
     EXPECT_EQ(StageComplete(0, c.endless ? 10 : 0), c.win);
     EXPECT_EQ(Profile()->GetLevelStage(0), c.unlockedStage);
     EXPECT_EQ(Profile()->IsStageExpert(0, 0), c.expert);
