@@ -22,16 +22,17 @@
 #include "support/ShiftAppHost.h"
 #include "support/TestRegistry.h"
 
-#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kStars = 40;
+constexpr int kStars = 500;
 constexpr int kRounds = 6;
+constexpr int kClicksPerRound = 64;
 constexpr float kFrame = 0.1f;
 
 std::string gInputPath;
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::shared_ptr<TGameProfile> profile = GetGameProfile(host->profiles->GetCurrentProfile());
   if (profile) {
     profile->SetSpecialPointCount(kStars);
-    profile->SetAllTutorialsFlags(false, true);
+    profile->SetAllTutorialsFlags(true, true);
   }
   host->manager = TMenuManager::Create(host, -1);
   {
@@ -98,14 +99,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen->Init(screen, host, "", {});
     screen->Load();
     for (int round = 0; round < kRounds; ++round) {
-      // Clicks change the buttons: each round clicks those shown at its
-      // start that are still there.
-      const std::vector<TMenuBase::ButtonPtr> buttons = screen->GetButtons();
-      for (const TMenuBase::ButtonPtr& button : buttons) {
-        const std::vector<TMenuBase::ButtonPtr>& now = screen->GetButtons();
-        if (std::find(now.begin(), now.end(), button) == now.end()) continue;
+      // A button a click brings (an item's level tabs) is clicked next, the
+      // newest first, as a player goes on with what has just opened; the
+      // rest in the order the screen made them, last first.
+      std::set<std::string> seen;
+      std::deque<std::string> next;
+      for (const TMenuBase::ButtonPtr& button : screen->GetButtons()) {
+        seen.insert(button->mName);
+        next.push_front(button->mName);
+      }
+      for (int clicks = 0; !next.empty() && clicks < kClicksPerRound; ++clicks) {
+        const TMenuBase::ButtonPtr button = screen->FindButton(next.front());
+        next.pop_front();
+        if (!button) continue;
         screen->OnButtonClick(button);
         screen->UpdateF(kFrame);
+        for (const TMenuBase::ButtonPtr& made : screen->GetButtons()) {
+          if (seen.insert(made->mName).second) next.push_front(made->mName);
+        }
       }
       screen->UpdateF(kFrame);
     }

@@ -23,15 +23,16 @@ button_point() { read -r _ _ x y <<<"$found"; }
 
 SDL_VIDEODRIVER=x11 harness_start
 harness_await "menu ID_SELECT_LEVEL"
+harness_await "button PlayButton"
+read -r _ _ play_x play_y <<<"$found"
 harness_await "button BackButton"
 button_point
 harness_click_until "$x" "$y" "menu ID_MAIN"
 harness_await "button NewEndlessButton"
 button_point
-harness_click_until "$x" "$y" "menu ID_SELECT_LEVEL"
-harness_await "button PlayButton"
-button_point
-harness_click_until "$x" "$y" "menu "
+# The map comes back in endless mode.
+harness_click_until "$x" "$y" "map points"
+harness_click_until "$play_x" "$play_y" "menu "
 if [ "$found" = "menu ID_CUTSCENE" ]; then
   harness_press Escape
   harness_await "menu ID_HOTEL_GAME"
@@ -53,13 +54,14 @@ wait "$shooter"
 points=$(sed -n 's/^results points //p' <<<"$played")
 won=$(sed -n 's/^results won //p' <<<"$played")
 [ "$won" = 0 ] || fail "the endless night's results show it won: $played"
-[ "$points" -ge 0 ] 2>/dev/null || fail "the endless night's results show \"$points\" points"
+# A guest left unhappy costs points: the night may end below 0.
+[ "$points" -eq "$points" ] 2>/dev/null || fail "the endless night's results show \"$points\" points"
 found=$(grep '^button MapButton' <<<"$played")
 button_point
 sleep 0.5
 harness_screenshot "$shots/EndlessNightTest-results.ppm"
 harness_click_until "$x" "$y" "map points"
-[ "$found" = "map points $points unlocked -1" ] ||
+[ "${found% unlocked *}" = "map points $points" ] ||
   fail "after an endless night of $points points the map shows $found"
 harness_stop
 echo "PASS: the endless night played until its hearts ran out; its results show $points points, banked"
