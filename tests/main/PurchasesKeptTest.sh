@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Purchases that stay bought, under X with real mouse events: a new player
-# (a fresh profile, only the first night open) wins the first three nights
+# (a fresh profile, only the first night open) starts a new game from the
+# main menu and wins the first three nights
 # of the first hotel, each played by play_shift.py and each led on by the
 # results' Continue. The boarding house the first night's stars open sells
 # the upright piano for them (a click on its item, one on its first level);
@@ -88,7 +89,20 @@ SDL_VIDEODRIVER=x11 harness_start
 harness_await "menu ID_SELECT_LEVEL"
 harness_await "profile points"
 [ "$found" = "profile points 0 stars 0 piano -1 shoes -1" ] || fail "a new player's profile holds $found"
-harness_click_stage 00
+harness_await "button Stage00Button"
+read -r _ _ stage_x stage_y <<<"$found"
+# New Game on the main menu, as a player starts; the map comes back.
+harness_await "button BackButton"
+button_point
+harness_click_until "$x" "$y" "menu ID_MAIN"
+harness_await "button NewGameButton"
+button_point
+harness_click_until "$x" "$y" "map points"
+harness_click_until "$stage_x" "$stage_y" "menu "
+if [ "$found" = "menu ID_CUTSCENE" ]; then
+  harness_press Escape
+  harness_await "menu ID_HOTEL_GAME"
+fi
 harness_await "menu ID_BREIFING"
 for night in 1 2 3; do
   begin_night
