@@ -67,9 +67,10 @@ int TBoardingHouseImpl::CountCompletePages() const {
   return pages;
 }
 
+// With nothing to sell the last page is the first one, not one before it.
 int TBoardingHouseImpl::LastPage() const {
   const int pageSize = GetPageSize();
-  if (pageSize == 0) return 0;
+  if (pageSize == 0 || mItems.empty()) return 0;
   return (static_cast<int>(mItems.size()) - 1) / pageSize;
 }
 
@@ -100,7 +101,7 @@ void TBoardingHouseImpl::RefreshItemSlots() {
     if (slot.button) RemoveButton(slot.button);
     slot.button.reset();
     const int index = mFirstVisibleItem + static_cast<int>(k);
-    const std::shared_ptr<Item> item = index < count ? mItems[index] : nullptr;
+    const std::shared_ptr<Item> item = index >= 0 && index < count ? mItems[index] : nullptr;
     if (item) slot.button = CreateItemButton(slot, *item);
     if (slot.button) {
       if (earlierUnowned) slot.button->SetEnabled(false);

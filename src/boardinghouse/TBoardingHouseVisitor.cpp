@@ -5,6 +5,7 @@
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
+#include "menu/ClipAnimationHelpers.h"
 #include "app/core/Random.h"
 
 #include <cmath>
@@ -39,6 +40,9 @@ bool TBoardingHouseVisitor::Init(const std::weak_ptr<TCharacter>& self,
                                  const std::shared_ptr<TCharacterConfig>& config) {
   if (!TCharacter::Init(self, game, clip, config)) return false;
   SetAction(ECharacterAction::Idle, 0);
+  // The clip is cloned from a template that stands still in the library:
+  // its pictures run from their first frame.
+  Kit::RewindClipTree(clip, false);
   SetColorKind(Draw() % 5 + 1);
   // Hits by rectangle: the visitor only needs to be found, not outlined.
   if (const ClipPtr animation = GetAnimationClip()) SetHitClip(animation);

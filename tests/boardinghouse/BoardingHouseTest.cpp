@@ -11,7 +11,9 @@
 #include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TBoardingHouseConfigs.h"
 #include "hotel/core/config/TConfig.h"
+#include "animation/TImageExRenderable.h"
 #include "animation/TRenderableString.h"
+#include "menu/ClipAnimationHelpers.h"
 #include "menu/TButtonEx.h"
 #include "menu/TGameSession.h"
 #include "menu/TMenuTable.h"
@@ -20,6 +22,9 @@
 #include "screens/ScreenAccess.h"
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/TMenuSkipTutorialDialog.h"
+#include "app/core/System.h"
+#include "profile/ProfileManager.h"
+#include "profile/PlayerProfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +81,10 @@ class BoardingHouseTest : public FrontEndTest {
       recorder->AddImage(std::string(icon) + "_DISABLED", 64.0f, 48.0f);
     }
     recorder->AddImage("IMAGE_BH_ICON_LOCK", 64.0f, 48.0f);
+    // The visitors' idle picture, in four cels.
+    recorder->AddImage("IMAGE_BH_WALKER", 128.0f, 32.0f);
+    recorder->FindImageRes("IMAGE_BH_WALKER")->mCelWidth = 32.0f;
+    recorder->FindImageRes("IMAGE_BH_WALKER")->mCelHeight = 32.0f;
     recorder->AddFont("FONT_DEFAULT", std::make_shared<KitTest::FixedMetricsFont>(12.0f, 22.0f));
     registry.SetResourceManager(recorder);
     SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
@@ -576,6 +585,71 @@ TEST_F(BoardingHouseTest, WithoutItemSlotsNoItemIsShownAndTheFileIsNamedOnce) {
   EXPECT_EQ(TextOf(Clip("Status.Text")), "BH_PROGRESS_TEXT_00");
   EXPECT_EQ(CurrentGameProfile()->GetSpecialStageMinimumPoints(), INT_MAX) << "nothing on sale";
   EXPECT_EQ(messages.size(), 1u);
+}
+
+constexpr char kOneSlotNoItems[] = "BoardingHouseOneSlotNoItems.xml";
+
+// One slot and nothing to sell: the first page starts at the first item,
+// not before it, whatever the hub is asked to show.
+TEST_F(BoardingHouseTest, OneSlotAndNoItemsShowsAnEmptySlotFromTheFirstItem) {
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                 &ScreenAccess::MakeScreen<FixtureBoardingHouseGame<kOneSlotNoItems>>);
+  const auto hub = Enter(500);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_EQ(hub->GetPageSize(), 1);
+  EXPECT_TRUE(hub->GetItems().empty());
+  for (const int delta : {1, -1, 5}) {
+    hub->Scroll(delta);
+    EXPECT_EQ(hub->GetFirstVisibleItem(), 0) << delta;
+  }
+  EXPECT_EQ(SlotButtons(*hub), std::vector<std::string>{"-"});
+  for (int frame = 0; frame < 3; ++frame) Frame();
+}
+
+// A purchase is on disk the moment it is made: the bought level and the
+// stars left, read back from the player's file, not from memory.
+TEST_F(BoardingHouseTest, APurchaseIsInThePlayersFileAtOnce) {
+  auto hub = Enter(130);
+  ASSERT_NE(hub, nullptr);
+  Buy("ItemApple", 1);
+  ASSERT_EQ(Stars(), 30);
+  std::shared_ptr<Kit::PlayerProfile> stored;
+  ASSERT_TRUE(Kit::System::GetProfileManager()->LoadProfileByName(stored, L"Ada"));
+  EXPECT_EQ(stored->GetVarW("1.Common.ItemApple", L""), L"1");
+  EXPECT_EQ(stored->GetVarW("1.SpecialPointCount", L""), L"30");
+}
+
+// A hub whose visitors' template has an idle picture of four cels that
+// stands paused in the library, as a clip nobody plays is left.
+class PausedTemplateBoardingHouseGame : public TBoardingHouseGame {
+ public:
+  void Load() override {
+    TGameBase::Load();
+    mScene->LoadSceneFile("properties/level/BoardingHouse.xml");
+    const auto picture = std::make_shared<Kit::TImageExRenderable>("IMAGE_BH_WALKER");
+    picture->SetStartFrame(2);
+    picture->Pause();
+    if (const auto normal = mScene->GetClip("_library.Walker.AnimIdleRight.Normal"))
+      normal->SetContent(picture);
+    CreateButtons();
+    mBoardingHouse = TBoardingHouse::Create(GetBoardingHouseGameSelf());
+  }
+};
+
+TEST_F(BoardingHouseTest, AVisitorsPicturesRunFromTheirFirstFrame) {
+  SetMenuCreator(EMenuId::ID_BOARDING_HOUSE_GAME,
+                 &ScreenAccess::MakeScreen<PausedTemplateBoardingHouseGame>);
+  const auto hub = Enter(0);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_FALSE(hub->GetVisitors().empty());
+  for (const auto& visitor : hub->GetVisitors()) {
+    const auto picture = std::dynamic_pointer_cast<Kit::TImageExRenderable>(
+        visitor->GetClip()->FindChild("AnimIdleRight.Normal")->GetContent());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->IsAnimating());
+    EXPECT_FALSE(picture->IsPaused());
+    EXPECT_EQ(picture->GetCurrentFrame(), picture->GetStartFrame());
+  }
 }
 
 TEST(BoardingHouseVisitor, FacesInEightSectorsButNeverStraightUpOrDown) {

@@ -23,6 +23,8 @@
 // "points <text>" each time the points on the head-up display change,
 // "tutorial step <n>" on each change of the tutorial's step, with
 // "button TutorialNextButton <x> <y>" when the step shows the Next button;
+// from the map also "button PlayButton <x> <y>" and "button BackButton
+// <x> <y>", from the main menu "button NewEndlessButton <x> <y>";
 // from the briefing "menu ID_BREIFING" and "button StartButton <x> <y>";
 // from the results, once filled, "menu ID_SUMMARY", the points they show
 // ("results points <text>"), the stars collected ("results stars <text>"),
@@ -47,8 +49,15 @@
 // ID_SKIP_TUTORIAL_DIALOG", "button NoButton <x> <y>", "closed
 // ID_SKIP_TUTORIAL_DIALOG"), the upgrade dialog a shift may start with
 // ("menu ID_UPGRADE_DIALOG", "button BackButton <x> <y>", "closed
-// ID_UPGRADE_DIALOG") and the boarding house ("menu
-// ID_BOARDING_HOUSE_GAME", "button PlayButton <x> <y>").
+// ID_UPGRADE_DIALOG", and each time its points or what it offers change
+// "upgrade points <n>" with "button <name> <x> <y>" for each upgrade the
+// points buy, then "upgrade listed") and the boarding house ("menu ID_BOARDING_HOUSE_GAME",
+// "button PlayButton <x> <y>", "boarding house stars <n> piano <level>"
+// each time either changes, and "button ItemPianoButton <x> <y>" and
+// "button ItemPianoKind00Button <x> <y>" when they come into view). The
+// map, and the hotel when play begins, report what the current profile
+// holds: "profile points <level 0's points> stars <n> piano <level> shoes
+// <level>".
 // From the hotel screen, once play has begun, also "area <name> <x> <y>"
 // for each clickable area of the building (the rooms' doors and the
 // fixtures, the middle of each) and "chest slots <n>", the number of
@@ -105,6 +114,9 @@
 #include "screens/front/TMenuIntro.h"
 #include "screens/front/TMenuMain.h"
 #include "screens/front/TMenuSelectLevel.h"
+#include "boardinghouse/TBoardingHouseImpl.h"
+#include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TUpgradeConfig.h"
 #include "screens/game/TBoardingHouseGame.h"
 #include "screens/game/THotelGame.h"
 #include "screens/game/TMenuSkipTutorialDialog.h"
@@ -130,6 +142,17 @@ int OpenStages() {
   return stages ? std::atoi(stages) : 0;
 }
 
+// "profile points <level 0's points> stars <stars> piano <level> shoes
+// <level>": what the current profile holds of the player's purchases.
+void SayProfile(TMenuBase& screen) {
+  const auto profile = ScreenAccess::CurrentGameProfile(screen);
+  if (!profile) return;
+  std::printf("profile points %d stars %d piano %d shoes %d\n", profile->GetLevelPointCount(0),
+              profile->GetSpecialPointCount(), TProfile::GetInt("Common.ItemPiano", -1),
+              TProfile::GetInt("Level_00.CharacterPlayer", -1));
+  std::fflush(stdout);
+}
+
 void Say(const char* format, double value = 0.0) {
   std::printf(format, value);
   std::fflush(stdout);
@@ -149,6 +172,8 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
   void Reported() override {
     SayOpenStages();
     SayButton(*this, "Stage00Button");
+    SayButton(*this, "PlayButton");
+    SayButton(*this, "BackButton");
   }
   // The points, the highest open stage, and the tokens of the open stages
   // after the first.
@@ -162,6 +187,7 @@ class ReportingMap : public Reporting<TMenuSelectLevel> {
     std::printf("map points %d unlocked %d\n", profile ? profile->GetLevelPointCount(0) : -1,
                 unlocked);
     std::fflush(stdout);
+    SayProfile(*this);
     for (int stage = 1; stage <= unlocked; ++stage)
       SayButton(*this, StageButtonName(stage).c_str());
   }
@@ -198,7 +224,10 @@ class ReportingSummary : public Reporting<TMenuSummaryDialog> {
 
 class ReportingMain : public Reporting<TMenuMain> {
   const char* Name() const override { return "ID_MAIN"; }
-  void Reported() override { SayButton(*this, "NewGameButton"); }
+  void Reported() override {
+    SayButton(*this, "NewGameButton");
+    SayButton(*this, "NewEndlessButton");
+  }
 };
 
 // A new player's first screens.
@@ -256,13 +285,65 @@ class ReportingSkipTutorial : public ReportingDialog<TMenuSkipTutorialDialog> {
 };
 
 class ReportingUpgrade : public ReportingDialog<TMenuUpgradeDialog> {
+ public:
+  void UpdateF(float seconds) override {
+    ReportingDialog<TMenuUpgradeDialog>::UpdateF(seconds);
+    const auto profile = ScreenAccess::CurrentGameProfile(*this);
+    const int points = profile ? profile->GetPointCount() : -1;
+    std::string items;
+    for (const auto& button : GetItems()) items += button->mName + (button->mChecked ? "-" : "+");
+    if (points == mPoints && items == mItems) return;
+    mPoints = points;
+    mItems = items;
+    std::printf("upgrade points %d\n", points);
+    std::fflush(stdout);
+    for (const auto& button : GetItems()) {
+      if (!button->mChecked) SayButton(*this, button->mName.c_str());
+    }
+    std::printf("upgrade listed\n");
+    std::fflush(stdout);
+  }
+
+ private:
   const char* Name() const override { return "ID_UPGRADE_DIALOG"; }
   void Reported() override { SayButton(*this, "BackButton"); }
+  int mPoints = -1;
+  std::string mItems;
 };
 
 class ReportingBoardingHouse : public Reporting<TBoardingHouseGame> {
+ public:
+  void UpdateF(float seconds) override {
+    Reporting<TBoardingHouseGame>::UpdateF(seconds);
+    const auto hub = std::dynamic_pointer_cast<TBoardingHouseImpl>(mBoardingHouse);
+    if (!hub) return;
+    int level = -2;
+    if (const auto tree = hub->GetConfig()) {
+      const auto piano = tree->mUpgradeConfigs.find("ItemPiano");
+      if (piano != tree->mUpgradeConfigs.end()) level = piano->second->GetLevel();
+    }
+    const int stars = hub->GetSpecialPoints();
+    if (stars != mStars || level != mLevel) {
+      mStars = stars;
+      mLevel = level;
+      std::printf("boarding house stars %d piano %d\n", stars, level);
+      std::fflush(stdout);
+    }
+    for (const char* name : {"ItemPianoButton", "ItemPianoKind00Button"}) {
+      const auto button = FindButton(name);
+      const bool shown = button && button->mWidget && button->IsVisible();
+      bool& was = mShown[name];
+      if (shown && !was) SayButton(*this, name);
+      was = shown;
+    }
+  }
+
+ private:
   const char* Name() const override { return "ID_BOARDING_HOUSE_GAME"; }
   void Reported() override { SayButton(*this, "PlayButton"); }
+  int mStars = -1;
+  int mLevel = -3;
+  std::map<std::string, bool> mShown;
 };
 
 class ReportingCutscene : public Reporting<TMenuCutscene> {
@@ -287,6 +368,7 @@ class ReportingHotel : public Reporting<THotelGame> {
     if (state != mState) {
       mState = state;
       Say("hotel state %.0f\n", state);
+      if (state == EHotelState::Play) SayProfile(*this);
     }
     const int second = static_cast<int>(std::floor(mHotel->GetTimeLeft()));
     if (second != mSecond) {

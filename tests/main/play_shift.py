@@ -18,7 +18,11 @@ prints the "results points", "results won" and the results' "button" lines
 it read, then exits 0; exits 1 when the results do not come. Every line
 read and every order given is written to the log file.
 
-Usage: play_shift.py <window id> <screenshot.ppm> <seconds> <log> <<&3
+With a fifth argument the player serves only for that many seconds and
+then leaves the hotel to itself, as a player who walks away does, until
+the results come (the endless night ends only when its guests are lost).
+
+Usage: play_shift.py <window id> <screenshot.ppm> <seconds> <log> [serve seconds] <<&3
 """
 
 import os
@@ -37,6 +41,7 @@ NOT_SERVED = {"none", "Reception", "Trap", "GrannyAnnoy", "VelvioAnnoy", "DevilA
 REORDER_AFTER = 4.0
 
 window, shot, limit = sys.argv[1], sys.argv[2], float(sys.argv[3])
+serve_for = float(sys.argv[5]) if len(sys.argv) > 5 else float("inf")
 journal = open(sys.argv[4], "w", encoding="utf-8")
 
 
@@ -345,6 +350,7 @@ class Player:
 def main():
     lines, player = Lines(), Player()
     deadline = time.monotonic() + limit
+    serving_until = time.monotonic() + serve_for
     results = []
     while time.monotonic() < deadline:
         line = lines.next(0.3)
@@ -358,7 +364,7 @@ def main():
         if any(line.startswith("button ") for line in results):
             print("\n".join(results), flush=True)
             return 0
-        if not results:
+        if not results and time.monotonic() < serving_until:
             player.act()
     print("FAIL: no results within %.0f s after: %s" % (limit, " | ".join(player.log[-60:])),
           flush=True)

@@ -46,4 +46,10 @@ class IGame {
   // guest's clip and updates it every frame. A core without guests keeps
   // nothing.
   virtual void PushRequest(const std::string&, const std::shared_ptr<TRequest>&) {}
+
+  // The shop has just sold an upgrade level and taken its price from the
+  // profile: the core keeps both at once, so that neither a night left
+  // unfinished nor a crash gives the points back or loses the level. A
+  // core without a shop keeps nothing.
+  virtual void KeepUpgradePurchase() {}
 };

@@ -40,13 +40,18 @@ std::string BriefingImagePath(const int level, const int stage) {
 
 namespace ShiftPanels {
 
+// The endless night is no numbered night: it goes by its own name, the one
+// the map gives it.
 void WriteStageLabel(Kit::Scene& scene, const TShiftScreen& screen) {
   const TGameSession* session = screen.Session();
   const std::shared_ptr<IMenuHost> host = screen.Host();
   if (!session || !host) return;
-  const int level = session->GetLevel();
-  const int number =
-      screen.IsEndless() ? level + 1 : level * kStagesPerLevel + session->GetStage() + 1;
+  if (screen.IsEndless()) {
+    Kit::SetChildTextWithShadows("Panel.LevelStageText", host->GetString("SELECT_LEVEL_ENDLESS"),
+                                 scene);
+    return;
+  }
+  const int number = session->GetLevel() * kStagesPerLevel + session->GetStage() + 1;
   Kit::SetChildTextWithShadows("Panel.LevelStageText",
                                host->GetString("COMMON_LEVEL") + std::to_wstring(number), scene);
 }
@@ -56,7 +61,8 @@ void WriteBriefing(Kit::Scene& scene, const TShiftScreen& screen, const TLevelCo
   const bool endless = screen.IsEndless();
   WriteStageLabel(scene, screen);
   if (level) Kit::SetChildTextKeyWithShadows("Panel.BriefingText", level->msBriefingText, scene);
-  if (const TGameSession* session = screen.Session(); session && !endless) {
+  // The endless night has its picture under its own stage number too.
+  if (const TGameSession* session = screen.Session()) {
     const auto image = scene.GetClip(BriefingImagePath(session->GetLevel(), session->GetStage()));
     if (const auto content =
             image ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(image->GetContent())

@@ -106,6 +106,15 @@ void THotelImpl::ReturnToMap() {
     menus->SwitchTo(EMenuId::ID_SELECT_LEVEL, {});
 }
 
+// A purchase is kept whatever becomes of the night: the profile is written
+// now with the bought levels and the points left, and the points the
+// shift would restore when it ends unfinished are those points too.
+void THotelImpl::KeepUpgradePurchase() {
+  if (const std::shared_ptr<TGameProfile> profile = mProfile.lock())
+    mProfilePoints = mCommittedPoints = profile->GetPointCount();
+  if (mConfig) mConfig->SaveUpgradeLevels();
+}
+
 bool THotelImpl::CanAffordUpgrade() const {
   if (!mConfig) return false;
   const auto self = std::static_pointer_cast<IGame>(mSelf.lock());

@@ -237,6 +237,7 @@ class THotelImpl : public THotel, public IShiftServices {
   // What the results panel's buttons do.
   void ContinueAfterResults();
   void ReturnToMap();
+  void KeepUpgradePurchase() override;
   // Whether the points of the level and the shift buy a next upgrade level
   // that the shop may offer in this stage.
   bool CanAffordUpgrade() const;

@@ -64,10 +64,12 @@ void THotelImpl::FillResults(TMenuBase& panel) {
   const bool expert = !endless && points >= expertGoal;
   const std::shared_ptr<TGameBase> owner = mOwner.lock();
 
+  // Banked as the shop banks, so that the head-up display, which counts
+  // the pending score on top of the banked points, shows them once.
+  const std::int32_t pending = PendingScore();
   const std::shared_ptr<TGameProfile> profile = mProfile.lock();
   if (profile && (win || endless)) {
-    mProfilePoints += PendingScore();
-    profile->SetPointCount(mProfilePoints);
+    BankPoints(pending);
     profile->SetSpecialPointCount(profile->GetSpecialPointCount() + mStarsCollected);
   }
   if (win) {
@@ -97,7 +99,7 @@ void THotelImpl::FillResults(TMenuBase& panel) {
   results.stars = mStarsCollected;
   results.bestCombo = mBestComboRun;
   results.lostPoints = mLostPoints;
-  results.score = PendingScore();
+  results.score = pending;
   results.goal = goal;
   results.expertGoal = expertGoal;
   const std::shared_ptr<TLevelConfig> level = mConfig ? mConfig->GetCurrentLevelConfig() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "hotel/building/THotelElevator.h"
 #include "hotel/building/RequestKinds.h"
+#include "hotel/characters/CharacterNames.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelTrap.h"
@@ -230,6 +231,22 @@ void THotelImpl::EnterUpgrade() {
     }
   }
   if (const std::shared_ptr<Kit::ClipBase> hud = mScreen.RootChild("HUD")) hud->SetVisible(false);
+  // The keeper stops where he is: his queue goes without a sound, what he
+  // carries is handed in on the spot, and he waits at the desk.
+  CancelAllActions(true);
+  OnTrashAction(true);
+  OnLaundryAction(true);
+  if (mPlayer) {
+    mPlayer->PlaceAtNode(FindDef("StartDef"));
+    mPlayer->SetActionAndDirection(ECharacterAction::Idle, ECharacterDirection::Right,
+                                   ECharacterAction::None);
+  }
+  if (mIgor) {
+    mIgor->PlaceAtNode(FindDef("IgorDef"));
+    mIgor->SetAction(ECharacterAction::Idle, ECharacterAction::None);
+  }
+  // What the night has earned so far can be spent in the shop.
+  BankPoints(PendingScore());
   if (const std::shared_ptr<TMenuManager> menus = mScreen.Menus())
     menus->ShowMenu(EMenuId::ID_UPGRADE_DIALOG, {});
   mScreen.PlayList("InGameMenu");

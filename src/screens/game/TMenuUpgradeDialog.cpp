@@ -323,6 +323,7 @@ void TMenuUpgradeDialog::Purchase(const ButtonPtr& button, TUpgradeConfig& confi
   const std::shared_ptr<TUpgrade> bought = config.GetCurrentUpgrade();
   if (!bought) return RebuildItems();
   if (mProfile) mProfile->SetPointCount(points - bought->miCost);
+  game->KeepUpgradePurchase();
   const std::shared_ptr<TGameBase> owner = game->GetOwner();
   if (owner) owner->PlaySound("SOUND_G_BUY_UPGRADE");
   ColorUpgradeClips(*bought, 255);

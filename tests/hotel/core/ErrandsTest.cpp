@@ -347,5 +347,48 @@ TEST_F(ErrandsTest, OnlyASleepwalkerIsCaught) {
   EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 1);
 }
 
+// Entering the shop in the middle of play stops the keeper where he is: his
+// queue goes without its sound, what he carries is handed in on the spot
+// without points, he and the servant stand at their posts, and the night's
+// points are banked so that the shop can spend them.
+TEST_F(ErrandsTest, EnteringTheShopStopsTheKeeperHandsInHisTrayAndBanksThePoints) {
+  Play();
+  ASSERT_TRUE(player->AddItemOfKind(ERequestKind::Laundry));
+  ASSERT_TRUE(player->AddItemOfKind(ERequestKind::Drink));
+  for (const char* room : {"Room03Def", "Room02Def"})
+    Impl().QueueAction(room, screen->FindButton(room), nullptr);
+  ASSERT_EQ(Impl().GetActionQueue()->size(), 2u);
+  Step(3);
+  ASSERT_TRUE(player->IsMoving()) << "the keeper is on his way to the first order";
+  servant->MoveTo(Impl().FindDef("StartDef"), nullptr);
+  Step(2);
+  ASSERT_TRUE(servant->IsMoving());
+  SetPendingScore(70);
+  const int profileBefore = Profile()->GetPointCount();
+  const int clearSounds = Played("SOUND_GM_EVENT_CLEAR_ACTIONS");
+
+  hotel->SetState(EHotelState::Upgrade);
+
+  EXPECT_TRUE(Impl().GetActionQueue()->empty());
+  EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), clearSounds) << "cancelled silently";
+  EXPECT_FALSE(player->HasKind(ERequestKind::Laundry));
+  EXPECT_FALSE(player->HasKind(ERequestKind::Drink));
+  EXPECT_FALSE(player->IsMoving());
+  EXPECT_EQ(player->GetCurrentNode(), Impl().FindDef("StartDef"));
+  EXPECT_EQ(player->GetAction(), ECharacterAction::Idle);
+  EXPECT_EQ(player->GetDirection(), ECharacterDirection::Right);
+  EXPECT_TRUE(AtPost());
+  EXPECT_EQ(servant->GetAction(), ECharacterAction::Idle);
+  EXPECT_EQ(player->miScore, 0) << "the hand-in scores nothing and the rest is banked";
+  EXPECT_EQ(Impl().GetPointsBanked(), 70);
+  EXPECT_EQ(Profile()->GetPointCount(), profileBefore + 70);
+  EXPECT_EQ(Stack().back(), EMenuId::ID_UPGRADE_DIALOG);
+
+  // The keeper stays at the desk while the shop is open.
+  Step(10);
+  EXPECT_FALSE(player->IsMoving());
+  EXPECT_EQ(player->GetCurrentNode(), Impl().FindDef("StartDef"));
+}
+
 }  // namespace
 }  // namespace ShiftTest

@@ -9,6 +9,8 @@
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/config/THotelConfigs.h"
+#include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TUpgradeConfig.h"
 
 #include "ShiftFixture.h"
 
@@ -269,6 +271,38 @@ TEST_F(ServingTest, CheckoutAddsTheTipOfThePatienceMeterAndDraculaTipsFourfold) 
   }
 }
 
+// The checkout's bonus is the fourth number of each bought level's values,
+// cut to a whole number; a level with three numbers, or a list with
+// nothing bought, adds nothing.
+TEST_F(ServingTest, TheCheckoutAddsTheFourthValueOfEveryBoughtUpgradeLevelTruncated) {
+  struct Case {
+    std::vector<float> values;
+    int level;
+    std::int32_t bonus;
+  };
+  for (const Case& each :
+       {Case{{1.0f, 2.0f, 3.0f, 7.9f}, 0, 7}, Case{{1.0f, 2.0f, 3.0f}, 0, 0},
+        Case{{1.0f, 2.0f, 3.0f, -2.5f}, 0, -2}, Case{{1.0f, 2.0f, 3.0f, 7.9f}, -1, 0}}) {
+    hotel.reset();
+    Play();
+    auto values = std::make_shared<TValueSet>();
+    values->Init(values, each.values);
+    auto level = std::make_shared<TUpgrade>();
+    level->Init(level, 10, -1, "TITLE", "HINT", "ICON", values, nullptr);
+    auto upgrades = std::make_shared<TUpgradeConfig>();
+    upgrades->mUpgrades.push_back(level);
+    upgrades->SetLevel(each.level);
+    Impl().GetConfig()->mUpgradeConfigs["ZBonus"] = upgrades;
+    guest->GetPatience()->SetLevel(4);
+    const std::shared_ptr<TRequest> request = Ask(ERequestKind::Cash);
+    Step();
+    Impl().ExecuteAction(room);
+    EXPECT_EQ(request->GetState(), ERequestState::Completed);
+    EXPECT_EQ(Score(), 50 + 40 + each.bonus)
+        << each.values.size() << " values, level " << each.level;
+  }
+}
+
 TEST_F(ServingTest, TheWakeUpServiceIsFlatAndLeavesTheRunAlone) {
   Play();
   Deliver(ERequestKind::Drink);
@@ -304,12 +338,13 @@ TEST_F(ServingTest, PointsWaitInPlayAndAreBankedAtOnceInTheShop) {
   EXPECT_EQ(Impl().GetPointsBanked(), 0);
   const int profileBefore = Profile()->GetPointCount();
   hotel->SetState(EHotelState::Upgrade);
-  const std::int32_t pending = Score();
-  const std::int32_t banked = Impl().GetPointsBanked();
+  EXPECT_EQ(Score(), 0) << "the shop banks what waited";
+  EXPECT_EQ(Impl().GetPointsBanked(), 30);
+  EXPECT_EQ(Profile()->GetPointCount(), profileBefore + 30);
   Impl().OnCustomerLost(guest);
-  EXPECT_EQ(Score(), pending) << "the loss is banked at once";
-  EXPECT_EQ(Impl().GetPointsBanked(), banked - 100);
-  EXPECT_EQ(Profile()->GetPointCount(), profileBefore + banked - 100);
+  EXPECT_EQ(Score(), 0) << "the loss is banked at once";
+  EXPECT_EQ(Impl().GetPointsBanked(), 30 - 100);
+  EXPECT_EQ(Profile()->GetPointCount(), profileBefore + 30 - 100);
   EXPECT_EQ(Impl().mGuestsLost, 1);
   EXPECT_EQ(Impl().mLostPoints, -100);
 }

@@ -73,7 +73,8 @@ TEST_F(ShiftPanels, TheBriefingIsFilledOnceItsScreenHasLoadedAndItsStartButtonBe
   EXPECT_EQ(hotel->GetState(), EHotelState::Play) << "the seventh frame";
 }
 
-TEST_F(ShiftPanels, TheEndlessBriefingNamesTheLevelAndShowsNoGoals) {
+// The endless night goes by its own name and picture, whatever the level.
+TEST_F(ShiftPanels, TheEndlessBriefingHasItsOwnNameAndPictureAndShowsNoGoals) {
   host->session.SelectLevel(2);
   host->session.ChooseEndless(true);
   host->session.SelectStage(10);
@@ -81,9 +82,10 @@ TEST_F(ShiftPanels, TheEndlessBriefingNamesTheLevelAndShowsNoGoals) {
   Step(1);
   const auto panel = OpenedPanel();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[COMMON_LEVEL]3");
+  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[SELECT_LEVEL_ENDLESS]");
   EXPECT_EQ(TextKey(*panel, "Panel.BriefingText"), "BRIEF_10");
   EXPECT_FALSE(Shown(*panel, "Panel.GoalPanel"));
+  EXPECT_TRUE(ImageDrawn(*panel, "Panel.BriefingImages.Level02Stage10"));
   EXPECT_FALSE(ImageDrawn(*panel, "Panel.BriefingImages.Level00Stage00"));
 }
 
@@ -133,6 +135,12 @@ TEST_F(ShiftPanels, TheResultsShowTheOutcomeAndWriteItIntoTheProfile) {
     EXPECT_EQ(Shown(*panel, "Panel.Stats.Goal"), !c.endless);
     EXPECT_EQ(Shown(*panel, "Panel.Stats.ExpertGoal"), !c.endless);
     EXPECT_EQ(Profile()->GetPointCount(), c.banked);
+    // Behind the panel the display counts the banked points once.
+    Step(1);
+    const auto hud = std::dynamic_pointer_cast<Kit::TRenderableString>(
+        Clip("_root.HUD.PointCount")->GetContent());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetText(), std::to_wstring(c.endless ? c.banked : c.points));
     EXPECT_EQ(StageComplete(0, c.endless ? 10 : 0), c.win);
     EXPECT_EQ(Profile()->GetLevelStage(0), c.unlockedStage);
     EXPECT_EQ(Profile()->IsStageExpert(0, 0), c.expert);

@@ -2,8 +2,12 @@
 
 #include "clip/ClipBase.h"
 #include "clip/TCommandManager.h"
+#include "app/core/System.h"
 #include "hotel/core/TPatience.h"
+#include "hotel/core/config/TConfig.h"
+#include "hotel/core/config/TUpgradeConfig.h"
 #include "menu/TButton.h"
+#include "profile/PlayerProfile.h"
 
 using ShiftTest::ShiftFixture;
 
@@ -160,6 +164,45 @@ TEST_F(ShiftFixture, TearingDownInTheShopRunsItsLeaveStep) {
   hotel.reset();
   EXPECT_TRUE(Clip("_root.HUD")->IsVisible());
   EXPECT_TRUE(screen->FindButton("RetryButton")->IsVisible());
+}
+
+// What the shop sold is on disk at once, the bought level and the points
+// left after its price, and an unfinished night neither gives the price
+// back nor loses the level; points the night earns after the purchase are
+// banked on top of what was left.
+TEST_F(ShiftFixture, AShopPurchaseIsOnDiskAtOnceAndOutlivesAnUnfinishedNight) {
+  // 300 points buy the one level, costing 100: the briefing opens the shop.
+  Profile()->SetPointCount(300);
+  Start();
+  Step(1);
+  ClosePanel(OpenedPanel());
+  Step(6);
+  ASSERT_EQ(hotel->GetState(), EHotelState::Upgrade);
+  // The dialog's purchase.
+  const std::shared_ptr<TUpgradeConfig> speed = hotel->GetConfig()->mUpgradeConfigs.at("ItemSpeed");
+  speed->SetLevel(0);
+  Profile()->SetPointCount(200);
+  hotel->KeepUpgradePurchase();
+
+  const auto stored = [] {
+    std::shared_ptr<Kit::PlayerProfile> profile;
+    EXPECT_TRUE(Kit::System::GetProfileManager()->LoadProfileByName(profile, L"Ada"));
+    return profile;
+  };
+  std::shared_ptr<Kit::PlayerProfile> onDisk = stored();
+  ASSERT_NE(onDisk, nullptr);
+  EXPECT_EQ(onDisk->GetVarW("1.Level_00.PointCount", L""), L"200");
+  EXPECT_EQ(onDisk->GetVarW("1.Level_00.ItemSpeed", L""), L"0");
+
+  Impl().AddPoints(20);
+  EXPECT_EQ(Profile()->GetPointCount(), 220) << "banked on the points left, not on the old ones";
+  hotel.reset();
+  EXPECT_EQ(Profile()->GetPointCount(), 200) << "the unfinished night's later points go";
+  ASSERT_TRUE(host->profiles->SaveCurrentProfile());
+  onDisk = stored();
+  ASSERT_NE(onDisk, nullptr);
+  EXPECT_EQ(onDisk->GetVarW("1.Level_00.PointCount", L""), L"200");
+  EXPECT_EQ(onDisk->GetVarW("1.Level_00.ItemSpeed", L""), L"0");
 }
 
 // The endless stage's clock does not end it: its hearts do.

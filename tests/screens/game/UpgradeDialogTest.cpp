@@ -17,7 +17,9 @@
 #include "screens/ScreenAccess.h"
 #include "screens/game/TMenuUpgradeDialog.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +32,13 @@ class UpgradeGame : public IGame {
   std::shared_ptr<TElevator> GetElevator(std::uint32_t) override { return nullptr; }
   void RequestPause() override {}
   void OnRetry() override {}
+  // The core is told of each purchase once its price is taken.
+  void KeepUpgradePurchase() override {
+    kept.push_back(pointsAtPurchase ? pointsAtPurchase() : -1);
+  }
 
+  std::function<int()> pointsAtPurchase;
+  std::vector<int> kept;
   std::shared_ptr<TGameBase> screen;
   std::shared_ptr<THotelConfig> config;
 };
@@ -141,8 +149,10 @@ TEST_F(UpgradeDialogTest, TheListNamesEachUpgradeWithItsCountAndChecksWhatIsOutO
 
 TEST_F(UpgradeDialogTest, APurchaseChecksThePointsWhateverTheButtonShows) {
   Open(300);
+  game->pointsAtPurchase = [this] { return Points(); };
   Click(dialog, "CharacterPlayer");
   ASSERT_EQ(Points(), 0);
+  EXPECT_EQ(game->kept, std::vector<int>{0}) << "kept once, with the price taken";
   // A click that reaches the item while its check mark is stale.
   const auto shoes = dialog->FindButton("CharacterPlayer");
   shoes->mChecked = false;
@@ -150,6 +160,7 @@ TEST_F(UpgradeDialogTest, APurchaseChecksThePointsWhateverTheButtonShows) {
   EXPECT_EQ(Points(), 0);
   EXPECT_EQ(Config("CharacterPlayer")->GetLevel(), 0);
   EXPECT_TRUE(dialog->FindButton("CharacterPlayer")->mChecked) << "the list was built again";
+  EXPECT_EQ(game->kept.size(), 1u) << "nothing bought, nothing kept";
 }
 
 TEST_F(UpgradeDialogTest, TheLastLevelDisablesOrRemovesItsItemAndResetKeepsThePoints) {
