@@ -36,8 +36,15 @@ NOT_SERVED = {"none", "Reception", "Trap", "GrannyAnnoy", "VelvioAnnoy", "DevilA
               "Sleepwalk"}
 REORDER_AFTER = 4.0
 
-window, shot, limit = sys.argv[1], sys.argv[2], float(sys.argv[3])
-journal = open(sys.argv[4], "w", encoding="utf-8")
+window, shot, limit, journal = None, None, 0.0, None
+
+
+def configure(argv):
+    """The window, the screenshot, the time limit and the log from the
+    command line; a driver that builds on this one calls it too."""
+    global window, shot, limit, journal
+    window, shot, limit = argv[1], argv[2], float(argv[3])
+    journal = open(argv[4], "w", encoding="utf-8")
 
 
 def note(text):
@@ -343,6 +350,7 @@ class Player:
 
 
 def main():
+    configure(sys.argv)
     lines, player = Lines(), Player()
     deadline = time.monotonic() + limit
     results = []
@@ -365,4 +373,5 @@ def main():
     return 1
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

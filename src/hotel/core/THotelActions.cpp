@@ -140,7 +140,11 @@ void THotelImpl::FailAction() {
   const std::shared_ptr<Kit::ClipBase> clip = mPlayer ? mPlayer->GetClip() : nullptr;
   if (!clip) return;
   const Kit::KitVector2 at = clip->GetWorldPosition();
-  if (const std::shared_ptr<THotelPointEffect> mark = CreatePointEffect(at.x, at.y - kMarkRise))
+  ShowFailMark(at.x, at.y - kMarkRise);
+}
+
+void THotelImpl::ShowFailMark(const float x, const float y) {
+  if (const std::shared_ptr<THotelPointEffect> mark = CreatePointEffect(x, y))
     mark->AddText("GAME_ACTION_FAILED", kFailColour);
 }
 

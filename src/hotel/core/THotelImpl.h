@@ -373,7 +373,7 @@ class THotelImpl : public THotel, public IShiftServices {
   void ResetRooms();
   void CancelDrag();
   void DropGuest(int x, int y);
-  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y) const;
+  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y, bool mustTake) const;
   void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
                 const std::shared_ptr<THotelRoom>& room);
   // Input: the other things a press may take, and what their release
@@ -421,6 +421,8 @@ class THotelImpl : public THotel, public IShiftServices {
   // The failure of an action: the waiting ones are dropped, and a mark
   // over the player says it could not be done.
   void FailAction();
+  // The mark of a failure at a point of the screen.
+  void ShowFailMark(float x, float y);
   // Ends the tutorial's current step unless it waits for the game.
   void EndTutorialStep();
   // Ends the tutorial's step when the action it guards has not failed: a

@@ -155,7 +155,8 @@ TEST_F(GameLevelTutorialTest, TheStepsTeachTheFirstGuestsStay) {
   ASSERT_TRUE(StepUntil([&] {
     return KindOf(Guest()->GetCurrentRequest()) == ERequestKind::Food &&
            Guest()->GetState() == ECustomerState::Request;
-  })) << KindOf(Guest()->GetCurrentRequest()) << " state " << Guest()->GetState();
+  })) << KindOf(Guest()->GetCurrentRequest())
+      << " state " << Guest()->GetState();
   ASSERT_NO_FATAL_FAILURE(Order("FoodDef"));
   ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
   ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
@@ -182,13 +183,43 @@ TEST_F(GameLevelTutorialTest, AStepWhoseActionFailsStaysUp) {
   ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
   // The bag slips out of his hands before he is up.
   shift->GetPlayer()->RemoveItem(Guest()->GetLuggage()->GetSlots().front()->mItem);
+  const std::size_t marks = shift->GetPointEffects().size();
   ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
   ASSERT_NO_FATAL_FAILURE(AwaitOrders());
+  EXPECT_EQ(shift->GetPointEffects().size(), marks + 1) << "a mark over the player says so";
   Frame(10);
   EXPECT_EQ(Shown(), "Room01Def");
   EXPECT_EQ(ShownClips(), std::vector<std::string>{"BringLuggage"});
   EXPECT_FALSE(tutorial->IsFinished());
   EXPECT_EQ(KindOf(Guest()->GetCurrentRequest()), ERequestKind::Luggage);
+}
+
+// A drop on the blue room while the step asks for the red one is refused
+// where it happened: the guest is back at its desk, still wearing its tag,
+// and a mark rises from the drop's point; a drop beside every room only
+// puts it back.
+TEST_F(GameLevelTutorialTest, ADropTheRoomCannotTakeIsRefusedWhereItHappened) {
+  tutorial->OnNext();
+  ASSERT_NO_FATAL_FAILURE(AwaitGuestAtDesk());
+  const auto drop = [&](int toX, int toY) {
+    const Kit::KitVector2 feet = Guest()->GetClip()->GetWorldPosition();
+    const int x = static_cast<int>(feet.x);
+    const int y = static_cast<int>(feet.y) - 85;
+    hotel->OnDrag(x, y);
+    ASSERT_TRUE(hotel->OnPress(x, y));
+    hotel->OnDrag(toX, toY);
+    hotel->OnRelease(toX, toY, 0);
+  };
+  const std::size_t before = shift->GetPointEffects().size();
+  ASSERT_NO_FATAL_FAILURE(drop(300, 700));
+  EXPECT_EQ(shift->GetPointEffects().size(), before) << "nothing to say beside the rooms";
+  ASSERT_NO_FATAL_FAILURE(drop(440, 380));
+  EXPECT_EQ(Guest()->GetState(), ECustomerState::InReception);
+  EXPECT_EQ(Guest()->GetRoomShared(), nullptr);
+  EXPECT_EQ(Shown(), "CustomerToRoom01Def") << "the step still asks for the red room";
+  ASSERT_EQ(shift->GetPointEffects().size(), before + 1) << "a mark where the drop was";
+  Frame(1);
+  EXPECT_TRUE(Guest()->GetClip()->FindChild("Mark")->IsVisible());
 }
 
 }  // namespace
