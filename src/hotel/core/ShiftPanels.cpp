@@ -44,9 +44,13 @@ void WriteStageLabel(Kit::Scene& scene, const TShiftScreen& screen) {
   const TGameSession* session = screen.Session();
   const std::shared_ptr<IMenuHost> host = screen.Host();
   if (!session || !host) return;
-  const int level = session->GetLevel();
-  const int number =
-      screen.IsEndless() ? level + 1 : level * kStagesPerLevel + session->GetStage() + 1;
+  // The endless night is no numbered night: it has a title of its own.
+  if (screen.IsEndless()) {
+    Kit::SetChildTextWithShadows("Panel.LevelStageText", host->GetString("GAME_ENDLESS_TITLE"),
+                                 scene);
+    return;
+  }
+  const int number = session->GetLevel() * kStagesPerLevel + session->GetStage() + 1;
   Kit::SetChildTextWithShadows("Panel.LevelStageText",
                                host->GetString("COMMON_LEVEL") + std::to_wstring(number), scene);
 }
@@ -56,7 +60,7 @@ void WriteBriefing(Kit::Scene& scene, const TShiftScreen& screen, const TLevelCo
   const bool endless = screen.IsEndless();
   WriteStageLabel(scene, screen);
   if (level) Kit::SetChildTextKeyWithShadows("Panel.BriefingText", level->msBriefingText, scene);
-  if (const TGameSession* session = screen.Session(); session && !endless) {
+  if (const TGameSession* session = screen.Session()) {
     const auto image = scene.GetClip(BriefingImagePath(session->GetLevel(), session->GetStage()));
     if (const auto content =
             image ? std::dynamic_pointer_cast<Kit::TImageExRenderable>(image->GetContent())

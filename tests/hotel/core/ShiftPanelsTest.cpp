@@ -73,7 +73,8 @@ TEST_F(ShiftPanels, TheBriefingIsFilledOnceItsScreenHasLoadedAndItsStartButtonBe
   EXPECT_EQ(hotel->GetState(), EHotelState::Play) << "the seventh frame";
 }
 
-TEST_F(ShiftPanels, TheEndlessBriefingNamesTheLevelAndShowsNoGoals) {
+// The endless night has its own title and its own picture, and no goals.
+TEST_F(ShiftPanels, TheEndlessBriefingHasItsTitleAndPictureAndNoGoals) {
   host->session.SelectLevel(2);
   host->session.ChooseEndless(true);
   host->session.SelectStage(10);
@@ -81,9 +82,10 @@ TEST_F(ShiftPanels, TheEndlessBriefingNamesTheLevelAndShowsNoGoals) {
   Step(1);
   const auto panel = OpenedPanel();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[COMMON_LEVEL]3");
+  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[GAME_ENDLESS_TITLE]");
   EXPECT_EQ(TextKey(*panel, "Panel.BriefingText"), "BRIEF_10");
   EXPECT_FALSE(Shown(*panel, "Panel.GoalPanel"));
+  EXPECT_TRUE(ImageDrawn(*panel, "Panel.BriefingImages.Level02Stage10"));
   EXPECT_FALSE(ImageDrawn(*panel, "Panel.BriefingImages.Level00Stage00"));
 }
 
