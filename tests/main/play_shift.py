@@ -40,9 +40,18 @@ NOT_SERVED = {"none", "Reception", "Trap", "GrannyAnnoy", "VelvioAnnoy", "DevilA
               "Sleepwalk"}
 REORDER_AFTER = 4.0
 
-window, shot, limit = sys.argv[1], sys.argv[2], float(sys.argv[3])
-serve_for = float(sys.argv[5]) if len(sys.argv) > 5 else float("inf")
-journal = open(sys.argv[4], "w", encoding="utf-8")
+window, shot, limit, journal = None, None, 0.0, None
+serve_for = float("inf")
+
+
+def configure(argv):
+    """The window, the screenshot, the time limit, the log and how long to
+    serve from the command line; a driver that builds on this one calls it
+    too."""
+    global window, shot, limit, journal, serve_for
+    window, shot, limit = argv[1], argv[2], float(argv[3])
+    journal = open(argv[4], "w", encoding="utf-8")
+    serve_for = float(argv[5]) if len(argv) > 5 else float("inf")
 
 
 def note(text):
@@ -348,6 +357,7 @@ class Player:
 
 
 def main():
+    configure(sys.argv)
     lines, player = Lines(), Player()
     deadline = time.monotonic() + limit
     serving_until = time.monotonic() + serve_for
@@ -371,4 +381,5 @@ def main():
     return 1
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

@@ -272,6 +272,7 @@ void THotelCustomer::Update(const float dt) {
   // On the way to its room the guest walks, or stands while it waits for
   // or rides the elevator.
   if (meState == ECustomerState::GoingToRoom) UpdateStateAnimation(meState);
+  UpdateColourMark();
   TCustomer::Update(dt);
   if (mReactionRequest) mReactionRequest->Update(dt);
   if (mPassByPartner && mPassByPartner->GetState() != ECustomerState::Request) {
@@ -322,9 +323,12 @@ void THotelCustomer::ShowNextRequest() {
     const TRequestConfig entry = mRequestQueue.front();
     mRequestQueue.pop_front();
     const bool possible = CanAskFor(entry.miKind);
-    if (possible) StartRequestNow(entry.miKind, entry.mfDelay);
+    if (!possible) continue;
+    StartRequestNow(entry.miKind, entry.mfDelay);
+    // Only a request shown ends the step that waits for one: a skipped
+    // entry would leave the next step up with nothing asked for.
     if (IsStepShown(tutorial, "ShowRequest")) tutorial->GoToStep(nullptr);
-    if (possible) return;
+    return;
   }
   const std::shared_ptr<TPatience> patience = GetPatience();
   SetState(patience && patience->miLevel > 0 ? ECustomerState::Served : ECustomerState::Lost);

@@ -249,6 +249,11 @@ class THotelCustomer : public TCustomer {
   // A request of a kind whose item the guest lacks is skipped with one
   // report; true when the kind can be asked for.
   bool CanAskFor(std::int32_t kind) const;
+  // The room-key tag of the guest's colour ("Mark" with a child "Kind<n>"
+  // per colour kind) shows while it waits for a room, at the desk or
+  // dragged, so the player can match it to a room; it goes once the guest
+  // has one.
+  void UpdateColourMark();
   std::int32_t CurrentRequestKind() const;
   // The guests of the floor's other rooms a Velvio song would reach.
   std::int32_t CountListeners() const;

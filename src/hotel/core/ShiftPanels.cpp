@@ -40,14 +40,13 @@ std::string BriefingImagePath(const int level, const int stage) {
 
 namespace ShiftPanels {
 
-// The endless night is no numbered night: it goes by its own name, the one
-// the map gives it.
+// The endless night is no numbered night: it has a title of its own.
 void WriteStageLabel(Kit::Scene& scene, const TShiftScreen& screen) {
   const TGameSession* session = screen.Session();
   const std::shared_ptr<IMenuHost> host = screen.Host();
   if (!session || !host) return;
   if (screen.IsEndless()) {
-    Kit::SetChildTextWithShadows("Panel.LevelStageText", host->GetString("SELECT_LEVEL_ENDLESS"),
+    Kit::SetChildTextWithShadows("Panel.LevelStageText", host->GetString("GAME_ENDLESS_TITLE"),
                                  scene);
     return;
   }

@@ -15,6 +15,7 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/ActionMarkers.h"
 #include "hotel/core/PathNodes.h"
+#include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TTutorial.h"
 #include "hotel/core/config/TShiftRules.h"
 #include "menu/ClipUiHelpers.h"
@@ -25,6 +26,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+
+namespace {
+
+// The mark of an action that could not be done stands over the player's
+// head, in the red of a lost heart.
+constexpr float kMarkRise = 120.0f;
+const Kit::Color kFailColour(255, 96, 80, 255);
+
+}  // namespace
 
 bool THotelImpl::IsActionCancelled(const std::shared_ptr<TAction>& action) {
   return action->mbCancelled;
@@ -124,6 +134,20 @@ void THotelImpl::ClearPendingActions(const std::shared_ptr<ActionQueue>& queue) 
   RemoveCancelledActions(queue);
 }
 
+void THotelImpl::FailAction() {
+  mActionFailed = true;
+  ClearPendingActions(mActionQueue);
+  const std::shared_ptr<Kit::ClipBase> clip = mPlayer ? mPlayer->GetClip() : nullptr;
+  if (!clip) return;
+  const Kit::KitVector2 at = clip->GetWorldPosition();
+  ShowFailMark(at.x, at.y - kMarkRise);
+}
+
+void THotelImpl::ShowFailMark(const float x, const float y) {
+  if (const std::shared_ptr<THotelPointEffect> mark = CreatePointEffect(x, y))
+    mark->AddText("GAME_ACTION_FAILED", kFailColour);
+}
+
 void THotelImpl::CancelAllActions(const bool silent) {
   if (!mActionQueue) return;
   // A started action is called off only while the player is still on the
@@ -175,7 +199,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
                              const Kit::KitVector2* position) {
   if (ToggleActionAtPointer(mActionQueue)) return;
   if (!mActionQueue) return;
-  if (IsStepShown(mTutorial) && name != mTutorial->GetCurrentStepName()) return;
+  if (IsStepShown(mTutorial) && !mTutorial->IsStepAction(name)) return;
   if (mActionQueue->size() >= ActionLimit()) return;
   const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
   // A cat the player goes after is held where it is.

@@ -374,7 +374,7 @@ class THotelImpl : public THotel, public IShiftServices {
   void ResetRooms();
   void CancelDrag();
   void DropGuest(int x, int y);
-  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y) const;
+  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y, bool mustTake) const;
   void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
                 const std::shared_ptr<THotelRoom>& room);
   // Input: the other things a press may take, and what their release
@@ -419,10 +419,27 @@ class THotelImpl : public THotel, public IShiftServices {
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
   void UpdateRequestQueues(float dt);
-  // The failure of an action: the waiting ones are dropped.
-  void FailAction() { ClearPendingActions(mActionQueue); }
+  // The failure of an action: the waiting ones are dropped, and a mark
+  // over the player says it could not be done.
+  void FailAction();
+  // The mark of a failure at a point of the screen.
+  void ShowFailMark(float x, float y);
   // Ends the tutorial's current step unless it waits for the game.
   void EndTutorialStep();
+  // Ends the tutorial's step when the action it guards has not failed: a
+  // step whose action the player tried too soon stays up to be done again.
+  class StepOnSuccess {
+   public:
+    explicit StepOnSuccess(THotelImpl& hotel) : mHotel(hotel) { mHotel.mActionFailed = false; }
+    ~StepOnSuccess() {
+      if (!mHotel.mActionFailed) mHotel.EndTutorialStep();
+    }
+    StepOnSuccess(const StepOnSuccess&) = delete;
+    StepOnSuccess& operator=(const StepOnSuccess&) = delete;
+
+   private:
+    THotelImpl& mHotel;
+  };
   // The handler that arriving at a clicked name's target runs.
   std::function<void()> ActionHandler(const std::string& name);
   // The handler of an action against what a press took, found by the
@@ -502,6 +519,8 @@ class THotelImpl : public THotel, public IShiftServices {
   // The player's stop request: raised when the player's queued actions are
   // cleared, lowered by the player once it stands.
   bool mActionsCleared = false;
+  // Set by a failed action, for the tutorial step it was to end.
+  bool mActionFailed = false;
   std::list<std::shared_ptr<TCustomerInfo>> mCustomerSchedule;
   std::list<std::shared_ptr<THotelCustomer>> mCustomers;
   std::list<std::shared_ptr<THotelIntruder>> mIntruders;

@@ -207,18 +207,26 @@ void THotelImpl::DropGuest(const int x, const int y) {
     return;
   }
   if (state != ECustomerState::InReception) return;
-  const std::shared_ptr<THotelRoom> room = FindDropRoom(x, y);
+  const std::shared_ptr<THotelRoom> room = FindDropRoom(x, y, true);
   if (!room) {
+    // A drop on a room that cannot take the guest says so there; one
+    // beside every room only puts the guest back.
+    const bool onRoom = FindDropRoom(x, y, false) != nullptr;
     CancelDrag();
+    if (!onRoom) return;
+    PlayClearSound();
+    ShowFailMark(static_cast<float>(x), static_cast<float>(y));
     return;
   }
   GiveRoom(guest, room);
 }
 
 // The first room definition, in name order, whose rectangle (edges
-// included) holds the point and whose room is free for a guest.
-std::shared_ptr<THotelRoom> THotelImpl::FindDropRoom(const int x, const int y) const {
-  const bool gated = IsStepShown(mTutorial);
+// included) holds the point and, when it must take the guest, whose room
+// is free for one and the one a tutorial step asks for.
+std::shared_ptr<THotelRoom> THotelImpl::FindDropRoom(const int x, const int y,
+                                                     const bool mustTake) const {
+  const bool gated = mustTake && IsStepShown(mTutorial);
   const std::string step = gated ? mTutorial->GetCurrentStepName() : std::string();
   for (const auto& [name, var] :
        TConfig::CollectLevelVariables(mScreen.Scene(), IsRoomDefinitionName, false)) {
@@ -244,7 +252,8 @@ std::shared_ptr<THotelRoom> THotelImpl::FindDropRoom(const int x, const int y) c
     const auto found = mRooms.find(std::stoi(name.substr(4, 2)));
     if (found == mRooms.end() || !found->second) continue;
     const std::shared_ptr<THotelRoom>& room = found->second;
-    if (room->IsSignDndShown() || room->GetCustomer() || room->IsTrapDenyShown()) continue;
+    if (mustTake && (room->IsSignDndShown() || room->GetCustomer() || room->IsTrapDenyShown()))
+      continue;
     return room;
   }
   return nullptr;

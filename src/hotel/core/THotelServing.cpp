@@ -23,6 +23,7 @@
 #include "menu/TGameBase.h"
 
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -91,7 +92,7 @@ bool THotelImpl::GiveItemToPlayer(const std::shared_ptr<TItem>& item) {
 }
 
 void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
-  EndTutorialStep();
+  const StepOnSuccess step(*this);
   if (!mPlayer) return;
   const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;
   // A gift becomes the room's flowers and serves nothing else.
@@ -191,7 +192,7 @@ void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
 }
 
 void THotelImpl::OnItemSourceAction(const std::int32_t kind) {
-  EndTutorialStep();
+  const StepOnSuccess step(*this);
   if (mPlayer && mPlayer->HasFreeSlot()) {
     mPlayer->AddItemOfKind(kind);
     return;
@@ -206,7 +207,7 @@ void THotelImpl::OnLaundryAction(const bool immediate) {
     mPlayer->RemoveAllOfKind(ERequestKind::LaundrySpecial);
     return;
   }
-  EndTutorialStep();
+  const StepOnSuccess step(*this);
   if (!mPlayer->HasKind(ERequestKind::Laundry) && !mPlayer->HasKind(ERequestKind::LaundrySpecial))
     return FailAction();
   float x = 640.0f;
@@ -237,7 +238,8 @@ void THotelImpl::OnLaundryAction(const bool immediate) {
 
 void THotelImpl::OnTrashAction(const bool immediate) {
   if (!mPlayer) return;
-  if (!immediate) EndTutorialStep();
+  std::optional<StepOnSuccess> step;
+  if (!immediate) step.emplace(*this);
   const std::shared_ptr<TChest> chest = mPlayer->GetChest();
   if (!chest || !chest->HasCategory(ERequestCategory::Carry, false)) {
     if (!immediate) FailAction();

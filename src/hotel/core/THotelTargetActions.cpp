@@ -77,7 +77,7 @@ std::function<void()> THotelImpl::TargetHandler(const std::string& name) {
 }
 
 void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
-  EndTutorialStep();
+  const StepOnSuccess step(*this);
   if (!mPlayer) return;
   const std::shared_ptr<THotelCustomer> owner = luggage ? luggage->GetGuest() : nullptr;
   const std::shared_ptr<TLuggageSlot> place = owner ? owner->GetLuggageShared() : nullptr;
@@ -90,7 +90,7 @@ void THotelImpl::OnLuggageAction(const std::shared_ptr<TLuggage>& luggage) {
 }
 
 void THotelImpl::OnCatAction(const std::shared_ptr<THotelCatIntruder>& cat) {
-  EndTutorialStep();
+  const StepOnSuccess step(*this);
   if (!mPlayer || !cat) return;
   const std::shared_ptr<THotelItem> item = cat->GetItem();
   if (!mPlayer->HasFreeSlot() || mPlayer->HasItem(item)) return FailAction();

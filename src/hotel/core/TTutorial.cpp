@@ -91,7 +91,7 @@ bool TTutorial::Init(const std::shared_ptr<TTutorial>& self, const std::shared_p
   }
   if (mSkipButton->mWidget) {
     mSkipButton->mWidget->SetLeftPressFunction([weak] {
-      if (const auto tutorial = weak.lock()) tutorial->Skip();
+      if (const auto tutorial = weak.lock()) tutorial->OnSkip();
     });
   }
   if (!ReadSteps(scene->mGroupMask)) return false;
@@ -219,8 +219,12 @@ void TTutorial::HideAll() {
 void TTutorial::Skip() {
   if (IsStepShown()) HideAll();
   mCurrentStep = static_cast<std::int32_t>(mSteps.size());
+}
+
+void TTutorial::OnSkip() {
+  if (IsFinished()) return;
+  Skip();
   FormatLogMessage("\tTUTORIAL SKIPPED!");
-  WriteGameplayLogLine();
 }
 
 void TTutorial::OnNext() {
@@ -252,4 +256,9 @@ bool IsStepShown(const std::shared_ptr<TTutorial>& tutorial, const std::string& 
 std::string TTutorial::GetCurrentStepName() const {
   if (!IsStepShown()) return std::string();
   return mSteps[static_cast<std::size_t>(mCurrentStep)]->mAction;
+}
+
+bool TTutorial::IsStepAction(const std::string& name) const {
+  const std::string action = GetCurrentStepName();
+  return !action.empty() && name.compare(0, action.size(), action) == 0;
 }

@@ -52,7 +52,12 @@ class TTutorial {
   void GoToStep(Callback callback);
   // Hides every step and both buttons, then runs the ended step's callback.
   void HideAll();
+  // Finishes the tutorial; a step that shows ends first.
   void Skip();
+  // The Skip button's handler: the tutorial is skipped, and the gameplay
+  // log says so. A tutorial a player's profile skips, or one a stage
+  // skips for itself, is no skip of the player's and writes nothing.
+  void OnSkip();
   void OnNext();
 
   bool HasCurrentStep() const;
@@ -63,6 +68,10 @@ class TTutorial {
   bool IsStepShown() const;
   // The action the current step waits for; empty while it is pending.
   std::string GetCurrentStepName() const;
+  // A step shows that lets the named action through: the action is the
+  // step's, or begins with it ("LuggageAt" lets any guest's luggage be
+  // fetched, wherever on the rack it stands).
+  bool IsStepAction(const std::string& name) const;
   std::int32_t GetCurrentStep() const { return mCurrentStep; }
   const std::vector<std::shared_ptr<TStep>>& GetSteps() const { return mSteps; }
 

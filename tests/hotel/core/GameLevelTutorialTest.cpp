@@ -1,14 +1,21 @@
 // The first night's tutorial on the game's own stage 0, played in process
-// with the shift's own pointer input: the welcome, the first guest let in,
-// the drag onto the red room, and the guest's requests held back by every
-// step but the one that waits for its first request.
+// with the shift's own pointer input and the player's orders: the welcome,
+// the first guest let in, the drag onto the red room, its luggage fetched
+// from the rack and brought up, its meal from the hatch, then the steps
+// that explain the rest; an order that fails leaves its step up.
 #include "hotel/core/GameLevelFixture.h"
 
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/TRequest.h"
+#include "hotel/building/TLuggage.h"
+#include "hotel/building/TLuggageStore.h"
 #include "hotel/characters/THotelCustomer.h"
+#include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/GameplayLog.h"
+#include "support/TextFiles.h"
 #include "hotel/core/TTutorial.h"
+#include "menu/TButton.h"
 
 #include <gtest/gtest.h>
 
@@ -83,66 +90,136 @@ class GameLevelTutorialTest : public GameLevelSetUpTest {
   }
 
   std::shared_ptr<TTutorial> tutorial;
+
+  // The player's order on the guest's bags on the rack, as a click on
+  // them gives.
+  void QueueLuggage() {
+    const std::shared_ptr<TLuggageSlot> place = Guest()->GetLuggageShared();
+    ASSERT_NE(place, nullptr);
+    shift->QueueLuggageAction("Luggage", "", Guest()->GetLuggage(), place->mNode);
+  }
+  // The player's order on a clickable area of the building, by its name.
+  void Order(const std::string& name) {
+    shift->QueueAction(name, {}, nullptr);
+    ASSERT_FALSE(shift->GetActionQueue()->empty()) << name << " is queued";
+  }
+  // Frames until the step on show waits for the action.
+  void AwaitStep(const std::string& action) {
+    ASSERT_TRUE(StepUntil([&] { return Shown() == action; })) << "at \"" << Shown() << "\"";
+  }
+  // Frames until the player has done his queued orders.
+  void AwaitOrders() {
+    ASSERT_TRUE(StepUntil(
+        [&] { return shift->GetActionQueue()->empty() && !shift->GetPlayer()->IsMoving(); }));
+  }
 };
 
-// The welcome waits for Next, then one step lets the first guest in and
-// the next waits for the drag; once it is dropped on the red room, a step
-// waits for the guest's first request, which the guest shows when it is
-// in, moving the tutorial on to serving it.
-TEST_F(GameLevelTutorialTest, TheStepsLetTheFirstGuestInAndWaitForItsFirstRequest) {
+// Each step names what the player does next, and waits for it: the drag
+// onto the red room, the luggage from the rack, the room, the hatch, the
+// room again; then six steps explain the rest of the night, each ended by
+// Next, and the tutorial is over with nothing logged as skipped.
+TEST_F(GameLevelTutorialTest, TheStepsTeachTheFirstGuestsStay) {
   std::vector<std::string> actions;
   for (const auto& step : tutorial->GetSteps()) actions.push_back(step->mAction);
-  EXPECT_EQ(actions, (std::vector<std::string>{"", "SpawnCustomer", "CustomerToRoom01Def",
-                                               "ShowRequest", "Room01Def"}));
+  EXPECT_EQ(actions,
+            (std::vector<std::string>{"", "SpawnCustomer", "CustomerToRoom01Def", "ShowRequest",
+                                      "LuggageAt", "Room01Def", "ShowRequest", "FoodDef",
+                                      "Room01Def", "", "", "", "", "", ""}));
+  const std::string logBefore = KitTest::ReadFileBytes(GameplayLogPath());
   Frame(30);
   EXPECT_TRUE(shift->GetCustomers().empty()) << "no guest comes while the welcome shows";
   tutorial->OnNext();
   ASSERT_NO_FATAL_FAILURE(AwaitGuestAtDesk());
   EXPECT_EQ(shift->GetCustomers().size(), 1u) << "one guest only";
   EXPECT_EQ(Shown(), "CustomerToRoom01Def");
+  EXPECT_TRUE(Guest()->GetClip()->FindChild("Mark")->IsVisible()) << "its colour shows";
 
   ASSERT_NO_FATAL_FAILURE(DragGuestToRoom01());
+  Frame(1);
+  EXPECT_FALSE(Guest()->GetClip()->FindChild("Mark")->IsVisible()) << "roomed, its tag goes";
   EXPECT_EQ(Shown(), "ShowRequest");
-  EXPECT_EQ(ShownClips(), std::vector<std::string>{"AwaitRequest"}) << "the drag's panel is gone";
-  Frame(20);
-  EXPECT_EQ(KindOf(Guest()->GetCurrentRequest()), ERequestKind::Reception)
-      << "on its way, it asks for nothing yet";
+  EXPECT_EQ(ShownClips(), std::vector<std::string>{"AwaitLuggage"}) << "the drag's panel is gone";
   AwaitFirstRequest();
   EXPECT_EQ(KindOf(Guest()->GetCurrentRequest()), ERequestKind::Luggage);
-  EXPECT_EQ(Shown(), "Room01Def") << "the guest's request moved the tutorial on";
+  EXPECT_EQ(Shown(), "LuggageAt") << "the guest's request moved the tutorial on";
+
+  // Only the step's action is taken: the room is no order while the bag
+  // is to be fetched.
+  shift->QueueAction("Room01Def", {}, nullptr);
+  EXPECT_TRUE(shift->GetActionQueue()->empty());
+  ASSERT_NO_FATAL_FAILURE(QueueLuggage());
+  ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
+  ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
+  ASSERT_NO_FATAL_FAILURE(AwaitStep("FoodDef"));
+  // The player waits, as a person does, for the plate at the door.
+  ASSERT_TRUE(StepUntil([&] {
+    return KindOf(Guest()->GetCurrentRequest()) == ERequestKind::Food &&
+           Guest()->GetState() == ECustomerState::Request;
+  })) << KindOf(Guest()->GetCurrentRequest())
+      << " state " << Guest()->GetState();
+  ASSERT_NO_FATAL_FAILURE(Order("FoodDef"));
+  ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
+  ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
+  ASSERT_NO_FATAL_FAILURE(AwaitOrders());
+
+  for (const char* step : {"Shelves", "Cat", "Checkout", "Laundry", "Bin", "Clock"}) {
+    ASSERT_EQ(ShownClips(), std::vector<std::string>{step});
+    EXPECT_TRUE(screen->FindButton("TutorialNextButton")->IsVisible()) << step;
+    tutorial->OnNext();
+  }
+  EXPECT_TRUE(tutorial->IsFinished());
+  const std::string log = KitTest::ReadFileBytes(GameplayLogPath());
+  EXPECT_EQ(log.find("TUTORIAL SKIPPED", logBefore.size()), std::string::npos);
 }
 
-// Once its first request is handled the guest goes back in; while the
-// serving step shows, and while it closes, the guest asks for nothing
-// more, and once the tutorial is over it asks for its next request.
-TEST_F(GameLevelTutorialTest, ALaterStepHoldsTheNextRequestBackUntilTheTutorialIsOver) {
+// The room clicked with empty hands serves nothing: the step that asked
+// for it stays up to be done again, and the tutorial goes on.
+TEST_F(GameLevelTutorialTest, AStepWhoseActionFailsStaysUp) {
   tutorial->OnNext();
   ASSERT_NO_FATAL_FAILURE(AwaitGuestAtDesk());
   ASSERT_NO_FATAL_FAILURE(DragGuestToRoom01());
   AwaitFirstRequest();
-  const std::shared_ptr<TRequest> luggage = Guest()->GetCurrentRequest();
-  ASSERT_EQ(KindOf(luggage), ERequestKind::Luggage);
-  luggage->Complete();
-  for (int i = 0; i < 100 && Guest()->GetState() != ECustomerState::InRoom; ++i) Frame(1);
-  ASSERT_EQ(Guest()->GetState(), ECustomerState::InRoom);
-
-  Frame(100);
-  EXPECT_EQ(Shown(), "Room01Def");
-  EXPECT_EQ(Guest()->GetCurrentRequest(), nullptr) << "held back while the step shows";
-  EXPECT_EQ(Guest()->GetState(), ECustomerState::InRoom);
-
-  // Closed, with the next step not shown yet, it still holds them back.
-  tutorial->HideAll();
-  ASSERT_TRUE(tutorial->IsStepPending());
+  ASSERT_NO_FATAL_FAILURE(QueueLuggage());
+  ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
+  // The bag slips out of his hands before he is up.
+  shift->GetPlayer()->RemoveItem(Guest()->GetLuggage()->GetSlots().front()->mItem);
+  const std::size_t marks = shift->GetPointEffects().size();
+  ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
+  ASSERT_NO_FATAL_FAILURE(AwaitOrders());
+  EXPECT_EQ(shift->GetPointEffects().size(), marks + 1) << "a mark over the player says so";
   Frame(10);
-  EXPECT_EQ(Guest()->GetCurrentRequest(), nullptr) << "held back while the step closes";
+  EXPECT_EQ(Shown(), "Room01Def");
+  EXPECT_EQ(ShownClips(), std::vector<std::string>{"BringLuggage"});
+  EXPECT_FALSE(tutorial->IsFinished());
+  EXPECT_EQ(KindOf(Guest()->GetCurrentRequest()), ERequestKind::Luggage);
+}
 
-  tutorial->NextStep(nullptr);
-  ASSERT_TRUE(tutorial->IsFinished());
+// A drop on the blue room while the step asks for the red one is refused
+// where it happened: the guest is back at its desk, still wearing its tag,
+// and a mark rises from the drop's point; a drop beside every room only
+// puts it back.
+TEST_F(GameLevelTutorialTest, ADropTheRoomCannotTakeIsRefusedWhereItHappened) {
+  tutorial->OnNext();
+  ASSERT_NO_FATAL_FAILURE(AwaitGuestAtDesk());
+  const auto drop = [&](int toX, int toY) {
+    const Kit::KitVector2 feet = Guest()->GetClip()->GetWorldPosition();
+    const int x = static_cast<int>(feet.x);
+    const int y = static_cast<int>(feet.y) - 85;
+    hotel->OnDrag(x, y);
+    ASSERT_TRUE(hotel->OnPress(x, y));
+    hotel->OnDrag(toX, toY);
+    hotel->OnRelease(toX, toY, 0);
+  };
+  const std::size_t before = shift->GetPointEffects().size();
+  ASSERT_NO_FATAL_FAILURE(drop(300, 700));
+  EXPECT_EQ(shift->GetPointEffects().size(), before) << "nothing to say beside the rooms";
+  ASSERT_NO_FATAL_FAILURE(drop(440, 380));
+  EXPECT_EQ(Guest()->GetState(), ECustomerState::InReception);
+  EXPECT_EQ(Guest()->GetRoomShared(), nullptr);
+  EXPECT_EQ(Shown(), "CustomerToRoom01Def") << "the step still asks for the red room";
+  ASSERT_EQ(shift->GetPointEffects().size(), before + 1) << "a mark where the drop was";
   Frame(1);
-  const std::shared_ptr<TRequest> next = Guest()->GetCurrentRequest();
-  ASSERT_NE(next, nullptr) << "the next request comes once the tutorial is over";
-  EXPECT_NE(next, luggage);
+  EXPECT_TRUE(Guest()->GetClip()->FindChild("Mark")->IsVisible());
 }
 
 }  // namespace

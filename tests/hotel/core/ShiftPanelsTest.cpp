@@ -73,8 +73,8 @@ TEST_F(ShiftPanels, TheBriefingIsFilledOnceItsScreenHasLoadedAndItsStartButtonBe
   EXPECT_EQ(hotel->GetState(), EHotelState::Play) << "the seventh frame";
 }
 
-// The endless night goes by its own name and picture, whatever the level.
-TEST_F(ShiftPanels, TheEndlessBriefingHasItsOwnNameAndPictureAndShowsNoGoals) {
+// The endless night has its own title and its own picture, and no goals.
+TEST_F(ShiftPanels, TheEndlessBriefingHasItsTitleAndPictureAndNoGoals) {
   host->session.SelectLevel(2);
   host->session.ChooseEndless(true);
   host->session.SelectStage(10);
@@ -82,7 +82,7 @@ TEST_F(ShiftPanels, TheEndlessBriefingHasItsOwnNameAndPictureAndShowsNoGoals) {
   Step(1);
   const auto panel = OpenedPanel();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[SELECT_LEVEL_ENDLESS]");
+  EXPECT_EQ(Text(*panel, "Panel.LevelStageText"), L"[GAME_ENDLESS_TITLE]");
   EXPECT_EQ(TextKey(*panel, "Panel.BriefingText"), "BRIEF_10");
   EXPECT_FALSE(Shown(*panel, "Panel.GoalPanel"));
   EXPECT_TRUE(ImageDrawn(*panel, "Panel.BriefingImages.Level02Stage10"));

@@ -167,11 +167,15 @@ TEST_F(TutorialTest, SkipEndsTheStepAndIsLogged) {
   StartPlaying();
   bool ended = false;
   Tutorial()->GoToStep([&] { ended = true; });
+  const std::size_t before = Log().size();
   screen->FindButton("TutorialSkipButton")->mWidget->mLeftPress();
   EXPECT_TRUE(ended);
   EXPECT_TRUE(Tutorial()->IsFinished());
   EXPECT_TRUE(Shown().empty());
-  EXPECT_NE(Log().find("\tTUTORIAL SKIPPED!"), std::string::npos);
+  // One line, written once.
+  const std::string added = Log().substr(before);
+  EXPECT_NE(added.find("\tTUTORIAL SKIPPED!"), std::string::npos);
+  EXPECT_EQ(added.find("TUTORIAL SKIPPED", added.find("TUTORIAL SKIPPED") + 1), std::string::npos);
 }
 
 TEST_F(TutorialTest, SkipBeforeTheStartFinishesIt) {
@@ -181,12 +185,15 @@ TEST_F(TutorialTest, SkipBeforeTheStartFinishesIt) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// Only the player's press of Skip is logged: a profile that skips every
+// tutorial writes nothing at each night's start.
 TEST_F(TutorialTest, APlayerWhoSkipsTutorialsNeverSeesOne) {
   Profile()->SetAllTutorialsFlags(true, true);
+  const std::size_t before = Log().size();
   StartPlaying();
   EXPECT_TRUE(Tutorial()->IsFinished());
   EXPECT_TRUE(Shown().empty());
-  EXPECT_NE(Log().find("\tTUTORIAL SKIPPED!"), std::string::npos);
+  EXPECT_EQ(Log().find("TUTORIAL SKIPPED", before), std::string::npos);
 }
 
 TEST_F(TutorialTest, APlayerNotYetAskedIsAskedAndAYesStartsIt) {
