@@ -22,7 +22,7 @@ esac
 
 BUILD=$KIT_ROOT/build/fuzz
 HARNESSES=(xml text pak manifest atlas tga gif png jpeg dds font texttable wav au ogg profile trophy
-           scene particle musiclist level)
+           scene particle musiclist level shift)
 
 # The seeds of a harness beyond its own folder: the game's data and the
 # test fixtures of its format.
@@ -38,6 +38,7 @@ extra_seeds() {
     scene) find "$data" -path '*menu*' -name '*.xml' ;;
     musiclist) find "$data" -name 'MusicSetList.xml' ;;
     level) find "$data" -path '*level*' -name '*.xml' ;;
+    shift) find "$data" -path '*level*' -name 'Level_*.xml' ;;
   esac
 }
 
