@@ -22,7 +22,7 @@ esac
 
 BUILD=$KIT_ROOT/build/fuzz
 HARNESSES=(xml text pak manifest atlas tga gif png jpeg dds font texttable wav au ogg profile trophy
-           scene particle musiclist level hosave hotelprofile boardinghouse)
+           scene particle musiclist level hosave hotelprofile boardinghouse shift)
 
 # The seeds of a harness beyond its own folder: the game's data and the
 # test fixtures of its format.
@@ -39,6 +39,7 @@ extra_seeds() {
     musiclist) find "$data" -name 'MusicSetList.xml' ;;
     level) find "$data" -path '*level*' -name '*.xml' ;;
     boardinghouse) find "$data" "$tests" -name 'BoardingHouse*.xml' ;;
+    shift) find "$data" -path '*level*' -name 'Level_*.xml' ;;
   esac
 }
 

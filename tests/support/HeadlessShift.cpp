@@ -23,6 +23,8 @@
 #include "support/TextTableApp.h"
 #include "widgets/WidgetManager.h"
 
+#include <utility>
+
 namespace KitTest {
 
 namespace {
@@ -42,8 +44,9 @@ struct HeadlessShift::Profiles {
   std::shared_ptr<Kit::ProfileManager> store = std::make_shared<Kit::ProfileManager>(1);
 };
 
-HeadlessShift::HeadlessShift()
+HeadlessShift::HeadlessShift(std::shared_ptr<TGameBase> screen)
     : mProfiles(std::make_unique<Profiles>()),
+      mScreen(std::move(screen)),
       mTexts(std::make_shared<TextTableApp>()),
       mWidgetHost(std::make_unique<WidgetTest::FakeHost>()),
       mWidgets(std::make_unique<Kit::WidgetManager>(mWidgetHost.get())) {}

@@ -40,7 +40,9 @@ class HeadlessShift {
   // Changes the loaded level before the shift is made from it.
   using LevelEdit = std::function<bool(Kit::Scene&, std::string& why)>;
 
-  HeadlessShift();
+  // The hotel screen is a plain game screen unless one is given, such as
+  // one that hands its mouse to the shift as the game's hotel screen does.
+  explicit HeadlessShift(std::shared_ptr<TGameBase> screen = std::make_shared<TGameBase>());
   ~HeadlessShift();
   HeadlessShift(const HeadlessShift&) = delete;
   HeadlessShift& operator=(const HeadlessShift&) = delete;
@@ -77,14 +79,18 @@ class HeadlessShift {
   int Points() const;
 
   THotelImpl& Shift() const;
+  THotel& Hotel() const { return *mHotel; }
   const std::shared_ptr<TGameBase>& Screen() const { return mScreen; }
+  // The screens' widgets, which take the mouse as the game's window hands
+  // it on.
+  Kit::WidgetManager& Widgets() const { return *mWidgets; }
 
  private:
   struct Profiles;
   std::unique_ptr<TestRegistry> mOwnRegistry;
   std::unique_ptr<Profiles> mProfiles;
   std::shared_ptr<ShiftAppHost> mHost = std::make_shared<ShiftAppHost>();
-  std::shared_ptr<TGameBase> mScreen = std::make_shared<TGameBase>();
+  std::shared_ptr<TGameBase> mScreen;
   std::shared_ptr<Kit::ResourceManager> mResources;
   std::shared_ptr<TextTableApp> mTexts;
   std::unique_ptr<WidgetTest::FakeHost> mWidgetHost;

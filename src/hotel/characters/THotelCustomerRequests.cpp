@@ -8,6 +8,7 @@
 #include "hotel/core/IShiftServices.h"
 #include "hotel/core/TPatience.h"
 #include "hotel/core/TTutorial.h"
+#include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/TConfig.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
@@ -81,7 +82,8 @@ float THotelCustomer::ComputePatienceTime(const std::int32_t kind) const {
   if (kind == ERequestKind::Velvio) return 0.0f;
   const std::shared_ptr<IGame> game = GetGame();
   const std::shared_ptr<TConfig> tree = game ? game->GetConfig() : nullptr;
-  float percent = 0.0f;
+  // Whole percents, each in range, whose sum may not be.
+  double percent = 0.0;
   if (tree && IsExpertMode(GetMenuHost(game)))
     if (const std::shared_ptr<TLevelConfig> level = tree->GetCurrentLevelConfig())
       percent = level->mfHardPatienceModifier;
@@ -103,9 +105,9 @@ float THotelCustomer::ComputePatienceTime(const std::int32_t kind) const {
   }
   const double bonus = static_cast<double>(base) * percent / 100.0;
   if (bonus > 0.0)
-    Trace("+%.2fs patience bonus (%d%%)", bonus, static_cast<int>(percent));
+    Trace("+%.2fs patience bonus (%d%%)", bonus, SaturatedWholeNumber(percent));
   else if (bonus < 0.0)
-    Trace("-%.2fs patience bonus (%d%%)", bonus, static_cast<int>(percent));
+    Trace("-%.2fs patience bonus (%d%%)", bonus, SaturatedWholeNumber(percent));
   else
     Trace("No patience bonus");
   return static_cast<float>(base + bonus);

@@ -13,6 +13,7 @@
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
+#include "hotel/core/config/ConfigText.h"
 #include "hotel/core/config/THotelConfig.h"
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TConfig.h"
@@ -22,6 +23,8 @@
 
 #include "clip/ClipBase.h"
 #include "profile/TGameProfile.h"
+
+#include <cmath>
 
 namespace {
 
@@ -98,18 +101,20 @@ void THotelImpl::ScoreCheckout(const std::shared_ptr<TCustomer>& guest,
   const auto config =
       guest ? std::dynamic_pointer_cast<THotelCustomerConfig>(guest->GetConfig()) : nullptr;
   if (config && config->msTag == "Dracula") tip *= rules.draculaTipFactor;
-  std::int32_t bonus = 0;
+  // Each upgrade's bonus is a whole number of points; their sum, with the
+  // tip, is held at the ends of the points' range.
+  double bonus = 0.0;
   if (mConfig) {
     for (const auto& [name, upgradeable] : mConfig->mUpgradeConfigs) {
       const std::shared_ptr<TUpgrade> current = upgradeable->GetCurrentUpgrade();
       if (!current) continue;
       const std::shared_ptr<TValueSet>& values = current->GetValueSet();
-      if (values && values->mValues.size() > 3)
-        bonus += static_cast<std::int32_t>(values->mValues[3]);
+      if (values && values->mValues.size() > 3) bonus += std::trunc(values->mValues[3]);
     }
   }
-  AddPoints(base + tip + bonus);
-  if (popup) popup->AddPointsAndText(tip + bonus, 18, kGreen);
+  const std::int32_t extra = SaturatedWholeNumber(tip + bonus);
+  AddPoints(SaturatedWholeNumber(static_cast<double>(base) + extra));
+  if (popup) popup->AddPointsAndText(extra, 18, kGreen);
 }
 
 // The stay itself earns nothing: the points came with the services.

@@ -151,6 +151,17 @@ TEST_F(GuestRequestTest, UpgradesAddTheirSecondPercentAtTheDeskAndTheirThirdElse
   EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Velvio), 0.0f);
 }
 
+// Each upgrade's percent is a whole number in range, but their sum is not:
+// the patience still grows by it, and its trace holds the percent at the
+// range's end instead of overflowing.
+TEST_F(GuestRequestTest, UpgradePercentsBeyondTheWholeNumbersStillAddUp) {
+  Upgrade("Lobby", {1.0f, 2.0e9f});
+  Upgrade("Lounge", {1.0f, 2.0e9f});
+  const auto guest = AtTheDesk(5, 30.0f, 30.0f);
+  EXPECT_FLOAT_EQ(guest->ComputePatienceTime(ERequestKind::Reception),
+                  static_cast<float>(30.0 + 30.0 * 4.0e9 / 100.0));
+}
+
 // Rooms whose definition nodes are named by their floor, as a level names
 // them: "Floor01Room01" on the first floor, "Floor02Room02" on the second.
 class GuestRoomUpgradeTest : public GuestRequestTest {

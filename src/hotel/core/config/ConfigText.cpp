@@ -2,7 +2,9 @@
 #include "platform/log/Log.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -48,6 +50,17 @@ bool ReadWholeFloat(const std::string& text, float& out) {
   if (text.empty() || result.ec != std::errc() || result.ptr != end) return false;
   out = value;
   return true;
+}
+
+bool FitsWholeNumber(const double value) {
+  // -2^31 and 2^31 are exact doubles; a value in between truncates to an int.
+  return value > -2147483649.0 && value < 2147483648.0;
+}
+
+int SaturatedWholeNumber(const double value) {
+  if (FitsWholeNumber(value)) return static_cast<int>(value);
+  if (std::isnan(value)) return 0;
+  return value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 void ReportConfigMessage(const std::string& message) {

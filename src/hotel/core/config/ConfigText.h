@@ -16,6 +16,14 @@ bool EndsWith(const std::string& text, const char* suffix);
 bool ReadWholeInt(const std::string& text, int& out);
 bool ReadWholeFloat(const std::string& text, float& out);
 
+// Whether a number fits a signed 32-bit whole number once its fraction is
+// cut off; never true for a NaN.
+bool FitsWholeNumber(double value);
+// A value, such as a sum of whole numbers that each fit, as a whole number
+// that fits: its fraction cut off, the nearest end of the range when it is
+// beyond it, and 0 for a NaN.
+int SaturatedWholeNumber(double value);
+
 // A problem of a level file that keeps a stage from being played; the
 // default writes it to the standard error stream, tests redirect it.
 using ConfigMessageSink = std::function<void(const std::string&)>;

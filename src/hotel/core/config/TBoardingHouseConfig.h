@@ -13,4 +13,5 @@ class TBoardingHouseConfig : public TConfig {
   std::shared_ptr<TCharacterConfig> CreateCustomerConfig(const std::string& name) const override;
   bool IsCustomItemName(const std::string& name) const override;
   std::shared_ptr<TBaseConfig> CreateCustomItemConfig(const std::string& name) const override;
+  std::string SourceFilePath() const override { return "properties\\level\\BoardingHouse.xml"; }
 };

@@ -5,8 +5,8 @@
 bool TBoardingHouseItemConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   if (!TUpgradeConfig::Load(var)) return false;
   var->GetString("HintAlign", msHintAlign, std::string());
-  var->GetInt("X", miX, 0);
-  var->GetInt("Y", miY, 0);
+  ReadWholeNumberKey(*var, "X", miX, 0);
+  ReadWholeNumberKey(*var, "Y", miY, 0);
   return true;
 }
 

@@ -58,34 +58,44 @@ void TConfig::File(Table& table, const Key& key, const std::string& base,
   mConfigs.emplace(base, object);
 }
 
+bool TConfig::LoadReported(TBaseConfig& config, const std::string& base,
+                           const std::shared_ptr<Kit::sVar>& var) const {
+  const bool loaded = config.Load(var);
+  for (const std::string& note : config.mOutOfRange)
+    ReportConfigMessage(SourceFilePath() + ": " + base + "Cfg " + note);
+  return loaded;
+}
+
 void TConfig::LoadVariable(const std::string& base, const std::shared_ptr<Kit::sVar>& var) {
   if (IsCustomItemName(base)) return LoadCustomItem(base, var);
   if (StartsWith(base, "Elevator")) return LoadElevator(base, var);
   if (StartsWith(base, "Character")) {
     auto character = std::make_shared<TCharacterConfig>();
-    if (character->Load(var)) File(mCharacterConfigs, base.substr(9), base, character);
+    if (LoadReported(*character, base, var))
+      File(mCharacterConfigs, base.substr(9), base, character);
     return;
   }
   if (StartsWith(base, "Item")) {
     auto item = std::make_shared<TItemConfig>();
-    if (item->Load(var)) File(mItemConfigs, base.substr(4), base, item);
+    if (LoadReported(*item, base, var)) File(mItemConfigs, base.substr(4), base, item);
     return;
   }
   if (StartsWith(base, "Level")) return LoadLevel(base, var);
   // A name may be both a room and a character; both are tried.
   if (IsRoomName(base)) {
     const std::shared_ptr<TRoomConfig> room = CreateRoomConfig(base);
-    if (room && room->Load(var)) File(mRoomConfigs, base, base, room);
+    if (room && LoadReported(*room, base, var)) File(mRoomConfigs, base, base, room);
   }
   if (IsCustomerName(base)) {
     const std::shared_ptr<TCharacterConfig> character = CreateCustomerConfig(base);
-    if (character && character->Load(var)) File(mCharacterConfigs, base, base, character);
+    if (character && LoadReported(*character, base, var))
+      File(mCharacterConfigs, base, base, character);
   }
 }
 
 void TConfig::LoadCustomItem(const std::string& base, const std::shared_ptr<Kit::sVar>& var) {
   const std::shared_ptr<TBaseConfig> item = CreateCustomItemConfig(base);
-  if (!item || !item->Load(var)) return;
+  if (!item || !LoadReported(*item, base, var)) return;
   mConfigs.emplace(base, item);
   if (auto upgradeable = std::dynamic_pointer_cast<TUpgradeConfig>(item)) {
     mUpgradeConfigs.emplace(base, upgradeable);
@@ -96,14 +106,14 @@ void TConfig::LoadElevator(const std::string& base, const std::shared_ptr<Kit::s
   int number = 0;
   if (!ReadNameNumber(base, 8, number)) return;
   auto elevator = std::make_shared<TElevatorConfig>();
-  if (elevator->Load(var)) File(mElevatorConfigs, number, base, elevator);
+  if (LoadReported(*elevator, base, var)) File(mElevatorConfigs, number, base, elevator);
 }
 
 void TConfig::LoadLevel(const std::string& base, const std::shared_ptr<Kit::sVar>& var) {
   int number = 0;
   if (!ReadNameNumber(base, 5, number)) return;
   auto level = std::make_shared<TLevelConfig>();
-  if (!level->Load(var)) return;
+  if (!LoadReported(*level, base, var)) return;
   mLevelConfigs.emplace(TGameProfile::LevelName(number), level);
   mConfigs.emplace(base, level);
 }

@@ -69,6 +69,9 @@ class TConfig {
   // The level file of the application's current level, as its messages
   // name it.
   std::string LevelFilePath() const;
+  // The file the tree is read from, as its messages name it: the level
+  // file here.
+  virtual std::string SourceFilePath() const { return LevelFilePath(); }
   // The profile key of a configuration's bought level.
   std::string GetUpgradeKey(const std::string& name, const TUpgradeConfig& config) const;
 
@@ -107,6 +110,10 @@ class TConfig {
   bool mbLoaded = false;
 
  private:
+  // Loads one configuration from its variable and reports each of its keys
+  // whose number was out of range, naming the file and the variable.
+  bool LoadReported(TBaseConfig& config, const std::string& base,
+                    const std::shared_ptr<Kit::sVar>& var) const;
   // One config variable, by the first naming rule that takes it.
   void LoadVariable(const std::string& base, const std::shared_ptr<Kit::sVar>& var);
   void LoadCustomItem(const std::string& base, const std::shared_ptr<Kit::sVar>& var);

@@ -9,7 +9,7 @@ bool TCustomerConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   var->GetString("Template", msTemplate, std::string());
   var->GetFloat("Patience", mfPatience, 30.0f);
   var->GetFloat("PatiencePenalty", mfPatiencePenalty, 30.0f);
-  var->GetInt("Color", miColor, 0);
+  ReadWholeNumberKey(*var, "Color", miColor, 0);
   std::string list;
   var->GetString("Requests", list, std::string());
   if (list.empty() || !ReadRequests(list)) return false;

@@ -6,7 +6,7 @@
 
 bool THotelCustomerConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   if (var) {
-    var->GetInt("Occupancy", miOccupancy, 1);
+    ReadWholeNumberKey(*var, "Occupancy", miOccupancy, 1);
     var->GetString("CatTemplate", msCatTemplate, std::string());
     var->GetString("Tag", msTag, std::string());
   }
@@ -29,7 +29,7 @@ bool THotelIntruderConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
 }
 
 bool THotelGrannyIntruderConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
-  if (var) var->GetInt("Floor", miFloor, 0);
+  if (var) ReadWholeNumberKey(*var, "Floor", miFloor, 0);
   return THotelIntruderConfig::Load(var);
 }
 
@@ -37,6 +37,6 @@ bool THotelRoomConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   std::string color;
   if (!var || !var->GetString("Color", color, std::string())) return false;
   miColor = ParseColorKind(color);
-  var->GetInt("Capacity", miCapacity, 1);
+  ReadWholeNumberKey(*var, "Capacity", miCapacity, 1);
   return TRoomConfig::Load(var);
 }

@@ -8,11 +8,12 @@
 bool TLevelConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   if (!TBaseConfig::Load(var)) return false;
   var->GetFloat("Time", mfTime, 180.0f);
-  var->GetFloat("GoalPoints", mfGoalPoints, 5000.0f);
-  var->GetFloat("ExpertPoints", mfExpertPoints, 7000.0f);
-  var->GetFloat("HardGoalPoints", mfHardGoalPoints, mfGoalPoints);
-  var->GetFloat("HardExpertPoints", mfHardExpertPoints, mfExpertPoints);
-  var->GetFloat("HardPatienceModifier", mfHardPatienceModifier, 0.0f);
+  // The goals end as whole points, the modifier as a whole percent.
+  ReadWholeNumberKey(*var, "GoalPoints", mfGoalPoints, 5000.0f);
+  ReadWholeNumberKey(*var, "ExpertPoints", mfExpertPoints, 7000.0f);
+  ReadWholeNumberKey(*var, "HardGoalPoints", mfHardGoalPoints, mfGoalPoints);
+  ReadWholeNumberKey(*var, "HardExpertPoints", mfHardExpertPoints, mfExpertPoints);
+  ReadWholeNumberKey(*var, "HardPatienceModifier", mfHardPatienceModifier, 0.0f);
   var->GetString("BriefingText", msBriefingText, std::string());
   var->GetString("WinText", msWinText, std::string());
   var->GetString("LoseText", msLoseText, std::string());

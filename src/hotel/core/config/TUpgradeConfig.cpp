@@ -22,7 +22,7 @@ bool TUpgradeConfig::Load(const std::shared_ptr<Kit::sVar>& var) {
   var->GetString("Icon", msIcon, std::string());
   var->GetString("Title", msTitle, std::string());
   var->GetString("Hint", msHint, std::string());
-  return ParseUpgradeList(list, mUpgrades);
+  return ParseUpgradeList(list, mUpgrades, mOutOfRange);
 }
 
 void TUpgradeConfig::ResetLevel() {

@@ -30,11 +30,16 @@ std::vector<std::string> CutEntries(std::string text) {
   return entries;
 }
 
-// False when a "value" is not a number.
-bool ApplyItem(const std::string& key, const std::string& value, sLevelItems& items) {
+// False when a "value" is not a number, or is one out of range (noted).
+bool ApplyItem(const std::string& key, const std::string& value, sLevelItems& items,
+               std::vector<std::string>& outOfRange) {
   if (key == "value") {
     float number = 0.0f;
     if (!ReadWholeFloat(value, number)) return false;
+    if (!FitsWholeNumber(number)) {
+      outOfRange.push_back("value=\"" + value + "\" is out of range; the upgrade list is not used");
+      return false;
+    }
     items.values.push_back(number);
   } else if (key == "clip") {
     items.clips.push_back(value);
@@ -51,7 +56,7 @@ bool ApplyItem(const std::string& key, const std::string& value, sLevelItems& it
 }
 
 // The items between the entry's first "(" and its first ")".
-bool ReadItems(const std::string& entry, sLevelItems& items) {
+bool ReadItems(const std::string& entry, sLevelItems& items, std::vector<std::string>& outOfRange) {
   const std::size_t open = entry.find('(');
   const std::size_t close = entry.find(')');
   if (open == std::string::npos || close < open) return true;
@@ -62,7 +67,7 @@ bool ReadItems(const std::string& entry, sLevelItems& items) {
     const std::size_t equals = piece.find('=');
     if (equals != std::string::npos &&
         !ApplyItem(Kit::TrimString(piece.substr(0, equals)),
-                   Kit::TrimString(piece.substr(equals + 1)), items)) {
+                   Kit::TrimString(piece.substr(equals + 1)), items, outOfRange)) {
       return false;
     }
     if (comma == std::string::npos) return true;
@@ -82,12 +87,13 @@ std::shared_ptr<TUpgrade> MakeLevel(const int cost, const sLevelItems& items) {
 
 }  // namespace
 
-bool ParseUpgradeList(const std::string& text, std::vector<std::shared_ptr<TUpgrade>>& levels) {
+bool ParseUpgradeList(const std::string& text, std::vector<std::shared_ptr<TUpgrade>>& levels,
+                      std::vector<std::string>& outOfRange) {
   for (const std::string& entry : CutEntries(text)) {
     int cost = 0;
     if (!ReadWholeInt(entry.substr(0, entry.find(',')), cost)) continue;
     sLevelItems items;
-    if (!ReadItems(entry, items)) return false;
+    if (!ReadItems(entry, items, outOfRange)) return false;
     levels.push_back(MakeLevel(cost, items));
   }
   return true;
