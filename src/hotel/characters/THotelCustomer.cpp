@@ -389,6 +389,9 @@ void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request)
 }
 
 void THotelCustomer::StartLaundryRequest() {
+  // Making the request makes it the current one, so the request it
+  // replaces is called off first; left running it would go on asking.
+  CancelCurrent(false, true);
   const std::shared_ptr<TRequest> request = CreateRequest(ERequestKind::Laundry, -1.0f);
   request->SetDuration(0.0f);
   const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
@@ -416,6 +419,15 @@ void THotelCustomer::OnJoyDone() {
 void THotelCustomer::OnLaundryDone() {
   VacateRoom();
   if (!(GetAction() == ECharacterAction::Joy && meState == ECustomerState::Served)) Leave();
+}
+
+bool THotelCustomer::LeaveWithoutLaundry() {
+  const std::int32_t kind = CurrentRequestKind();
+  if (kind != ERequestKind::Laundry && kind != ERequestKind::LaundrySpecial) return false;
+  if (mCurrentRequest->IsFinished()) return false;
+  CancelCurrent(false, true);
+  OnLaundryDone();
+  return true;
 }
 
 void THotelCustomer::OnLeaveAnimationDone() {

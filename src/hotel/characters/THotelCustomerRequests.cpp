@@ -255,7 +255,9 @@ void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, cons
   const std::int32_t kind = KindOf(request);
   if (meState == ECustomerState::Request || (handled && meState == ECustomerState::SpecialAction))
     SetState(ECustomerState::Leaving);
-  if (handled) {
+  // A request that ends as the guest is lost (the old lady let go of at
+  // its door) is no success: the guest stays lost.
+  if (handled && meState != ECustomerState::Lost) {
     PlayOn(GetGame(), "SOUND_GM_ACTION_REQUEST_HANDLED");
     if (kind == ERequestKind::WakeUp)
       if (const std::shared_ptr<THotelRoom> room = GetRoomShared())

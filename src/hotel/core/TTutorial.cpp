@@ -220,7 +220,6 @@ void TTutorial::Skip() {
   if (IsStepShown()) HideAll();
   mCurrentStep = static_cast<std::int32_t>(mSteps.size());
   FormatLogMessage("\tTUTORIAL SKIPPED!");
-  WriteGameplayLogLine();
 }
 
 void TTutorial::OnNext() {
