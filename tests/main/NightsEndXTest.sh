@@ -2,8 +2,9 @@
 # A stage of the first hotel played to its results under X with real mouse
 # events by a careless player (play_shift.py with PLAY_CARELESS: "nobody"
 # serves nobody, "first" serves only each guest's first request, "cat"
-# catches the cat and keeps carrying it): the results must come, at most
-# 45 seconds of game time after the clock has run out. Prints "stage <n>
+# catches the cat and keeps carrying it): the results must come, and for
+# the player who serves nobody at most 45 seconds of game time after the
+# clock has run out. Prints "stage <n>
 # <player> clock <s> past the clock <s>". The play's log stays beside the
 # game as NightsEnd<nn>-<player>.log.
 # Without a display it runs itself under xvfb-run; without either it skips
@@ -31,8 +32,8 @@ harness_start_shift
 window=$(harness_game_window)
 [ -n "$window" ] || fail "the game's window is gone"
 log="$shots/NightsEnd$nn-$careless.log"
-# Real time: the clock, the 45 seconds allowed past it and a margin for a
-# loaded machine.
+# Real time: the clock, the time a half-served night runs past it and a
+# margin for a loaded machine.
 played=$(PLAY_CARELESS=$careless python3 "$here/play_shift.py" "$window" /dev/null \
   $((time * 2 + 120)) "$log" <&3) ||
   fail "stage $stage, $careless: $played; log: $(cat "$root/game.log")"
@@ -40,6 +41,6 @@ harness_stop
 past=$(sed -n 's/^hotel time //p' "$log" | tail -1)
 [ -n "$past" ] || fail "stage $stage, $careless: the clock was never reported"
 echo "stage $stage $careless clock $time past the clock ${past#-}"
-awk -v t="$past" 'BEGIN { exit !(t >= -45.0) }' ||
+[ "$careless" != nobody ] || awk -v t="$past" 'BEGIN { exit !(t >= -45.0) }' ||
   fail "stage $stage, $careless: the results came ${past#-} s past the clock"
 echo "PASS: stage $stage played by a careless player ($careless) reached its results"

@@ -293,10 +293,13 @@ void THotelCustomer::OnRequestCancelled(const std::shared_ptr<TRequest>& request
 void THotelCustomer::OnRequestExpired(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
   const std::shared_ptr<TTutorial> tutorial = TutorialOf(GetGame());
+  // A sleepwalker nobody catches loses heart as one left waiting does: it
+  // would otherwise wander, and hold the night open, for ever.
   const bool penalised = meState == ECustomerState::InReception ||
                          meState == ECustomerState::Request ||
                          (meState == ECustomerState::GoingToRoom && mPassByPartner) ||
-                         kind == ERequestKind::WakeUp || IsStepShown(tutorial);
+                         kind == ERequestKind::WakeUp || kind == ERequestKind::Sleepwalk ||
+                         IsStepShown(tutorial);
   request->Restart();
   if (!penalised) return;
   const std::shared_ptr<TPatience> patience = GetPatience();
