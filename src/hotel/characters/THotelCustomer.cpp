@@ -422,6 +422,9 @@ void THotelCustomer::OnLaundryDone() {
 }
 
 bool THotelCustomer::LeaveWithoutLaundry() {
+  // Only the laundry a served or lost guest leaves behind: a stay's own
+  // laundry request is a service like any other.
+  if (meState != ECustomerState::Served && meState != ECustomerState::Lost) return false;
   const std::int32_t kind = CurrentRequestKind();
   if (kind != ERequestKind::Laundry && kind != ERequestKind::LaundrySpecial) return false;
   if (mCurrentRequest->IsFinished()) return false;
