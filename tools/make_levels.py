@@ -94,11 +94,14 @@ def shift_time(level, stage):
 #   Client15 sleepwalker: 10 + drink 10 + food 10 + 20 + 80 = 130 (waking it
 #                     scores nothing)
 #   Client16 Frankenstein: 10 + food 10 + drink 10 + 20 + 80 = 130
+#   Client03, Client04: the first night's patient ghoul and mummy, served as
+#                     Client01 and Client02
 WELL_SERVED = {"Client01": 125, "Client02": 167.5, "Client11": 135, "Client12": 155,
-               "Client13": 130, "Client14": 140, "Client15": 130, "Client16": 130}
+               "Client13": 130, "Client14": 140, "Client15": 130, "Client16": 130,
+               "Client03": 125, "Client04": 167.5}
 # Each kind's colour (the rooms: 1 red, 2 green, 3 blue, one room each).
 COLOUR = {"Client01": 1, "Client02": 3, "Client11": 1, "Client12": 3, "Client13": 2,
-          "Client14": 1, "Client15": 1, "Client16": 2}
+          "Client14": 1, "Client15": 1, "Client16": 2, "Client03": 1, "Client04": 3}
 COLOUR_MATCH = 20
 STREAK_CAP = 4
 # Runs across guests: two guests' luggage brought one after the other pays

@@ -22,6 +22,12 @@ With a fifth argument the player serves only for that many seconds and
 then leaves the hotel to itself, as a player who walks away does, until
 the results come (the endless night ends only when its guests are lost).
 
+With PLAY_CARELESS set the player is a careless one instead, to show
+that every night ends whatever is done: "nobody" rooms and serves nobody;
+"first" rooms the guests and serves only the first thing each asks for in
+its room (its laundry never); "cat" rooms the guests, catches the cat
+wherever it rests and keeps carrying it, serving nothing.
+
 Usage: play_shift.py <window id> <screenshot.ppm> <seconds> <log> [serve seconds] <<&3
 """
 
@@ -39,6 +45,7 @@ LAUNDRY = {"Laundry", "LaundrySpecial"}
 NOT_SERVED = {"none", "Reception", "Trap", "GrannyAnnoy", "VelvioAnnoy", "DevilAnnoy",
               "Sleepwalk"}
 REORDER_AFTER = 4.0
+CARELESS = os.environ.get("PLAY_CARELESS", "")
 
 window, shot, limit, journal = None, None, 0.0, None
 serve_for = float("inf")
@@ -137,6 +144,7 @@ class Player:
         self.time_left = None
         self.shot_taken = False
         self.log = []
+        self.asked_in_room = {}  # guest -> requests shown since it had a room
 
     def room_point(self, number):
         return self.areas.get("Room%02dDef" % number)
@@ -167,6 +175,8 @@ class Player:
             self.guest_colours[words[1]] = words[3]
         elif count == 4 and head == "guest" and words[2] == "request":
             self.requests[words[1]] = words[3]
+            if self.room_of(words[1]) is not None:
+                self.asked_in_room[words[1]] = self.asked_in_room.get(words[1], 0) + 1
             self.since[words[1]] = time.monotonic()
             self.ordered.pop(words[1], None)
         elif count == 4 and head == "area":
@@ -234,6 +244,8 @@ class Player:
         # two seconds did not queue anything.
         if self.queue != self.reported_queue and now - last_click > 2.0:
             self.queue = self.reported_queue
+        if CARELESS == "nobody":
+            return
         for guest, (x, y) in list(self.waiting.items()):
             number = self.free_room(guest)
             if number is None:
@@ -243,7 +255,11 @@ class Player:
             drag(x, y - 20, *self.room_point(number))
             self.reserved[number] = guest
             del self.waiting[guest]
-        self.clear_tray(now)
+        if CARELESS == "cat":
+            self.keep_the_cat(now)
+            return
+        if CARELESS != "first":
+            self.clear_tray(now)
         # A trap is pressed once; again only if it still waits long after.
         if self.traps and (not self.trap_ordered or
                            (now - self.trap_ordered > 15.0 and self.idle(now))):
@@ -283,6 +299,8 @@ class Player:
             # request's delay may still run when it is reported).
             if self.room_states.get(number) not in ("3", "7", "8"):
                 continue
+            if CARELESS == "first" and (kind in LAUNDRY or self.asked_in_room.get(guest, 0) > 1):
+                continue
             if kind == "Luggage" and guest not in self.luggage:
                 continue
             if kind == "Cat" and self.cat is None and "Cat" not in self.tray:
@@ -290,6 +308,17 @@ class Player:
             urgent = kind in LAUNDRY and self.room_states.get(number) in ("7", "8")
             found.append((0 if urgent else 1, self.since.get(guest, now), guest, kind, number))
         return sorted(found)
+
+    def keep_the_cat(self, now):
+        """Catches a resting cat into a tray with room, and never lets it
+        go."""
+        if self.cat is None or "Cat" in self.tray or len(self.tray) >= self.slots:
+            return
+        if not self.idle(now, 1.0):
+            return
+        note("> catch the cat at %s and keep it" % (self.cat,))
+        click(*self.cat)
+        self.queue += 1
 
     def take_laundry(self, laundry, now):
         """Every room's laundry the tray has room for, then the laundry."""

@@ -104,6 +104,10 @@ class TCharacter : public TRequestSource {
   virtual NodeReachedCallback GetNodeReachedCallback() const { return mOnNodeReached; }
   virtual bool IsWaitingForElevator() const { return mbWaitingForElevator; }
   virtual bool IsInElevator() const { return mbInElevator; }
+  // True while the ride the numbered call or boarding began is still the
+  // character's own: a walk stopped, or sent elsewhere while waiting,
+  // leaves the elevator's later calls for that ride unanswered.
+  bool OwnsRide(std::uint32_t ride) const { return ride == miRide; }
 
   // Stores the kind and tints the clip tree with its colour.
   virtual void SetColorKind(std::int32_t kind);
@@ -199,6 +203,11 @@ class TCharacter : public TRequestSource {
   bool mbInElevator = false;
   std::weak_ptr<TElevator> mElevator;
   std::int32_t miElevatorSlot = -1;
+  // Counts the rides called off; the elevator's calls carry the count of
+  // their time.
+  std::uint32_t miRide = 0;
+  // Where the character stands while it waits for the elevator.
+  NodePtr mWaitNode;
   std::vector<std::shared_ptr<THitMap>> mHitMaps;
   float mfHitWidth = 0.0f;
   float mfHitHeight = 0.0f;
@@ -208,11 +217,13 @@ class TCharacter : public TRequestSource {
 };
 
 // The elevator's calls, bound with a weak pointer so that a pending call
-// never keeps a character alive. The destination call frees the cabin slot
-// even when the character is gone.
-void OnElevatorAtEntryCallback(const std::weak_ptr<TCharacter>& character,
+// never keeps a character alive, and with the ride they belong to. The
+// destination call frees the cabin slot when the character is gone, and
+// not when it left the ride early: its slot was freed then and may be
+// another rider's by now.
+void OnElevatorAtEntryCallback(const std::weak_ptr<TCharacter>& character, std::uint32_t ride,
                                const std::shared_ptr<TElevator>& elevator, std::int32_t floor,
                                std::int32_t destinationFloor);
-void OnElevatorAtDestinationCallback(const std::weak_ptr<TCharacter>& character,
+void OnElevatorAtDestinationCallback(const std::weak_ptr<TCharacter>& character, std::uint32_t ride,
                                      const std::shared_ptr<TElevator>& elevator, std::int32_t floor,
                                      std::int32_t slot);

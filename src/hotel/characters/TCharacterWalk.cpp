@@ -46,6 +46,8 @@ TCharacter::NodePtr TCharacter::GetNextNode() const {
 }
 
 void TCharacter::Stop() {
+  ++miRide;
+  mWaitNode.reset();
   mPath.clear();
   mbMoving = false;
   mOnArrive = nullptr;
@@ -77,12 +79,29 @@ void TCharacter::Pause() {
 
 void TCharacter::MoveTo(const NodePtr& node, std::function<void()> onArrive) {
   if (mbMoving) {
-    mCurrentNode = GetNextNode();
     mOnArrive = nullptr;
+    if (node && mbInElevator && !mPath.empty()) {
+      // The ride goes on to its floor; the new walk starts where the
+      // rider steps out.
+      mCurrentNode = mPath.front();
+    } else if (node && mbWaitingForElevator && mWaitNode) {
+      // The wait is given up where the character stands.
+      mCurrentNode = mWaitNode;
+      mWaitNode.reset();
+      mbWaitingForElevator = false;
+      ++miRide;
+    } else {
+      mCurrentNode = GetNextNode();
+    }
   }
   if (!node) {
     // As a target without a route: the walk in progress goes on.
     ReportPathFault(mCurrentNode, "was sent to a path node the level does not have");
+    return;
+  }
+  if (mCurrentNode == node && mbInElevator) {
+    mPath.assign(1, node);
+    mOnArrive = std::move(onArrive);
     return;
   }
   if (mCurrentNode == node) {
@@ -222,15 +241,17 @@ void TCharacter::CallElevator(const NodePtr& entry) {
   mPath = std::move(path);
   SetAction(ECharacterAction::Idle, ECharacterAction::None);
   mbWaitingForElevator = true;
+  mWaitNode = from;
   elevator->CallToFloor(place.floor, EntryCallback(destination.floor));
 }
 
 std::function<void(const std::shared_ptr<TElevator>&, std::int32_t)> TCharacter::EntryCallback(
     const std::int32_t destinationFloor) const {
   const std::weak_ptr<TCharacter> weak = mSelf;
-  return [weak, destinationFloor](const std::shared_ptr<TElevator>& elevator,
-                                  const std::int32_t floor) {
-    OnElevatorAtEntryCallback(weak, elevator, floor, destinationFloor);
+  const std::uint32_t ride = miRide;
+  return [weak, ride, destinationFloor](const std::shared_ptr<TElevator>& elevator,
+                                        const std::int32_t floor) {
+    OnElevatorAtEntryCallback(weak, ride, elevator, floor, destinationFloor);
   };
 }
 
@@ -245,16 +266,19 @@ void TCharacter::OnElevatorAtEntry(const std::shared_ptr<TElevator>& elevator,
   }
   mElevator = elevator;
   mbWaitingForElevator = false;
+  mWaitNode.reset();
   // A path that ends in the shaft keeps its last node to step out on.
   if (mPath.size() > 1) mPath.pop_front();
   miElevatorSlot = slot;
   mbInElevator = true;
   SetAction(ECharacterAction::Idle, ECharacterAction::None);
   const std::weak_ptr<TCharacter> weak = mSelf;
-  elevator->RideToFloor(destinationFloor, [weak, slot](const std::shared_ptr<TElevator>& cabin,
-                                                       const std::int32_t at) {
-    OnElevatorAtDestinationCallback(weak, cabin, at, slot);
-  });
+  const std::uint32_t ride = miRide;
+  elevator->RideToFloor(
+      destinationFloor,
+      [weak, ride, slot](const std::shared_ptr<TElevator>& cabin, const std::int32_t at) {
+        OnElevatorAtDestinationCallback(weak, ride, cabin, at, slot);
+      });
 }
 
 void TCharacter::OnElevatorAtDestination(const std::shared_ptr<TElevator>&, std::int32_t,
@@ -271,17 +295,19 @@ void TCharacter::FaceAlongPath() {
   SetDirection(DirectionFromVector(Normalised(PositionOf(mPath[1]) - PositionOf(mPath[0]))));
 }
 
-void OnElevatorAtEntryCallback(const std::weak_ptr<TCharacter>& character,
+void OnElevatorAtEntryCallback(const std::weak_ptr<TCharacter>& character, const std::uint32_t ride,
                                const std::shared_ptr<TElevator>& elevator, const std::int32_t floor,
                                const std::int32_t destinationFloor) {
-  if (const std::shared_ptr<TCharacter> alive = character.lock())
-    alive->OnElevatorAtEntry(elevator, floor, destinationFloor);
+  const std::shared_ptr<TCharacter> alive = character.lock();
+  if (alive && alive->OwnsRide(ride)) alive->OnElevatorAtEntry(elevator, floor, destinationFloor);
 }
 
 void OnElevatorAtDestinationCallback(const std::weak_ptr<TCharacter>& character,
+                                     const std::uint32_t ride,
                                      const std::shared_ptr<TElevator>& elevator,
                                      const std::int32_t floor, const std::int32_t slot) {
+  const std::shared_ptr<TCharacter> alive = character.lock();
+  if (alive && !alive->OwnsRide(ride)) return;
   if (elevator) elevator->ReleaseSlot(slot, false);
-  if (const std::shared_ptr<TCharacter> alive = character.lock())
-    alive->OnElevatorAtDestination(elevator, floor, slot);
+  if (alive) alive->OnElevatorAtDestination(elevator, floor, slot);
 }

@@ -393,6 +393,9 @@ void THotelCustomer::SetCurrentRequest(const std::shared_ptr<TRequest>& request)
 }
 
 void THotelCustomer::StartLaundryRequest() {
+  // Making the request makes it the current one, so the request it
+  // replaces is called off first; left running it would go on asking.
+  CancelCurrent(false, true);
   const std::shared_ptr<TRequest> request = CreateRequest(ERequestKind::Laundry, -1.0f);
   request->SetDuration(0.0f);
   const std::weak_ptr<THotelCustomer> weak = GetSharedThis();
@@ -420,6 +423,18 @@ void THotelCustomer::OnJoyDone() {
 void THotelCustomer::OnLaundryDone() {
   VacateRoom();
   if (!(GetAction() == ECharacterAction::Joy && meState == ECustomerState::Served)) Leave();
+}
+
+bool THotelCustomer::LeaveWithoutLaundry() {
+  // Only the laundry a served or lost guest leaves behind: a stay's own
+  // laundry request is a service like any other.
+  if (meState != ECustomerState::Served && meState != ECustomerState::Lost) return false;
+  const std::int32_t kind = CurrentRequestKind();
+  if (kind != ERequestKind::Laundry && kind != ERequestKind::LaundrySpecial) return false;
+  if (mCurrentRequest->IsFinished()) return false;
+  CancelCurrent(false, true);
+  OnLaundryDone();
+  return true;
 }
 
 void THotelCustomer::OnLeaveAnimationDone() {

@@ -229,6 +229,10 @@ class THotelCustomer : public TCustomer {
   void StartLaundryRequest();
   void OnJoyDone();
   void OnLaundryDone();
+  // A guest that waits for nothing but its laundry to be fetched goes
+  // without it: the laundry is called off and scores nothing. False when
+  // the guest waits for something else.
+  bool LeaveWithoutLaundry();
   void OnLeaveAnimationDone();
   void HideMeterAndStop();
   void VacateRoom();

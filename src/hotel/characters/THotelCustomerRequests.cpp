@@ -257,7 +257,9 @@ void THotelCustomer::CloseRequest(const std::shared_ptr<TRequest>& request, cons
   const std::int32_t kind = KindOf(request);
   if (meState == ECustomerState::Request || (handled && meState == ECustomerState::SpecialAction))
     SetState(ECustomerState::Leaving);
-  if (handled) {
+  // A request that ends as the guest is lost (the old lady let go of at
+  // its door) is no success: the guest stays lost.
+  if (handled && meState != ECustomerState::Lost) {
     PlayOn(GetGame(), "SOUND_GM_ACTION_REQUEST_HANDLED");
     if (kind == ERequestKind::WakeUp)
       if (const std::shared_ptr<THotelRoom> room = GetRoomShared())
@@ -293,10 +295,13 @@ void THotelCustomer::OnRequestCancelled(const std::shared_ptr<TRequest>& request
 void THotelCustomer::OnRequestExpired(const std::shared_ptr<TRequest>& request) {
   const std::int32_t kind = KindOf(request);
   const std::shared_ptr<TTutorial> tutorial = TutorialOf(GetGame());
+  // A sleepwalker nobody catches loses heart as one left waiting does: it
+  // would otherwise wander, and hold the night open, for ever.
   const bool penalised = meState == ECustomerState::InReception ||
                          meState == ECustomerState::Request ||
                          (meState == ECustomerState::GoingToRoom && mPassByPartner) ||
-                         kind == ERequestKind::WakeUp || IsStepShown(tutorial);
+                         kind == ERequestKind::WakeUp || kind == ERequestKind::Sleepwalk ||
+                         IsStepShown(tutorial);
   request->Restart();
   if (!penalised) return;
   const std::shared_ptr<TPatience> patience = GetPatience();

@@ -40,6 +40,17 @@ bool THotelImpl::IsActionCancelled(const std::shared_ptr<TAction>& action) {
   return action->mbCancelled;
 }
 
+// The catch itself, when the action gets that far, follows at once: a cat
+// that stands still is caught even though it may run again.
+void THotelImpl::LetHeldCatGo(const std::shared_ptr<THotelCatIntruder>& cat) const {
+  if (!cat || cat->IsCaught() || cat->IsRoaming()) return;
+  if (mActionQueue) {
+    for (const std::shared_ptr<TAction>& action : *mActionQueue)
+      if (action->mCat.lock() == cat) return;
+  }
+  cat->StartRoaming();
+}
+
 std::shared_ptr<Kit::TGraphNode> THotelImpl::FindDef(const std::string& name) const {
   return FindPathNode(std::static_pointer_cast<IGame>(mSelf.lock()), name);
 }
@@ -96,6 +107,10 @@ bool THotelImpl::ReleaseAction(const std::shared_ptr<TAction>& action) {
   if (const std::shared_ptr<Kit::ClipBase> parent =
           action->mMarker ? action->mMarker->GetParent() : nullptr) {
     parent->RemoveChild(action->mMarker);
+  }
+  if (const std::shared_ptr<THotelCatIntruder> cat = action->mCat.lock()) {
+    action->mCat.reset();
+    LetHeldCatGo(cat);
   }
   if (action->msName.compare(0, 10, "IntruderAt") == 0) {
     const std::shared_ptr<Kit::TGraphNode> node = FindNode(action->msName.substr(10));
@@ -203,14 +218,16 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
   if (mActionQueue->size() >= ActionLimit()) return;
   const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
   // A cat the player goes after is held where it is.
+  std::shared_ptr<THotelCatIntruder> cat;
   if (name.compare(0, 10, "IntruderAt") == 0) {
-    if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder))
-      cat->Deactivate();
+    cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder);
+    if (cat) cat->Deactivate();
   }
   if (!walkTarget) return;
 
   auto action = std::make_shared<TAction>();
   action->msName = name;
+  action->mCat = cat;
   action->mMarker = ActionMarkers::Make(mScreen);
   action->mTarget = target;
   if (position) action->mPosition = *position;

@@ -130,7 +130,16 @@ void THotelImpl::Teardown() {
   }
   Leave();
   mState = EHotelState::None;
+  RemoveDefinitionButtons();
   Reset();
+}
+
+// The clickable areas the set-up added go with the shift: the screen that
+// outlives it keeps no area bound to a shift that is gone.
+void THotelImpl::RemoveDefinitionButtons() {
+  if (const std::shared_ptr<TGameBase> owner = mOwner.lock())
+    for (const auto& [name, button] : mButtons) owner->RemoveButton(button);
+  mButtons.clear();
 }
 
 // The level file's set-up, step by step in the order the objects depend on
@@ -296,7 +305,7 @@ void THotelImpl::CreateReceptions() {
 }
 
 void THotelImpl::CreateDefinitionButtons() {
-  mButtons.clear();
+  RemoveDefinitionButtons();
   const std::shared_ptr<TGameBase> owner = mOwner.lock();
   if (!owner) return;
   const auto isDefinition = [](const std::string& name) {

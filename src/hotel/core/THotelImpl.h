@@ -75,6 +75,9 @@ class THotelImpl : public THotel, public IShiftServices {
     std::weak_ptr<TButton> mTarget;
     Kit::KitVector2 mPosition;
     std::function<void()> mCallback;
+    // The cat the action goes after, held where it stands until the action
+    // is over.
+    std::weak_ptr<THotelCatIntruder> mCat;
     bool mbCancelled = false;
     bool mbStarted = false;
   };
@@ -154,6 +157,8 @@ class THotelImpl : public THotel, public IShiftServices {
   void FinishAction(const std::shared_ptr<ActionQueue>& queue,
                     const std::function<void()>& handler);
   bool ReleaseAction(const std::shared_ptr<TAction>& action);
+  // A cat held for an action that is over, or for none, runs again.
+  void LetHeldCatGo(const std::shared_ptr<THotelCatIntruder>& cat) const;
   void ClearPendingActions(const std::shared_ptr<ActionQueue>& queue);
   void CancelAllActions(bool silent);
   static bool IsActionCancelled(const std::shared_ptr<TAction>& action);
@@ -333,6 +338,7 @@ class THotelImpl : public THotel, public IShiftServices {
   const std::shared_ptr<TLuggageStore>& GetLuggageStore() const { return mLuggageStore; }
   const std::vector<std::shared_ptr<TReception>>& GetReceptions() const { return mReceptions; }
   const std::map<std::int32_t, std::shared_ptr<THotelRoom>>& GetRooms() const { return mRooms; }
+  void RemoveDefinitionButtons();
   const std::map<std::wstring, std::shared_ptr<TButton>>& GetDefinitionButtons() const {
     return mButtons;
   }
@@ -415,7 +421,11 @@ class THotelImpl : public THotel, public IShiftServices {
   // Runs the step at the start of the next frame, from the shift's own
   // scheduler.
   void ScheduleNow(void (THotelImpl::*step)());
+  void ScheduleResults(float delay);
   bool IsShiftOver() const;
+  // The clock is past the overtime mark.
+  bool IsOvertimeOver() const;
+  void SendLaundryWaitersAway();
   bool HasTutorialStep() const;
   void UpdatePointEffects(float dt);
   void UpdateRequestQueues(float dt);

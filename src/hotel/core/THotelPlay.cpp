@@ -44,7 +44,6 @@ void THotelImpl::CheckGoals() {
     FormatLogMessage(" \tExpert Reached!");
   }
   if (event < 0) return;
-  WriteGameplayLogLine();
   if (const std::shared_ptr<TGameBase> owner = mOwner.lock()) {
     owner->PlaySound("SOUND_GM_EVENT_GOAL_REACHED");
     owner->SpawnParticles("PARTICLE_G_GOAL_REACHED", 512.0f, 0.0f);

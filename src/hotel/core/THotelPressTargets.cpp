@@ -168,6 +168,8 @@ bool THotelImpl::ReleasePressTarget(const int x, const int y) {
         QueueCharacterAction("Intruder", "", intruder, node);
     }
     mPressedIntruder.reset();
+    // The press held the cat; let go elsewhere, or refused, it runs on.
+    LetHeldCatGo(std::dynamic_pointer_cast<THotelCatIntruder>(intruder));
     return true;
   }
   if (mPressedCatchGuest) {

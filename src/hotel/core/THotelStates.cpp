@@ -5,6 +5,7 @@
 #include "hotel/building/THotelElevator.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/characters/CharacterNames.h"
+#include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelTrap.h"
@@ -34,6 +35,8 @@ constexpr std::int32_t kPanelFrames = 5;
 // due ends anyway.
 constexpr float kOvertime = -3.0f;
 constexpr float kResultsDelay = 2.5f;
+// How often results held back by a menu look again.
+constexpr float kCoveredResultsRetry = 0.1f;
 constexpr float kEndOfShiftBanner = 0.5f;
 
 // Counts the panel frames down; true while the state still waits.
@@ -146,15 +149,10 @@ void THotelImpl::UpdatePlay(const float dt) {
   UpdateFixtures(dt);
   UpdatePointEffects(dt);
   UpdateGuests(dt);
+  if (!mScreen.IsEndless() && IsOvertimeOver()) SendLaundryWaitersAway();
   if (IsShiftOver() && !mShiftEnding) {
     mShiftEnding = true;
-    const std::weak_ptr<THotel> self = mSelf;
-    mCommandManager->AddCommand(
-        [self] {
-          if (const std::shared_ptr<THotel> hotel = self.lock())
-            hotel->SetState(EHotelState::Results);
-        },
-        0.0f, kResultsDelay);
+    ScheduleResults(kResultsDelay);
   }
   DispatchPlayerAction();
   DispatchServant();
@@ -174,13 +172,43 @@ void THotelImpl::UpdatePointEffects(const float dt) {
 // left the hotel, the player carries no laundry back, and no guest is due
 // any more or the clock is well past zero. The endless stage ends only by
 // its health meter.
+//
+// Past that overtime mark a night no longer waits on a chore the player may
+// not have learnt: laundry still carried holds it no more, and a guest that
+// waits only for its laundry to be fetched leaves without it, unscored.
 bool THotelImpl::IsShiftOver() const {
   if (mScreen.IsEndless()) return mHealth && mHealth->miLevel <= 0;
   if (!mCustomers.empty()) return false;
+  if (IsOvertimeOver()) return true;
   if (mPlayer &&
       (mPlayer->HasKind(ERequestKind::Laundry) || mPlayer->HasKind(ERequestKind::LaundrySpecial)))
     return false;
-  return mCustomerSchedule.empty() || mTimeLeft < kOvertime;
+  return mCustomerSchedule.empty();
+}
+
+bool THotelImpl::IsOvertimeOver() const { return mTimeLeft < kOvertime; }
+
+void THotelImpl::SendLaundryWaitersAway() {
+  const std::list<std::shared_ptr<THotelCustomer>> guests = mCustomers;
+  for (const std::shared_ptr<THotelCustomer>& guest : guests)
+    if (!guest->IsDone()) guest->LeaveWithoutLaundry();
+}
+
+// The results come once the delay is over and no menu covers the hotel:
+// opened over the in-game menu they would be closed with it, and the
+// player sent to the main menu.
+void THotelImpl::ScheduleResults(const float delay) {
+  const std::weak_ptr<THotel> self = mSelf;
+  mCommandManager->AddCommand(
+      [self] {
+        const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock());
+        if (!hotel) return;
+        if (hotel->mScreen.IsOwnerDisabled())
+          hotel->ScheduleResults(kCoveredResultsRetry);
+        else
+          hotel->SetState(EHotelState::Results);
+      },
+      0.0f, delay);
 }
 
 // Paused.

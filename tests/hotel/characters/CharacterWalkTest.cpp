@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,61 @@ TEST_F(CharacterWalkTest, StoppingARiderReleasesItsSlotAtOnce) {
   for (int i = 0; i < 100; ++i) world.Step(*walker, 1);
   EXPECT_EQ(walker->GetCurrentNode(), world.Node("A"));
   EXPECT_FLOAT_EQ(Where(*walker).x, 300.0f);
+}
+
+// Its ride still arrives at the old destination: it must not throw out
+// whoever has taken the slot since.
+TEST_F(CharacterWalkTest, ARiderThatLeftEarlyLeavesTheNextRidersSlotAlone) {
+  walker->MoveTo(world.Node("R"), {});
+  for (int i = 0; i < 40 && !walker->IsInElevator(); ++i) world.Step(*walker, 1);
+  ASSERT_TRUE(walker->IsInElevator());
+  // Out again before the cabin leaves, and another takes its place.
+  walker->PlaceAtNode(world.Node("A"));
+  const auto other = world.Clip("Other");
+  ASSERT_EQ(world.elevator->TakeSlot(other, 1), 0) << "the freed slot is taken";
+  for (int i = 0; i < 100; ++i) world.Step(*walker, 1);
+  EXPECT_EQ(world.elevator->GetSlots()[0].occupant, other)
+      << "the old ride's arrival leaves the new rider in its slot";
+}
+
+// Sent elsewhere while it waits for the cabin, the walker gives the wait
+// up where it stands and walks from there; the cabin's later visit does
+// not take it in.
+TEST_F(CharacterWalkTest, ANewTargetWhileWaitingForTheCabinWalksFromWhereItStands) {
+  int calls = 0;
+  walker->MoveTo(world.Node("R"), {});
+  for (int i = 0; i < 30 && !walker->IsWaitingForElevator(); ++i) walker->Update(0.1f);
+  ASSERT_TRUE(walker->IsWaitingForElevator());
+  walker->MoveTo(world.Node("A"), Count(calls));
+  EXPECT_FALSE(walker->IsWaitingForElevator());
+  float leftmost = Where(*walker).x;
+  for (int i = 0; i < 100; ++i) {
+    world.Step(*walker, 1);
+    EXPECT_FALSE(walker->IsInElevator()) << "frame " << i;
+    EXPECT_LE(Where(*walker).x, leftmost + 0.01f) << "walks back, never jumps ahead";
+    leftmost = std::min(leftmost, Where(*walker).x);
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(walker->GetCurrentNode(), world.Node("A"));
+  EXPECT_FLOAT_EQ(Where(*walker).x, 300.0f);
+}
+
+// Sent back down while it rides up, the rider steps out where the ride
+// ends, at the node after the shaft, and takes the cabin down again.
+TEST_F(CharacterWalkTest, ANewTargetWhileRidingStepsOutAtTheRidesFloorAndWalksOn) {
+  int calls = 0;
+  walker->MoveTo(world.Node("R"), {});
+  for (int i = 0; i < 40 && !walker->IsInElevator(); ++i) world.Step(*walker, 1);
+  ASSERT_TRUE(walker->IsInElevator());
+  walker->MoveTo(world.Node("A"), Count(calls));
+  for (int i = 0; i < 100 && walker->IsInElevator(); ++i) world.Step(*walker, 1);
+  ASSERT_FALSE(walker->IsInElevator());
+  EXPECT_FLOAT_EQ(Where(*walker).x, 540.0f) << "out at the exit, no jump";
+  EXPECT_FLOAT_EQ(Where(*walker).y, 100.0f);
+  for (int i = 0; i < 300 && calls == 0; ++i) world.Step(*walker, 1);
+  EXPECT_EQ(calls, 1) << "down again and on to the target";
+  EXPECT_EQ(walker->GetCurrentNode(), world.Node("A"));
+  EXPECT_FLOAT_EQ(Where(*walker).y, 500.0f);
 }
 
 TEST_F(CharacterWalkTest, ARiderThatIsGoneStillFreesItsSlotAtTheDestination) {

@@ -217,6 +217,20 @@ TEST_F(GuestStateTest, LostFromNoneKeepsNoneAndLostOrServedTwiceActsOnce) {
   EXPECT_FLOAT_EQ(served->GetCurrentRequest()->GetDuration(), 0.0f) << "the laundry never expires";
 }
 
+TEST_F(GuestStateTest, AGuestForcedToServedCallsOffTheRequestItWasMaking) {
+  std::srand(1);
+  const auto guest = Make(Config({{ERequestKind::Food, 2.0f, 1.0f}}));
+  guest->SetPlace(Place());
+  guest->SetState(ECustomerState::InRoom);
+  for (int frame = 0; frame < 10 && !guest->GetCurrentRequest(); ++frame) guest->Update(0.1f);
+  const auto asked = guest->GetCurrentRequest();
+  ASSERT_NE(asked, nullptr);
+  ASSERT_FALSE(asked->IsFinished());
+  guest->SetState(ECustomerState::Served);
+  EXPECT_EQ(asked->GetState(), ERequestState::Cancelled) << "the old request asks no more";
+  EXPECT_EQ(KindOf(guest->GetCurrentRequest()), ERequestKind::Laundry);
+}
+
 TEST_F(GuestStateTest, AServedGuestIsDoneWhenItsJoyReplaysAndItsLaundryAreOver) {
   // Without a one-shot animation each play of the joy lasts 1.5 seconds:
   // a Scientist plays it 6 times, a Zombie 4, anyone else once.

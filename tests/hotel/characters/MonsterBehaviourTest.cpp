@@ -287,6 +287,29 @@ TEST_F(MonsterTest, AFlasherWhoseVictimIsNoLongerWaitingGoesHome) {
   EXPECT_EQ(flasher->GetState(), ECustomerState::InRoom);
 }
 
+// A sleepwalker nobody catches loses heart each time its request runs out,
+// as a guest left waiting does, until it is lost: it does not wander, and
+// hold the night open, for ever.
+TEST_F(MonsterTest, ASleepwalkerNobodyCatchesLosesHeartUntilItIsLost) {
+  const auto sleeper = GuestIn("G1", 1, ECustomerState::InRoom, -1, "",
+                               {TRequestConfig(ERequestKind::Drink, 100.0f, 1.0f)});
+  sleeper->StartRequestNow(ERequestKind::Sleepwalk, 0.0f);
+  const auto walk = sleeper->GetCurrentRequest();
+  ASSERT_NE(walk, nullptr);
+  walk->SetDuration(2.0f);
+  const std::int32_t hearts = sleeper->GetPatience()->miLevel;
+  for (int i = 0; i < 30 && sleeper->GetPatience()->miLevel == hearts; ++i) {
+    walk->Update(0.1f);
+    sleeper->Update(0.1f);
+  }
+  EXPECT_LT(sleeper->GetPatience()->miLevel, hearts) << "a heart lost while it wanders";
+  for (int i = 0; i < 3000 && sleeper->GetState() != ECustomerState::Lost; ++i) {
+    if (sleeper->GetCurrentRequest()) sleeper->GetCurrentRequest()->Update(0.1f);
+    sleeper->Update(0.1f);
+  }
+  EXPECT_EQ(sleeper->GetState(), ECustomerState::Lost);
+}
+
 // Sleepwalking goes back and forth between the floor's two spots, never
 // to the one the guest stands on, at 40 units a second.
 TEST_F(MonsterTest, ASleepwalkerWandersBetweenItsFloorsSpotsUntilCaught) {

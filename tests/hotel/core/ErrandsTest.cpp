@@ -11,6 +11,7 @@
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelGrannyIntruder.h"
+#include "hotel/core/TPatience.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
 #include "hotel/characters/THotelTrap.h"
@@ -248,10 +249,15 @@ TEST_F(ErrandsTest, TheServantSendsTheOldLadyAtTheDoorAway) {
 TEST_F(ErrandsTest, TheOldLadyWalksOnWhenTheGuestSheKnocksForIsLost) {
   const std::shared_ptr<THotelGrannyIntruder> granny = PlayUntilTheOldLadyKnocks();
   ASSERT_NE(granny, nullptr);
+  const int handledBefore = Played("SOUND_GM_ACTION_REQUEST_HANDLED");
+  first->GetPatience()->SetLevel(2);
   first->SetState(ECustomerState::Lost);
   EXPECT_EQ(Impl().mGuestsLost, 1);
   EXPECT_NE(granny->GetAction(), ECharacterAction::Hit);
   EXPECT_TRUE(granny->IsMoving()) << "she walks on";
+  // Her going ends the guest's Granny request, but a lost guest stays lost.
+  EXPECT_LE(first->GetPatience()->miLevel, 2) << "no heart given back";
+  EXPECT_EQ(Played("SOUND_GM_ACTION_REQUEST_HANDLED"), handledBefore) << "no sound of success";
 }
 
 // A Granny request with no old lady at the door is simply over.

@@ -31,6 +31,19 @@ namespace {
 
 using GameLevelTest::GameLevelSetUpTest;
 
+// The clickable areas the set-up adds to the hotel screen go with the
+// shift: none is left bound to a shift that is gone.
+TEST_F(GameLevelSetUpTest, TearingTheShiftDownTakesItsClickableAreasOffTheScreen) {
+  const std::size_t areas = shift->GetDefinitionButtons().size();
+  ASSERT_GT(areas, 0u);
+  ASSERT_NE(screen->FindButton("Room01Def"), nullptr);
+  const std::size_t before = screen->GetButtons().size();
+  shift.reset();
+  hotel.reset();
+  EXPECT_EQ(screen->FindButton("Room01Def"), nullptr);
+  EXPECT_EQ(screen->GetButtons().size(), before - areas);
+}
+
 TEST_F(GameLevelSetUpTest, DesksStoreAndRoomsStandWhereTheLevelPutsThem) {
   const auto& desks = shift->GetReceptions();
   ASSERT_EQ(desks.size(), 2u);

@@ -14,6 +14,7 @@
 #include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
+#include "hotel/building/TReception.h"
 #include "hotel/characters/THotelGrannyIntruder.h"
 #include "hotel/characters/THotelHucksterIntruder.h"
 #include "hotel/core/THotelImpl.h"
@@ -22,11 +23,13 @@
 #include "hotel/core/config/THotelConfigs.h"
 #include "hotel/core/config/TLevelConfig.h"
 #include "menu/TButton.h"
+#include "menu/TButtonEx.h"
 #include "resources/ResourceManager.h"
 #include "support/GameLevelData.h"
 #include "support/ImageMemoryBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -312,6 +315,36 @@ TEST_P(GameLevelStagesTest, TheStageIsSetUpWithEverythingItLooksUp) {
     EXPECT_FALSE(button->IsVisible()) << name;
   }
   EXPECT_EQ(shift->GetHealth() != nullptr, stage == kEndlessStage);
+}
+
+// "The shift is over!" shows while the last guests are still served: it
+// stands where nothing is played, clear of every clickable area, every
+// plate and the places the guests and their luggage stand on.
+TEST_P(GameLevelStagesTest, TheEndOfShiftBannerHidesNoPlay) {
+  const auto banner = Clip("_root.EndOfShift");
+  ASSERT_NE(banner, nullptr);
+  // The banner's picture, as the level art draws it, stands on its centre.
+  constexpr float kHalfWidth = 460.0f / 2.0f, kHalfHeight = 96.0f / 2.0f;
+  const Kit::KitVector2 at = banner->GetWorldPosition();
+  const auto inside = [&](const float x, const float y) {
+    return std::abs(x - at.x) <= kHalfWidth && std::abs(y - at.y) <= kHalfHeight;
+  };
+  for (const auto& [name, button] : shift->GetDefinitionButtons()) {
+    ASSERT_NE(button->mWidget, nullptr);
+    for (float y = at.y - kHalfHeight; y <= at.y + kHalfHeight; y += 8.0f)
+      for (float x = at.x - kHalfWidth; x <= at.x + kHalfWidth; x += 8.0f)
+        ASSERT_FALSE(button->mWidget->Contains(static_cast<int>(x), static_cast<int>(y)))
+            << std::string(name.begin(), name.end()) << " under the banner at " << x << ", " << y;
+  }
+  for (const auto& [number, room] : shift->GetRooms()) {
+    const Kit::KitVector2 plate = room->GetRequestArea()->GetWorldPosition();
+    EXPECT_FALSE(inside(plate.x, plate.y)) << "room " << number << "'s plate";
+  }
+  for (const auto& desk : shift->GetReceptions())
+    for (const auto& place : desk->GetSlots())
+      EXPECT_FALSE(inside(place->mNode->mX, place->mNode->mY)) << "a desk place";
+  for (const auto& place : shift->GetLuggageStore()->GetSlots())
+    EXPECT_FALSE(inside(place->mNode->mX, place->mNode->mY)) << "a luggage place";
 }
 
 TEST_P(GameLevelStagesTest, EachNightIsLongerBusierAndHarderToWinThanTheOneBefore) {

@@ -1,5 +1,6 @@
 // What a press in the hotel takes when several things lie under the
 // pointer, and what letting go of each queues for the player.
+#include "hotel/building/RequestKinds.h"
 #include "hotel/building/THotelItem.h"
 #include "hotel/building/TLuggage.h"
 #include "hotel/building/TLuggageStore.h"
@@ -116,8 +117,9 @@ TEST_F(HotelPressTest, APressGoesToTheFirstOfMarkersPlatesLuggageTrapsIntrudersC
        [&] { trap->GetClip()->SetAbsolutePosition(900.0f, 700.0f); }},
       {"an intruder, past the peddler",
        [&] { return Impl().GetPressedIntruder() == Cat(1) && Peddler()->IsActive(); },
-       // A picked cat is parked and no longer taken.
-       [&] {}},
+       // Let go away from it, the picked cat runs free again: it is moved
+       // out of the way.
+       [&] { Cat(1)->PlaceAt(900.0f, 700.0f); }},
       {"a guest to catch", [&] { return Impl().GetPressedCatchGuest() == Guest(1); },
        [&] { Guest(1)->PlaceAt(900.0f, 700.0f); }},
       {"the waiting guest to drag", [&] { return Impl().GetDraggedGuest() == Guest(0); },
@@ -130,7 +132,7 @@ TEST_F(HotelPressTest, APressGoesToTheFirstOfMarkersPlatesLuggageTrapsIntrudersC
     Release(Far());
     row.takeAway();
   }
-  EXPECT_FALSE(Cat(1)->IsRoaming()) << "the picked cat waits for the player";
+  EXPECT_TRUE(Cat(1)->IsRoaming()) << "no catch was queued: the cat runs on";
   EXPECT_EQ(Impl().GetPressedCatchGuest(), nullptr) << "the release lets the catch go";
   EXPECT_FALSE(Press(p)) << "only the peddler is left under the point";
 }
@@ -231,7 +233,7 @@ TEST_F(HotelPressTest, LetGoOverACatQueuesTheCatchWhereItStandsAndHoldsIt) {
   EXPECT_FALSE(cat->IsRoaming()) << "picked, it stays where it is";
   Release(Far());
   EXPECT_TRUE(QueuedNames().empty()) << "let go away from it";
-  EXPECT_FALSE(Press(on)) << "a picked cat is not taken again";
+  EXPECT_TRUE(cat->IsRoaming()) << "no catch is queued: it runs free again, to be caught later";
 
   cat->StartRoaming();
   ASSERT_TRUE(Press(on));
@@ -246,6 +248,27 @@ TEST_F(HotelPressTest, LetGoOverACatQueuesTheCatchWhereItStandsAndHoldsIt) {
   EXPECT_EQ(Impl().GetPlayer()->GetCurrentNode(), Node("Floor01Room02"));
   EXPECT_TRUE(cat->IsCaught()) << "the player caught the cat he went after";
   EXPECT_TRUE(Impl().GetPlayer()->HasItem(cat->GetItem()));
+}
+
+// The player reaches the cat with his hands full: the catch fails, and the
+// cat held for it runs free again, to be caught once he has room.
+TEST_F(HotelPressTest, ACatchThatFailsLetsTheHeldCatRunAgain) {
+  const auto cat = Cat(1);
+  cat->SetRoomNode(Node("Floor01Room01"));
+  cat->StartRoaming();
+  Step();
+  for (int i = 0; i < 60 && cat->IsMoving(); ++i) Step();
+  const auto player = Impl().GetPlayer();
+  while (player->HasFreeSlot()) player->AddItemOfKind(ERequestKind::Food);
+  const Kit::KitVector2 on(720.0f, 490.0f);
+  ASSERT_TRUE(Press(on));
+  Release(on);
+  ASSERT_EQ(QueuedNames(), std::vector<std::string>{"IntruderAtFloor01Room02"});
+  EXPECT_FALSE(cat->IsRoaming()) << "held for the player";
+  for (int i = 0; i < 100 && !Impl().GetActionQueue()->empty(); ++i) Step();
+  ASSERT_TRUE(Impl().GetActionQueue()->empty());
+  EXPECT_FALSE(cat->IsCaught()) << "no room in the tray";
+  EXPECT_TRUE(cat->IsRoaming()) << "it runs free again";
 }
 
 TEST_F(HotelPressTest, APressedPeddlerIsOnlyMarkedAndTheActionAgainstHisSpotFreesHim) {

@@ -117,6 +117,8 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
     const auto reaction = neighbour->GetReactionRequest();
     EXPECT_EQ(KindOf(reaction), c.reaction);
     if (c.reaction >= 0) {
+      // A guest that reacted to nothing fails here, not on an empty request.
+      ASSERT_NE(reaction, nullptr);
       EXPECT_EQ(reaction->GetState(), ERequestState::Active);
       EXPECT_FLOAT_EQ(food->GetSpeed(), 2.0f) << "patience runs twice as fast";
     }
@@ -130,6 +132,7 @@ TEST_F(NeighboursTest, AnAnnoyingRequestGetsEachNeighbourOfTheFloorToReactUntilI
     }
 
     const auto interrupting = neighbour->GetCurrentRequest();
+    ASSERT_NE(interrupting, nullptr) << "the neighbour still asks for something";
     annoying->Complete();
     EXPECT_FALSE(Registered(annoying));
     EXPECT_FALSE(neighbour->HasAnnoyerOfKind(ReactionKind(KindOf(annoying))));

@@ -66,8 +66,8 @@ TEST_F(ShiftFixture, TheEndOfShiftBannerShowsInTheLastHalfSecond) {
 }
 
 // Stage 1 names no guest that could come: the shift is over at once; the
-// results follow 2.5 s later, scheduled once, and come even while the
-// shift is paused.
+// results follow 2.5 s later, scheduled once. Due while a menu covers the
+// hotel, they wait for it to close, so they never open under the pause.
 TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLater) {
   host->session.SelectStage(1);
   StartPlaying();
@@ -78,6 +78,9 @@ TEST_F(ShiftFixture, TheEndIsScheduledOnceAndTheResultsComeTwoAndAHalfSecondsLat
   screen->mDisabled = true;
   Step(6, 0.2f);
   EXPECT_EQ(hotel->GetState(), EHotelState::Paused);
+  Step(10, 0.2f);
+  EXPECT_EQ(hotel->GetState(), EHotelState::Paused) << "due, but the pause menu is up";
+  screen->mDisabled = false;
   Step(2, 0.2f);
   EXPECT_EQ(hotel->GetState(), EHotelState::Results);
   Step(1);

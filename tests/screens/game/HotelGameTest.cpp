@@ -242,7 +242,7 @@ TEST_F(HotelGameTest, EscapeOpensTheInGameMenuWhichHoldsTheSoundPausedUntilItClo
   }
 }
 
-TEST_F(HotelGameTest, TheInGameMenusRetryIsTheRunningGamesAndIsOffWithoutOne) {
+TEST_F(HotelGameTest, TheInGameMenusRetryRestartsTheNightAndIsOffWithoutOne) {
   const auto screen = Open(3, 0);
   ASSERT_NE(screen, nullptr);
   ProbeHotelGame::sRealCore.reset();
@@ -252,9 +252,15 @@ TEST_F(HotelGameTest, TheInGameMenusRetryIsTheRunningGamesAndIsOffWithoutOne) {
   EXPECT_TRUE(menu->FindButton("RetryButton")->IsWidgetEnabled());
   Click(menu, "RetryButton");
   Settle();
-  EXPECT_TRUE(app->GetSession().IsCutsceneSkipped()) << "the retry flag";
-  EXPECT_EQ(TopId(), EMenuId::ID_HOTEL_GAME) << "the retry switches no screen itself";
-  EXPECT_EQ(Top<THotelGame>(), screen);
+  // The hotel screen is opened anew: the night restarts from its briefing.
+  ASSERT_EQ(TopId(), EMenuId::ID_BREIFING) << "the pause menu is gone, the briefing is up";
+  const auto& menus = app->GetMenuManager()->GetMenus();
+  ASSERT_GE(menus.size(), 2u);
+  EXPECT_EQ(menus[menus.size() - 2].id, EMenuId::ID_HOTEL_GAME);
+  EXPECT_NE(std::dynamic_pointer_cast<ProbeHotelGame>(menus[menus.size() - 2].menu), screen)
+      << "a new hotel screen, a new night";
+  EXPECT_NE(app->GetCurrentGame(), nullptr) << "with its own shift";
+  ProbeHotelGame::sRealCore.reset();
 
   app->GetMenuManager()->SwitchTo(EMenuId::ID_MAIN, {});
   Settle();
