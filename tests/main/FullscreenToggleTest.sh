@@ -12,13 +12,22 @@ set -u
 . "$(dirname "$0")/game_harness.sh"
 
 harness_under_x "$0" "$@"
-harness_require xdotool xwininfo import python3 openbox
+harness_require xdotool xwininfo xprop import python3 openbox
 harness_init "$1" "$2"
 shots=$(cd "$(dirname "$1")" && pwd)
 
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null; harness_cleanup' EXIT
+# The game must start under a window manager that already runs: one that
+# takes over a shown full-screen window moves the focus away from it, and a
+# full-screen game that loses the focus is minimised, as it should be. On a
+# loaded machine openbox takes a while to claim the screen.
+for _ in $(seq 60); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.5
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 sleep 1
 
 # The game's window by the process that made it.

@@ -390,8 +390,8 @@ TEST(NightsLogTest, APlayedNightLogsEachMilestoneOnceWithItsTime) {
     last = at;
     messages.push_back(line.substr(text + 5));
   }
-  EXPECT_EQ(messages, (std::vector<std::string>{"\tTUTORIAL SKIPPED!", " \tGoal Reached!",
-                                                " \tExpert Reached!"}));
+  // Nobody presses Skip in this night, so only the goals are logged.
+  EXPECT_EQ(messages, (std::vector<std::string>{" \tGoal Reached!", " \tExpert Reached!"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstHotel, NightsEndTest, ::testing::Range(0, KitTest::kEndlessStage),
