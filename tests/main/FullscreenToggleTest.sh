@@ -61,21 +61,11 @@ harness_stop
 # lit, not the desktop's black); the window holds the menu at its own size.
 python3 - "$shots"/FullscreenToggleTest-full.ppm "$shots"/FullscreenToggleTest-window.ppm \
   "$shots"/FullscreenToggleTest-full-again.ppm <<'PY' || exit 1
+import os
 import sys
 
-
-def read(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+sys.path.insert(0, os.environ["KIT_MAIN_TESTS"])
+from ppm_pixels import read_any as read
 
 
 def lit_share(pixels):

@@ -3,7 +3,8 @@
 import sys
 
 
-def read(path):
+def read_any(path):
+    """The width, the height and the pixels of a PPM screenshot of any size."""
     data = open(path, "rb").read()
     fields, pos = [], 0
     while len(fields) < 4:
@@ -14,10 +15,17 @@ def read(path):
             end += 1
         fields.append(data[pos:end])
         pos = end
-    pos += 1
-    if fields[0] != b"P6" or (int(fields[1]), int(fields[2])) != (1024, 768):
+    if fields[0] != b"P6":
+        sys.exit("FAIL: %s is not a PPM" % path)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def read(path):
+    width, height, pixels = read_any(path)
+    if (width, height) != (1024, 768):
         sys.exit("FAIL: %s is not a 1024x768 PPM" % path)
-    return data[pos:pos + 1024 * 768 * 3]
+    return pixels
 
 
 def at(pixels, x, y):
