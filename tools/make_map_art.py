@@ -1,9 +1,9 @@
 """The art of the main menu and the level map: the main menu's buttons and
 the player's name plate, and the map of the five
-hotels with its level signs, stage tokens, arrows, expert stars, path dots
-and heading. Every picture is an RGBA PNG made with the standard library;
-make_gamedata.py hands in its PNG writer and its glyph table and places the
-pictures under images/.
+hotels with its level signs, stage tokens, arrows, expert stars and path
+dots. Every picture is an RGBA PNG made with the standard library;
+make_gamedata.py hands in its PNG writer and places the pictures under
+images/. The map's heading is drawn in SVG (art/menu/select_level_title.svg).
 
 The look follows the title background: a dusk-plum sky, dark hills, the
 warm gold of lit windows for rims, highlights and open roads.
@@ -88,31 +88,6 @@ class Canvas:
 
     def result(self):
         return self.w, self.h, self.rows
-
-
-def lettering(glyph_cells, text, scale, colour, outline=INK, pad=None):
-    """The text in the game's 5x7 glyphs, each cell a scale-sized block,
-    with a dark outline one block wide around it."""
-    pad = scale if pad is None else pad
-    step = 6 * scale
-    w = len(text) * step + 2 * pad
-    h = 10 * scale + 2 * pad
-    canvas = Canvas(w, h)
-    cells = set()
-    for i, char in enumerate(text):
-        for r, c in glyph_cells(char):
-            cells.add((r + 1, i * 6 + c))
-    for shade, grow in ((outline, 1), (colour, 0)):
-        for r, c in cells:
-            x0 = pad + c * scale - grow * scale // 2
-            y0 = pad + r * scale - grow * scale // 2
-            size = scale + grow * (scale // 2) * 2
-            for y in range(y0, y0 + size):
-                top_t = (y - pad) / float(h - 2 * pad)
-                tint = shade if grow else _mix(GOLD_LIGHT, colour, top_t)
-                for x in range(x0, x0 + size):
-                    canvas.blend(x, y, tint, 1.0)
-    return canvas.result()
 
 
 def _stars(canvas, seed, count, max_y):
@@ -218,7 +193,7 @@ def menu_button(top, bottom, rim):
     return rounded_box(240, 44, 14, top, bottom, rim, 3)
 
 
-def pictures(glyph_cells):
+def pictures():
     """Every picture: id suffix (after IMAGE_) -> (resource group, file name, drawing)."""
     return {
         "MAIN_MENU_NAME_PLATE": ("Menu", "main_menu_name_plate", name_plate),
@@ -231,8 +206,6 @@ def pictures(glyph_cells):
         "MENU_BUTTON_DISABLED": ("MenuSimpleButtons", "menu_button_disabled",
                                  lambda: menu_button((76, 70, 82), (58, 54, 64), GREY)),
         "SELECT_LEVEL_MAP": ("MenuSelectLevelHQ", "select_level_map", select_level_map),
-        "SELECT_LEVEL_TITLE": ("MenuSelectLevelLocalized", "select_level_title",
-                               lambda: lettering(glyph_cells, "CHOOSE A NIGHT", 4, GOLD)),
         "LEVEL_SIGN": ("MenuSelectLevel", "level_sign",
                        lambda: level_sign(GOLD, PLUM, (34, 22, 40), (250, 200, 90))),
         "LEVEL_SIGN_CHECK": ("MenuSelectLevel", "level_sign_check",
@@ -255,10 +228,10 @@ def pictures(glyph_cells):
     }
 
 
-def map_files(png_bytes, glyph_cells):
+def map_files(png_bytes):
     """The pictures by their path in the Game tree."""
     files = {}
-    for _, (_, name, draw) in sorted(pictures(glyph_cells).items()):
+    for _, (_, name, draw) in sorted(pictures().items()):
         w, h, rows = draw()
         files["images/%s.png" % name] = png_bytes(w, h, rows)
     return files

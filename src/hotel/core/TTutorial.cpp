@@ -86,7 +86,7 @@ bool TTutorial::Init(const std::shared_ptr<TTutorial>& self, const std::shared_p
   const std::weak_ptr<TTutorial> weak = mSelf;
   if (mNextButton->mWidget) {
     mNextButton->mWidget->SetLeftPressFunction([weak] {
-      if (const auto tutorial = weak.lock()) tutorial->OnNext();
+      if (const auto tutorial = weak.lock()) tutorial->OnNextPressed();
     });
   }
   if (mSkipButton->mWidget) {
@@ -191,12 +191,14 @@ void TTutorial::ShowStep(Callback callback) {
 }
 
 void TTutorial::PlaceNextButton(const TStep* step) {
+  mNextArmed = false;
   const std::shared_ptr<Kit::ClipBase> clip = mNextButton->GetClip();
   if (!step->mNextClip || !clip) {
     mNextButton->SetVisible(false);
     return;
   }
   mNextButton->SetVisible(true);
+  ArmNextButton();
   const Kit::KitVector2 at = step->mNextClip->GetWorldPosition();
   clip->SetAbsolutePosition(at.x, at.y);
   BringWidgetToFront(mNextButton);
@@ -229,6 +231,29 @@ void TTutorial::OnSkip() {
 
 void TTutorial::OnNext() {
   if (IsStepShown()) GoToStep(nullptr);
+}
+
+void TTutorial::OnNextPressed() {
+  if (mNextArmed) OnNext();
+}
+
+void TTutorial::ArmNextButton() {
+  // The next step's Next button stands where the last one was, so the second
+  // press of a double click would end a step nobody has read.
+  const std::shared_ptr<IGame> game = mGame.lock();
+  const std::shared_ptr<Kit::TCommandManager> commands = game ? game->GetCommandManager() : nullptr;
+  if (!commands) {
+    mNextArmed = true;
+    return;
+  }
+  const std::weak_ptr<TTutorial> weak = mSelf;
+  const std::int32_t step = mCurrentStep;
+  commands->AddCommand(
+      [weak, step] {
+        const auto tutorial = weak.lock();
+        if (tutorial && tutorial->mCurrentStep == step) tutorial->mNextArmed = true;
+      },
+      0.0f, kNextPressGuard);
 }
 
 bool TTutorial::HasCurrentStep() const {

@@ -59,6 +59,10 @@ class TTutorial {
   // skips for itself, is no skip of the player's and writes nothing.
   void OnSkip();
   void OnNext();
+  // The Next button's press: ignored for kNextPressGuard seconds after its
+  // step shows.
+  void OnNextPressed();
+  static constexpr float kNextPressGuard = 0.4f;
 
   bool HasCurrentStep() const;
   bool IsFinished() const;
@@ -82,6 +86,7 @@ class TTutorial {
   bool MayStart(const Callback& callback);
   void ShowStep(Callback callback);
   void PlaceNextButton(const TStep* step);
+  void ArmNextButton();
 
   std::weak_ptr<TTutorial> mSelf;
   std::weak_ptr<IGame> mGame;
@@ -92,6 +97,7 @@ class TTutorial {
   std::int32_t mCurrentStep = -1;
   std::shared_ptr<TButton> mSkipButton;
   std::shared_ptr<TButton> mNextButton;
+  bool mNextArmed = false;
   Callback mOnStepDone;
 };
 

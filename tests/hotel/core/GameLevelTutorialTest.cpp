@@ -16,6 +16,7 @@
 #include "support/TextFiles.h"
 #include "hotel/core/TTutorial.h"
 #include "menu/TButton.h"
+#include "menu/TButtonEx.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,18 @@ TEST_F(GameLevelTutorialTest, TheStepsTeachTheFirstGuestsStay) {
   ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
   ASSERT_NO_FATAL_FAILURE(AwaitOrders());
 
-  for (const char* step : {"Shelves", "Cat", "Checkout", "Laundry", "Bin", "Clock"}) {
+  // A double click on Next: its second press lands on the Next button the
+  // first one brought up, and ends one step only.
+  ASSERT_EQ(ShownClips(), std::vector<std::string>{"Shelves"});
+  Frame(5);
+  const auto press = [&] { screen->FindButton("TutorialNextButton")->mWidget->mLeftPress(); };
+  press();
+  press();
+  ASSERT_EQ(ShownClips(), std::vector<std::string>{"Cat"});
+  press();
+  EXPECT_EQ(ShownClips(), std::vector<std::string>{"Cat"}) << "a press the moment it shows";
+  Frame(5);
+  for (const char* step : {"Cat", "Checkout", "Laundry", "Bin", "Clock"}) {
     ASSERT_EQ(ShownClips(), std::vector<std::string>{step});
     EXPECT_TRUE(screen->FindButton("TutorialNextButton")->IsVisible()) << step;
     tutorial->OnNext();

@@ -110,6 +110,7 @@ TEST_F(TutorialTest, WalksTheStepsWhileTheClockStands) {
   EXPECT_FLOAT_EQ(next.x, 600.0f);
   EXPECT_FLOAT_EQ(next.y, 400.0f);
 
+  Step(5);
   screen->FindButton("TutorialNextButton")->mWidget->mLeftPress();
   EXPECT_EQ(Shown(), std::vector<std::string>{"Timed"});
   EXPECT_FALSE(ButtonShown("TutorialNextButton"));
