@@ -28,6 +28,7 @@
 
 #include "BenchFigures.h"
 #include "GlReadBack.h"
+#include "PictureMatch.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Image.h"
@@ -220,24 +221,12 @@ std::vector<Result> BestOfRounds(
   return best;
 }
 
-int Channel(const std::uint32_t p, const int shift) { return static_cast<int>(p >> shift & 0xFF); }
-
-bool Near(const std::uint32_t a, const std::uint32_t b, const int tolerance) {
-  for (const int shift : {0, 8, 16})
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-  return true;
-}
-
 // Why two devices' pictures of one frame disagree, or empty: nearly every
 // pixel alike (the filters of two devices may round differently) and the
 // marker on both.
 std::string ComparePictures(const std::vector<std::uint32_t>& a,
                             const std::vector<std::uint32_t>& b) {
-  if (a.size() != b.size() || a.empty()) return "a picture is missing";
-  std::size_t alike = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) alike += Near(a[i], b[i], 24) ? 1 : 0;
-  if (alike < a.size() * 97 / 100)
-    return "only " + std::to_string(alike * 100 / a.size()) + "% of the pixels alike";
+  if (std::string differ = KitBench::PicturesDiffer(a, b); !differ.empty()) return differ;
   for (const auto* picture : {&a, &b})
     if (((*picture)[2 * kW + 2] | 0xFF000000u) != kMarker) return "no marker";
   return {};

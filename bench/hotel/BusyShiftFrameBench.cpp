@@ -39,6 +39,7 @@
 #include "BenchFigures.h"
 #include "CrowdedLevel.h"
 #include "GlReadBack.h"
+#include "PictureMatch.h"
 #include "XServer.h"
 #include "support/HeadlessShift.h"
 
@@ -289,23 +290,11 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
   return result;
 }
 
-int Channel(const std::uint32_t p, const int shift) { return static_cast<int>(p >> shift & 0xFF); }
-
-bool Near(const std::uint32_t a, const std::uint32_t b, const int tolerance) {
-  for (const int shift : {0, 8, 16})
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-  return true;
-}
-
 // The two pictures of the night agree (the filters of the two devices may
 // round differently), and they show the hotel.
 std::string ComparePictures(const std::vector<std::uint32_t>& a,
                             const std::vector<std::uint32_t>& b) {
-  if (a.size() != b.size() || a.empty()) return "a picture is missing";
-  std::size_t alike = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) alike += Near(a[i], b[i], 24) ? 1 : 0;
-  if (alike < a.size() * 97 / 100)
-    return "only " + std::to_string(alike * 100 / a.size()) + "% of the pixels alike";
+  if (std::string differ = KitBench::PicturesDiffer(a, b); !differ.empty()) return differ;
   const struct {
     int x, y;
     std::uint32_t colour;
@@ -313,7 +302,8 @@ std::string ComparePictures(const std::vector<std::uint32_t>& a,
   } spots[] = {{100, 150, 0x3C254C, "the lobby's wall"}, {450, 43, 0xB8283C, "the first heart"}};
   for (const auto& spot : spots)
     for (const auto* picture : {&a, &b})
-      if (!Near((*picture)[static_cast<std::size_t>(spot.y) * kW + spot.x], spot.colour, 12))
+      if (!KitBench::NearColour((*picture)[static_cast<std::size_t>(spot.y) * kW + spot.x],
+                                spot.colour, 12))
         return std::string("no ") + spot.what;
   return {};
 }
