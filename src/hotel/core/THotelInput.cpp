@@ -1,5 +1,6 @@
 // The player's pointer in the hotel: the order a press is offered around
-// in, the waiting guests at the reception and their drag onto a room.
+// in (a marker, the press targets, a waiting guest to drag), the drag's
+// moves and the release.
 #include "hotel/core/THotelImpl.h"
 
 #include "menu/TButton.h"
