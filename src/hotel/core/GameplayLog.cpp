@@ -1,8 +1,7 @@
 #include "hotel/core/GameplayLog.h"
 
 #include "app/core/AppDataFolder.h"
-#include "app/core/OSServices.h"
-#include "app/core/System.h"
+#include "hotel/core/TShiftScreen.h"
 #include "platform/files/DiskPath.h"
 #include "platform/files/FileOpen.h"
 
@@ -18,11 +17,6 @@ constexpr std::size_t kBufferSize = 2048;
 // Process-wide, main thread only.
 char gMessage[kBufferSize] = {};
 std::uint32_t gStartTime = 0;
-
-std::uint32_t Now() {
-  const auto services = Kit::System::GetServices();
-  return services ? services->GetMilliseconds() : 0;
-}
 
 std::string InDataFolder(const char* name) {
   // Before start-up has set the folder the name is taken relative to the
@@ -66,7 +60,7 @@ void FormatLogMessage(const char* format, ...) {
 }
 
 void WriteGameplayLogLine() {
-  const std::uint32_t now = Now();
+  const std::uint32_t now = TShiftScreen::Milliseconds();
   if (gStartTime == 0) gStartTime = now;
   const std::uint32_t elapsed = now - gStartTime;
   const std::string path = GameplayLogPath();

@@ -2,8 +2,6 @@
 // beside the targets, and how a finished or cleared action is closed.
 #include "hotel/core/THotelImpl.h"
 
-#include "app/core/IZoomManager.h"
-#include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TGraph.h"
@@ -71,11 +69,10 @@ std::size_t THotelImpl::ActionLimit() const {
 }
 
 bool THotelImpl::ToggleActionAtPointer(const std::shared_ptr<ActionQueue>& queue) {
-  const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
-  if (!queue || !zoom) return false;
-  const Kit::KitVector2 mouse = zoom->GetMousePos();
-  const float px = std::trunc(mouse.x);
-  const float py = std::trunc(mouse.y);
+  const std::optional<Kit::KitVector2> mouse = TShiftScreen::Pointer();
+  if (!queue || !mouse) return false;
+  const float px = std::trunc(mouse->x);
+  const float py = std::trunc(mouse->y);
   for (const std::shared_ptr<TAction>& action : *queue) {
     if (!ActionMarkers::IsUnderPointer(*action, px, py)) continue;
     action->mbCancelled = !action->mbCancelled;
@@ -220,7 +217,7 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
   // A cat the player goes after is held where it is.
   std::shared_ptr<THotelCatIntruder> cat;
   if (name.compare(0, 10, "IntruderAt") == 0) {
-    cat = std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder);
+    cat = std::dynamic_pointer_cast<THotelCatIntruder>(GetPressedIntruder());
     if (cat) cat->Deactivate();
   }
   if (!walkTarget) return;
@@ -250,12 +247,12 @@ std::shared_ptr<Kit::TGraphNode> THotelImpl::ActionTarget(const std::string& nam
   // cat and a guest to catch are followed where they go.
   if (name.compare(0, 9, "LuggageAt") == 0) return FindNode(name.substr(9));
   if (name.compare(0, 10, "IntruderAt") == 0) {
-    if (std::dynamic_pointer_cast<THotelCatIntruder>(mPressedIntruder))
-      return mPressedIntruder->GetTargetNode();
+    if (std::dynamic_pointer_cast<THotelCatIntruder>(GetPressedIntruder()))
+      return GetPressedIntruder()->GetTargetNode();
     return FindNode(name.substr(10));
   }
   if (name.compare(0, 10, "CustomerAt") == 0)
-    return mPressedCatchGuest ? mPressedCatchGuest->GetNextNode() : nullptr;
+    return GetPressedCatchGuest() ? GetPressedCatchGuest()->GetNextNode() : nullptr;
   if (name.compare(0, 6, "TrapAt") == 0) return FindNode(name.substr(6));
   static const char* const kFixtures[] = {"LaundryDef", "TrashDef",   "PotionDef",
                                           "DrinkDef",   "FoodDef",    "BookDef",

@@ -86,14 +86,9 @@ void THotelImpl::OnIntruderAction(const std::shared_ptr<THotelIntruder>& intrude
 
 void THotelImpl::OnIntruderSentAway(const std::shared_ptr<THotelIntruder>& intruder) {
   if (intruder) intruder->Act();
-  SendServantHome();
+  mErrands.SendServantHome();
 }
 
-void THotelImpl::SendServantHome() {
-  if (!mIgor || !mIgorActionQueue || !mIgorActionQueue->empty()) return;
-  if (const std::shared_ptr<Kit::TGraphNode> post = FindDef("IgorDef"))
-    mIgor->MoveTo(post, nullptr);
-}
 
 void THotelImpl::OnTrapAction(const std::shared_ptr<THotelTrap>& trap,
                               const std::function<void()>& done,

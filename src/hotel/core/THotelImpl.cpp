@@ -1,67 +1,37 @@
 #include "hotel/core/THotelImpl.h"
 
-#include "app/core/IZoomManager.h"
-#include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "clip/TCommandManager.h"
 #include "clip/TGraph.h"
-#include "clip/sVar.h"
 #include "hotel/building/THotelElevator.h"
 #include "hotel/building/THotelRoom.h"
 #include "hotel/building/TLuggageStore.h"
 #include "hotel/building/TReception.h"
-#include "hotel/characters/THotelGrannyIntruder.h"
-#include "hotel/characters/THotelHucksterIntruder.h"
-#include "hotel/characters/THotelTrap.h"
 #include "hotel/characters/THotelIntruder.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/PathNodes.h"
-#include "hotel/core/config/ConfigText.h"
-#include "hotel/core/config/TConfig.h"
-#include "hotel/core/config/TCustomerConfig.h"
-#include "hotel/core/config/THotelConfig.h"
-#include "hotel/core/config/THotelConfigs.h"
-#include "hotel/core/config/TLevelConfig.h"
-#include "hotel/core/config/TUpgradeConfig.h"
 #include "hotel/core/THotelPointEffect.h"
 #include "hotel/core/TPatience.h"
+#include "hotel/core/TShiftSetUp.h"
 #include "hotel/core/TTutorial.h"
+#include "hotel/core/config/THotelConfig.h"
+#include "hotel/core/config/TLevelConfig.h"
 #include "menu/EMenuId.h"
 #include "menu/IGameHost.h"
 #include "menu/IMenuHost.h"
-#include "menu/TGameSession.h"
 #include "menu/TButton.h"
-#include "menu/TButtonEx.h"
 #include "menu/TGameBase.h"
-#include "menu/ClipUiHelpers.h"
+#include "menu/TGameSession.h"
 #include "menu/TMenuManager.h"
-#include "particles/hgeParticleManager.h"
+#include "platform/log/Log.h"
 #include "profile/TGameProfile.h"
 #include "profile/TProfileManager.h"
-#include "sound/music/MusicInterface.h"
-#include "platform/log/Log.h"
 
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-
-namespace {
-
-// A set-up failure that has already been reported, naming the level file
-// and what it lacks.
-class SetUpFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-bool HasSubVars(const Kit::sVar& var) { return var.mSubVars && !var.mSubVars->empty(); }
-
-bool IsRoomDefinition(const std::string& name) {
-  return name.size() == 9 && name.compare(0, 4, "Room") == 0 && name.compare(6, 3, "Def") == 0;
-}
-
-}  // namespace
 
 std::shared_ptr<THotel> THotel::Create(const std::shared_ptr<TGameBase>& owner) {
   std::shared_ptr<THotelImpl> hotel;
@@ -103,16 +73,8 @@ void THotelImpl::Reset() {
   mRooms.clear();
   mReceptions.clear();
   mButtons.clear();
-  mKeyClip.reset();
-  mDragLayer.reset();
-  mDraggedGuest.reset();
-  mDragHomeParent.reset();
-  mPressedRequest.reset();
-  mPressedLuggage.reset();
-  mPressedTrap.reset();
-  mPressedIntruder.reset();
-  mPressedCatchGuest.reset();
-  mRightButtonDown = false;
+  mDrag.Reset();
+  mPress.Reset();
   mActionQueue.reset();
   mIgorActionQueue.reset();
   mTutorial.reset();
@@ -147,6 +109,7 @@ void THotelImpl::RemoveDefinitionButtons() {
 // reported and the shift is not made.
 void THotelImpl::Init() {
   Reset();
+  TShiftSetUp setUp(*this);
   IGameHost* host = mScreen.GameHost();
   const std::shared_ptr<IMenuHost> menuHost = mScreen.Host();
   if (!host || !menuHost) throw std::runtime_error("the hotel screen has no application");
@@ -179,35 +142,36 @@ void THotelImpl::Init() {
   mRequestQueues.clear();
 
   const Kit::ClipBase::Ptr characters =
-      Require(mScreen.RootChild("Characters"), "no clip \"Characters\"");
-  BuildCustomerSchedule();
+      setUp.Require(mScreen.RootChild("Characters"), "no clip \"Characters\"");
+  setUp.BuildCustomerSchedule();
   const Kit::ClipBase::Ptr player =
-      Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
-  CreatePlayer(player, Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
+      setUp.Require(characters->FindChild("Player"), "no clip \"Characters.Player\"");
+  setUp.CreatePlayer(player,
+                     setUp.Require(FindPathNode(self, "StartDef"), "no path node \"StartDef\""));
   if (const Kit::ClipBase::Ptr igor = characters->FindChild("Igor"))
-    CreateServant(igor, FindPathNode(self, "IgorDef"));
-  mLuggageStore = Require(TLuggageStore::Create(self),
-                          "no luggage store (clip \"LuggageStore\" with a slot \"SlotNN\" of a "
-                          "path node \"LuggageSlotNN\")");
-  CreateElevators();
-  CreateIntruders(characters);
-  CreateRooms();
-  CreateReceptions();
-  CreateDefinitionButtons();
+    setUp.CreateServant(igor, FindPathNode(self, "IgorDef"));
+  mLuggageStore =
+      setUp.Require(TLuggageStore::Create(self),
+                    "no luggage store (clip \"LuggageStore\" with a slot \"SlotNN\" of a "
+                    "path node \"LuggageSlotNN\")");
+  setUp.CreateElevators();
+  setUp.CreateIntruders(characters);
+  setUp.CreateRooms();
+  setUp.CreateReceptions();
+  setUp.CreateDefinitionButtons();
 
   mEndOfShiftClip = mScreen.Scene() ? mScreen.Scene()->GetClip("_root.EndOfShift") : nullptr;
   if (mEndOfShiftClip) mEndOfShiftClip->SetVisible(false);
-  CreateTutorial();
-  CreateHealthMeter(mScreen.RootChild("HUD.Health"));
-  mKeyClip = mScreen.RootChild("Key");
-  mDragLayer = mScreen.RootChild("DraggedCustomer");
+  setUp.CreateTutorial();
+  setUp.CreateHealthMeter(mScreen.RootChild("HUD.Health"));
+  mDrag.SetClips(mScreen.RootChild("Key"), mScreen.RootChild("DraggedCustomer"));
 
   mState = EHotelState::None;
   mGuestsServed = mGuestsLost = 0;
   mShiftEnding = false;
   mGoShown = mGoalReached = mExpertReached = false;
   mResultsLeft = false;
-  CreateActionQueues();
+  setUp.CreateActionQueues();
 
   // Only a finished shift writes the bought levels back.
   mConfig->mbLoaded = false;
@@ -215,60 +179,11 @@ void THotelImpl::Init() {
     mProfilePoints = mCommittedPoints = profile->GetPointCount();
     mPointsTaken = true;
   }
-  ApplyUpgrades();
-  BindShopButton();
+  setUp.ApplyUpgrades();
+  setUp.BindShopButton();
 
   if (session.IsCutsceneSkipped()) session.SetCutsceneSkipped(false);
   SetState(EHotelState::Briefing);
-}
-
-template <class T>
-T THotelImpl::Require(T found, const std::string& missing) const {
-  if (found) return found;
-  const std::string text = mConfig->LevelFilePath() + ": " + missing + "; the stage is not played";
-  ReportConfigMessage(text);
-  throw SetUpFailure(text);
-}
-
-void THotelImpl::CreatePlayer(const Kit::ClipBase::Ptr& clip,
-                              const std::shared_ptr<Kit::TGraphNode>& start) {
-  mPlayer = THotelPlayer::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
-  if (mPlayer) mPlayer->PlaceAtNode(start);
-}
-
-// The servant stands in the levels that have one, at its post.
-void THotelImpl::CreateServant(const Kit::ClipBase::Ptr& clip,
-                               const std::shared_ptr<Kit::TGraphNode>& start) {
-  mIgor = THotelIgor::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
-  if (mIgor && start) mIgor->PlaceAtNode(start);
-}
-
-void THotelImpl::CreateElevators() {
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const auto isShaft = [](const std::string& name) {
-    return name.compare(0, 13, "ElevatorShaft") == 0;
-  };
-  for (const auto& [name, var] : TConfig::CollectLevelVariables(mScreen.Scene(), isShaft, false))
-    mElevators.push_back(THotelElevator::Create(name, self));
-}
-
-// One old lady per character clip named "Granny…", one peddler per clip
-// named "Huckster…".
-void THotelImpl::CreateIntruders(const Kit::ClipBase::Ptr& characters) {
-  if (!characters) return;
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();
-  const auto mask = static_cast<std::uint32_t>(scene ? scene->mGroupMask : -1);
-  for (const Kit::ClipBase::Ptr& clip : characters->GetChildren()) {
-    // An intruder of other stages stays out of this one.
-    if (!clip || (clip->GetGroupMask() & mask) == 0) continue;
-    std::shared_ptr<THotelIntruder> intruder;
-    if (clip->GetName().rfind("Granny", 0) == 0)
-      intruder = THotelGrannyIntruder::Create(self, clip);
-    else if (clip->GetName().rfind("Huckster", 0) == 0)
-      intruder = THotelHucksterIntruder::Create(self, clip);
-    if (intruder) mIntruders.push_back(std::move(intruder));
-  }
 }
 
 std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
@@ -280,118 +195,15 @@ std::shared_ptr<THotelRoom> THotelImpl::FindRoomByDefName(
   return room == mRooms.end() ? nullptr : room->second;
 }
 
-void THotelImpl::CreateRooms() {
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  for (const auto& [name, var] :
-       TConfig::CollectLevelVariables(mScreen.Scene(), IsRoomDefinition, true)) {
-    const std::string digits = name.substr(4, 2);
-    const int number = std::atoi(digits.c_str());
-    mRooms[number] = THotelRoom::Create(self, mScreen.RootChild("Room" + digits),
-                                        mConfig->FindRoomConfig("HotelRoom" + digits));
-  }
-}
-
-// Desks are numbered from 0 without a gap; the stage's schedule may send
-// guests only to those.
-void THotelImpl::CreateReceptions() {
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  for (std::int32_t index = 0;; ++index) {
-    std::shared_ptr<TReception> desk = TReception::Create(index, self);
-    if (!desk) break;
-    mReceptions.push_back(std::move(desk));
-  }
-  if (!mConfig->RequireCurrentLevelConfig(static_cast<int>(mReceptions.size())))
-    throw SetUpFailure("a guest of the stage is sent to a reception desk the stage lacks");
-}
-
-void THotelImpl::CreateDefinitionButtons() {
-  RemoveDefinitionButtons();
-  const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  if (!owner) return;
-  const auto isDefinition = [](const std::string& name) {
-    return name.size() >= 3 && name.compare(name.size() - 3, 3, "Def") == 0;
-  };
-  for (const auto& [name, var] :
-       TConfig::CollectLevelVariables(mScreen.Scene(), isDefinition, true)) {
-    if (!HasSubVars(*var)) continue;
-    const std::shared_ptr<TButton> button = owner->CreateButtonFromVar(var);
-    if (!button) continue;
-    BindDefinitionButton(name, button);
-    mButtons[std::wstring(name.begin(), name.end())] = button;
-  }
-}
-
-// A press on a definition area goes to whatever lies over it first (a
-// marker, a guest, luggage, a trap), and only then queues the area's own
-// action; its release is the shift's release.
-void THotelImpl::BindDefinitionButton(const std::string& name,
-                                      const std::shared_ptr<TButton>& button) {
-  if (!button || !button->mWidget) return;
-  const std::weak_ptr<THotel> self = mSelf;
-  const std::weak_ptr<TButton> area = button;
-  button->mWidget->SetLeftPressFunction([self, name, area] {
-    if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
-      hotel->OnDefinitionPress(name, area, nullptr);
-  });
-  button->mWidget->SetLeftReleaseFunction([self] {
-    if (const auto hotel = std::static_pointer_cast<THotelImpl>(self.lock()))
-      hotel->OnDefinitionRelease();
-  });
-}
-
 void THotelImpl::OnDefinitionPress(const std::string& name, const std::weak_ptr<TButton>& button,
                                    const Kit::KitVector2* position) {
-  const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
-  const Kit::KitVector2 pointer = zoom ? zoom->GetMousePos() : Kit::KitVector2();
+  const Kit::KitVector2 pointer = TShiftScreen::Pointer().value_or(Kit::KitVector2());
   if (OnPress(static_cast<int>(pointer.x), static_cast<int>(pointer.y))) return;
   QueueAction(name, button, position);
 }
 
-// The tutorial of the stage, skipped at once in the endless stage. A level
-// without a "Tutorial" clip, or whose stage has no step of it, runs
-// without one.
-void THotelImpl::CreateTutorial() {
-  mTutorial =
-      TTutorial::Create("", std::static_pointer_cast<IGame>(mSelf.lock()), nullptr, nullptr);
-  if (mTutorial && mScreen.IsEndless()) mTutorial->Skip();
-}
-
-// The hotel's health meter runs only in the endless stage; elsewhere its
-// clip is hidden. The endless stage ends only when the meter runs out, so
-// a level whose endless stage has none cannot be played in it.
-void THotelImpl::CreateHealthMeter(const Kit::ClipBase::Ptr& clip) {
-  mHealth.reset();
-  if (mScreen.IsEndless())
-    Require(clip, "no health meter (clip \"HUD.Health\") for the endless stage");
-  if (!clip) return;
-  if (mScreen.IsEndless())
-    mHealth = TPatience::Create(std::static_pointer_cast<IGame>(mSelf.lock()), clip);
-  else
-    clip->SetVisible(false);
-}
-
-// The player's and the servant's action queues.
-void THotelImpl::CreateActionQueues() {
-  mActionQueue = std::make_shared<ActionQueue>();
-  mIgorActionQueue = std::make_shared<ActionQueue>();
-  mActionsCleared = false;
-}
-
 void THotelImpl::AddPointEffect(const std::shared_ptr<THotelPointEffect>& effect) {
   if (effect) mPointEffects.push_back(effect);
-}
-
-void THotelImpl::BindShopButton() {
-  const std::shared_ptr<TGameBase> owner = mOwner.lock();
-  if (!owner) return;
-  const std::shared_ptr<TButton> shop = owner->FindButton("ShopButton");
-  if (!shop || !shop->mWidget) return;
-  // Weak: the screen's button must not keep the shift alive once the
-  // screen has let it go.
-  const std::weak_ptr<THotel> self = mSelf;
-  shop->mWidget->SetLeftPressFunction([self] {
-    if (const std::shared_ptr<THotel> hotel = self.lock()) hotel->SetState(EHotelState::Upgrade);
-  });
 }
 
 // A stage without a usable configuration has no clock and no guests: the
@@ -400,35 +212,6 @@ float THotelImpl::GetShiftTime() const {
   const std::shared_ptr<TLevelConfig> level = mConfig->RequireCurrentLevelConfig();
   if (!level) throw SetUpFailure("the stage has no configuration");
   return level->mfTime;
-}
-
-// The stage's guests in list order; an entry whose configuration is no
-// hotel guest is left out but keeps its number.
-void THotelImpl::BuildCustomerSchedule() {
-  mCustomerSchedule.clear();
-  const std::shared_ptr<TLevelConfig> level = mConfig->GetCurrentLevelConfig();
-  if (!level) return;
-  for (std::size_t i = 0; i < level->mCustomerNames.size(); ++i) {
-    const std::string& name = level->mCustomerNames[i];
-    const auto guest =
-        std::dynamic_pointer_cast<THotelCustomerConfig>(mConfig->FindCustomerConfig(name));
-    if (!guest) continue;
-    auto entry = std::make_shared<TCustomerInfo>();
-    entry->number = static_cast<std::int32_t>(i);
-    entry->spawnTime = i < level->mCustomerTimes.size() ? level->mCustomerTimes[i] : 0.0f;
-    entry->configName = name;
-    entry->templateName = guest->msTemplate;
-    entry->reception = i < level->mCustomerReceptions.size() ? level->mCustomerReceptions[i] : 0;
-    mCustomerSchedule.push_back(entry);
-  }
-}
-
-void THotelImpl::ApplyUpgrades() {
-  if (!mConfig) return;
-  const auto self = std::static_pointer_cast<IGame>(mSelf.lock());
-  for (const auto& [name, upgrade] : mConfig->mUpgradeConfigs) {
-    if (upgrade) upgrade->ApplyUpgrades(self);
-  }
 }
 
 void THotelImpl::RequestPause() {

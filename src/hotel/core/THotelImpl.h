@@ -1,7 +1,10 @@
 #pragma once
 
 #include "hotel/core/IShiftServices.h"
+#include "hotel/core/TGuestDrag.h"
 #include "hotel/core/THotel.h"
+#include "hotel/core/TPressTargets.h"
+#include "hotel/core/TServantErrands.h"
 #include "hotel/core/TShiftScreen.h"
 
 #include "app/core/KitVector2.h"
@@ -53,9 +56,18 @@ struct TGraphNode;
 
 // The one implementation of the hotel shift; it carries the shift's state.
 // The building and the characters ask it through IShiftServices only; its
-// reach into the owner screen is TShiftScreen, and the action markers
-// (ActionMarkers) and the panels' text (ShiftPanels) are written beside it.
+// reach into the owner screen and the application is TShiftScreen. The
+// helpers it owns keep the state only they use: TGuestDrag (a waiting
+// guest dragged onto a room), TPressTargets (what a press took until its
+// release) and TServantErrands (the servant between his errands); the
+// level's building is TShiftSetUp's, and the action markers (ActionMarkers)
+// and the panels' text (ShiftPanels) are written beside it.
 class THotelImpl : public THotel, public IShiftServices {
+  friend class TGuestDrag;
+  friend class TPressTargets;
+  friend class TServantErrands;
+  friend class TShiftSetUp;
+
  public:
   // One guest of the stage's schedule, still to arrive.
   struct TCustomerInfo {
@@ -214,13 +226,17 @@ class THotelImpl : public THotel, public IShiftServices {
   void UpdateHud();
 
   // The guest being dragged from the reception; empty without a drag.
-  const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDraggedGuest; }
+  const std::shared_ptr<THotelCustomer>& GetDraggedGuest() const { return mDrag.GetDraggedGuest(); }
   // What the last press took, until the release after it.
-  const std::shared_ptr<TRequest>& GetPressedRequest() const { return mPressedRequest; }
-  const std::shared_ptr<TLuggage>& GetPressedLuggage() const { return mPressedLuggage; }
-  const std::shared_ptr<THotelTrap>& GetPressedTrap() const { return mPressedTrap; }
-  const std::shared_ptr<THotelIntruder>& GetPressedIntruder() const { return mPressedIntruder; }
-  const std::shared_ptr<THotelCustomer>& GetPressedCatchGuest() const { return mPressedCatchGuest; }
+  const std::shared_ptr<TRequest>& GetPressedRequest() const { return mPress.GetPressedRequest(); }
+  const std::shared_ptr<TLuggage>& GetPressedLuggage() const { return mPress.GetPressedLuggage(); }
+  const std::shared_ptr<THotelTrap>& GetPressedTrap() const { return mPress.GetPressedTrap(); }
+  const std::shared_ptr<THotelIntruder>& GetPressedIntruder() const {
+    return mPress.GetPressedIntruder();
+  }
+  const std::shared_ptr<THotelCustomer>& GetPressedCatchGuest() const {
+    return mPress.GetPressedCatchGuest();
+  }
   // The player's action against a guest's luggage, a trap, an intruder or a
   // guest to catch: named kind + "At" + the node's name + suffix, its
   // marker over the luggage's picture or above the one it is against.
@@ -353,54 +369,11 @@ class THotelImpl : public THotel, public IShiftServices {
   void Reset();
   void Teardown();
 
-  // The set-up's steps. Require gives what it is handed, or reports the
-  // level file and the missing part and ends the set-up.
-  template <class T>
-  T Require(T found, const std::string& missing) const;
-  void CreatePlayer(const std::shared_ptr<Kit::ClipBase>& clip,
-                    const std::shared_ptr<Kit::TGraphNode>& start);
-  void CreateServant(const std::shared_ptr<Kit::ClipBase>& clip,
-                     const std::shared_ptr<Kit::TGraphNode>& start);
-  void CreateElevators();
-  void CreateIntruders(const std::shared_ptr<Kit::ClipBase>& characters);
-  void CreateRooms();
-  void CreateReceptions();
-  // Every structured "...Def" variable of the stage becomes a clickable area.
-  void CreateDefinitionButtons();
-  void BindDefinitionButton(const std::string& name, const std::shared_ptr<TButton>& button);
   // The left press of a definition area, with the pointer from the input.
   void OnDefinitionPress(const std::string& name, const std::weak_ptr<TButton>& button,
                          const Kit::KitVector2* position);
-  void CreateTutorial();
-  // Input: the waiting guest under the pointer, dragging it and its drop
-  // into a room, and what the rooms show meanwhile.
-  void UpdateCustomerHover(int x, int y);
-  bool StartDrag(int x, int y);
-  void ShowRoomFeedback(bool dragging);
-  void ResetRooms();
-  void CancelDrag();
-  void DropGuest(int x, int y);
-  std::shared_ptr<THotelRoom> FindDropRoom(int x, int y, bool mustTake) const;
-  void GiveRoom(const std::shared_ptr<THotelCustomer>& guest,
-                const std::shared_ptr<THotelRoom>& room);
-  // Input: the other things a press may take, and what their release
-  // queues; the luggage under the pointer lights up.
-  bool PressRequestPlate(int x, int y);
-  bool PressLuggage(int x, int y);
-  bool PressTrap(int x, int y);
-  bool PressIntruder(int x, int y);
-  static bool IsCatUntargeted(const THotelCatIntruder& cat);
-  bool PressCatchGuest(int x, int y);
-  bool ReleasePressTarget(int x, int y);
-  void ReleaseLuggage(const std::shared_ptr<TLuggage>& luggage, int x, int y);
-  void UpdateLuggageHover(int x, int y);
   // The left release of a definition area, with the pointer from the input.
   void OnDefinitionRelease();
-  // A press or a release of the right button calls off the queued actions.
-  void WatchRightButton();
-  void CreateHealthMeter(const std::shared_ptr<Kit::ClipBase>& clip);
-  void CreateActionQueues();
-  void BindShopButton();
 
   void Enter(EHotelState::TYPE state);
   void Leave();
@@ -475,11 +448,6 @@ class THotelImpl : public THotel, public IShiftServices {
   // The goal's and then the expert goal's pop-up, sound and particle, each
   // once, the frame the shift's points reach them.
   void CheckGoals();
-  // The servant works its own queue; with nothing to do it goes back to its
-  // post, "IgorDef".
-  void DispatchServant();
-  // With no errand left the servant walks back to its post, "IgorDef".
-  void SendServantHome();
   // The characters' clips drawn from the top of the screen down (the
   // player's a little lower than its feet), so nearer figures cover farther
   // ones.
@@ -497,8 +465,6 @@ class THotelImpl : public THotel, public IShiftServices {
   std::size_t ActionLimit() const;
   // The stage's length in seconds.
   float GetShiftTime() const;
-  void BuildCustomerSchedule();
-  void ApplyUpgrades();
   // The stage's goal and expert goal for the chosen difficulty, truncated
   // to whole points; 0 without a configuration.
   std::int32_t GoalPoints() const;
@@ -544,24 +510,13 @@ class THotelImpl : public THotel, public IShiftServices {
   std::vector<std::shared_ptr<TReception>> mReceptions;
   // The clickable areas, by the name of their "...Def" variable.
   std::map<std::wstring, std::shared_ptr<TButton>> mButtons;
-  std::shared_ptr<Kit::ClipBase> mKeyClip;
-  std::shared_ptr<Kit::ClipBase> mDragLayer;
-  // The drag of a waiting guest: where its clip was when the drag began,
-  // the grab offset (the pointer itself with the key), and the clip's
-  // parent before it was lifted onto the drag layer.
-  std::shared_ptr<THotelCustomer> mDraggedGuest;
-  float mDragStartX = 0.0f;
-  float mDragStartY = 0.0f;
-  float mGrabOffsetX = 0.0f;
-  float mGrabOffsetY = 0.0f;
-  std::shared_ptr<Kit::ClipBase> mDragHomeParent;
+  // The drag of a waiting guest onto a room, with the level's key and drag
+  // layer.
+  TGuestDrag mDrag{*this};
   // What a press took other than a guest to drag, each kept to the release.
-  std::shared_ptr<TRequest> mPressedRequest;
-  std::shared_ptr<TLuggage> mPressedLuggage;
-  std::shared_ptr<THotelTrap> mPressedTrap;
-  std::shared_ptr<THotelIntruder> mPressedIntruder;
-  std::shared_ptr<THotelCustomer> mPressedCatchGuest;
-  bool mRightButtonDown = false;
+  TPressTargets mPress{*this};
+  // The servant's walks between his errands and his post.
+  TServantErrands mErrands{*this};
   std::shared_ptr<THotelConfig> mConfig;
   std::shared_ptr<Kit::ClipBase> mEndOfShiftClip;
   std::shared_ptr<Kit::TCommandManager> mCommandManager;

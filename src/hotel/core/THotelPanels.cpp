@@ -2,7 +2,6 @@
 // results are where a finished stage is written into the player's profile.
 #include "hotel/core/THotelImpl.h"
 
-#include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
 #include "hotel/core/ShiftPanels.h"
@@ -17,7 +16,6 @@
 #include "menu/TMenuBase.h"
 #include "menu/TMenuManager.h"
 #include "profile/TGameProfile.h"
-#include "sound/music/MusicInterface.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +53,7 @@ void THotelImpl::FillBriefing(TMenuBase& panel) {
 }
 
 void THotelImpl::FillResults(TMenuBase& panel) {
-  if (const auto music = Kit::System::GetMusicInterface()) music->StopAllMusic();
+  mScreen.StopAllMusic();
   const bool endless = mScreen.IsEndless();
   const std::int32_t points = ShiftPoints();
   const std::int32_t goal = GoalPoints();

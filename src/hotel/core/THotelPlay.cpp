@@ -53,23 +53,6 @@ void THotelImpl::CheckGoals() {
   if (effect) effect->AddEventText(event, kLargePopupColor);
 }
 
-void THotelImpl::DispatchServant() {
-  if (!mIgor || mIgor->IsMoving() || mIgor->GetAction() != ECharacterAction::Idle) return;
-  if (mIgorActionQueue && !mIgorActionQueue->empty()) {
-    const std::shared_ptr<TAction> front = mIgorActionQueue->front();
-    if (front->mbCancelled) {
-      FinishAction(mIgorActionQueue, nullptr);
-      return;
-    }
-    front->mbStarted = true;
-    if (front->mCallback) front->mCallback();
-    return;
-  }
-  const std::shared_ptr<Kit::TGraphNode>& at = mIgor->GetCurrentNode();
-  if (at && at->mId == "IgorDef") return;
-  if (const std::shared_ptr<Kit::TGraphNode> post = FindDef("IgorDef"))
-    mIgor->MoveTo(post, nullptr);
-}
 
 void THotelImpl::SortCharactersByDepth() {
   const std::shared_ptr<Kit::Scene> scene = mScreen.Scene();

@@ -2,6 +2,7 @@
 // update each runs once a frame.
 #include "hotel/core/THotelImpl.h"
 
+#include "hotel/core/TShiftSetUp.h"
 #include "hotel/building/THotelElevator.h"
 #include "hotel/building/RequestKinds.h"
 #include "hotel/characters/CharacterNames.h"
@@ -131,7 +132,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     return;
   }
   ShowStartBanner();
-  WatchRightButton();
+  mPress.WatchRightButton();
   UpdatePlayer(dt);
   if (mIgor) mIgor->Update(dt);
   SpawnCustomers();
@@ -155,7 +156,7 @@ void THotelImpl::UpdatePlay(const float dt) {
     ScheduleResults(kResultsDelay);
   }
   DispatchPlayerAction();
-  DispatchServant();
+  mErrands.DispatchServant();
   mTraps.remove_if([](const std::shared_ptr<THotelTrap>& trap) { return !trap->IsBusy(); });
   SortCharactersByDepth();
   RefreshTraps();
@@ -290,7 +291,8 @@ void THotelImpl::UpdateUpgrade(const float dt) {
 }
 
 void THotelImpl::LeaveUpgrade() {
-  ApplyUpgrades();
+  // What was bought applies at once, as the bought levels at set-up.
+  TShiftSetUp(*this).ApplyUpgrades();
   for (const std::shared_ptr<TButton>& button : mHiddenButtons) button->SetVisible(true);
   mHiddenButtons.clear();
   if (const std::shared_ptr<Kit::ClipBase> hud = mScreen.RootChild("HUD")) hud->SetVisible(true);

@@ -54,7 +54,7 @@ std::function<void()> THotelImpl::TargetHandler(const std::string& name) {
   }
   if (name.rfind("IntruderAt", 0) == 0) {
     // The one the press took; else the one to be reached at that node.
-    std::shared_ptr<THotelIntruder> intruder = mPressedIntruder;
+    std::shared_ptr<THotelIntruder> intruder = GetPressedIntruder();
     for (const std::shared_ptr<THotelIntruder>& each : mIntruders)
       if (!intruder && NamedAt(each->GetTargetNode(), name.substr(10))) intruder = each;
     if (const auto cat = std::dynamic_pointer_cast<THotelCatIntruder>(intruder)) {
@@ -70,7 +70,7 @@ std::function<void()> THotelImpl::TargetHandler(const std::string& name) {
     });
   }
   if (name.rfind("CustomerAt", 0) == 0) {
-    const std::weak_ptr<THotelCustomer> guest = mPressedCatchGuest;
+    const std::weak_ptr<THotelCustomer> guest = GetPressedCatchGuest();
     return bind([guest](THotelImpl& hotel) { hotel.OnCatchGuestAction(guest.lock()); });
   }
   return nullptr;

@@ -64,5 +64,5 @@ void THotelImpl::OnTrapCleared(const std::shared_ptr<THotelTrap>& trap) {
   for (const auto& [number, room] : mRooms) {
     if (!room->GetCustomer() && TrapBlocksRoom(trap, room)) room->SetTrapDeny(false);
   }
-  SendServantHome();
+  mErrands.SendServantHome();
 }

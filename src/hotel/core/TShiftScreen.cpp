@@ -1,5 +1,7 @@
 #include "hotel/core/TShiftScreen.h"
 
+#include "app/core/IZoomManager.h"
+#include "app/core/OSServices.h"
 #include "app/core/System.h"
 #include "clip/ClipBase.h"
 #include "clip/Scene.h"
@@ -55,6 +57,21 @@ std::string TShiftScreen::LevelName(const int fallbackLevel) const {
 
 void TShiftScreen::PlayList(const std::string& name) const {
   if (const auto music = Kit::System::GetMusicInterface()) music->SelectPlaylist(name);
+}
+
+void TShiftScreen::StopAllMusic() const {
+  if (const auto music = Kit::System::GetMusicInterface()) music->StopAllMusic();
+}
+
+std::optional<Kit::KitVector2> TShiftScreen::Pointer() {
+  const std::shared_ptr<Kit::IZoomManager> zoom = Kit::System::GetZoomManager();
+  if (!zoom) return std::nullopt;
+  return zoom->GetMousePos();
+}
+
+std::uint32_t TShiftScreen::Milliseconds() {
+  const auto services = Kit::System::GetServices();
+  return services ? services->GetMilliseconds() : 0;
 }
 
 void TShiftScreen::KillParticles() const {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/core/KitVector2.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class IGameHost;
@@ -35,7 +39,13 @@ class TShiftScreen {
   // a session): the play list of play.
   std::string LevelName(int fallbackLevel) const;
   void PlayList(const std::string& name) const;
+  void StopAllMusic() const;
   void KillParticles() const;
+  // The pointer on the screen's virtual canvas; none without a zoom
+  // manager.
+  static std::optional<Kit::KitVector2> Pointer();
+  // The application's clock in milliseconds; 0 before its services exist.
+  static std::uint32_t Milliseconds();
 
  private:
   const std::weak_ptr<TGameBase>& mOwner;
