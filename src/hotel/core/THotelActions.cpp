@@ -211,7 +211,14 @@ void THotelImpl::QueueAction(const std::string& name, const std::weak_ptr<TButto
                              const Kit::KitVector2* position) {
   if (ToggleActionAtPointer(mActionQueue)) return;
   if (!mActionQueue) return;
-  if (IsStepShown(mTutorial) && !mTutorial->IsStepAction(name)) return;
+  if (IsStepShown(mTutorial) && !mTutorial->IsStepAction(name)) {
+    // The tutorial wants its own step done first; a click it holds back
+    // says so where it was made, or the player takes it for lost.
+    const std::optional<Kit::KitVector2> at =
+        position ? std::optional<Kit::KitVector2>(*position) : TShiftScreen::Pointer();
+    if (at) ShowFailMark(at->x, at->y);
+    return;
+  }
   if (mActionQueue->size() >= ActionLimit()) return;
   const std::shared_ptr<Kit::TGraphNode> walkTarget = ActionTarget(name);
   // A cat the player goes after is held where it is.

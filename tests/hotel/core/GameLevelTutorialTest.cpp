@@ -145,9 +145,12 @@ TEST_F(GameLevelTutorialTest, TheStepsTeachTheFirstGuestsStay) {
   EXPECT_EQ(Shown(), "LuggageAt") << "the guest's request moved the tutorial on";
 
   // Only the step's action is taken: the room is no order while the bag
-  // is to be fetched.
-  shift->QueueAction("Room01Def", {}, nullptr);
+  // is to be fetched, and a mark where it was clicked says so.
+  const std::size_t marks = shift->GetPointEffects().size();
+  const Kit::KitVector2 click{700.0f, 240.0f};
+  shift->QueueAction("Room01Def", {}, &click);
   EXPECT_TRUE(shift->GetActionQueue()->empty());
+  EXPECT_EQ(shift->GetPointEffects().size(), marks + 1);
   ASSERT_NO_FATAL_FAILURE(QueueLuggage());
   ASSERT_NO_FATAL_FAILURE(AwaitStep("Room01Def"));
   ASSERT_NO_FATAL_FAILURE(Order("Room01Def"));
