@@ -37,7 +37,7 @@ bool THotelImpl::AwaitsHandOver(const std::shared_ptr<THotelRoom>& room) const {
   return false;
 }
 
-// The wait is the room's action again, started and at the front: the
+// The wait is the room's action again, at the front of the queue: the
 // player stands idle, so the dispatch looks at it every frame, and its
 // marker still lets the player call it off.
 void THotelImpl::WaitAtDoor(const std::shared_ptr<THotelRoom>& room) {
@@ -50,12 +50,18 @@ void THotelImpl::WaitAtDoor(const std::shared_ptr<THotelRoom>& room) {
   if (const auto button = mButtons.find(std::wstring(action->msName.begin(), action->msName.end()));
       button != mButtons.end())
     action->mTarget = button->second;
-  action->mbStarted = true;
   const std::weak_ptr<THotel> weak = mSelf;
   const std::weak_ptr<THotelRoom> target = room;
-  action->mCallback = [weak, target] {
+  const std::weak_ptr<TAction> self = action;
+  action->mCallback = [weak, target, self] {
     const auto hotel = std::static_pointer_cast<THotelImpl>(weak.lock());
-    if (!hotel || hotel->AwaitsHandOver(target.lock())) return;
+    if (!hotel) return;
+    if (hotel->AwaitsHandOver(target.lock())) {
+      // Still waiting, it is called off as a waiting action is: by the
+      // right button or a clear.
+      if (const auto waiting = self.lock()) waiting->mbStarted = false;
+      return;
+    }
     hotel->FinishAction(hotel->mActionQueue, [weak, target] {
       if (const auto shift = std::static_pointer_cast<THotelImpl>(weak.lock()))
         shift->ExecuteAction(target.lock());

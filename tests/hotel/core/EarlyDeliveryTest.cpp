@@ -18,6 +18,7 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/PathNodes.h"
 #include "hotel/core/TTutorial.h"
 
 #include <gtest/gtest.h>
@@ -66,11 +67,13 @@ class EarlyDeliveryTest : public GameLevelSetUpTest {
   // action at the front of his queue while the guest is not in yet.
   bool AwaitPlayerAtDoorBeforeGuest(const std::shared_ptr<THotelCustomer>& guest) {
     const auto player = hotel->GetPlayer();
+    const auto door = FindPathNode(hotel, "Room01Def");
     const bool reached = StepUntil(
         [&] {
           const auto& queue = *shift->GetActionQueue();
           return !queue.empty() && queue.front()->msName == "Room01Def" && !player->IsMoving() &&
-                 queue.front()->mbStarted && guest->GetState() == ECustomerState::GoingToRoom;
+                 player->GetCurrentNode() == door &&
+                 guest->GetState() == ECustomerState::GoingToRoom;
         },
         30.0f);
     if (!reached)
@@ -110,6 +113,26 @@ TEST_F(EarlyDeliveryTest, ThePlayerWaitsAtTheDoorAndHandsTheBagOverOnceTheGuestI
   EXPECT_FALSE(player->HasItem(piece));
   EXPECT_TRUE(player->HasKind(ERequestKind::Food)) << "the next pick-up followed";
   EXPECT_EQ(Played("SOUND_GM_EVENT_CLEAR_ACTIONS"), 0);
+}
+
+// The right button calls the wait off as it calls off any action still
+// to come: the player keeps the bag, and nothing is handed over unasked.
+TEST_F(EarlyDeliveryTest, TheRightButtonCallsTheWaitOffAndTheBagStaysCarried) {
+  const auto guest = GuestOnItsWayWithItsBagTaken();
+  ASSERT_NE(guest, nullptr);
+  ASSERT_NE(piece, nullptr);
+  const auto player = hotel->GetPlayer();
+  Queue("Room01Def");
+  ASSERT_TRUE(AwaitPlayerAtDoorBeforeGuest(guest));
+  shift->CancelAllActions(false);
+  Frame(2);
+  EXPECT_TRUE(shift->GetActionQueue()->empty()) << "the wait is called off";
+  guest->Resume();
+  ASSERT_TRUE(
+      StepUntil([&] { return KindOf(guest->GetCurrentRequest()) == ERequestKind::Luggage; }));
+  Frame(10);
+  EXPECT_TRUE(player->HasItem(piece)) << "the bag stays in the player's hands";
+  EXPECT_FALSE(Served(guest));
 }
 
 TEST_F(EarlyDeliveryTest, ABagBroughtToAnotherRoomIsRefusedThereAndStaysCarried) {
