@@ -31,7 +31,7 @@ inline int Margin(int extent) { return std::max(10, extent / 6); }
 // A picture's pixels as a frame draws them, by its logical coordinates.
 class Pixels {
  public:
-  explicit Pixels(Kit::Image* image) : mImage(image) {
+  explicit Pixels(Kit::Image* image) {
     if (!image || !image->GetTextureSize(mColumns, mRows) || mColumns <= 0 || mRows <= 0) return;
     mBits.resize(static_cast<std::size_t>(mColumns) * mRows);
     if (!image->GetBits(mBits.data(), static_cast<int>(mBits.size() * 4))) mBits.clear();
@@ -52,7 +52,6 @@ class Pixels {
   }
 
  private:
-  Kit::Image* mImage;
   std::vector<std::uint32_t> mBits;
   int mColumns = 0, mRows = 0;
   float mWidth = 0.0f, mHeight = 0.0f;
@@ -211,13 +210,18 @@ inline void ExpectClickableAsDrawn(const std::string& what, const Box& box,
   EXPECT_TRUE(hit(box.cx, box.cy)) << "a press at " << box.cx << "," << box.cy;
   const int across = Margin(box.right - box.left + 1);
   const int down = Margin(box.bottom - box.top + 1);
-  if (sides & kLeft)
+  if (sides & kLeft) {
     EXPECT_FALSE(hit(box.left - across, box.cy)) << across << " px left of " << box.left;
-  if (sides & kRight)
+  }
+  if (sides & kRight) {
     EXPECT_FALSE(hit(box.right + across, box.cy)) << across << " px right of " << box.right;
-  if (sides & kAbove) EXPECT_FALSE(hit(box.cx, box.top - down)) << down << " px above " << box.top;
-  if (sides & kBelow)
+  }
+  if (sides & kAbove) {
+    EXPECT_FALSE(hit(box.cx, box.top - down)) << down << " px above " << box.top;
+  }
+  if (sides & kBelow) {
     EXPECT_FALSE(hit(box.cx, box.bottom + down)) << down << " px below " << box.bottom;
+  }
 }
 
 // A quarter of the picture's pixels differ from what is behind them by a
