@@ -284,6 +284,10 @@ class THotelImpl : public THotel, public IShiftServices {
   // room, take an item from a shelf, hand in the laundry, empty the tray.
   // Whatever cannot be done drops the actions still waiting.
   void ExecuteAction(const std::shared_ptr<THotelRoom>& room);
+  // Luggage carried up for a guest still on its way to the room: the
+  // player waits at the door until the guest asks for it.
+  bool AwaitsHandOver(const std::shared_ptr<THotelRoom>& room) const;
+  void WaitAtDoor(const std::shared_ptr<THotelRoom>& room);
   void OnItemSourceAction(std::int32_t kind);
   // The immediate forms (the shop) only empty the tray: no points, and the
   // queue is left alone.

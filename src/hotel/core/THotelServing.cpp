@@ -92,6 +92,8 @@ bool THotelImpl::GiveItemToPlayer(const std::shared_ptr<TItem>& item) {
 }
 
 void THotelImpl::ExecuteAction(const std::shared_ptr<THotelRoom>& room) {
+  // The hand-over, not the wait before it, ends a tutorial step.
+  if (AwaitsHandOver(room)) return WaitAtDoor(room);
   const StepOnSuccess step(*this);
   if (!mPlayer) return;
   const std::shared_ptr<TCustomer> guest = room ? room->GetCustomer() : nullptr;

@@ -17,6 +17,7 @@
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/DrawnArea.h"
 #include "hotel/core/PathNodes.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,12 @@ TEST_F(GameLevelCatTest, TheMummyAsksForItsCatOnceItsLuggageIsInAndTheCatRunsToA
   for (int i = 0; i < 300 && cat->IsMoving(); ++i) Frame(1);
   ASSERT_FALSE(cat->IsMoving());
   EXPECT_EQ(cat->GetCurrentNode(), target);
+  // Resting, it is taken where it is drawn, and its pale rim shows it
+  // against the dark doors and walls.
+  Frame(1);
+  const DrawnArea::Box drawn = DrawnArea::Frame(mGraphics).Drawn(clip);
+  DrawnArea::ExpectClickableAsDrawn("cat", drawn, [&](int x, int y) { return cat->HitTest(x, y); });
+  DrawnArea::ExpectStandsOut("cat", drawn);
   const Kit::KitVector2 resting = clip->GetWorldPosition();
   Click({resting.x, resting.y - 8.0f});
   EXPECT_FALSE(cat->IsRoaming()) << "picked, it waits for the player";

@@ -15,6 +15,7 @@
 #include "hotel/building/TRequest.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/core/DrawnArea.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,12 @@ TEST_F(NightGuestsTest, ASleepwalkerWandersItsFloorUntilThePlayersPressWakesIt) 
   ASSERT_TRUE(StepUntil([&] { return atSpot() && guest->GetCurrentNode() != first; }))
       << "and on to the other";
   EXPECT_EQ(guest->GetState(), ECustomerState::SpecialAction) << "still asleep";
+  // Taken where it is drawn, and seen against the corridor.
+  Frame(1);
+  const DrawnArea::Box drawn = DrawnArea::Frame(mGraphics).Drawn(guest->GetAnimationClip());
+  DrawnArea::ExpectClickableAsDrawn("sleepwalker", drawn,
+                                    [&](int x, int y) { return guest->HitTest(x, y); });
+  DrawnArea::ExpectStandsOut("sleepwalker", drawn);
 
   // The player presses it where its picture stands: the keeper walks to
   // the spot it heads for and wakes it.
