@@ -109,12 +109,14 @@ class NightPlayer {
   int Lost() const { return mLostGuests; }
 
  private:
-  // Each guest counted once, as it is served or lost.
+  // Each guest counted once, as it is served or lost, by its clip's name,
+  // which no other guest of the night takes.
   void Tally() {
     for (const auto& guest : mShift.GetCustomers()) {
       const int state = guest->GetState();
-      if (state != ECustomerState::Served && state != ECustomerState::Lost) continue;
-      if (!mEnded.insert(guest.get()).second) continue;
+      if ((state != ECustomerState::Served && state != ECustomerState::Lost) || !guest->GetClip())
+        continue;
+      if (!mEnded.insert(guest->GetClip()->GetName()).second) continue;
       ++(state == ECustomerState::Served ? mServedGuests : mLostGuests);
     }
   }
@@ -322,7 +324,7 @@ class NightPlayer {
   std::map<const void*, const void*> mFirstRequest;
   std::set<const void*> mServed;
   std::set<const void*> mPressedTraps;
-  std::set<const void*> mEnded;
+  std::set<std::string> mEnded;
   int mServedGuests = 0;
   int mLostGuests = 0;
 };
