@@ -266,8 +266,11 @@ class NightPlayer {
            kind == ERequestKind::DevilAnnoy || kind == ERequestKind::Sleepwalk;
   }
 
-  // A laid trap is pressed once, so that the servant comes to clear it.
+  // A laid trap is pressed, once, so that the servant comes to clear it.
   bool ClearATrap() {
+    // A trap cleared is laid again later: pressed once each time.
+    for (const auto& trap : mShift.GetTraps())
+      if (trap && (!trap->IsBusy() || trap->IsReleasing())) mPressedTraps.erase(trap.get());
     for (const auto& trap : mShift.GetTraps()) {
       if (!trap || !trap->IsBusy() || trap->IsReleasing() || !trap->GetRun() ||
           !trap->GetRun()->IsVisible() || !trap->GetClip() || mPressedTraps.count(trap.get()))
