@@ -96,14 +96,17 @@ def _guests_time(level, stage):
 
 # From the sixth stage on the old lady and the huckster keep the keeper
 # busy too: the night is longer by this much for each stage from the sixth
-# on, with no more guests for it.
+# on, with no more guests for it, and by more in each later hotel, whose
+# guests are the fussier kinds.
 INTRUDER_SECONDS = 6
+INTRUDER_SECONDS_A_LEVEL = 8
 
 
 def shift_time(level, stage):
     if stage == ENDLESS_STAGE:
         return 300
-    return _guests_time(level, stage) + INTRUDER_SECONDS * max(0, stage - 4)
+    return _guests_time(level, stage) + (INTRUDER_SECONDS + INTRUDER_SECONDS_A_LEVEL * level) * max(
+        0, stage - 4)
 
 
 # The points a well-served guest of each kind brings, by the hotel's
