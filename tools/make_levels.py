@@ -62,7 +62,7 @@ def guest_count(level, stage):
 # guest of a night served as it asks: from the desk to the room, its
 # requests and the checkout.
 SECONDS_A_GUEST = 50
-LAST_STAY = 110
+LAST_STAY = 115
 MIN_GAP = 2.0
 
 
@@ -91,14 +91,14 @@ def schedule(level, stage):
 
 
 def _guests_time(level, stage):
-    return 100 + 20 * stage + 10 * level
+    return 145 + 15 * stage + 10 * level
 
 
 # From the sixth stage on the old lady and the huckster keep the keeper
 # busy too: the night is longer by this much for each stage from the sixth
 # on, with no more guests for it, and by more in each later hotel, whose
 # guests are the fussier kinds.
-INTRUDER_SECONDS = 6
+INTRUDER_SECONDS = 10
 INTRUDER_SECONDS_A_LEVEL = 8
 
 
