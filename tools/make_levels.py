@@ -49,34 +49,64 @@ def _guest(level, stage, index):
 
 
 def guest_count(level, stage):
-    """How many guests a stage brings: as many as one player serves in the
-    night and the minute it may run over. Played without upgrades, the
-    keeper brings a delivery in about 8 s, and a guest wants four to six
-    (a ghoul's luggage, food, maybe a drink, the laundry it leaves; a
-    mummy's two bags, its cat, a book, laundry): some 40 s of the keeper's
-    time a guest."""
-    return int((shift_time(level, stage) + 60) / 40 + 0.5)
+    """How many guests a stage brings: as many as one keeper serves in the
+    night and the 20 seconds it may run over. Played without upgrades, a
+    keeper who serves each guest as soon as it asks gives a guest some 50 s
+    (a ghoul's luggage, food, maybe a drink, the checkout, the laundry it
+    leaves; a mummy's two bags, its cat, a book, laundry and checkout),
+    and nobody asks for anything in the night's first 12 s."""
+    return max(2, int((_guests_time(level, stage) + 20 - 12) / SECONDS_A_GUEST))
+
+
+# A keeper's seconds a guest (see guest_count), and the stay of the last
+# guest of a night served as it asks: from the desk to the room, its
+# requests and the checkout.
+SECONDS_A_GUEST = 50
+LAST_STAY = 115
+MIN_GAP = 2.0
+
+
+def arrival_times(shift, count):
+    """The arrival times of a night's guests: from its first second, evenly
+    spread, the last LAST_STAY seconds before the clock's end so that its
+    stay ends with the night; on a night too short for that, one every
+    MIN_GAP seconds."""
+    gap = (shift - LAST_STAY - 1) / (count - 1) if count > 1 else 0.0
+    return [round(1.0 + index * max(gap, MIN_GAP), 1) for index in range(count)]
 
 
 def schedule(level, stage):
-    """The stage's "Customers" list: arrival times and guests, spread
-    evenly over the night but its last 20 seconds; the endless stage
-    repeats its list, so a dozen arrivals, 15 s apart, are enough."""
+    """The stage's "Customers" list: arrival times and guests (see
+    arrival_times); the endless stage repeats its list, so a dozen
+    arrivals, 15 s apart, are enough."""
     endless = stage == ENDLESS_STAGE
     count = 12 if endless else guest_count(level, stage)
-    gap = 15.0 if endless else (shift_time(level, stage) - 20) / count
+    times = ([1.0 + index * 15.0 for index in range(count)] if endless else
+             arrival_times(shift_time(level, stage), count))
     entries = []
-    for index in range(count):
+    for index, at in enumerate(times):
         name, desk = _guest(level, stage, index)
-        entries.append("%g,%s" % (round(1.0 + index * gap, 1),
-                                  name + ("(%d)" % desk if desk else "")))
+        entries.append("%g,%s" % (at, name + ("(%d)" % desk if desk else "")))
     return ",".join(entries)
+
+
+def _guests_time(level, stage):
+    return 145 + 15 * stage + 10 * level
+
+
+# From the sixth stage on the old lady and the huckster keep the keeper
+# busy too: the night is longer by this much for each stage from the sixth
+# on, with no more guests for it, and by more in each later hotel, whose
+# guests are the fussier kinds.
+INTRUDER_SECONDS = 10
+INTRUDER_SECONDS_A_LEVEL = 8
 
 
 def shift_time(level, stage):
     if stage == ENDLESS_STAGE:
         return 300
-    return 50 + 10 * stage + 10 * level
+    return _guests_time(level, stage) + (INTRUDER_SECONDS + INTRUDER_SECONDS_A_LEVEL * level) * max(
+        0, stage - 4)
 
 
 # The points a well-served guest of each kind brings, by the hotel's

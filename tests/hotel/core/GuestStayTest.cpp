@@ -156,11 +156,12 @@ TEST_F(GuestStayTest, AGuestDroppedOnAFreeRoomStaysAsksWaitsAndLeavesWhenItsPati
   EXPECT_EQ(room->GetCustomer(), nullptr) << "the room is free again";
 
   // The guest is gone; so are the others, who waited in vain at the desk,
-  // and then the shift is over.
+  // and then the shift is over: with every guest of the night come and
+  // gone, before its clock runs out.
   Frame();
   for (int i = 0; i < 3000 && !shift->GetCustomers().empty(); ++i) Frame();
   EXPECT_TRUE(shift->GetCustomers().empty()) << "every guest has left";
-  EXPECT_LT(shift->GetTimeLeft(), 0.0f) << "long after the clock ran out";
+  EXPECT_GT(shift->GetTimeLeft(), 0.0f) << "the clock still runs";
   EXPECT_EQ(hotel->GetState(), EHotelState::Play);
   for (int i = 0; i < 40 && hotel->GetState() == EHotelState::Play; ++i) Frame();
   EXPECT_EQ(hotel->GetState(), EHotelState::Results);

@@ -2,7 +2,7 @@
 // careless players each play every stage to its results, run without a
 // display through the shift's own pointer input, and the game time the
 // night ran past its clock is printed; a night nobody is served in ends
-// within 45 seconds of its clock.
+// within 45 seconds of its clock, and one played well within 20.
 //
 // The careless players: one serves nobody; one rooms the guests and serves
 // only the first thing each asks for in its room; one rooms the guests,
@@ -24,12 +24,14 @@
 #include "hotel/characters/THotelCatIntruder.h"
 #include "hotel/characters/THotelCustomer.h"
 #include "hotel/characters/THotelPlayer.h"
+#include "hotel/characters/THotelTrap.h"
 #include "hotel/core/GameplayLog.h"
 #include "hotel/core/THotelImpl.h"
 #include "hotel/core/TTutorial.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,7 @@ namespace {
 constexpr float kFrame = 0.1f;
 constexpr float kThinkSeconds = 1.0f;
 constexpr float kLongestOverrun = 45.0f;
+constexpr float kPlayedWellOverrun = 20.0f;
 
 enum class Play { ServesNobody, FirstRequestOnly, KeepsTheCat, ServesEveryone };
 
@@ -89,6 +92,7 @@ class NightPlayer {
   void Frame() {
     mNight.Step(kFrame);
     mNight.Draw();
+    Tally();
     if (const auto tutorial = mShift.GetTutorial(); tutorial && tutorial->HasCurrentStep())
       tutorial->Skip();
     mThink -= kFrame;
@@ -97,11 +101,26 @@ class NightPlayer {
     mThink = mWho == Play::ServesEveryone ? kFrame : kThinkSeconds;
     if (RoomAGuest()) return;
     if (mWho == Play::FirstRequestOnly) ServeARequest(true);
-    if (mWho == Play::ServesEveryone && !CatchASleepwalker()) ServeARequest(false);
+    if (mWho == Play::ServesEveryone && !CatchASleepwalker() && !ClearATrap()) ServeARequest(false);
     if (mWho == Play::KeepsTheCat) CatchACat();
   }
 
+  int Served() const { return mServedGuests; }
+  int Lost() const { return mLostGuests; }
+
  private:
+  // Each guest counted once, as it is served or lost, by its clip's name,
+  // which no other guest of the night takes.
+  void Tally() {
+    for (const auto& guest : mShift.GetCustomers()) {
+      const int state = guest->GetState();
+      if ((state != ECustomerState::Served && state != ECustomerState::Lost) || !guest->GetClip())
+        continue;
+      if (!mEnded.insert(guest->GetClip()->GetName()).second) continue;
+      ++(state == ECustomerState::Served ? mServedGuests : mLostGuests);
+    }
+  }
+
   bool Idle() const {
     const auto player = mShift.GetPlayer();
     return player && !player->IsMoving() && mShift.GetActionQueue()->empty();
@@ -194,12 +213,22 @@ class NightPlayer {
       mShift.QueueAction("LaundryDef", {}, nullptr);
       return;
     }
-    for (const auto& guest : mShift.GetCustomers()) {
+    std::vector<std::shared_ptr<THotelCustomer>> guests(mShift.GetCustomers().begin(),
+                                                        mShift.GetCustomers().end());
+    // The guest whose patience runs out first is served first.
+    std::stable_sort(guests.begin(), guests.end(), [](const auto& a, const auto& b) {
+      const auto ra = a->GetCurrentRequest(), rb = b->GetCurrentRequest();
+      const float ta = ra && !ra->IsFinished() ? ra->GetTimeLeft() : 1e9f;
+      const float tb = rb && !rb->IsFinished() ? rb->GetTimeLeft() : 1e9f;
+      return ta < tb;
+    });
+    for (const auto& guest : guests) {
       const auto request = guest->GetCurrentRequest();
       const auto room = guest->GetRoomShared();
       if (!request || request->IsFinished() || !room) continue;
       const std::int32_t kind = KindOf(request);
       const bool isLaundry = kind == ERequestKind::Laundry || kind == ERequestKind::LaundrySpecial;
+      if (Unservable(kind)) continue;
       if (isLaundry && (firstOnly || !player->HasFreeSlot())) continue;
       if (!isLaundry && guest->GetState() != ECustomerState::Request) continue;
       if (firstOnly) {
@@ -227,6 +256,39 @@ class NightPlayer {
     }
     // Hands full of what nobody asks for: the bin.
     if (!firstOnly && !player->HasFreeSlot()) mShift.QueueAction("TrashDef", {}, nullptr);
+  }
+
+  // Nothing the keeper brings ends these: they end with what caused them
+  // (a trap the servant clears, an intruder, the sleepwalk caught).
+  static bool Unservable(const std::int32_t kind) {
+    return kind == ERequestKind::Reception || kind == ERequestKind::Trap ||
+           kind == ERequestKind::GrannyAnnoy || kind == ERequestKind::VelvioAnnoy ||
+           kind == ERequestKind::DevilAnnoy || kind == ERequestKind::Sleepwalk;
+  }
+
+  // A laid trap is pressed, once, so that the servant comes to clear it.
+  bool ClearATrap() {
+    // A trap cleared is laid again later: pressed once each time.
+    for (const auto& trap : mShift.GetTraps())
+      if (trap && (!trap->IsBusy() || trap->IsReleasing())) mPressedTraps.erase(trap.get());
+    for (const auto& trap : mShift.GetTraps()) {
+      if (!trap || !trap->IsBusy() || trap->IsReleasing() || !trap->GetRun() ||
+          !trap->GetRun()->IsVisible() || !trap->GetClip() || mPressedTraps.count(trap.get()))
+        continue;
+      const Kit::KitVector2 at = trap->GetClip()->GetWorldPosition();
+      int x = 0, y = 0;
+      if (!Find(
+              at.x, at.y + 40.0f,
+              [&](int px, int py) {
+                return trap->HitTest(static_cast<float>(px), static_cast<float>(py));
+              },
+              x, y))
+        continue;
+      Click(x, y);
+      mPressedTraps.insert(trap.get());
+      return true;
+    }
+    return false;
   }
 
   bool CatchASleepwalker() {
@@ -264,12 +326,18 @@ class NightPlayer {
   float mThink = 0.0f;
   std::map<const void*, const void*> mFirstRequest;
   std::set<const void*> mServed;
+  std::set<const void*> mPressedTraps;
+  std::set<std::string> mEnded;
+  int mServedGuests = 0;
+  int mLostGuests = 0;
 };
 
 struct Overrun {
   bool reached = false;
   float clock = 0.0f;
   float pastClock = 0.0f;
+  int served = 0;
+  int lost = 0;
 };
 
 // The stage played on the night given by the player, changed by `edit`
@@ -290,6 +358,8 @@ Overrun PlayTheNight(KitTest::HeadlessShift& night, const int stage, const Play 
     player.Frame();
   result.reached = night.ResultsReached();
   result.pastClock = -night.TimeLeft();
+  result.served = player.Served();
+  result.lost = player.Lost();
   return result;
 }
 
@@ -316,21 +386,26 @@ TEST_P(NightsEndTest, EveryCarelessPlayerReachesTheResults) {
   }
 }
 
-// A night played by a keeper who rooms every guest and serves each request
-// as soon as it shows, one order at a time, reaches its results too; the
-// time it runs past its clock is printed for the balance table.
-TEST_P(NightsEndTest, ANightServedThroughoutReachesItsResults) {
+// A night played well: the keeper rooms every guest and serves each
+// request as soon as it shows, the guest whose patience runs out first
+// first, one order at a time; he presses a laid trap for the servant and
+// wakes a sleepwalker. Its results come within 20 seconds of its clock.
+TEST_P(NightsEndTest, ANightPlayedWellEndsSoonAfterItsClock) {
   const int stage = GetParam();
   KitTest::HeadlessShift shift;
   const Overrun night = PlayTheNight(shift, stage, Play::ServesEveryone);
-  std::printf("stage %2d  %-20s clock %5.0f s  past the clock %6.1f s  points %d\n", stage,
-              Named(Play::ServesEveryone), night.clock, night.pastClock, shift.Points());
+  std::printf(
+      "stage %2d  %-20s clock %5.0f s  past the clock %6.1f s  points %d  served %d  lost %d\n",
+      stage, Named(Play::ServesEveryone), night.clock, night.pastClock, shift.Points(),
+      night.served, night.lost);
   EXPECT_TRUE(night.reached) << "stage " << stage << ": no results, " << night.pastClock
                              << " s past the clock";
+  EXPECT_LE(night.pastClock, kPlayedWellOverrun) << "stage " << stage;
 }
 
 // The later hotels' nights end as the first one's do: unserved within 45
-// seconds of the clock, and served throughout.
+// seconds of the clock, and played well; how long past the clock the
+// latter runs is printed for the balance table.
 class LaterHotelsEndTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(LaterHotelsEndTest, UnservedOrServedThroughoutEachNightReachesItsResults) {
@@ -338,8 +413,11 @@ TEST_P(LaterHotelsEndTest, UnservedOrServedThroughoutEachNightReachesItsResults)
   for (const Play who : {Play::ServesNobody, Play::ServesEveryone}) {
     KitTest::HeadlessShift shift;
     const Overrun night = PlayTheNight(shift, stage, who, {}, level);
-    std::printf("level %d stage %2d  %-20s clock %5.0f s  past the clock %6.1f s  points %d\n",
-                level, stage, Named(who), night.clock, night.pastClock, shift.Points());
+    std::printf(
+        "level %d stage %2d  %-20s clock %5.0f s  past the clock %6.1f s  points %d  served %d  "
+        "lost %d\n",
+        level, stage, Named(who), night.clock, night.pastClock, shift.Points(), night.served,
+        night.lost);
     EXPECT_TRUE(night.reached) << Named(who) << ": no results";
     if (who == Play::ServesNobody) {
       EXPECT_LE(night.pastClock, kLongestOverrun);
