@@ -49,15 +49,8 @@ class EarlyDeliveryTest : public GameLevelSetUpTest {
     ClosePanel(OpenedPanel());
     Frame(6);
     if (const auto tutorial = hotel->GetTutorial()) tutorial->Skip();
-    if (!StepUntil([this] { return !shift->GetCustomers().empty(); })) return nullptr;
-    const auto guest = shift->GetCustomers().front();
-    if (!StepUntil(
-            [&] { return guest->GetState() == ECustomerState::InReception && !guest->IsMoving(); }))
-      return nullptr;
-    const auto room = shift->GetRooms().at(1);
-    room->SetCustomer(guest);
-    guest->AssignRoom(room);
-    guest->MoveToRoom();
+    const auto guest = FirstGuestSentToRoomOne();
+    if (!guest) return nullptr;
     guest->Pause();
     shift->OnLuggageAction(guest->GetLuggage());
     piece = guest->GetLuggage() ? guest->GetLuggage()->FindFirstTaken() : nullptr;

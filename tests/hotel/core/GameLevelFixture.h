@@ -5,6 +5,8 @@
 // own pictures.
 #include "hotel/core/ShiftFixture.h"
 
+#include "hotel/building/THotelRoom.h"
+#include "hotel/characters/THotelCustomer.h"
 #include "hotel/core/THotelImpl.h"
 #include "resources/ResourceManager.h"
 #include "support/GameLevelData.h"
@@ -64,6 +66,21 @@ class GameLevelSetUpTest : public ShiftTest::ShiftFixture {
       Frame();
     }
     return done();
+  }
+
+  // The stage's first guest, once it stands at its desk, given room 1 on
+  // the top floor and on its way there; empty when none comes in a minute.
+  std::shared_ptr<THotelCustomer> FirstGuestSentToRoomOne() {
+    if (!StepUntil([this] { return !shift->GetCustomers().empty(); })) return nullptr;
+    const auto guest = shift->GetCustomers().front();
+    if (!StepUntil(
+            [&] { return guest->GetState() == ECustomerState::InReception && !guest->IsMoving(); }))
+      return nullptr;
+    const auto room = shift->GetRooms().at(1);
+    room->SetCustomer(guest);
+    guest->AssignRoom(room);
+    guest->MoveToRoom();
+    return guest;
   }
 
   // The player's order on a clickable area of the building, by its name,

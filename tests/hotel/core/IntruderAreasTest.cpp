@@ -38,20 +38,6 @@ class IntruderAreasTest : public GameLevelSetUpTest {
   DrawnArea::Box Drawn(const std::shared_ptr<Kit::ClipBase>& clip) const {
     return DrawnArea::Frame(mGraphics).Drawn(clip);
   }
-  // The stage's first guest, once at its desk, given room 1 on the top
-  // floor.
-  std::shared_ptr<THotelCustomer> FirstGuestInRoomOne() {
-    if (!StepUntil([this] { return !shift->GetCustomers().empty(); })) return nullptr;
-    const auto guest = shift->GetCustomers().front();
-    if (!StepUntil(
-            [&] { return guest->GetState() == ECustomerState::InReception && !guest->IsMoving(); }))
-      return nullptr;
-    const auto room = shift->GetRooms().at(1);
-    room->SetCustomer(guest);
-    guest->AssignRoom(room);
-    guest->MoveToRoom();
-    return guest;
-  }
   // Frames until the guest, in its room, asks for something.
   bool AwaitRequest(const std::shared_ptr<THotelCustomer>& guest) {
     return StepUntil([&] {
@@ -70,7 +56,7 @@ class OldLadyAndSnareTest : public IntruderAreasTest {
 TEST_F(OldLadyAndSnareTest, TheKnockingOldLadyAndTheLaidSnareAreClickableWhereTheyAreDrawn) {
   StartPlay();
   // She knocks at a top-floor door whose guest waits for something.
-  const auto guest = FirstGuestInRoomOne();
+  const auto guest = FirstGuestSentToRoomOne();
   ASSERT_NE(guest, nullptr);
   ASSERT_TRUE(AwaitRequest(guest));
   std::shared_ptr<THotelGrannyIntruder> granny;
