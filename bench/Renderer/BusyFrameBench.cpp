@@ -27,6 +27,7 @@
 // whose frames cannot be checked gets no figure.
 
 #include "BenchFigures.h"
+#include "D3D9ReadBack.h"
 #include "GlReadBack.h"
 #include "PictureMatch.h"
 #include "Renderer/DirectX/D3D9Renderer.h"
@@ -116,18 +117,6 @@ void DrawSprites(Renderer& renderer, Image* atlas) {
   }
 }
 
-std::vector<std::uint32_t> D3D9Picture(D3D9Renderer& d3d) {
-  std::shared_ptr<Direct3DSurface9> back, copy;
-  d3d.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  d3d.GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                               nullptr);
-  if (d3d.GetDevice()->GetRenderTargetData(back, copy) != D3D_OK) return {};
-  const std::uint32_t* px = copy->Pixels();
-  std::vector<std::uint32_t> picture(px, px + static_cast<std::size_t>(kW) * kH);
-  for (std::uint32_t& p : picture) p &= 0xFFFFFFu;
-  return picture;
-}
-
 // How a device is measured: through OpenGL or Direct3D, and whether it
 // waits for the display.
 struct Terms {
@@ -184,7 +173,7 @@ Result MeasureFrames(const std::function<std::shared_ptr<Renderer>()>& make, con
       frame(true);
       result.checked = allShown && !result.picture.empty();
     } else if (auto d3d = std::dynamic_pointer_cast<D3D9Renderer>(renderer)) {
-      result.picture = D3D9Picture(*d3d);
+      result.picture = KitBench::D3D9Picture(*d3d, kW, kH);
       result.checked = !result.picture.empty() &&
                        (result.picture[2 * kW + 2] | 0xFF000000u) == kMarker &&
                        d3d->GetDevice()->PresentCount() >= frames;

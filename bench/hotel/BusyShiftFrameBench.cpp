@@ -37,6 +37,7 @@
 // built game's: the game cannot be brought to that moment from outside.
 
 #include "BenchFigures.h"
+#include "D3D9ReadBack.h"
 #include "CrowdedLevel.h"
 #include "GlReadBack.h"
 #include "PictureMatch.h"
@@ -175,18 +176,6 @@ bool ReachBusiestMoment(KitTest::HeadlessShift& shift, Crowd& crowd, std::string
   return false;
 }
 
-std::vector<std::uint32_t> D3D9Picture(D3D9Renderer& d3d) {
-  std::shared_ptr<Direct3DSurface9> back, copy;
-  d3d.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  d3d.GetDevice()->CreateOffscreenPlainSurface(kW, kH, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                               nullptr);
-  if (d3d.GetDevice()->GetRenderTargetData(back, copy) != D3D_OK) return {};
-  const std::uint32_t* px = copy->Pixels();
-  std::vector<std::uint32_t> picture(px, px + static_cast<std::size_t>(kW) * kH);
-  for (std::uint32_t& p : picture) p &= 0xFFFFFFu;
-  return picture;
-}
-
 double ProcessSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -279,7 +268,7 @@ Result MeasureNight(const std::function<std::shared_ptr<Renderer>()>& make, cons
     renderer->EndFrame();
     if (!openGl) {
       if (auto d3d = std::dynamic_pointer_cast<D3D9Renderer>(renderer))
-        result.picture = D3D9Picture(*d3d);
+        result.picture = KitBench::D3D9Picture(*d3d, kW, kH);
       shown = !result.picture.empty() && (result.picture[2 * kW + 2] | 0xFF000000u) == kMarker;
     }
     result.checked = result.why.empty() && shown;
