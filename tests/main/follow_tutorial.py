@@ -157,21 +157,12 @@ def main():
     lines, player = ps.Lines(), Newcomer(read_steps(level_file), prefix)
     ps.note("steps: %s" % player.steps)
     deadline = time.monotonic() + float(limit)
-    results = []
-    while time.monotonic() < deadline:
-        line = lines.next(0.3)
-        while line is not None:
-            if line.startswith("results ") or (line.startswith("button ") and
-                                               "TutorialNextButton" not in line):
-                results.append(line)
-            else:
-                player.take(line)
-            line = lines.next(0.05)
-        if any(line.startswith("button ") for line in results):
-            print("\n".join(results), flush=True)
-            return 0
-        if not results:
-            player.act()
+    # The tutorial's Next button is the player's to press, not the results'.
+    if ps.play_until_results(lines, player, deadline,
+                             lambda line: line.startswith("results ") or
+                             (line.startswith("button ") and "TutorialNextButton" not in line),
+                             lambda: True):
+        return 0
     print("FAIL: no results within %s s at tutorial step %d after: %s" %
           (limit, player.step, " | ".join(player.log[-60:])), flush=True)
     return 1

@@ -385,26 +385,37 @@ class Player:
                        stderr=subprocess.DEVNULL, check=False, timeout=10)
 
 
+def play_until_results(lines, player, deadline, is_result, may_act):
+    """Hands the game's lines to the player, who acts between them while
+    may_act() holds, until the results panel shows (its lines come
+    together, the buttons last): then prints the results' lines and
+    answers True; False when the deadline passes first."""
+    results = []
+    while time.monotonic() < deadline:
+        line = lines.next(0.3)
+        while line is not None:
+            if is_result(line):
+                results.append(line)
+            else:
+                player.take(line)
+            line = lines.next(0.05)
+        if any(line.startswith("button ") for line in results):
+            print("\n".join(results), flush=True)
+            return True
+        if not results and may_act():
+            player.act()
+    return False
+
+
 def main():
     configure(sys.argv)
     lines, player = Lines(), Player()
     deadline = time.monotonic() + limit
     serving_until = time.monotonic() + serve_for
-    results = []
-    while time.monotonic() < deadline:
-        line = lines.next(0.3)
-        while line is not None:
-            if line.startswith("results ") or line.startswith("button "):
-                results.append(line)
-            else:
-                player.take(line)
-            line = lines.next(0.05)
-        # The results' lines come together, the buttons last.
-        if any(line.startswith("button ") for line in results):
-            print("\n".join(results), flush=True)
-            return 0
-        if not results and time.monotonic() < serving_until:
-            player.act()
+    if play_until_results(lines, player, deadline,
+                          lambda line: line.startswith(("results ", "button ")),
+                          lambda: time.monotonic() < serving_until):
+        return 0
     print("FAIL: no results within %.0f s after: %s" % (limit, " | ".join(player.log[-60:])),
           flush=True)
     return 1
