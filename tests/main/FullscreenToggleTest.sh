@@ -16,15 +16,19 @@ harness_require xdotool xwininfo xprop import python3 openbox
 harness_init "$1" "$2"
 shots=$(cd "$(dirname "$1")" && pwd)
 
-openbox >/dev/null 2>&1 &
-wm=$!
+wm=
 trap 'kill "$wm" 2>/dev/null; harness_cleanup' EXIT
 # The game must start under a window manager that already runs: one that
 # takes over a shown full-screen window moves the focus away from it, and a
 # full-screen game that loses the focus is minimised, as it should be. On a
-# loaded machine openbox takes a while to claim the screen.
-for _ in $(seq 60); do
+# loaded machine openbox takes a while to claim the screen, and one that
+# gave up on the way is started again.
+for _ in $(seq 240); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+  fi
   sleep 0.5
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
